@@ -1,0 +1,10 @@
+# The game: one folder per subsystem at the top of the tree, built into one library.
+set(VELSTRAND_GAME_FOLDERS level player enemies progression ui ads audio_fx game)
+set(game_sources "")
+foreach(folder ${VELSTRAND_GAME_FOLDERS})
+  file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
+  list(APPEND game_sources ${folder_sources})
+endforeach()
+add_library(velstrand_game STATIC ${game_sources})
+target_include_directories(velstrand_game PUBLIC "${CMAKE_SOURCE_DIR}")
+target_link_libraries(velstrand_game PUBLIC velstrand_platform)

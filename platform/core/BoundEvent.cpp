@@ -1,0 +1,97 @@
+#include "platform/core/BoundEvent.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+
+namespace engine {
+
+void BoundEvent::invoke(const Arg& dynamicArg) const {
+    // A call may change this event (a listener that rebinds a button), so iterate over copies.
+    const std::vector<Call> calls = m_calls;
+    for (const Call& c : calls) {
+        switch (c.builtin) {
+            case Builtin::SetActive: {
+                if (!c.object) continue;
+                Arg a;
+                if (!convertArg(std::holds_alternative<std::monostate>(c.arg) ? dynamicArg : c.arg, ArgKind::Bool, a)) continue;
+                c.object->setActive(std::get<bool>(a));
+                break;
+            }
+            case Builtin::SetEnabled: {
+                if (!c.component) continue;
+                Arg a;
+                if (!convertArg(std::holds_alternative<std::monostate>(c.arg) ? dynamicArg : c.arg, ArgKind::Bool, a)) continue;
+                c.component->setEnabled(std::get<bool>(a));
+                break;
+            }
+            case Builtin::None: {
+                if (!c.component || !c.method) continue;
+                Arg a;
+                const Arg& given = std::holds_alternative<std::monostate>(c.arg) ? dynamicArg : c.arg;
+                if (!convertArg(given, c.method->arg, a)) {
+                    logf("Bound event: {} on {} needs {}", c.methodName, c.component->object().name(), argKindName(c.method->arg));
+                    continue;
+                }
+                void* owner = nullptr;
+                for (const TypeInfo* t = c.component->typeInfo(); t && !owner; t = t->base) {
+                    if (t->method(c.methodName) == c.method) owner = t->castComponent(c.component.get());
+                }
+                if (!owner) owner = c.component->typeInfo()->castComponent(c.component.get());
+                c.method->call(owner, a);
+                break;
+            }
+        }
+    }
+    const auto listeners = m_listeners;
+    for (const auto& l : listeners) l();
+}
+
+void FieldCodec<BoundEvent>::read(BoundEvent& e, const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_array()) ctx.fail("expected a list of calls");
+    e.calls().clear();
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        FieldScope scope(ctx, "[" + std::to_string(i) + "]");
+        const auto& entry = j[i];
+        if (!entry.is_object() || !entry.contains("target") || !entry.contains("method")) {
+            ctx.fail("a call needs \"target\" and \"method\"");
+        }
+        BoundEvent::Call call;
+        call.methodName = entry["method"].get<std::string>();
+        if (entry.contains("arg")) call.arg = argFromJson(entry["arg"]);
+        nlohmann::json ref = {{"ref", entry["target"]}};
+        if (!entry.contains("component")) {
+            if (call.methodName != "setActive") ctx.fail("method '" + call.methodName + "' needs a \"component\"");
+            call.object = Ref<SceneObject>(resolveObjectRef(ref, ctx));
+            call.builtin = BoundEvent::Builtin::SetActive;
+        } else {
+            ref["component"] = entry["component"];
+            Component* c = resolveComponentRef(ref, ctx, nullptr, [](Component*) { return true; });
+            call.component = Ref<Component>(c);
+            call.object = Ref<SceneObject>(&c->object());
+            if (call.methodName == "setEnabled") {
+                call.builtin = BoundEvent::Builtin::SetEnabled;
+            } else {
+                call.method = registry().findMethod(*c, call.methodName);
+                if (!call.method) {
+                    ctx.fail("unknown method '" + call.methodName + "' on " + c->typeName());
+                }
+                Arg converted;
+                if (!std::holds_alternative<std::monostate>(call.arg) && !convertArg(call.arg, call.method->arg, converted)) {
+                    ctx.fail("method '" + call.methodName + "' takes " + argKindName(call.method->arg));
+                }
+                if (!std::holds_alternative<std::monostate>(call.arg)) call.arg = converted;
+            }
+        }
+        e.calls().push_back(std::move(call));
+    }
+}
+
+void FieldCodec<BoundEvent>::copy(const BoundEvent& s, BoundEvent& d, CopyContext& ctx) {
+    d.calls() = s.calls();
+    for (auto& c : d.calls()) {
+        c.object = Ref<SceneObject>(ctx.remap(c.object.get()));
+        c.component = Ref<Component>(ctx.remap(c.component.get()));
+    }
+}
+
+}  // namespace engine

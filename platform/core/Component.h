@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class World;
+class Collider;
+struct Collision;
+struct Time;
+struct TypeInfo;
+
+/// Base class of every component. All hooks are optional; the world calls them in the frame order
+/// (see World::tick). A component belongs to exactly one scene object and lives as long as it.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    SceneObject& object() const { return *m_object; }
+    Transform& transform() const;
+    World& world() const;
+    const Time& time() const;
+
+    bool enabled() const { return m_enabled; }
+    /// Disabling calls `onDisable` only (routines keep running); enabling an active, created
+    /// component calls `onEnable`.
+    void setEnabled(bool enabled);
+    /// True when enabled and its object is active in the hierarchy.
+    bool isActiveAndEnabled() const { return m_enableCalled; }
+
+    /// Starts a timed routine owned by this component. It runs at once up to its first wait.
+    /// Deactivating or removing the object stops it.
+    void startRoutine(Routine routine);
+    void stopAllRoutines();
+    /// Calls the registered method `method` (no argument) after `seconds` of scaled time.
+    void invoke(std::string_view method, float seconds);
+    void cancelInvoke(std::string_view method = {});
+    bool isInvoking(std::string_view method) const;
+
+    /// The registry description of this component's type; null for unregistered types.
+    const TypeInfo* typeInfo() const { return m_typeInfo; }
+    const std::string& typeName() const;
+
+    // Hooks.
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onFirstFrame() {}
+    virtual void onUpdate() { m_unusedHooks |= kHookUpdate; }
+    virtual void onLateUpdate() { m_unusedHooks |= kHookLateUpdate; }
+    virtual void onPhysicsStep() { m_unusedHooks |= kHookPhysicsStep; }
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerStay(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+    virtual void onCollision(const Collision&) {}
+    virtual void onDisable() {}
+    virtual void onRemove() {}
+
+private:
+    friend class SceneObject;
+    friend class World;
+    friend class Registry;
+
+    // The base implementations of the per-frame hooks set these bits, so the world drops the
+    // component from that hook's list after one call instead of calling an empty function forever.
+    static constexpr std::uint8_t kHookUpdate = 1;
+    static constexpr std::uint8_t kHookLateUpdate = 2;
+    static constexpr std::uint8_t kHookPhysicsStep = 4;
+
+    SceneObject* m_object = nullptr;
+    const TypeInfo* m_typeInfo = nullptr;
+    bool m_enabled = true;
+    bool m_created = false;
+    bool m_enableCalled = false;
+    bool m_started = false;
+    bool m_removed = false;
+    std::uint8_t m_unusedHooks = 0;
+    std::uint64_t m_creationOrder = 0;
+};
+
+}  // namespace engine

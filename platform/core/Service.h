@@ -1,0 +1,26 @@
+#pragma once
+
+namespace engine {
+
+class World;
+
+/// A platform service plugged into the frame order (physics, navigation, input, rendering, audio).
+/// Hooks run in the order services were added.
+class Service {
+public:
+    virtual ~Service() = default;
+    /// Frame step 1: platform events into input state.
+    virtual void onInput(World&) {}
+    /// Frame step 2, once per fixed step after the components' `onPhysicsStep`: simulate, then report.
+    virtual void onPhysicsStep(World&, float /*fixedDeltaTime*/) {}
+    /// Frame step 5, after the components' `onLateUpdate` (animation sampling, audio listener).
+    virtual void onLateUpdate(World&) {}
+    /// Frame step 6: draw cameras, then UI.
+    virtual void onRender(World&) {}
+    /// After a scene's objects were created and activated, before the scene-loaded notification.
+    virtual void onSceneLoaded(World&) {}
+    /// Before the old scene's objects are removed.
+    virtual void onSceneUnloading(World&) {}
+};
+
+}  // namespace engine

@@ -1,0 +1,232 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/core/Assets.h"
+#include "platform/core/Event.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/Random.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneInfo.h"
+#include "platform/core/SceneLoadOperation.h"
+#include "platform/core/Service.h"
+#include "platform/core/Time.h"
+
+namespace engine {
+
+class Component;
+class Prefs;
+class SceneObject;
+
+struct WorldOptions {
+    std::filesystem::path assetsDir;  ///< empty: the built-in assets folder (or $VELSTRAND_ASSETS)
+    std::filesystem::path dataDir;    ///< empty: the persistent data folder of `Paths`
+    std::uint64_t seed = 1;
+    bool headless = true;
+};
+
+/// Owns the scene objects, templates, services and the clock, and runs frames.
+/// One world is current at a time (`World::current()`), as game code expects class-wide access.
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World* current();
+
+    // ---- objects ----
+    /// Creates an active object in the current scene (or under `parent`); its components run at once.
+    SceneObject* createObject(std::string name, SceneObject* parent = nullptr);
+    /// Active object by name, or by a slash path from a root ("UI/Canvas/Pause"); null when none.
+    SceneObject* find(std::string_view nameOrPath) const;
+    /// Object by slash path from a root, active or not (templates excluded).
+    SceneObject* findByPath(std::string_view path) const;
+    /// First active object with the tag; indexed, so its cost does not grow with the scene.
+    SceneObject* findWithTag(std::string_view tag) const;
+    void findAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    /// First active component of type T in any scene object (a scan: for start-up, not per frame).
+    template <class T>
+    T* findComponent() const;
+
+    /// Deep-copies an object (a template or a scene object) with its children and components,
+    /// remapping references inside the copy. The copy is active when the original's own flag is.
+    SceneObject* instantiate(SceneObject& original, SceneObject* parent = nullptr);
+    SceneObject* instantiate(SceneObject& original, const Vec3& position, const Quat& rotation,
+                             SceneObject* parent = nullptr);
+    /// Removes the object and its children at the end of the frame, or after `delaySeconds` of scaled time.
+    void remove(SceneObject& object, float delaySeconds = 0.f);
+    void remove(Component& component, float delaySeconds = 0.f);
+    /// Keeps a root object (and its subtree) when scenes load.
+    void keepAcrossLoads(SceneObject& object);
+    const std::vector<SceneObject*>& roots() const { return m_roots; }
+
+    // ---- templates and assets ----
+    /// A template by asset path ("templates/Rocket", "resources/UIManager") or bare template name,
+    /// loaded once as an inactive hierarchy; null when there is no such file. Throws LoadError on bad data.
+    SceneObject* templateObject(std::string_view path);
+    Assets& assets() { return *m_assets; }
+    const std::filesystem::path& dataDir() const { return m_dataDir; }
+    Prefs& prefs() { return *m_prefs; }
+
+    // ---- time ----
+    Time& time() { return m_time; }
+    const Time& time() const { return m_time; }
+    Random& random() { return m_random; }
+    /// Runs one frame of `realDeltaTime` seconds (capped by `time().maximumDeltaTime`).
+    void tick(float realDeltaTime);
+
+    // ---- scenes ----
+    /// Replaces the current scene at the end of this frame. Unknown names log and change nothing.
+    void loadScene(std::string_view name);
+    void loadScene(int buildIndex);
+    std::shared_ptr<SceneLoadOperation> loadSceneInBackground(std::string_view name);
+    /// Loads a scene now, outside a frame (the runner's first scene, tests). Throws LoadError.
+    void loadSceneNow(std::string_view name);
+    /// Reads a scene from a JSON value as if it came from `file` (tests).
+    void loadSceneFromJson(const nlohmann::json& scene, std::string_view name, std::string_view file = "(inline)");
+    const SceneInfo& activeScene() const { return m_activeScene; }
+    const std::vector<std::string>& buildList() const { return m_buildList; }
+    int buildIndexOf(std::string_view sceneName) const;
+    Event<const SceneInfo&, LoadMode> sceneLoaded;
+    Event<const SceneInfo&> sceneUnloaded;
+
+    // ---- services ----
+    template <class T>
+    T& addService(std::unique_ptr<T> service) {
+        T& ref = *service;
+        m_serviceByType[typeid(T)] = service.get();
+        m_services.push_back(std::move(service));
+        return ref;
+    }
+    template <class T>
+    T* service() const {
+        auto it = m_serviceByType.find(typeid(T));
+        return it == m_serviceByType.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    bool headless() const { return m_headless; }
+
+    // ---- routines (used by components) ----
+    void startRoutine(Component& owner, Routine routine);
+    void stopRoutines(Component& owner);
+    void invoke(Component& owner, std::string_view method, float seconds);
+    void cancelInvoke(Component& owner, std::string_view method);
+    bool isInvoking(const Component& owner, std::string_view method) const;
+    std::size_t routineCount() const;
+
+    /// Counters a run report and the benchmarks look at.
+    std::size_t objectCount() const { return m_objects.size(); }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class SceneLoader;
+    friend struct WaitAwaiter;
+
+    struct DelayedRemoval {
+        SceneObject* object = nullptr;
+        Component* component = nullptr;
+        std::shared_ptr<Liveness> life;
+        double at = 0.0;
+    };
+    struct DelayedInvoke {
+        Component* owner;
+        std::shared_ptr<Liveness> life;
+        std::string method;
+        double at;
+    };
+    struct PendingLoad {
+        std::string name;
+        std::shared_ptr<SceneLoadOperation> operation;
+    };
+
+    SceneObject* newObject(std::string name, SceneObject* parent, bool isTemplate);
+    void registerComponent(Component& c);
+    void indexName(SceneObject& o, const std::string& oldName, const std::string& newName);
+    void indexTag(SceneObject& o, const std::string& oldTag, const std::string& newTag);
+    void rootChanged(SceneObject& o);
+    void activateLoaded(const std::vector<SceneObject*>& roots);
+
+    void runPhysicsSteps();
+    void runUpdates();
+    void runLateUpdates();
+    void resumeRoutines(bool endOfFrame);
+    void runDelayedInvokes();
+    void runRemovals();
+    void runSceneLoad();
+    void resume(RoutineTask& task);
+    void destroyObject(SceneObject& o);
+    void destroyComponent(Component& c);
+    void compactHookLists();
+    void unloadCurrentScene();
+    void finishSceneLoad(const std::string& name);
+    SceneObject* cloneHierarchy(SceneObject& original, SceneObject* parent, CopyContext& ctx);
+
+    bool m_headless;
+    std::filesystem::path m_dataDir;
+    std::unique_ptr<Assets> m_assets;
+    std::unique_ptr<Prefs> m_prefs;
+    Time m_time;
+    Random m_random;
+
+    std::vector<std::unique_ptr<SceneObject>> m_objects;  // owning, any order
+    std::vector<SceneObject*> m_roots;
+    std::unordered_map<std::string, std::vector<SceneObject*>> m_byName;
+    std::unordered_map<std::string, std::vector<SceneObject*>> m_byTag;
+    std::unordered_map<std::string, SceneObject*> m_templates;
+
+    std::vector<Component*> m_updateList;
+    std::vector<Component*> m_lateList;
+    std::vector<Component*> m_physicsList;
+    std::vector<Component*> m_pendingFirstFrame;
+    bool m_hookListsDirty = false;
+    std::uint64_t m_nextCreationOrder = 1;
+
+    std::vector<std::unique_ptr<RoutineTask>> m_tasks;
+    RoutineTask* m_runningTask = nullptr;
+    std::vector<DelayedInvoke> m_invokes;
+    std::vector<DelayedRemoval> m_removals;
+    std::vector<SceneObject*> m_removeNow;
+    std::vector<Component*> m_removeComponentsNow;
+
+    std::vector<std::string> m_buildList;
+    SceneInfo m_activeScene;
+    int m_nextSceneHandle = 1;
+    PendingLoad m_pendingLoad;
+    std::vector<std::shared_ptr<SceneLoadOperation>> m_backgroundLoads;
+
+    std::vector<std::unique_ptr<Service>> m_services;
+    std::unordered_map<std::type_index, Service*> m_serviceByType;
+    double m_accumulator = 0.0;
+};
+
+/// The current world's preference store (game code's class-wide access).
+Prefs& prefs();
+
+}  // namespace engine
+
+#include "platform/core/SceneObject.h"
+
+namespace engine {
+
+template <class T>
+T* World::findComponent() const {
+    for (const auto& o : m_objects) {
+        if (!o->activeInHierarchy() || o->isRemoved()) continue;
+        if (T* c = o->getComponent<T>()) return c;
+    }
+    return nullptr;
+}
+
+}  // namespace engine
