@@ -1,0 +1,128 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/MathUtil.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Service.h"
+#include "platform/ui/Rect.h"
+
+namespace engine {
+class SceneObject;
+class World;
+}  // namespace engine
+
+namespace engine::ui {
+
+class Button;
+class Canvas;
+class FontAtlas;
+class Graphic;
+class RectTransform;
+class Selectable;
+struct UiDrawList;
+
+/// One pointer (mouse or touch) as the UI sees it in a frame: pixels, origin bottom-left.
+struct PointerSample {
+    int id = 0;
+    Vec2 position{0.f, 0.f};
+    bool down = false;      ///< held this frame
+    bool pressed = false;   ///< went down this frame
+    bool released = false;  ///< went up this frame
+};
+
+/// The screen-space UI: lays out the enabled canvases, routes pointers and touches to widgets, and
+/// builds the draw list the renderer shows on top of the 3D view.
+///
+/// Pointer routing works as in common UI toolkits: the top-most raycast target (an Image or Text
+/// with `raycastTarget`) under the pointer catches it, and the nearest Selectable on that object or
+/// its ancestors handles it. A Selectable that is not interactable ignores the pointer but still
+/// catches it, so nothing underneath is clicked either — a dimmed button over another never clicks
+/// the one below. A click is a press and a release over the same widget.
+///
+/// Add it after the input service: its `onInput` reads `input::Input::pointers()` of the same frame.
+/// Everything but `buildDrawList` works headless; nothing is drawn there.
+class UiSystem : public Service {
+public:
+    explicit UiSystem(World& world);
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    /// The world's UI service; null when none was added.
+    static UiSystem* of(World& world);
+
+    void onInput(World& world) override;
+    void onSceneUnloading(World& world) override;
+
+    /// Appends the quads of every enabled canvas in sort order, back to front (see UiDrawList.h for
+    /// how to draw them). Textures in the list stay valid until the next call.
+    void buildDrawList(UiDrawList& out);
+
+    /// Routes one pointer sample as the input service's pointers are routed each frame.
+    void processPointer(const PointerSample& pointer);
+    /// A tap at a screen point (pixels, origin bottom-left): press and release there at once.
+    /// Answers the widget that took the click, or null when the point hit nothing interactable.
+    Selectable* clickAt(Vec2 screenPoint);
+    /// Clicks a button as a tap on it would, whatever covers it; nothing happens (false) when the
+    /// button is not interactable or not shown on an enabled canvas.
+    bool click(Button& button);
+
+    struct Hit {
+        Graphic* graphic = nullptr;     ///< the top-most raycast target under the point
+        Selectable* handler = nullptr;  ///< the widget that handles it (interactable or not), or null
+    };
+    /// What a pointer at the point would reach, without pressing anything.
+    Hit hitTest(Vec2 screenPoint);
+
+    /// True when a pointer is over a raycast target of an enabled canvas (game code uses it to
+    /// keep taps on the HUD from also steering the camera).
+    bool isPointerOverUi(Vec2 screenPoint) { return hitTest(screenPoint).graphic != nullptr; }
+
+    /// Called by Canvas when it is enabled and disabled.
+    void addCanvas(Canvas& canvas);
+    void removeCanvas(Canvas& canvas);
+    std::size_t canvasCount() const { return m_canvases.size(); }
+
+    /// Widgets laid out in the last layout pass (benchmarks, diagnostics).
+    std::size_t elementCount() const { return m_elements.size(); }
+
+    /// Reserved pointer id of `clickAt`, apart from mouse and touch ids.
+    static constexpr int kScriptedPointerId = -1000;
+
+private:
+    struct Element {
+        SceneObject* object = nullptr;
+        Graphic* graphic = nullptr;
+        Selectable* selectable = nullptr;
+        Rect screenRect;
+        Vec2 pixelScale{1.f, 1.f};  ///< screen pixels per canvas unit on this element
+        int canvas = 0;             ///< index into m_sorted
+    };
+    struct PointerState {
+        int id = 0;
+        Ref<Selectable> pressed;
+        Ref<Selectable> hovered;
+        bool seen = false;
+    };
+
+    void layout();
+    void layoutChildren(SceneObject& object, const struct Placement& parent, int canvas, Selectable* owner);
+    Hit hitTestLaidOut(Vec2 screenPoint) const;
+    PointerState& pointerState(int id);
+    void setHovered(PointerState& state, Selectable* handler);
+    void updateLooks();
+    void releaseAll();
+
+    World& m_world;
+    std::vector<Canvas*> m_canvases;  // registration order
+    std::vector<Canvas*> m_sorted;    // by sort order, stable
+    std::vector<Element> m_elements;  // draw order, back to front
+    std::vector<PointerState> m_pointers;
+    bool m_layoutDirty = true;
+    std::unique_ptr<FontAtlas> m_font;
+    bool m_fontTried = false;
+};
+
+}  // namespace engine::ui
