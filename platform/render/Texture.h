@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine::render {
+
+/// An image on the CPU: RGBA8 pixels, `width * height * 4` bytes, the first row is the top of the image.
+/// The renderer uploads it when first drawn and uploads it again whenever `version` changes, so code
+/// that edits `rgba` (a font atlas, a downloaded picture) bumps `version` afterwards.
+/// Loaded by path "textures/Name" (assets/textures/Name.png) as `std::shared_ptr<Texture>`.
+struct Texture {
+    std::string name;
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    std::uint32_t version = 0;
+};
+
+}  // namespace engine::render
