@@ -69,6 +69,7 @@ private:
     friend class SceneObject;
     friend class World;
     friend class Registry;
+    friend class SceneLoader;
 
     // The base implementations of the per-frame hooks set these bits, so the world drops the
     // component from that hook's list after one call instead of calling an empty function forever.

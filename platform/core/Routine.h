@@ -25,6 +25,7 @@ struct RoutineTask {
     std::function<bool()> until;
     bool done = false;
     bool stopped = false;
+    bool running = false;
 };
 
 /// A timed routine: a C++20 coroutine started with `Component::startRoutine`. Awaiting another

@@ -118,6 +118,14 @@ void Transform::detachFromParent() {
     m_parent = nullptr;
 }
 
+void Transform::attachQuietly(Transform* parent) {
+    detachFromParent();
+    m_parent = parent;
+    if (parent) parent->m_children.push_back(this);
+    m_dirty = false;
+    markDirty();
+}
+
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent == m_parent) return;
     if (parent && (parent == this || parent->isChildOf(*this))) return;  // would make a cycle

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "platform/core/MathUtil.h"
@@ -24,7 +25,7 @@ public:
     void setLocalPosition(const Vec3& p);
     void setLocalRotation(const Quat& q);
     void setLocalScale(const Vec3& s);
-    Vec3 localEulerAngles() const { return eulerAngles(m_localRotation); }
+    Vec3 localEulerAngles() const { return engine::eulerAngles(m_localRotation); }
     void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(euler(degrees)); }
 
     Vec3 position() const;
@@ -70,7 +71,10 @@ public:
 
 private:
     friend class SceneObject;
+    friend class World;
     void markDirty();
+    /// Links under a parent without any activation change (used while building hierarchies).
+    void attachQuietly(Transform* parent);
     void detachFromParent();
 
     SceneObject* m_owner;

@@ -14,6 +14,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Event.h"
 #include "platform/core/MathUtil.h"
+#include "platform/core/Object.h"
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneInfo.h"
@@ -25,6 +26,7 @@ namespace engine {
 
 class Component;
 class Prefs;
+struct CopyContext;
 class SceneObject;
 
 struct WorldOptions {
@@ -125,6 +127,10 @@ public:
     bool isInvoking(const Component& owner, std::string_view method) const;
     std::size_t routineCount() const;
 
+    /// The message of the last scene load that failed between frames; empty when none did.
+    const std::string& lastLoadError() const { return m_lastLoadError; }
+    void clearLastLoadError() { m_lastLoadError.clear(); }
+
     /// Counters a run report and the benchmarks look at.
     std::size_t objectCount() const { return m_objects.size(); }
 
@@ -182,8 +188,14 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> m_objects;  // owning, any order
     std::vector<SceneObject*> m_roots;
-    std::unordered_map<std::string, std::vector<SceneObject*>> m_byName;
-    std::unordered_map<std::string, std::vector<SceneObject*>> m_byTag;
+    struct StringHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using ObjectIndex = std::unordered_map<std::string, std::vector<SceneObject*>, StringHash, std::equal_to<>>;
+    ObjectIndex m_byName;
+    ObjectIndex m_byTag;
+    std::string m_lastLoadError;
     std::unordered_map<std::string, SceneObject*> m_templates;
 
     std::vector<Component*> m_updateList;
@@ -194,7 +206,6 @@ private:
     std::uint64_t m_nextCreationOrder = 1;
 
     std::vector<std::unique_ptr<RoutineTask>> m_tasks;
-    RoutineTask* m_runningTask = nullptr;
     std::vector<DelayedInvoke> m_invokes;
     std::vector<DelayedRemoval> m_removals;
     std::vector<SceneObject*> m_removeNow;

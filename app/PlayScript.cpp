@@ -1,0 +1,119 @@
+#include "app/PlayScript.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include <fmt/format.h>
+
+#include "platform/core/Arg.h"
+#include "platform/core/LoadError.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+
+namespace app {
+
+PlayScript PlayScript::load(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) throw engine::LoadError(file.string() + ": script file not found");
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(in, nullptr, true, true);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw engine::LoadError(file.string() + ": malformed JSON: " + e.what());
+    }
+    return fromJson(j, file.string());
+}
+
+PlayScript PlayScript::fromJson(const nlohmann::json& list, const std::string& file) {
+    PlayScript s;
+    s.m_file = file;
+    if (!list.is_array()) throw engine::LoadError(file + ": a script is a list of actions");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto& e = list[i];
+        Action a;
+        a.index = i;
+        auto bad = [&](const std::string& what) {
+            throw engine::LoadError(fmt::format("{}: entry {}: {}", file, i, what));
+        };
+        if (!e.is_object()) bad("expected an object");
+        if (!e.contains("at") || !e["at"].is_number() || e["at"].get<double>() < 0) bad("\"at\" must be a number of seconds >= 0");
+        if (!e.contains("target") || !e["target"].is_string()) bad("\"target\" must be an object path or \"tag:Name\"");
+        if (!e.contains("component") || !e["component"].is_string()) bad("\"component\" must name a component type");
+        a.at = e["at"].get<double>();
+        a.target = e["target"].get<std::string>();
+        a.component = e["component"].get<std::string>();
+        const engine::TypeInfo* type = engine::registry().find(a.component);
+        if (!type || !type->isComponent) bad("unknown component type '" + a.component + "'");
+        const bool hasMethod = e.contains("method");
+        const bool hasField = e.contains("field");
+        if (hasMethod == hasField) bad("an entry has either \"method\" (with an optional \"arg\") or \"field\" with \"value\"");
+        if (hasMethod) {
+            a.method = e["method"].get<std::string>();
+            const engine::MethodInfo* m = type->method(a.method);
+            if (!m) bad("unknown method '" + a.method + "' of " + a.component);
+            a.arg = e.value("arg", nlohmann::json());
+            engine::Arg converted;
+            if (!engine::convertArg(engine::argFromJson(a.arg), m->arg, converted)) {
+                bad(fmt::format("method '{}' takes {}", a.method, engine::argKindName(m->arg)));
+            }
+        } else {
+            a.field = e["field"].get<std::string>();
+            if (!type->field(a.field)) bad("unknown field '" + a.field + "' of " + a.component);
+            if (!e.contains("value")) bad("\"field\" needs a \"value\"");
+            a.value = e["value"];
+        }
+        s.m_actions.push_back(std::move(a));
+    }
+    std::stable_sort(s.m_actions.begin(), s.m_actions.end(), [](const Action& x, const Action& y) { return x.at < y.at; });
+    return s;
+}
+
+void PlayScript::fail(const Action& a, const std::string& what) const {
+    throw engine::LoadError(fmt::format("{}: entry {} (target '{}'): {}", m_file, a.index, a.target, what));
+}
+
+void PlayScript::applyDue(engine::World& world, double simulatedSeconds) {
+    while (m_next < m_actions.size() && m_actions[m_next].at <= simulatedSeconds + 1e-9) {
+        apply(world, m_actions[m_next]);
+        ++m_next;
+    }
+}
+
+void PlayScript::apply(engine::World& world, const Action& a) const {
+    std::vector<engine::SceneObject*> targets;
+    if (a.target.starts_with("tag:")) {
+        world.findAllWithTag(a.target.substr(4), targets);
+    } else if (engine::SceneObject* o = world.findByPath(a.target)) {
+        targets.push_back(o);
+    } else if (engine::SceneObject* byName = world.find(a.target)) {
+        targets.push_back(byName);
+    }
+    if (targets.empty()) fail(a, "no such object");
+    const engine::TypeInfo* type = engine::registry().find(a.component);
+    for (engine::SceneObject* o : targets) {
+        engine::Component* c = nullptr;
+        for (const auto& comp : o->components()) {
+            if (comp->typeInfo() && comp->typeInfo()->isA(*type)) {
+                c = comp.get();
+                break;
+            }
+        }
+        if (!c) fail(a, fmt::format("object '{}' has no {} component", o->path(), a.component));
+        if (!a.method.empty()) {
+            engine::logf("Script: {}.{} on {}", a.component, a.method, o->path());
+            engine::registry().call(*c, a.method, engine::argFromJson(a.arg));
+        } else {
+            engine::LoadContext ctx;
+            ctx.file = m_file;
+            ctx.objectPath = o->path();
+            ctx.world = &world;
+            ctx.resolveObject = [&world](std::string_view p) { return world.findByPath(p); };
+            engine::logf("Script: {}.{} = {} on {}", a.component, a.field, a.value.dump(), o->path());
+            engine::registry().readComponent(*c, nlohmann::json{{a.field, a.value}}, ctx);
+        }
+    }
+}
+
+}  // namespace app

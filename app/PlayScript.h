@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+/// A play-test script: a JSON list of timed actions applied through the type registry.
+///   {"at": seconds, "target": "path/of/object" | "tag:Name", "component": "Type",
+///    "method": "Name", "arg": value}    or    {..., "field": "name", "value": v}
+class PlayScript {
+public:
+    struct Action {
+        double at = 0.0;
+        std::string target;
+        std::string component;
+        std::string method;
+        nlohmann::json arg;
+        std::string field;
+        nlohmann::json value;
+        std::size_t index = 0;
+    };
+
+    /// Reads and checks a script; throws engine::LoadError naming the file and the entry.
+    static PlayScript load(const std::filesystem::path& file);
+    static PlayScript fromJson(const nlohmann::json& list, const std::string& file);
+
+    /// Applies every action due at `simulatedSeconds`. Throws engine::LoadError for an entry whose
+    /// target does not exist when it is due.
+    void applyDue(engine::World& world, double simulatedSeconds);
+    bool finished() const { return m_next >= m_actions.size(); }
+    const std::vector<Action>& actions() const { return m_actions; }
+
+private:
+    void apply(engine::World& world, const Action& a) const;
+    [[noreturn]] void fail(const Action& a, const std::string& what) const;
+
+    std::string m_file;
+    std::vector<Action> m_actions;
+    std::size_t m_next = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "core/Recorder.h"
+#include "platform/core/LoadError.h"
+#include "support/TestWorld.h"
+
+using testing_support::Recorder;
+using testing_support::TestWorld;
+
+namespace {
+
+enum class Kind { NPC = 0, Car = 1, Tank = 2, Jet = 3 };
+
+struct Target {
+    int count = 0;
+    Kind kind = Kind::NPC;
+    static void describe(engine::Describe<Target>& d) { d.field("count", &Target::count).field("kind", &Target::kind); }
+};
+
+class Holder : public engine::Component {
+public:
+    std::vector<Target> targets;
+    engine::Vec3 offset{0.f};
+    engine::Quat facing{1.f, 0.f, 0.f, 0.f};
+    bool flag = false;
+    static void describe(engine::Describe<Holder>& d) {
+        d.field("targets", &Holder::targets).field("offset", &Holder::offset).field("facing", &Holder::facing).field("flag", &Holder::flag);
+    }
+};
+
+class RegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing_support::registerRecorder();
+        engine::registry().enumeration<Kind>("Kind", {{"NPC", 0}, {"Car", 1}, {"Tank", 2}, {"Jet", 3}});
+        engine::registry().record<Target>("Target");
+        engine::registry().component<Holder>("Holder");
+    }
+    TestWorld tw;
+};
+
+TEST_F(RegistryTest, ReadsEveryKindOfField) {
+    tw.loadJson(R"({"objects": [{"name": "H", "components": [{"type": "Holder",
+        "targets": [{"count": 3, "kind": "Tank"}, {"count": 1, "kind": 3}],
+        "offset": [1, 2, 3], "facing": [0, 90, 0], "flag": true}]}]})");
+    auto* h = tw->find("H")->getComponent<Holder>();
+    ASSERT_EQ(h->targets.size(), 2u);
+    EXPECT_EQ(h->targets[0].count, 3);
+    EXPECT_EQ(h->targets[0].kind, Kind::Tank);
+    EXPECT_EQ(h->targets[1].kind, Kind::Jet);
+    EXPECT_EQ(h->offset, (engine::Vec3{1, 2, 3}));
+    EXPECT_NEAR((h->facing * engine::vec3::forward).x, 1.f, 1e-5);
+    EXPECT_TRUE(h->flag);
+}
+
+struct BadData {
+    const char* scene;
+    const char* mustMention;
+};
+
+class RegistryErrorTest : public RegistryTest, public ::testing::WithParamInterface<BadData> {};
+
+TEST_P(RegistryErrorTest, BadDesignerDataFailsNamingFileObjectAndField) {
+    try {
+        tw.loadJson(std::string(GetParam().scene), "Broken");
+        FAIL() << "the load should have failed";
+    } catch (const engine::LoadError& e) {
+        const std::string msg = e.what();
+        EXPECT_NE(msg.find("Broken.json"), std::string::npos) << msg;
+        EXPECT_NE(msg.find(GetParam().mustMention), std::string::npos) << msg;
+    }
+    EXPECT_TRUE(tw->roots().empty()) << "a failed load leaves nothing half-built";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegistryErrorTest,
+    ::testing::Values(
+        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recordr"}]}]})", "unknown component type 'Recordr'"},
+        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "speeed": 2}]}]})", "field 'speeed'"},
+        BadData{R"({"objects": [{"name": "Root", "children": [{"name": "A", "components": [{"type": "Recorder", "target": {"ref": "Nowhere"}}]}]}]})",
+                "object 'Root/A'"},
+        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "target": {"ref": "Nowhere"}}]}]})", "unknown reference 'Nowhere'"},
+        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "onPoke": [{"target": "A", "component": "Recorder", "method": "Bomp"}]}]}]})",
+                "unknown method 'Bomp'"},
+        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "onPoke": [{"target": "A", "component": "Recorder", "method": "Add", "arg": "x"}]}]}]})",
+                "takes int"},
+        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "speed": "fast"}]}]})", "expected a number"},
+        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Holder", "targets": [{"count": 1, "kind": "Boat"}]}]}]})",
+                "targets[0].kind"},
+        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "peer": {"ref": "A", "component": "Holder"}}]}]})",
+                "no Holder component"},
+        BadData{R"({"objects": [{"name": "A", "colour": 3}]})", "unknown object setting"},
+        BadData{R"({"objects": [{"instance": "templates/Missing"}]})", "unknown template 'templates/Missing'"}));
+
+TEST_F(RegistryTest, MethodsAreCalledByNameWithConvertedArguments) {
+    auto* r = tw.makeWith<Recorder>("R");
+    EXPECT_TRUE(engine::registry().call(*r, "Add", engine::Arg{5}));
+    EXPECT_TRUE(engine::registry().call(*r, "Add", engine::Arg{2.0f}));
+    EXPECT_EQ(r->counter, 7);
+    EXPECT_FALSE(engine::registry().call(*r, "Add", engine::Arg{std::string("x")}));
+    EXPECT_FALSE(engine::registry().call(*r, "Missing"));
+    EXPECT_TRUE(tw.log().containsSubstring("Missing"));
+}
+
+TEST_F(RegistryTest, BoundEventsCallDesignerTargetsThenRunTimeListeners) {
+    tw.loadJson(R"({"objects": [
+        {"name": "Panel", "active": false},
+        {"name": "Btn", "components": [{"type": "Recorder", "onPoke": [
+            {"target": "Btn", "component": "Recorder", "method": "Add", "arg": 2},
+            {"target": "Panel", "method": "setActive", "arg": true}]}]}]})");
+    auto* r = tw->find("Btn")->getComponent<Recorder>();
+    int listened = 0;
+    r->onPoke.addListener([&] { ++listened; });
+    r->onPoke.invoke();
+    EXPECT_EQ(r->counter, 2);
+    EXPECT_NE(tw->find("Panel"), nullptr);
+    EXPECT_EQ(listened, 1);
+    r->onPoke.removeAllListeners();
+    r->onPoke.invoke();
+    EXPECT_EQ(r->counter, 4);
+    EXPECT_EQ(listened, 1);
+}
+
+}  // namespace

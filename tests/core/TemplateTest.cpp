@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "core/Recorder.h"
+#include "support/TestWorld.h"
+
+using testing_support::Recorder;
+using testing_support::TestWorld;
+
+namespace {
+
+class TemplateTest : public ::testing::Test {
+protected:
+    void SetUp() override { testing_support::registerRecorder(); }
+    TestWorld tw{TestWorld::Options{.assetsDir = testing_support::fixture("core/assets")}};
+};
+
+TEST_F(TemplateTest, ATemplateIsInactiveAndOutsideTheScene) {
+    engine::SceneObject* tpl = tw->templateObject("Rocket");
+    ASSERT_NE(tpl, nullptr);
+    EXPECT_TRUE(tpl->isTemplate());
+    EXPECT_FALSE(tpl->activeInHierarchy());
+    EXPECT_EQ(tw->find("Rocket"), nullptr);
+    EXPECT_EQ(tw->templateObject("templates/Rocket"), tpl);  // loaded once
+    EXPECT_EQ(tw->templateObject("NoSuchTemplate"), nullptr);
+}
+
+TEST_F(TemplateTest, AChangeToATemplateReachesEveryLaterCopy) {
+    engine::SceneObject* tpl = tw->templateObject("Rocket");
+    auto* first = tw->instantiate(*tpl, engine::Vec3{1, 2, 3}, engine::kIdentity);
+    tpl->getComponent<Recorder>()->speed = 42.f;
+    auto* second = tw->instantiate(*tpl);
+    EXPECT_FLOAT_EQ(first->getComponent<Recorder>()->speed, 7.f);
+    EXPECT_FLOAT_EQ(second->getComponent<Recorder>()->speed, 42.f);
+    EXPECT_EQ(first->transform().position(), (engine::Vec3{1, 2, 3}));
+    EXPECT_TRUE(first->activeInHierarchy());
+    EXPECT_EQ(first->name(), "Rocket(Clone)");
+}
+
+TEST_F(TemplateTest, ReferencesInsideACopyAreRemappedAndOutsideOnesKept) {
+    tw.loadJson(R"({"objects": [
+        {"name": "Outside"},
+        {"name": "Turret", "components": [{"type": "Recorder", "label": "base",
+            "target": {"ref": "Turret/Barrel"}, "peer": {"ref": "Turret/Barrel", "component": "Recorder"},
+            "targets": [{"ref": "Outside"}, {"ref": "Turret"}],
+            "onPoke": [{"target": "Turret/Barrel", "component": "Recorder", "method": "Bump"}]}],
+         "children": [{"name": "Barrel", "components": [{"type": "Recorder", "label": "barrel"}]}]}
+    ]})");
+    engine::SceneObject* turret = tw->find("Turret");
+    engine::SceneObject* copy = tw->instantiate(*turret);
+    auto* original = turret->getComponent<Recorder>();
+    auto* copied = copy->getComponent<Recorder>();
+    engine::SceneObject* copiedBarrel = &copy->transform().find("Barrel")->object();
+
+    EXPECT_EQ(original->target.get(), &turret->transform().find("Barrel")->object());
+    EXPECT_EQ(copied->target.get(), copiedBarrel);
+    EXPECT_EQ(copied->peer.get(), copiedBarrel->getComponent<Recorder>());
+    ASSERT_EQ(copied->targets.size(), 2u);
+    EXPECT_EQ(copied->targets[0].get(), tw->find("Outside"));
+    EXPECT_EQ(copied->targets[1].get(), copy);
+
+    copied->onPoke.invoke();
+    EXPECT_EQ(copiedBarrel->getComponent<Recorder>()->counter, 1);
+    EXPECT_EQ(turret->transform().find("Barrel")->object().getComponent<Recorder>()->counter, 0);
+}
+
+TEST_F(TemplateTest, SceneInstancesPatchTheirCopyAndTemplatesMayReferToThemselves) {
+    tw.loadJson(R"({"objects": [
+        {"instance": "templates/Rocket", "name": "Fast", "position": [0, 5, 0],
+         "components": [{"type": "Recorder", "speed": 99}]}
+    ]})");
+    engine::SceneObject* fast = tw->find("Fast");
+    ASSERT_NE(fast, nullptr);
+    auto* r = fast->getComponent<Recorder>();
+    EXPECT_FLOAT_EQ(r->speed, 99.f);
+    EXPECT_EQ(r->label, "rocket");
+    EXPECT_EQ(fast->transform().position().y, 5.f);
+    // A template's reference to its own root is inside the copied hierarchy, so a copy refers to itself.
+    EXPECT_EQ(tw->templateObject("Rocket")->getComponent<Recorder>()->target.get(), tw->templateObject("Rocket"));
+    EXPECT_EQ(r->target.get(), fast);
+}
+
+TEST_F(TemplateTest, ResourcesLoadByNameAndAbsentOnesAnswerNone) {
+    struct Settings {
+        float timeScale = 1.f;
+        int framerate = 60;
+        static void describe(engine::Describe<Settings>& d) {
+            d.field("timeScale", &Settings::timeScale).field("framerate", &Settings::framerate);
+        }
+    };
+    engine::registry().record<Settings>("Settings");
+    auto a = tw->assets().resource<Settings>("Settings");
+    auto b = tw->assets().resource<Settings>("Settings");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a.get(), b.get());
+    EXPECT_EQ(a->framerate, 30);
+    EXPECT_FALSE(tw->assets().resource<Settings>("Missing"));
+}
+
+}  // namespace
