@@ -1,0 +1,196 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/MathUtil.h"
+#include "platform/core/Service.h"
+
+namespace engine {
+class Prefs;
+}
+
+namespace engine::input {
+
+/// One pointer the UI hit-tests: the mouse (id -1), a finger (id 0, 1, ... in touch order) or a
+/// scripted pointer (the id its script chose, usually 100 and up).
+struct Pointer {
+    int id = 0;
+    Vec2 position{0.f};    ///< screen pixels, origin bottom-left
+    bool down = false;      ///< held this frame
+    bool pressed = false;   ///< went down this frame
+    bool released = false;  ///< went up this frame (the pointer is listed for this one frame more)
+};
+
+/// Named virtual axes and keys fed by several sources, plus the pointers for the UI.
+///
+/// Sources: the keyboard, the mouse, touches and gamepads (SDL events handed in through `handleEvent`),
+/// and named virtual sources set from code: the on-screen joystick and touch buttons, the bot, tests.
+/// An axis adds up every source's value and clamps to -1..1 ("Mouse X" and "Mouse ScrollWheel" are
+/// per-frame deltas and stay unclamped). A key is held while any source holds it.
+///
+/// Frame rhythm: events handed in between frames take effect at the next `onInput`, which also starts
+/// the frame's down/up edges. A virtual source that presses a key during a frame (a touch button from
+/// the UI's onInput, a bot component) is seen at once: `getKeyDown` answers true for the rest of that
+/// frame and never for two frames.
+///
+/// Keyboard and gamepad bindings come from built-in defaults, overridden by the preference store:
+/// "input.bind.<Key>" holds comma-separated key names ("K,Return"); an axis has
+/// "input.bind.<Axis>.negative" and "input.bind.<Axis>.positive"; "input.pad.<Key>" holds gamepad
+/// button names ("a,rightshoulder"). Key names are SDL's key names ("Left", "A", "Escape", "Space").
+class Input : public Service {
+public:
+    Input();
+    ~Input() override;
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    /// The current world's input service (or the one created last when there is no world); may be null.
+    static Input* current();
+
+    /// Takes one platform event (an `SDL_Event*`); events of other kinds are ignored.
+    void handleEvent(const void* sdlEvent);
+
+    // ---- reading (game code) ----
+    /// The axis value this frame; 0 for an axis nothing feeds.
+    float getAxis(std::string_view name) const;
+    /// True while any source holds the virtual key.
+    bool getKey(std::string_view virtualKey) const;
+    /// True in the frame the key went down / up.
+    bool getKeyDown(std::string_view virtualKey) const;
+    bool getKeyUp(std::string_view virtualKey) const;
+    /// A physical keyboard key by SDL key name ("Q"), bypassing the virtual keys.
+    bool getPhysicalKey(std::string_view keyName) const;
+    /// Pointers this frame: held ones and those released this frame. Valid until the next `onInput`.
+    std::span<const Pointer> pointers() const { return m_pointers; }
+    /// The mouse position in screen pixels (origin bottom-left); the last scripted pointer when no
+    /// mouse has been seen.
+    Vec2 mousePosition() const { return m_mousePosition; }
+
+    // ---- virtual sources (touch widgets, the bot, tests) ----
+    /// Sets `source`'s contribution to `axis`; it stays until set again or the source is cleared.
+    void setVirtualAxis(std::string_view source, std::string_view axis, float value);
+    /// Holds or releases `key` for `source`.
+    void setVirtualKey(std::string_view source, std::string_view key, bool down);
+    /// Releases every key and zeroes every axis of `source`.
+    void clearSource(std::string_view source);
+    /// Moves a scripted pointer and sets whether it is held; a pointer that goes down and up before
+    /// the next frame still shows one press and one release.
+    void scriptPointer(int id, Vec2 position, bool down);
+
+    // ---- bindings ----
+    /// Rereads the keyboard and gamepad bindings from `prefs` over the defaults.
+    void loadBindings(const Prefs& prefs);
+    /// Stores a binding in `prefs` ("input.bind.<Key>", comma-separated key names) and applies it.
+    /// Unknown key names are logged and skipped.
+    void bindKey(Prefs& prefs, std::string_view virtualKey, std::string_view keyNames);
+    /// The key names bound to a virtual key (or "<Axis>.negative"/".positive"), comma-separated.
+    std::string keyBinding(std::string_view virtualKey) const;
+
+    // ---- Service ----
+    void onInput(World& world) override;
+    void onRender(World& world) override;
+
+private:
+    static constexpr int kScancodes = 512;
+    static constexpr int kPadButtons = 32;
+    static constexpr int kMaxSources = 64;
+
+    struct KeyState {
+        std::string name;
+        std::uint64_t heldBy = 0;  // one bit per source
+        bool held = false;
+        std::int64_t downFrame = -1;
+        std::int64_t upFrame = -1;
+    };
+    struct AxisState {
+        std::string name;
+        std::vector<float> bySource;  // indexed by source id
+        bool unclamped = false;
+        float value = 0.f;
+    };
+    struct Binding {
+        int target = 0;  // key index, or axis index for axis bindings
+        int sign = 0;    // 0: key; -1/+1: axis direction
+        std::vector<int> scancodes;
+        std::vector<int> padButtons;
+    };
+    struct TouchPoint {
+        std::int64_t finger = 0;
+        Pointer pointer;
+        bool active = false;
+        bool pendingPress = false;
+        bool pendingRelease = false;
+    };
+    struct Gamepad;
+
+    struct StringHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using NameIndex = std::unordered_map<std::string, int, StringHash, std::equal_to<>>;
+
+    int sourceId(std::string_view name);
+    int keyId(std::string_view name);
+    int axisId(std::string_view name);
+    int findKey(std::string_view name) const;
+    int findAxis(std::string_view name) const;
+    void setKeyHeld(int key, int source, bool down);
+    void recomputeAxis(AxisState& axis);
+    void applyBindingsForScancode(int scancode);
+    void applyBindingsForPadButton(int button);
+    void applyDefaults();
+    void applyBinding(std::string_view bindingName, std::string_view keyNames, std::string_view padNames);
+    std::int64_t edgeFrame() const { return m_inFrame ? m_frame : m_frame + 1; }
+    TouchPoint* touchFor(std::int64_t finger, bool create);
+    void handleGamepadAxis(int axis, float value);
+    void advancePointers();
+
+    NameIndex m_sourceIndex;
+    NameIndex m_keyIndex;
+    NameIndex m_axisIndex;
+    std::vector<std::string> m_sources;
+    std::vector<KeyState> m_keys;
+    std::vector<AxisState> m_axes;
+    std::vector<Binding> m_bindings;
+    bool m_bindingsLoaded = false;
+
+    int m_keyboardSource = 0;
+    int m_mouseSource = 0;
+    int m_gamepadSource = 0;
+    int m_mouseXAxis = 0;
+    int m_mouseYAxis = 0;
+    int m_wheelAxis = 0;
+    int m_horizontalAxis = 0;
+    int m_verticalAxis = 0;
+
+    std::array<bool, kScancodes> m_scancodeDown{};
+    std::array<int, kPadButtons> m_padButtonCount{};  // buttons held, summed over connected pads
+    Vec2 m_padLeftStick{0.f};
+    Vec2 m_padRightStick{0.f};
+    std::vector<std::unique_ptr<Gamepad>> m_gamepads;
+    bool m_gamepadSubsystem = false;
+
+    Vec2 m_mouseDelta{0.f};  // pixels since the last frame, y up
+    float m_wheelDelta = 0.f;
+    int m_mouseButtons = 0;
+    bool m_mouseSeen = false;
+    bool m_mousePendingPress = false;
+    bool m_mousePendingRelease = false;
+    Pointer m_mousePointer{-1};
+    Vec2 m_mousePosition{0.f};
+
+    std::vector<TouchPoint> m_touches;    // fingers and scripted pointers (scripted: finger < 0)
+    std::vector<Pointer> m_pointers;      // this frame's view
+
+    std::int64_t m_frame = 0;
+    bool m_inFrame = false;
+};
+
+}  // namespace engine::input
