@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/Registry.h"
+
+namespace engine {
+
+class Rigidbody;
+class SceneObject;
+class Transform;
+struct MeshData;
+
+namespace physics {
+class PhysicsWorld;
+struct Body;
+}  // namespace physics
+
+/// Geometry of one collider, already scaled by its object's world scale and placed relative to the
+/// object's world position and rotation. The physics service builds its shapes from this.
+struct ColliderShape {
+    enum class Kind : std::uint8_t { Box, Sphere, Capsule, Mesh };
+    Kind kind = Kind::Box;
+    Vec3 center{0.f};             ///< offset from the object's origin, in its rotated (unscaled) frame, metres
+    Vec3 halfExtents{0.5f};       ///< box
+    float radius = 0.5f;          ///< sphere, capsule
+    float height = 2.f;           ///< capsule: end to end, caps included
+    int axis = 1;                 ///< capsule: 0 X, 1 Y, 2 Z
+    const MeshData* mesh = nullptr;  ///< mesh: unscaled triangles, owned by the collider
+    Vec3 meshScale{1.f};          ///< mesh: scale applied to `mesh`
+    bool convex = false;          ///< mesh: use the convex hull (required under a moving rigid body)
+
+    friend bool operator==(const ColliderShape&, const ColliderShape&) = default;
+};
+
+/// Base of every collider. A collider takes part in physics while it is enabled and its object is
+/// active: it registers with the world's physics service in onEnable and leaves in onDisable.
+/// Its layer is its object's layer. A collider under an enabled Rigidbody (on its own object or an
+/// ancestor) moves with that body; any other collider is static and follows its transform before
+/// each physics step.
+///
+/// Reports (onTriggerEnter/Stay/Exit, onCollision) reach the enabled components of the collider's own
+/// object and, when the collider belongs to a rigid body on an ancestor, of that body's object too.
+/// A trigger pair is reported when at least one side moves by itself (has a Rigidbody, kinematic or
+/// not, or is a CharacterMover); a collision is reported when at least one side is a non-kinematic
+/// Rigidbody. Two static colliders never report anything.
+class Collider : public Component {
+public:
+    /// Overlaps are reported, nothing bounces off. Ray casts still hit triggers.
+    bool isTrigger = false;
+    /// Included in the navigation mesh built when a scene loads.
+    bool navigationStatic = false;
+
+    ~Collider() override;
+
+    int layer() const;
+    /// The enabled Rigidbody this collider moves with (own object or nearest ancestor), or null.
+    Rigidbody* attachedRigidbody() const;
+    /// The root scene object of this collider's hierarchy.
+    SceneObject& root() const;
+
+    /// This collider's geometry for the physics service (see ColliderShape).
+    virtual ColliderShape shape() const = 0;
+    /// Appends this collider's surface as world-space triangles. `indices` index into `vertices`,
+    /// offset by the vertex count found on entry, and wind outward (see MeshData).
+    virtual void appendWorldTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const;
+    /// World-space bounding box of the collider.
+    void worldBounds(Vec3& minCorner, Vec3& maxCorner) const;
+
+    void onEnable() override;
+    void onDisable() override;
+
+    /// Registers the fields every collider shares; derived describe() functions call it first.
+    template <class T>
+    static void describeCollider(Describe<T>& d) {
+        d.field("isTrigger", static_cast<bool T::*>(&Collider::isTrigger))
+            .field("navigationStatic", static_cast<bool T::*>(&Collider::navigationStatic));
+    }
+
+private:
+    friend class physics::PhysicsWorld;
+
+    physics::PhysicsWorld* m_physics = nullptr;  // set while registered
+    physics::Body* m_body = nullptr;             // the body this collider is part of, while registered
+    int m_childIndex = -1;                       // index inside a rigid body's compound shape
+    std::uint32_t m_id = 0;                      // stable order for reports, assigned at first registration
+};
+
+/// A contact report delivered through Component::onCollision when two colliders start touching.
+struct Collision {
+    struct Contact {
+        Vec3 point{0.f};   ///< world position, metres
+        Vec3 normal{0.f};  ///< unit, pointing from the other collider toward the receiving one
+        float separation = 0.f;  ///< negative while penetrating, metres
+    };
+    static constexpr int kMaxContacts = 4;
+
+    Collider* collider = nullptr;        ///< the other collider
+    Collider* thisCollider = nullptr;    ///< the receiving side's collider
+    Transform* transform = nullptr;      ///< the other collider's transform
+    SceneObject* object = nullptr;       ///< the other collider's object
+    Rigidbody* rigidbody = nullptr;      ///< the other side's rigid body, or null
+    Vec3 relativeVelocity{0.f};          ///< receiver's velocity minus the other's, before the step, m/s
+    Contact contacts[kMaxContacts];
+    int contactCount = 0;
+
+    /// The first contact point (contacts[0].point).
+    const Vec3& point() const { return contacts[0].point; }
+    const Vec3& normal() const { return contacts[0].normal; }
+};
+
+}  // namespace engine
