@@ -1,0 +1,160 @@
+#include "platform/core/Paths.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string errnoText(int error) { return std::system_category().message(error); }
+
+fs::path homeDir() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    // Services started without a login environment have no $HOME; the password database still knows.
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+    return {};
+}
+
+// Retries the short writes and signal interruptions that write(2) is allowed to produce.
+bool writeAll(int fd, const std::byte* data, std::size_t size, int& error) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool syncFolder(const fs::path& folder, int& error) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    const bool ok = ::fsync(fd) == 0;
+    if (!ok) error = errno;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+fs::path Paths::resolveDataDir(const fs::path& explicitDir) {
+    fs::path dir;
+    if (!explicitDir.empty()) {
+        dir = explicitDir;
+    } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute()) {
+        // A relative $XDG_DATA_HOME is to be ignored: it would move with the working folder.
+        dir = fs::path(xdg) / kAppFolder;
+    } else if (const fs::path home = homeDir(); !home.empty()) {
+        dir = home / ".local" / "share" / kAppFolder;
+    } else {
+        dir = fs::temp_directory_path() / kAppFolder;
+        logf("Paths: neither $HOME nor $XDG_DATA_HOME is set, so saves go to {}; pass --data-dir to keep them",
+             dir.string());
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir)) {
+        logf("Paths: cannot create the data folder {} ({}); pass --data-dir with a writable folder",
+             dir.string(), ec ? ec.message() : "a file of that name is in the way");
+    }
+    return dir;
+}
+
+bool Paths::writeFileAtomically(const fs::path& file, std::span<const std::byte> data) {
+    static std::atomic<unsigned> counter{0};
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    // The temporary name is unique per process and call, so two writers never share one.
+    fs::path temp = file;
+    temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+
+    const char* step = "create";
+    int error = 0;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = errno;
+    } else {
+        bool ok = writeAll(fd, data.data(), data.size(), error);
+        if (!ok) step = "write";
+        if (ok && ::fsync(fd) != 0) {
+            error = errno;
+            step = "sync";
+            ok = false;
+        }
+        // Delayed write errors (NFS, some full disks) surface only at close.
+        if (::close(fd) != 0 && ok) {
+            error = errno;
+            step = "close";
+            ok = false;
+        }
+        if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
+            error = errno;
+            step = "rename";
+            ok = false;
+        }
+        if (ok) {
+            // The rename is durable only once the folder entry is on disk; the new content is already
+            // in place, so a failure here is reported but the write counts.
+            int syncError = 0;
+            if (!syncFolder(folder, syncError)) {
+                logf("Paths: wrote {} but could not sync its folder ({}); a power loss may bring back the old "
+                     "content", file.string(), errnoText(syncError));
+            }
+            return true;
+        }
+        ::unlink(temp.c_str());
+    }
+    logf("Paths: could not save {} ({} failed: {}); the previous file is kept. Check free space and that the "
+         "folder is writable", file.string(), step, errnoText(error));
+    return false;
+}
+
+bool Paths::writeFileAtomically(const fs::path& file, std::string_view data) {
+    return writeFileAtomically(file, std::as_bytes(std::span<const char>(data.data(), data.size())));
+}
+
+std::optional<std::string> Paths::readFile(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) logf("Paths: cannot read {} ({})", file.string(), errnoText(errno));
+        return std::nullopt;
+    }
+    std::string content;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        content.reserve(static_cast<std::size_t>(st.st_size));
+    }
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            logf("Paths: cannot read {} ({})", file.string(), errnoText(errno));
+            ::close(fd);
+            return std::nullopt;
+        }
+        content.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return content;
+}
+
+}  // namespace engine

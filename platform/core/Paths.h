@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// The persistent data folder and the file helpers that keep the player's files whole.
+class Paths {
+public:
+    /// The data folder: `explicitDir` when not empty (from `--data-dir`), else `$XDG_DATA_HOME/velstrand`
+    /// (only an absolute `$XDG_DATA_HOME` counts), else `~/.local/share/velstrand`. The folder is created
+    /// when missing; if that fails the path is still answered and one log line says why.
+    static std::filesystem::path resolveDataDir(const std::filesystem::path& explicitDir);
+
+    /// Replaces `file` with `data` so that a crash, a kill or a full disk leaves either the old content
+    /// or the new one: a temporary file in the same folder is written, synced, renamed over `file`, and
+    /// the folder is synced. The folder must exist. Answers false after logging why; the old file stays.
+    static bool writeFileAtomically(const std::filesystem::path& file, std::span<const std::byte> data);
+    static bool writeFileAtomically(const std::filesystem::path& file, std::string_view data);
+
+    /// The whole content of `file`, bytes unchanged; none when it is absent or cannot be read
+    /// (a read error other than absence is logged).
+    static std::optional<std::string> readFile(const std::filesystem::path& file);
+
+    /// The folder's name inside the XDG data folder.
+    static constexpr std::string_view kAppFolder = "velstrand";
+};
+
+}  // namespace engine
