@@ -6,6 +6,7 @@
 #include "platform/core/MathUtil.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Service.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/Rect.h"
 
 namespace engine {
@@ -95,7 +96,8 @@ private:
     struct Element {
         SceneObject* object = nullptr;
         Graphic* graphic = nullptr;
-        Selectable* selectable = nullptr;
+        Selectable* selectable = nullptr;  ///< the handler: own or nearest ancestor's
+        bool ownsSelectable = false;
         Rect screenRect;
         Vec2 pixelScale{1.f, 1.f};  ///< screen pixels per canvas unit on this element
         int canvas = 0;             ///< index into m_sorted
@@ -108,19 +110,19 @@ private:
     };
 
     void layout();
-    void layoutChildren(SceneObject& object, const struct Placement& parent, int canvas, Selectable* owner);
+    void visit(SceneObject& object, const Placement& here, int canvas, Selectable* handler);
     Hit hitTestLaidOut(Vec2 screenPoint) const;
     PointerState& pointerState(int id);
     void setHovered(PointerState& state, Selectable* handler);
     void updateLooks();
     void releaseAll();
+    void forgetUnseenPointers();
 
     World& m_world;
     std::vector<Canvas*> m_canvases;  // registration order
     std::vector<Canvas*> m_sorted;    // by sort order, stable
     std::vector<Element> m_elements;  // draw order, back to front
     std::vector<PointerState> m_pointers;
-    bool m_layoutDirty = true;
     std::unique_ptr<FontAtlas> m_font;
     bool m_fontTried = false;
 };

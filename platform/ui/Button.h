@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/core/BoundEvent.h"
+#include "platform/ui/Selectable.h"
+
+namespace engine::ui {
+
+/// A clickable widget: a press and a release over it invoke `onClick` — the designer-bound calls
+/// first, then the listeners added at run time (`onClick.addListener`, `onClick.removeAllListeners`).
+class Button : public Selectable {
+public:
+    BoundEvent onClick;
+
+    static void describe(Describe<Button>& d);
+
+    /// Invokes `onClick` as a click does; does nothing (false) when the button is not interactable.
+    bool press();
+    void onPointerClick(const PointerEvent& event) override;
+};
+
+}  // namespace engine::ui

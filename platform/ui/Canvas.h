@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Registry.h"
+#include "platform/ui/Placement.h"
+
+namespace engine::ui {
+
+/// The root of a screen-space UI. Its subtree is laid out in canvas units: a reference resolution
+/// (1280 x 720 by default) scaled to the screen, so a HUD designed for 1280 x 720 keeps its proportions
+/// on any window or phone. Disabling the component hides its widgets and stops their input.
+///
+/// A canvas nested in another one is drawn as a canvas of its own, laid out over the whole screen.
+class Canvas : public Component {
+public:
+    /// Canvases are drawn in ascending order (higher on top); equal orders keep their enabling order.
+    int sortOrder = 0;
+    Vec2 referenceResolution{1280.f, 720.f};
+    /// 0 scales by the width ratio, 1 by the height ratio, values between blend them geometrically.
+    float matchWidthOrHeight = 0.5f;
+
+    static void describe(Describe<Canvas>& d);
+
+    /// Screen pixels per canvas unit for the current screen size.
+    float scaleFactor() const;
+    /// The placement of the canvas itself: the whole screen, in canvas units.
+    Placement rootPlacement() const;
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    bool m_registered = false;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,7 @@
+#include "platform/ui/Graphic.h"
+
+namespace engine::ui {
+
+void Graphic::draw(const DrawArgs&) const {}
+
+}  // namespace engine::ui

@@ -1,0 +1,147 @@
+#include "platform/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/Texture.h"
+#include "platform/ui/UiDrawList.h"
+
+namespace engine::ui {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// Texture v runs from the first (top) row down, screen y runs up: a whole sprite shown upright maps
+// the rectangle's bottom to v = 1 and its top to v = 0.
+constexpr Vec2 kUvBottomLeft{0.f, 1.f};
+constexpr Vec2 kUvTopRight{1.f, 0.f};
+
+void pushQuad(UiDrawList& out, const Rect& r, Vec2 uvMin, Vec2 uvMax, const Color& color, const render::Texture* tex) {
+    UiQuad q;
+    q.min = r.min;
+    q.max = r.max;
+    q.uvMin = uvMin;
+    q.uvMax = uvMax;
+    q.color = color;
+    q.texture = tex;
+    out.quads.push_back(q);
+}
+
+// A point on the border of the unit square [-1,1]^2 in the direction of `radians`.
+Vec2 squareBorder(float radians) {
+    const Vec2 d{std::cos(radians), std::sin(radians)};
+    return d / std::max(std::abs(d.x), std::abs(d.y));
+}
+
+// Between two consecutive multiples of 45 degrees the square's border is one straight segment, so a
+// sweep cut at those angles is covered exactly by triangles from the centre: at most 8 of them.
+void pushRadial(UiDrawList& out, const Rect& r, float amount, int origin, bool clockwise, const Color& color,
+                const render::Texture* tex) {
+    const float startDegrees[4] = {-90.f, 0.f, 90.f, 180.f};  // bottom, right, top, left
+    const float start = startDegrees[std::clamp(origin, 0, 3)];
+    const float direction = clockwise ? -1.f : 1.f;
+    const float total = amount * 360.f;
+    const Vec2 centre = r.center();
+    const Vec2 half = r.size() * 0.5f;
+    auto toScreen = [&](Vec2 q) { return centre + q * half; };
+    auto toUv = [](Vec2 q) { return Vec2{(q.x + 1.f) * 0.5f, 1.f - (q.y + 1.f) * 0.5f}; };
+
+    for (float swept = 0.f; swept < total - 1e-4f; swept += 45.f) {
+        const float a = (start + direction * swept) * kPi / 180.f;
+        const float b = (start + direction * std::min(swept + 45.f, total)) * kPi / 180.f;
+        Vec2 qa = squareBorder(a), qb = squareBorder(b);
+        if (clockwise) std::swap(qa, qb);  // keep the corners counter-clockwise
+        UiQuad q;
+        q.useCorners = true;
+        q.corners[0] = toScreen({0.f, 0.f});
+        q.corners[1] = toScreen(qa);
+        q.corners[2] = toScreen(qb);
+        q.corners[3] = q.corners[2];
+        q.cornerUv[0] = toUv({0.f, 0.f});
+        q.cornerUv[1] = toUv(qa);
+        q.cornerUv[2] = toUv(qb);
+        q.cornerUv[3] = q.cornerUv[2];
+        q.min = glm::min(q.corners[0], glm::min(q.corners[1], q.corners[2]));
+        q.max = glm::max(q.corners[0], glm::max(q.corners[1], q.corners[2]));
+        q.color = color;
+        q.texture = tex;
+        out.quads.push_back(q);
+    }
+}
+
+}  // namespace
+
+void Image::describe(Describe<Image>& d) {
+    describeGraphic(d);
+    d.field("sprite", &Image::sprite)
+        .field("type", &Image::type)
+        .field("fillMethod", &Image::fillMethod)
+        .field("fillOrigin", &Image::fillOrigin)
+        .field("fillClockwise", &Image::fillClockwise)
+        .field("fillAmount", &Image::m_fillAmount)
+        .field("preserveAspect", &Image::preserveAspect);
+}
+
+void Image::setFillAmount(float amount) {
+    // NaN compares false both ways; treat it as empty rather than letting it reach the geometry.
+    m_fillAmount = std::isnan(amount) ? 0.f : std::clamp(amount, 0.f, 1.f);
+}
+
+void Image::onCreate() { setFillAmount(m_fillAmount); }
+
+void Image::draw(const DrawArgs& args) const {
+    const Color c = color * args.tint;
+    if (c.a <= 0.f || !args.out) return;
+    const render::Texture* tex = sprite.get();
+    Rect r = args.rect;
+    if (preserveAspect && tex && tex->width > 0 && tex->height > 0 && r.width() > 0.f && r.height() > 0.f) {
+        const float aspect = static_cast<float>(tex->width) / static_cast<float>(tex->height);
+        Vec2 size = r.size();
+        if (size.x / size.y > aspect) size.x = size.y * aspect;
+        else size.y = size.x / aspect;
+        const Vec2 centre = r.center();
+        r = Rect{centre - size * 0.5f, centre + size * 0.5f};
+    }
+    if (type == ImageType::Simple) {
+        pushQuad(*args.out, r, kUvBottomLeft, kUvTopRight, c, tex);
+        return;
+    }
+
+    const float f = std::clamp(m_fillAmount, 0.f, 1.f);
+    if (f <= 0.f) return;
+    switch (fillMethod) {
+    case FillMethod::Horizontal: {
+        Rect part = r;
+        Vec2 uvMin = kUvBottomLeft, uvMax = kUvTopRight;
+        if (fillOrigin == 1) {
+            part.min.x = r.max.x - r.width() * f;
+            uvMin.x = 1.f - f;
+        } else {
+            part.max.x = r.min.x + r.width() * f;
+            uvMax.x = f;
+        }
+        pushQuad(*args.out, part, uvMin, uvMax, c, tex);
+        break;
+    }
+    case FillMethod::Vertical: {
+        Rect part = r;
+        Vec2 uvMin = kUvBottomLeft, uvMax = kUvTopRight;
+        if (fillOrigin == 1) {
+            part.min.y = r.max.y - r.height() * f;
+            uvMin.y = f;
+        } else {
+            part.max.y = r.min.y + r.height() * f;
+            uvMax.y = 1.f - f;
+        }
+        pushQuad(*args.out, part, uvMin, uvMax, c, tex);
+        break;
+    }
+    case FillMethod::Radial360:
+        if (f >= 1.f) pushQuad(*args.out, r, kUvBottomLeft, kUvTopRight, c, tex);
+        else pushRadial(*args.out, r, f, fillOrigin, fillClockwise, c, tex);
+        break;
+    }
+}
+
+}  // namespace engine::ui

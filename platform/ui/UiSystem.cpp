@@ -1,0 +1,257 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/FontAtlas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiDrawList.h"
+
+namespace engine::ui {
+
+namespace {
+
+Graphic* activeGraphic(const SceneObject& o) {
+    for (const auto& c : o.components()) {
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) return g;
+    }
+    return nullptr;
+}
+
+Selectable* activeSelectable(const SceneObject& o) {
+    for (const auto& c : o.components()) {
+        if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->isActiveAndEnabled()) return s;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(World& world) : m_world(world) {}
+UiSystem::~UiSystem() = default;
+
+UiSystem* UiSystem::of(World& world) { return world.service<UiSystem>(); }
+
+// ---------------------------------------------------------------- canvases and layout
+
+void UiSystem::addCanvas(Canvas& canvas) {
+    if (std::find(m_canvases.begin(), m_canvases.end(), &canvas) == m_canvases.end()) m_canvases.push_back(&canvas);
+}
+
+void UiSystem::removeCanvas(Canvas& canvas) {
+    m_canvases.erase(std::remove(m_canvases.begin(), m_canvases.end(), &canvas), m_canvases.end());
+    // Elements of that canvas must not be hit or drawn before the next layout.
+    m_elements.clear();
+}
+
+void UiSystem::layout() {
+    m_elements.clear();
+    m_sorted = m_canvases;
+    // Insertion sort: stable, no allocation, and there are only a handful of canvases.
+    for (std::size_t i = 1; i < m_sorted.size(); ++i) {
+        Canvas* c = m_sorted[i];
+        std::size_t j = i;
+        for (; j > 0 && m_sorted[j - 1]->sortOrder > c->sortOrder; --j) m_sorted[j] = m_sorted[j - 1];
+        m_sorted[j] = c;
+    }
+    for (std::size_t i = 0; i < m_sorted.size(); ++i) {
+        Canvas& c = *m_sorted[i];
+        if (!c.isActiveAndEnabled()) continue;
+        visit(c.object(), c.rootPlacement(), static_cast<int>(i), nullptr);
+    }
+    updateLooks();
+}
+
+void UiSystem::visit(SceneObject& object, const Placement& here, int canvas, Selectable* handler) {
+    Selectable* own = activeSelectable(object);
+    if (auto* slider = dynamic_cast<Slider*>(own)) slider->syncVisuals();
+    if (own) handler = own;
+    Graphic* graphic = activeGraphic(object);
+    if (graphic || own) {
+        Element e;
+        e.object = &object;
+        e.graphic = graphic;
+        e.selectable = handler;
+        e.ownsSelectable = own != nullptr;
+        e.screenRect = here.screen();
+        e.pixelScale = here.scale;
+        e.canvas = canvas;
+        m_elements.push_back(e);
+    }
+    for (Transform* t : object.transform().children()) {
+        SceneObject& child = t->object();
+        if (!child.activeInHierarchy() || child.isRemoved()) continue;
+        // A nested canvas is laid out and drawn as a canvas of its own (or hidden when disabled).
+        if (child.getComponent<Canvas>()) continue;
+        if (const RectTransform* rt = child.getComponent<RectTransform>()) {
+            visit(child, rt->placeIn(here), canvas, handler);
+        } else {
+            visit(child, here, canvas, handler);
+        }
+    }
+}
+
+void UiSystem::updateLooks() {
+    for (const Element& e : m_elements) {
+        if (e.graphic) e.graphic->setTint(Color{1.f});
+    }
+    for (const Element& e : m_elements) {
+        if (!e.ownsSelectable) continue;
+        if (Graphic* g = e.selectable->graphic()) g->setTint(e.selectable->lookColor());
+    }
+}
+
+// ---------------------------------------------------------------- hit-testing and pointers
+
+UiSystem::Hit UiSystem::hitTestLaidOut(Vec2 p) const {
+    for (auto it = m_elements.rbegin(); it != m_elements.rend(); ++it) {
+        if (!it->graphic || !it->graphic->raycastTarget) continue;
+        if (!it->screenRect.contains(p)) continue;
+        return Hit{it->graphic, it->selectable};
+    }
+    return Hit{};
+}
+
+UiSystem::Hit UiSystem::hitTest(Vec2 screenPoint) {
+    layout();
+    return hitTestLaidOut(screenPoint);
+}
+
+UiSystem::PointerState& UiSystem::pointerState(int id) {
+    for (PointerState& s : m_pointers) {
+        if (s.id == id) return s;
+    }
+    m_pointers.push_back(PointerState{});
+    m_pointers.back().id = id;
+    return m_pointers.back();
+}
+
+void UiSystem::setHovered(PointerState& state, Selectable* handler) {
+    Selectable* old = state.hovered.get();
+    if (old == handler) return;
+    if (old) --old->m_hoverCount;
+    state.hovered = Ref<Selectable>(handler);
+    if (handler) ++handler->m_hoverCount;
+}
+
+void UiSystem::processPointer(const PointerSample& pointer) {
+    layout();
+    Selectable* over = hitTestLaidOut(pointer.position).handler;
+    if (over && !over->isInteractable()) over = nullptr;  // caught, but it takes nothing
+    {
+        PointerState& state = pointerState(pointer.id);
+        state.seen = true;
+        setHovered(state, over);
+    }
+
+    // Widget hooks run game code, which may tap through this service again: the pointer's state is
+    // looked up anew after each of them.
+    const PointerEvent event{pointer.id, pointer.position};
+    if (pointer.pressed && over && !pointerState(pointer.id).pressed) {
+        pointerState(pointer.id).pressed = Ref<Selectable>(over);
+        ++over->m_pressCount;
+        over->onPointerDown(event);
+    } else if (pointer.down && !pointer.pressed) {
+        if (Selectable* s = pointerState(pointer.id).pressed.get(); s && s->isInteractable()) s->onDrag(event);
+    }
+    if (pointer.released) {
+        Selectable* s = pointerState(pointer.id).pressed.get();
+        pointerState(pointer.id).pressed.reset();
+        if (s) {
+            --s->m_pressCount;
+            s->onPointerUp(event);
+            // Only a widget still interactable and still under the pointer clicks.
+            if (s == over && s->isInteractable()) s->onPointerClick(event);
+        }
+        // Touches end with their release; a mouse hovers again with its next sample.
+        setHovered(pointerState(pointer.id), nullptr);
+    }
+}
+
+Selectable* UiSystem::clickAt(Vec2 screenPoint) {
+    layout();
+    Selectable* target = hitTestLaidOut(screenPoint).handler;
+    if (target && !target->isInteractable()) target = nullptr;
+    PointerSample tap;
+    tap.id = kScriptedPointerId;
+    tap.position = screenPoint;
+    tap.pressed = true;
+    tap.released = true;
+    processPointer(tap);
+    m_pointers.erase(std::remove_if(m_pointers.begin(), m_pointers.end(),
+                                    [](const PointerState& s) { return s.id == kScriptedPointerId; }),
+                     m_pointers.end());
+    return target;
+}
+
+bool UiSystem::click(Button& button) {
+    if (!button.isInteractable()) return false;
+    const Canvas* canvas = button.object().getComponentInParent<Canvas>();
+    if (!canvas || !canvas->isActiveAndEnabled() ||
+        std::find(m_canvases.begin(), m_canvases.end(), canvas) == m_canvases.end()) {
+        return false;
+    }
+    return button.press();
+}
+
+void UiSystem::forgetUnseenPointers() {
+    for (PointerState& s : m_pointers) {
+        if (s.seen) continue;
+        // A pointer that vanished without a release (touch cancelled, window lost): end its press.
+        if (Selectable* p = s.pressed.get()) {
+            s.pressed.reset();
+            --p->m_pressCount;
+            p->onPointerUp(PointerEvent{s.id, Vec2{-1.f, -1.f}});
+        }
+        setHovered(s, nullptr);
+    }
+    m_pointers.erase(std::remove_if(m_pointers.begin(), m_pointers.end(), [](const PointerState& s) { return !s.seen; }),
+                     m_pointers.end());
+}
+
+void UiSystem::releaseAll() {
+    for (PointerState& s : m_pointers) s.seen = false;
+    forgetUnseenPointers();
+}
+
+void UiSystem::onInput(World& world) {
+    for (PointerState& s : m_pointers) s.seen = false;
+    if (const auto* input = world.service<input::Input>()) {
+        for (const input::Pointer& p : input->pointers()) {
+            processPointer(PointerSample{p.id, p.position, p.down, p.pressed, p.released});
+        }
+    }
+    forgetUnseenPointers();
+}
+
+void UiSystem::onSceneUnloading(World&) { releaseAll(); }
+
+// ---------------------------------------------------------------- drawing
+
+void UiSystem::buildDrawList(UiDrawList& out) {
+    layout();
+    if (!m_fontTried) {
+        m_fontTried = true;
+        m_font = FontAtlas::load(m_world.assets().file("fonts/DejaVuSans.ttf"));
+    }
+    for (const Element& e : m_elements) {
+        if (!e.graphic) continue;
+        DrawArgs args;
+        args.rect = e.screenRect;
+        args.pixelScale = e.pixelScale;
+        args.tint = e.graphic->tint();
+        args.out = &out;
+        args.font = m_font.get();
+        e.graphic->draw(args);
+    }
+}
+
+}  // namespace engine::ui
