@@ -99,21 +99,19 @@ public:
 
 private:
     static constexpr int kScancodes = 512;
-    static constexpr int kPadButtons = 32;
+    static constexpr int kPadButtons = 32;  // SDL's buttons, then the two triggers as buttons
     static constexpr int kMaxSources = 64;
 
     struct KeyState {
         std::string name;
         std::uint64_t heldBy = 0;  // one bit per source
-        bool held = false;
         std::int64_t downFrame = -1;
         std::int64_t upFrame = -1;
     };
     struct AxisState {
         std::string name;
-        std::vector<float> bySource;  // indexed by source id
+        std::array<float, kMaxSources> bySource{};
         bool unclamped = false;
-        float value = 0.f;
     };
     struct Binding {
         int target = 0;  // key index, or axis index for axis bindings
@@ -122,7 +120,8 @@ private:
         std::vector<int> padButtons;
     };
     struct TouchPoint {
-        std::int64_t finger = 0;
+        std::int64_t finger = 0;  // SDL finger id, or the scripted pointer's id
+        bool scripted = false;
         Pointer pointer;
         bool active = false;
         bool pendingPress = false;
@@ -142,23 +141,34 @@ private:
     int findKey(std::string_view name) const;
     int findAxis(std::string_view name) const;
     void setKeyHeld(int key, int source, bool down);
-    void recomputeAxis(AxisState& axis);
-    void applyBindingsForScancode(int scancode);
-    void applyBindingsForPadButton(int button);
+    void refreshKeyboardTarget(const Binding& binding);
+    void refreshPadTarget(const Binding& binding);
+    void releaseDevices();
     void applyDefaults();
-    void applyBinding(std::string_view bindingName, std::string_view keyNames, std::string_view padNames);
+    void applyBinding(std::string_view bindingName, const std::string& keyNames, const std::string& padNames,
+                      std::string_view prefsKey);
+    Binding* findBinding(std::string_view bindingName);
     std::int64_t edgeFrame() const { return m_inFrame ? m_frame : m_frame + 1; }
-    TouchPoint* touchFor(std::int64_t finger, bool create);
-    void handleGamepadAxis(int axis, float value);
+    TouchPoint* findTouch(std::int64_t finger, bool scripted);
+    TouchPoint& addTouch(std::int64_t finger, bool scripted, int id);
+    int freeFingerId() const;
+    void handleKey(int scancode, bool down);
+    void handlePadButton(int instance, int button, bool down);
+    void handlePadAxis(int instance, int axis, float value);
+    void openGamepad(int deviceIndex);
+    void closeGamepad(int instance);
+    Vec2 toScreen(float x, float y, unsigned windowId) const;
     void advancePointers();
 
     NameIndex m_sourceIndex;
     NameIndex m_keyIndex;
     NameIndex m_axisIndex;
+    NameIndex m_bindingIndex;
     std::vector<std::string> m_sources;
     std::vector<KeyState> m_keys;
     std::vector<AxisState> m_axes;
     std::vector<Binding> m_bindings;
+    std::vector<std::string> m_bindingNames;
     bool m_bindingsLoaded = false;
 
     int m_keyboardSource = 0;
@@ -171,23 +181,20 @@ private:
     int m_verticalAxis = 0;
 
     std::array<bool, kScancodes> m_scancodeDown{};
-    std::array<int, kPadButtons> m_padButtonCount{};  // buttons held, summed over connected pads
-    Vec2 m_padLeftStick{0.f};
-    Vec2 m_padRightStick{0.f};
     std::vector<std::unique_ptr<Gamepad>> m_gamepads;
     bool m_gamepadSubsystem = false;
 
     Vec2 m_mouseDelta{0.f};  // pixels since the last frame, y up
     float m_wheelDelta = 0.f;
-    int m_mouseButtons = 0;
+    std::uint32_t m_mouseButtons = 0;  // SDL button mask
     bool m_mouseSeen = false;
     bool m_mousePendingPress = false;
     bool m_mousePendingRelease = false;
     Pointer m_mousePointer{-1};
     Vec2 m_mousePosition{0.f};
 
-    std::vector<TouchPoint> m_touches;    // fingers and scripted pointers (scripted: finger < 0)
-    std::vector<Pointer> m_pointers;      // this frame's view
+    std::vector<TouchPoint> m_touches;  // fingers and scripted pointers
+    std::vector<Pointer> m_pointers;    // this frame's view
 
     std::int64_t m_frame = 0;
     bool m_inFrame = false;

@@ -1,0 +1,645 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+
+#include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/Screen.h"
+#include "platform/core/World.h"
+
+namespace engine::input {
+
+namespace {
+
+Input* g_lastCreated = nullptr;
+
+// Mouse motion and wheel are reported like a desktop engine does: 0.1 per pixel of drag and per wheel
+// notch, so designer turn and zoom rates tuned for those units keep their feel.
+constexpr float kMousePixelScale = 0.1f;
+constexpr float kWheelNotchScale = 0.1f;
+// A full right-stick deflection turns like a 15 pixel drag per frame.
+constexpr float kPadLookPerFrame = 1.5f;
+constexpr float kStickDeadZone = 0.2f;
+constexpr float kTriggerPressed = 0.5f;
+constexpr int kTriggerLeft = SDL_CONTROLLER_BUTTON_MAX;
+constexpr int kTriggerRight = SDL_CONTROLLER_BUTTON_MAX + 1;
+
+struct DefaultBinding {
+    const char* name;  // a virtual key, or "<Axis>.negative" / "<Axis>.positive"
+    const char* keys;
+    const char* pad;
+};
+
+// The keyboard mirrors the on-screen controls: the joystick's two axes on arrows and WASD, the touch
+// buttons on the letters of their virtual keys, the HUD's pause button on Escape.
+constexpr DefaultBinding kDefaults[] = {
+    {"Horizontal.negative", "Left,A", "dpleft"},
+    {"Horizontal.positive", "Right,D", "dpright"},
+    {"Vertical.negative", "Down,S", "dpdown"},
+    {"Vertical.positive", "Up,W", "dpup"},
+    {"K", "K", "a,righttrigger"},
+    {"H", "H", "b"},
+    {"L", "L", "rightshoulder"},
+    {"U", "U", "y"},
+    {"I", "I", "x"},
+    {"Pause", "Escape", "start"},
+    {"Fire1", "Left Ctrl", ""},
+    {"Fire2", "Left Alt", ""},
+    {"Jump", "Space", ""},
+    {"Submit", "Return", ""},
+    {"Cancel", "Escape", "back"},
+};
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+template <class F>
+void forEachName(std::string_view list, F&& f) {
+    while (!list.empty()) {
+        std::size_t comma = list.find(',');
+        std::string_view item = trim(list.substr(0, comma));
+        if (!item.empty()) f(item);
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+}
+
+int padButtonFromName(const std::string& name) {
+    if (name == "lefttrigger") return kTriggerLeft;
+    if (name == "righttrigger") return kTriggerRight;
+    return SDL_GameControllerGetButtonFromString(name.c_str());
+}
+
+const char* padButtonName(int button) {
+    if (button == kTriggerLeft) return "lefttrigger";
+    if (button == kTriggerRight) return "righttrigger";
+    return SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
+}
+
+float deadZone(float v) {
+    if (std::fabs(v) < kStickDeadZone) return 0.f;
+    // Rescale so the output still starts at 0 just outside the dead zone.
+    return std::copysign((std::fabs(v) - kStickDeadZone) / (1.f - kStickDeadZone), v);
+}
+
+}  // namespace
+
+struct Input::Gamepad {
+    SDL_GameController* handle = nullptr;
+    int instance = -1;
+    std::array<bool, kPadButtons> buttons{};
+    Vec2 left{0.f};
+    Vec2 right{0.f};
+};
+
+Input::Input() {
+    g_lastCreated = this;
+    m_sources.reserve(16);
+    m_keys.reserve(32);
+    m_axes.reserve(8);
+    m_touches.reserve(16);
+    m_pointers.reserve(17);
+    m_keyboardSource = sourceId("keyboard");
+    m_mouseSource = sourceId("mouse");
+    m_gamepadSource = sourceId("gamepad");
+    m_horizontalAxis = axisId("Horizontal");
+    m_verticalAxis = axisId("Vertical");
+    m_mouseXAxis = axisId("Mouse X");
+    m_mouseYAxis = axisId("Mouse Y");
+    m_wheelAxis = axisId("Mouse ScrollWheel");
+    for (int a : {m_mouseXAxis, m_mouseYAxis, m_wheelAxis}) m_axes[static_cast<std::size_t>(a)].unclamped = true;
+    applyDefaults();
+}
+
+Input::~Input() {
+    if (g_lastCreated == this) g_lastCreated = nullptr;
+    // After the window runner has shut SDL down the controllers are already closed.
+    if (m_gamepadSubsystem && SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+        for (auto& pad : m_gamepads) SDL_GameControllerClose(pad->handle);
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+}
+
+Input* Input::current() {
+    if (World* w = World::current()) {
+        if (Input* in = w->service<Input>()) return in;
+    }
+    return g_lastCreated;
+}
+
+// ------------------------------------------------------------------ names
+
+int Input::sourceId(std::string_view name) {
+    if (auto it = m_sourceIndex.find(name); it != m_sourceIndex.end()) return it->second;
+    if (static_cast<int>(m_sources.size()) >= kMaxSources) {
+        logf("Input: more than {} input sources; '{}' is ignored (reuse a source name per widget kind)",
+             kMaxSources, name);
+        return -1;
+    }
+    int id = static_cast<int>(m_sources.size());
+    m_sources.emplace_back(name);
+    m_sourceIndex.emplace(std::string(name), id);
+    return id;
+}
+
+int Input::keyId(std::string_view name) {
+    if (int k = findKey(name); k >= 0) return k;
+    int id = static_cast<int>(m_keys.size());
+    m_keys.push_back(KeyState{std::string(name)});
+    m_keyIndex.emplace(std::string(name), id);
+    return id;
+}
+
+int Input::axisId(std::string_view name) {
+    if (int a = findAxis(name); a >= 0) return a;
+    int id = static_cast<int>(m_axes.size());
+    m_axes.push_back(AxisState{std::string(name)});
+    m_axisIndex.emplace(std::string(name), id);
+    return id;
+}
+
+int Input::findKey(std::string_view name) const {
+    auto it = m_keyIndex.find(name);
+    return it == m_keyIndex.end() ? -1 : it->second;
+}
+
+int Input::findAxis(std::string_view name) const {
+    auto it = m_axisIndex.find(name);
+    return it == m_axisIndex.end() ? -1 : it->second;
+}
+
+// ------------------------------------------------------------------ reading
+
+float Input::getAxis(std::string_view name) const {
+    int a = findAxis(name);
+    if (a < 0) return 0.f;
+    const AxisState& axis = m_axes[static_cast<std::size_t>(a)];
+    float sum = 0.f;
+    for (std::size_t s = 0; s < m_sources.size(); ++s) sum += axis.bySource[s];
+    return axis.unclamped ? sum : std::clamp(sum, -1.f, 1.f);
+}
+
+bool Input::getKey(std::string_view virtualKey) const {
+    int k = findKey(virtualKey);
+    return k >= 0 && m_keys[static_cast<std::size_t>(k)].heldBy != 0;
+}
+
+bool Input::getKeyDown(std::string_view virtualKey) const {
+    int k = findKey(virtualKey);
+    return k >= 0 && m_keys[static_cast<std::size_t>(k)].downFrame == m_frame;
+}
+
+bool Input::getKeyUp(std::string_view virtualKey) const {
+    int k = findKey(virtualKey);
+    return k >= 0 && m_keys[static_cast<std::size_t>(k)].upFrame == m_frame;
+}
+
+bool Input::getPhysicalKey(std::string_view keyName) const {
+    std::string name(keyName);
+    SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
+    return code != SDL_SCANCODE_UNKNOWN && code < kScancodes && m_scancodeDown[code];
+}
+
+// ------------------------------------------------------------------ virtual sources
+
+void Input::setKeyHeld(int key, int source, bool down) {
+    if (key < 0 || source < 0) return;
+    KeyState& k = m_keys[static_cast<std::size_t>(key)];
+    const bool wasHeld = k.heldBy != 0;
+    const std::uint64_t bit = std::uint64_t{1} << source;
+    k.heldBy = down ? (k.heldBy | bit) : (k.heldBy & ~bit);
+    const bool held = k.heldBy != 0;
+    if (held && !wasHeld) k.downFrame = edgeFrame();
+    if (!held && wasHeld) k.upFrame = edgeFrame();
+}
+
+void Input::setVirtualAxis(std::string_view source, std::string_view axis, float value) {
+    if (!std::isfinite(value)) {
+        logf("Input: axis '{}' from '{}' was given a value that is not a number; it is set to 0", axis, source);
+        value = 0.f;
+    }
+    int s = sourceId(source);
+    if (s < 0) return;
+    m_axes[static_cast<std::size_t>(axisId(axis))].bySource[static_cast<std::size_t>(s)] = value;
+}
+
+void Input::setVirtualKey(std::string_view source, std::string_view key, bool down) {
+    setKeyHeld(keyId(key), sourceId(source), down);
+}
+
+void Input::clearSource(std::string_view source) {
+    auto it = m_sourceIndex.find(source);
+    if (it == m_sourceIndex.end()) return;
+    const int s = it->second;
+    for (std::size_t k = 0; k < m_keys.size(); ++k) setKeyHeld(static_cast<int>(k), s, false);
+    for (AxisState& a : m_axes) a.bySource[static_cast<std::size_t>(s)] = 0.f;
+}
+
+void Input::scriptPointer(int id, Vec2 position, bool down) {
+    m_mousePosition = position;
+    TouchPoint* t = findTouch(id, true);
+    if (!t) {
+        if (!down) return;
+        t = &addTouch(id, true, id);
+    }
+    t->pointer.position = position;
+    if (down && !t->active) {
+        t->active = true;
+        t->pendingPress = true;
+    } else if (!down && t->active) {
+        t->active = false;
+        t->pendingRelease = true;
+    }
+}
+
+// ------------------------------------------------------------------ bindings
+
+void Input::applyDefaults() {
+    for (const DefaultBinding& d : kDefaults) applyBinding(d.name, d.keys, d.pad, "built-in defaults");
+}
+
+Input::Binding* Input::findBinding(std::string_view bindingName) {
+    auto it = m_bindingIndex.find(bindingName);
+    return it == m_bindingIndex.end() ? nullptr : &m_bindings[static_cast<std::size_t>(it->second)];
+}
+
+void Input::applyBinding(std::string_view bindingName, const std::string& keyNames, const std::string& padNames,
+                         std::string_view prefsKey) {
+    Binding* b = findBinding(bindingName);
+    if (!b) {
+        Binding fresh;
+        std::string_view target = bindingName;
+        if (target.ends_with(".negative")) {
+            target.remove_suffix(9);
+            fresh.sign = -1;
+        } else if (target.ends_with(".positive")) {
+            target.remove_suffix(9);
+            fresh.sign = 1;
+        }
+        fresh.target = fresh.sign == 0 ? keyId(target) : axisId(target);
+        m_bindingIndex.emplace(std::string(bindingName), static_cast<int>(m_bindings.size()));
+        m_bindingNames.emplace_back(bindingName);
+        m_bindings.push_back(std::move(fresh));
+        b = &m_bindings.back();
+    }
+    b->scancodes.clear();
+    forEachName(keyNames, [&](std::string_view name) {
+        std::string n(name);
+        SDL_Scancode code = SDL_GetScancodeFromName(n.c_str());
+        if (code == SDL_SCANCODE_UNKNOWN || code >= kScancodes) {
+            logf("Input: unknown key name '{}' in {} for '{}'; use key names such as \"K\", \"Left\", \"Space\"",
+                 n, prefsKey, bindingName);
+            return;
+        }
+        b->scancodes.push_back(code);
+    });
+    b->padButtons.clear();
+    forEachName(padNames, [&](std::string_view name) {
+        std::string n(name);
+        int button = padButtonFromName(n);
+        if (button < 0 || button >= kPadButtons) {
+            logf("Input: unknown gamepad button '{}' in {} for '{}'; use names such as \"a\", \"start\", "
+                 "\"leftshoulder\", \"righttrigger\"",
+                 n, prefsKey, bindingName);
+            return;
+        }
+        b->padButtons.push_back(button);
+    });
+    refreshKeyboardTarget(*b);
+    refreshPadTarget(*b);
+}
+
+void Input::loadBindings(const Prefs& prefs) {
+    m_bindingsLoaded = true;
+    for (const DefaultBinding& d : kDefaults) {
+        const std::string keyPref = std::string("input.bind.") + d.name;
+        const std::string padPref = std::string("input.pad.") + d.name;
+        applyBinding(d.name, prefs.getString(keyPref, d.keys), prefs.getString(padPref, d.pad), keyPref);
+    }
+}
+
+void Input::bindKey(Prefs& prefs, std::string_view virtualKey, std::string_view keyNames) {
+    const std::string prefKey = "input.bind." + std::string(virtualKey);
+    prefs.setString(prefKey, keyNames);
+    Binding* b = findBinding(virtualKey);
+    std::string pads;
+    if (b) {
+        for (int p : b->padButtons) {
+            if (!pads.empty()) pads += ',';
+            pads += padButtonName(p);
+        }
+    }
+    applyBinding(virtualKey, std::string(keyNames), pads, prefKey);
+}
+
+std::string Input::keyBinding(std::string_view virtualKey) const {
+    auto it = m_bindingIndex.find(virtualKey);
+    if (it == m_bindingIndex.end()) return {};
+    std::string out;
+    for (int code : m_bindings[static_cast<std::size_t>(it->second)].scancodes) {
+        if (!out.empty()) out += ',';
+        out += SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
+    }
+    return out;
+}
+
+void Input::refreshKeyboardTarget(const Binding& binding) {
+    if (binding.sign == 0) {
+        bool held = false;
+        for (int code : binding.scancodes) held = held || m_scancodeDown[static_cast<std::size_t>(code)];
+        setKeyHeld(binding.target, m_keyboardSource, held);
+        return;
+    }
+    float value = 0.f;
+    for (const Binding& b : m_bindings) {
+        if (b.sign == 0 || b.target != binding.target) continue;
+        bool held = false;
+        for (int code : b.scancodes) held = held || m_scancodeDown[static_cast<std::size_t>(code)];
+        if (held) value += static_cast<float>(b.sign);
+    }
+    m_axes[static_cast<std::size_t>(binding.target)].bySource[static_cast<std::size_t>(m_keyboardSource)] = value;
+}
+
+void Input::refreshPadTarget(const Binding& binding) {
+    auto padHolds = [this](const Binding& b) {
+        for (const auto& pad : m_gamepads) {
+            for (int button : b.padButtons) {
+                if (pad->buttons[static_cast<std::size_t>(button)]) return true;
+            }
+        }
+        return false;
+    };
+    if (binding.sign == 0) {
+        setKeyHeld(binding.target, m_gamepadSource, padHolds(binding));
+        return;
+    }
+    float value = 0.f;
+    for (const Binding& b : m_bindings) {
+        if (b.sign != 0 && b.target == binding.target && padHolds(b)) value += static_cast<float>(b.sign);
+    }
+    // The left stick drives the movement axes alongside the d-pad.
+    for (const auto& pad : m_gamepads) {
+        if (binding.target == m_horizontalAxis) value += pad->left.x;
+        if (binding.target == m_verticalAxis) value += pad->left.y;
+    }
+    m_axes[static_cast<std::size_t>(binding.target)].bySource[static_cast<std::size_t>(m_gamepadSource)] = value;
+}
+
+// ------------------------------------------------------------------ platform events
+
+void Input::handleKey(int scancode, bool down) {
+    if (scancode <= 0 || scancode >= kScancodes) return;
+    m_scancodeDown[static_cast<std::size_t>(scancode)] = down;
+    for (const Binding& b : m_bindings) {
+        if (std::find(b.scancodes.begin(), b.scancodes.end(), scancode) != b.scancodes.end()) {
+            refreshKeyboardTarget(b);
+        }
+    }
+}
+
+void Input::handlePadButton(int instance, int button, bool down) {
+    if (button < 0 || button >= kPadButtons) return;
+    for (auto& pad : m_gamepads) {
+        if (pad->instance == instance) pad->buttons[static_cast<std::size_t>(button)] = down;
+    }
+    for (const Binding& b : m_bindings) {
+        if (std::find(b.padButtons.begin(), b.padButtons.end(), button) != b.padButtons.end()) refreshPadTarget(b);
+    }
+}
+
+void Input::handlePadAxis(int instance, int axis, float value) {
+    Gamepad* pad = nullptr;
+    for (auto& p : m_gamepads) {
+        if (p->instance == instance) pad = p.get();
+    }
+    if (!pad) return;
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: pad->left.x = deadZone(value); break;
+        case SDL_CONTROLLER_AXIS_LEFTY: pad->left.y = -deadZone(value); break;  // SDL's y points down
+        case SDL_CONTROLLER_AXIS_RIGHTX: pad->right.x = deadZone(value); break;
+        case SDL_CONTROLLER_AXIS_RIGHTY: pad->right.y = -deadZone(value); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            handlePadButton(instance, kTriggerLeft, value > kTriggerPressed);
+            return;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            handlePadButton(instance, kTriggerRight, value > kTriggerPressed);
+            return;
+        default: return;
+    }
+    for (const Binding& b : m_bindings) {
+        if (b.sign != 0 && (b.target == m_horizontalAxis || b.target == m_verticalAxis)) refreshPadTarget(b);
+    }
+}
+
+void Input::openGamepad(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* handle = SDL_GameControllerOpen(deviceIndex);
+    if (!handle) {
+        logf("Input: a gamepad could not be opened ({}); reconnect it to try again", SDL_GetError());
+        return;
+    }
+    int instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handle));
+    for (const auto& pad : m_gamepads) {
+        if (pad->instance == instance) {
+            SDL_GameControllerClose(handle);  // already open: SDL reports pads present at start twice
+            return;
+        }
+    }
+    auto pad = std::make_unique<Gamepad>();
+    pad->handle = handle;
+    pad->instance = instance;
+    m_gamepads.push_back(std::move(pad));
+}
+
+void Input::closeGamepad(int instance) {
+    auto it = std::find_if(m_gamepads.begin(), m_gamepads.end(), [&](const auto& p) { return p->instance == instance; });
+    if (it == m_gamepads.end()) return;
+    SDL_GameControllerClose((*it)->handle);
+    m_gamepads.erase(it);
+    for (const Binding& b : m_bindings) refreshPadTarget(b);
+}
+
+void Input::releaseDevices() {
+    m_scancodeDown.fill(false);
+    for (const Binding& b : m_bindings) refreshKeyboardTarget(b);
+    if (m_mouseButtons & SDL_BUTTON_LMASK) m_mousePendingRelease = true;
+    m_mouseButtons = 0;
+}
+
+Vec2 Input::toScreen(float x, float y, unsigned windowId) const {
+    // SDL reports window points; the screen is measured in drawable pixels (they differ on HiDPI).
+    float scaleX = 1.f, scaleY = 1.f;
+    if (SDL_Window* window = SDL_GetWindowFromID(windowId)) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (w > 0 && h > 0) {
+            scaleX = static_cast<float>(Screen::width()) / static_cast<float>(w);
+            scaleY = static_cast<float>(Screen::height()) / static_cast<float>(h);
+        }
+    }
+    return {x * scaleX, static_cast<float>(Screen::height()) - 1.f - y * scaleY};
+}
+
+void Input::handleEvent(const void* sdlEvent) {
+    if (!sdlEvent) return;
+    if (!m_gamepadSubsystem) {
+        // Events mean an SDL event loop runs; only then are gamepads worth opening.
+        m_gamepadSubsystem = true;
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+            logf("Input: gamepads are unavailable ({}); keyboard, mouse and touch still work", SDL_GetError());
+            m_gamepadSubsystem = false;
+        }
+    }
+    const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat == 0) handleKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
+            break;
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events too
+            m_mouseSeen = true;
+            m_mousePosition = toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), e.motion.windowID);
+            m_mousePointer.position = m_mousePosition;
+            if (e.motion.state & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK)) {
+                m_mouseDelta += Vec2(static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel));
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            m_mouseSeen = true;
+            m_mousePosition = toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), e.button.windowID);
+            m_mousePointer.position = m_mousePosition;
+            const std::uint32_t mask = SDL_BUTTON(e.button.button);
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                if (down && !(m_mouseButtons & mask)) m_mousePendingPress = true;
+                if (!down && (m_mouseButtons & mask)) m_mousePendingRelease = true;
+            }
+            m_mouseButtons = down ? (m_mouseButtons | mask) : (m_mouseButtons & ~mask);
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            float y = static_cast<float>(e.wheel.y);
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
+            m_wheelDelta += y;
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const Vec2 p{e.tfinger.x * static_cast<float>(Screen::width()),
+                         (1.f - e.tfinger.y) * static_cast<float>(Screen::height())};
+            TouchPoint* t = findTouch(e.tfinger.fingerId, false);
+            if (e.type == SDL_FINGERDOWN) {
+                if (!t) t = &addTouch(e.tfinger.fingerId, false, freeFingerId());
+                t->active = true;
+                t->pendingPress = true;
+            }
+            if (!t) break;
+            t->pointer.position = p;
+            if (e.type == SDL_FINGERUP && t->active) {
+                t->active = false;
+                t->pendingRelease = true;
+            }
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED: openGamepad(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED: closeGamepad(e.cdevice.which); break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            handlePadButton(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            handlePadAxis(e.caxis.which, e.caxis.axis, static_cast<float>(e.caxis.value) / 32767.f);
+            break;
+        case SDL_WINDOWEVENT:
+            // Keys released while another window had focus never reach us; drop them rather than stick.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseDevices();
+            break;
+        default: break;
+    }
+}
+
+// ------------------------------------------------------------------ pointers
+
+Input::TouchPoint* Input::findTouch(std::int64_t finger, bool scripted) {
+    for (TouchPoint& t : m_touches) {
+        if (t.finger == finger && t.scripted == scripted && (t.active || t.pendingPress || t.pendingRelease)) return &t;
+    }
+    return nullptr;
+}
+
+Input::TouchPoint& Input::addTouch(std::int64_t finger, bool scripted, int id) {
+    TouchPoint t;
+    t.finger = finger;
+    t.scripted = scripted;
+    t.pointer.id = id;
+    m_touches.push_back(t);
+    return m_touches.back();
+}
+
+int Input::freeFingerId() const {
+    for (int id = 0;; ++id) {
+        bool used = false;
+        for (const TouchPoint& t : m_touches) used = used || (!t.scripted && t.pointer.id == id);
+        if (!used) return id;
+    }
+}
+
+void Input::advancePointers() {
+    // A pointer released last frame has been seen released once; it goes now.
+    std::erase_if(m_touches, [](const TouchPoint& t) { return !t.active && !t.pendingPress && !t.pendingRelease; });
+    m_pointers.clear();
+    if (m_mouseSeen) {
+        m_mousePointer.pressed = m_mousePendingPress;
+        m_mousePointer.released = m_mousePendingRelease;
+        m_mousePointer.down = (m_mouseButtons & SDL_BUTTON_LMASK) != 0;
+        m_mousePendingPress = m_mousePendingRelease = false;
+        m_pointers.push_back(m_mousePointer);
+    }
+    for (TouchPoint& t : m_touches) {
+        t.pointer.pressed = t.pendingPress;
+        t.pointer.released = t.pendingRelease;
+        t.pointer.down = t.active;
+        t.pendingPress = t.pendingRelease = false;
+        m_pointers.push_back(t.pointer);
+    }
+}
+
+// ------------------------------------------------------------------ frame
+
+void Input::onInput(World& world) {
+    if (!m_bindingsLoaded) loadBindings(world.prefs());
+    ++m_frame;
+    m_inFrame = true;
+
+    AxisState& mouseX = m_axes[static_cast<std::size_t>(m_mouseXAxis)];
+    AxisState& mouseY = m_axes[static_cast<std::size_t>(m_mouseYAxis)];
+    AxisState& wheel = m_axes[static_cast<std::size_t>(m_wheelAxis)];
+    const auto mouse = static_cast<std::size_t>(m_mouseSource);
+    const auto pad = static_cast<std::size_t>(m_gamepadSource);
+    mouseX.bySource[mouse] = m_mouseDelta.x * kMousePixelScale;
+    mouseY.bySource[mouse] = m_mouseDelta.y * kMousePixelScale;
+    wheel.bySource[mouse] = m_wheelDelta * kWheelNotchScale;
+    Vec2 look{0.f};
+    for (const auto& p : m_gamepads) look += p->right;
+    mouseX.bySource[pad] = look.x * kPadLookPerFrame;
+    mouseY.bySource[pad] = look.y * kPadLookPerFrame;
+    m_mouseDelta = Vec2(0.f);
+    m_wheelDelta = 0.f;
+
+    advancePointers();
+}
+
+void Input::onRender(World&) { m_inFrame = false; }
+
+}  // namespace engine::input
