@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ui/Selectable.h"
+
+namespace engine::touch {
+
+/// A drag area (the camera look on phones): while a finger drags across it, the named axes receive
+/// the finger's movement of this frame in canvas units times `sensitivity`, like a mouse's "Mouse X".
+/// Not moving, or lifting the finger, gives 0.
+class TouchPad : public ui::Selectable {
+public:
+    std::string horizontalAxisName = "Mouse X";
+    std::string verticalAxisName;  ///< empty: not fed
+    float sensitivity = 0.1f;
+
+    static void describe(Describe<TouchPad>& d);
+
+    void onCreate() override;
+    void onDisable() override;
+    void onPointerDown(const ui::PointerEvent& event) override;
+    void onDrag(const ui::PointerEvent& event) override;
+    void onPointerUp(const ui::PointerEvent& event) override;
+
+private:
+    void feed(Vec2 value);
+
+    std::string m_source;
+    Vec2 m_last{0.f};
+    bool m_dragging = false;
+};
+
+}  // namespace engine::touch

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine::touch {
+
+/// Registers the touch-input widgets (Joystick, TouchButton, TouchPad). Call after engine::ui::registerUi.
+void registerTouch();
+
+}  // namespace engine::touch
