@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/ComponentPool.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -25,6 +26,9 @@ class Component : public Object {
 public:
     Component() = default;
     ~Component() override;
+
+    static void* operator new(std::size_t bytes) { return ComponentPool::allocate(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept { ComponentPool::release(p, bytes); }
 
     SceneObject& object() const { return *m_object; }
     Transform& transform() const;
@@ -85,7 +89,6 @@ private:
     bool m_started = false;
     bool m_removed = false;
     std::uint8_t m_unusedHooks = 0;
-    std::uint64_t m_creationOrder = 0;
 };
 
 }  // namespace engine

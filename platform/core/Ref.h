@@ -15,12 +15,12 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) : m_ptr(target), m_life(target ? target->liveness() : nullptr) {}
+    Ref(T* target) : m_ptr(target), m_life(target ? target->liveness() : LifeToken()) {}
     template <class U>
         requires std::is_convertible_v<U*, T*>
     Ref(const Ref<U>& other) : Ref(other.get()) {}
 
-    explicit operator bool() const { return m_ptr != nullptr && m_life && m_life->alive; }
+    explicit operator bool() const { return m_ptr != nullptr && m_life.alive(); }
     T* get() const { return static_cast<bool>(*this) ? m_ptr : nullptr; }
     T* operator->() const {
         assert(static_cast<bool>(*this) && "Ref dereferenced after its target was removed");
@@ -37,7 +37,7 @@ public:
 
 private:
     T* m_ptr = nullptr;
-    std::shared_ptr<Liveness> m_life;
+    LifeToken m_life;
 };
 
 /// Downcast of a reference; empty when the target is gone or of another type.

@@ -18,6 +18,7 @@ namespace {
 
 World* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-7;
+constexpr std::size_t kPrefetchAhead = 8;
 
 std::filesystem::path defaultAssetsDir() {
     if (const char* env = std::getenv("VELSTRAND_ASSETS"); env && *env) return env;
@@ -261,7 +262,6 @@ void World::keepAcrossLoads(SceneObject& object) {
 }
 
 void World::registerComponent(Component& c) {
-    c.m_creationOrder = m_nextCreationOrder++;
     m_updateList.push_back(&c);
     m_lateList.push_back(&c);
     m_physicsList.push_back(&c);
@@ -355,8 +355,11 @@ void World::runUpdates() {
     if (anyStarted || pending) std::erase(m_pendingFirstFrame, nullptr);
 
     const std::size_t n = m_updateList.size();
+    Component* const* list = m_updateList.data();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = m_updateList[i];
+        // Components are scattered over the pool; fetch a few ahead so the pass is not latency bound.
+        if (i + kPrefetchAhead < n && list[i + kPrefetchAhead]) __builtin_prefetch(list[i + kPrefetchAhead]);
+        Component* c = list[i];
         if (!c || !c->m_enableCalled || !c->m_started) continue;
         c->onUpdate();
         if (c->m_unusedHooks & Component::kHookUpdate) {
@@ -474,7 +477,7 @@ void World::cancelInvoke(Component& owner, std::string_view method) {
 
 bool World::isInvoking(const Component& owner, std::string_view method) const {
     return std::any_of(m_invokes.begin(), m_invokes.end(),
-                       [&](const DelayedInvoke& d) { return d.owner == &owner && d.method == method && d.life->alive; });
+                       [&](const DelayedInvoke& d) { return d.owner == &owner && d.method == method && d.life.alive(); });
 }
 
 void World::runDelayedInvokes() {
@@ -482,13 +485,13 @@ void World::runDelayedInvokes() {
     // Collect the due ones first: an invoked method may schedule more.
     std::vector<DelayedInvoke> due;
     std::erase_if(m_invokes, [&](const DelayedInvoke& d) {
-        if (!d.life->alive) return true;
+        if (!d.life.alive()) return true;
         if (m_time.time + kTimeEpsilon < d.at) return false;
         due.push_back(d);
         return true;
     });
     for (const DelayedInvoke& d : due) {
-        if (d.life->alive) registry().call(*d.owner, d.method);
+        if (d.life.alive()) registry().call(*d.owner, d.method);
     }
 }
 
@@ -497,7 +500,7 @@ void World::runDelayedInvokes() {
 void World::runRemovals() {
     if (!m_removals.empty()) {
         std::erase_if(m_removals, [&](const DelayedRemoval& r) {
-            if (!r.life->alive) return true;
+            if (!r.life.alive()) return true;
             if (m_time.time + kTimeEpsilon < r.at) return false;
             if (r.object) m_removeNow.push_back(r.object);
             if (r.component) m_removeComponentsNow.push_back(r.component);

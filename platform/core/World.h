@@ -143,12 +143,12 @@ private:
     struct DelayedRemoval {
         SceneObject* object = nullptr;
         Component* component = nullptr;
-        std::shared_ptr<Liveness> life;
+        LifeToken life;
         double at = 0.0;
     };
     struct DelayedInvoke {
         Component* owner;
-        std::shared_ptr<Liveness> life;
+        LifeToken life;
         std::string method;
         double at;
     };
@@ -203,7 +203,6 @@ private:
     std::vector<Component*> m_physicsList;
     std::vector<Component*> m_pendingFirstFrame;
     bool m_hookListsDirty = false;
-    std::uint64_t m_nextCreationOrder = 1;
 
     std::vector<std::unique_ptr<RoutineTask>> m_tasks;
     std::vector<DelayedInvoke> m_invokes;
