@@ -1,6 +1,7 @@
 #include "game/RegisterAll.h"
 
 #include "platform/core/World.h"
+#include "platform/core/register.h"
 #include "platform/input/Input.h"
 #include "platform/packages/touch/register.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -15,6 +16,7 @@ void registerAll() {
     static bool done = false;
     if (done) return;
     done = true;
+    engine::registerCore();
     engine::physics::registerPhysics();
     engine::render::registerRender();
     engine::ui::registerUi();

@@ -1,0 +1,15 @@
+#include "platform/core/SceneSwitcher.h"
+
+#include "platform/core/World.h"
+
+namespace engine {
+
+void SceneSwitcher::describe(Describe<SceneSwitcher>& d) {
+    d.method("load", &SceneSwitcher::load).method("loadIndex", &SceneSwitcher::loadIndex).method("reload", &SceneSwitcher::reload);
+}
+
+void SceneSwitcher::load(std::string sceneName) { world().loadScene(sceneName); }
+void SceneSwitcher::loadIndex(int buildIndex) { world().loadScene(buildIndex); }
+void SceneSwitcher::reload() { world().loadScene(world().activeScene().name); }
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#include "platform/core/register.h"
+
+#include "platform/core/Registry.h"
+#include "platform/core/SceneSwitcher.h"
+
+namespace engine {
+
+void registerCore() { registry().component<SceneSwitcher>("SceneSwitcher"); }
+
+}  // namespace engine

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+/// Registers the engine's own general-purpose components.
+void registerCore();
+
+}  // namespace engine
