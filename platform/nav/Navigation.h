@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/MathUtil.h"
+#include "platform/core/Service.h"
+#include "platform/nav/NavBuildSettings.h"
+#include "platform/nav/NavGeometry.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavPath.h"
+
+namespace engine::nav {
+
+class NavAgent;
+
+/// The navigation service: owns the scene's navigation mesh and moves its agents.
+///
+/// When a scene loads it gathers the triangles of every active, enabled, non-trigger collider
+/// marked `navigationStatic`, and loads the mesh for their hash from `<dataDir>/cache/`, or builds
+/// it (Recast) and stores it there. Agents (DetourCrowd) move once per fixed physics step, after the
+/// components' own physics step, so navigation runs at the same rate as physics.
+class Navigation : public Service {
+public:
+    /// `maxAgents` is the crowd's capacity, fixed for the service's lifetime.
+    explicit Navigation(NavBuildSettings settings = {}, int maxAgents = 512);
+    ~Navigation() override;
+
+    NavMesh& mesh() { return m_mesh; }
+    const NavMesh& mesh() const { return m_mesh; }
+    const NavBuildSettings& settings() const { return m_settings; }
+
+    enum class MeshSource { None, Built, Cache };
+    /// Where the current mesh came from (None: no geometry, or no build yet).
+    MeshSource meshSource() const { return m_source; }
+    std::uint64_t geometryHash() const { return m_hash; }
+
+    /// Collects the scene's navigation-static triangles (active, enabled, non-trigger colliders).
+    static void gatherGeometry(World& world, NavGeometry& out);
+    /// Replaces the mesh with one for `geometry` (from the cache when `world` has it there, else
+    /// built and stored), then places every agent. Answers false, leaving an empty mesh, when the
+    /// build fails (one log line says why).
+    bool useGeometry(World& world, const NavGeometry& geometry);
+
+    /// Agents currently placed on the mesh (moving or not).
+    int placedAgentCount() const;
+
+    void onPhysicsStep(World& world, float fixedDeltaTime) override;
+    void onSceneLoaded(World& world) override;
+    void onSceneUnloading(World& world) override;
+
+private:
+    friend class NavAgent;
+    struct Crowd;
+
+    void addAgent(NavAgent& agent);
+    void removeAgent(NavAgent& agent);
+    bool place(NavAgent& agent);
+    bool setDestination(NavAgent& agent, const Vec3& target);
+    void resetPath(NavAgent& agent);
+    bool warp(NavAgent& agent, const Vec3& position);
+    float remainingDistance(const NavAgent& agent) const;
+    bool pathPending(const NavAgent& agent) const;
+    Vec3 velocity(const NavAgent& agent) const;
+    Vec3 meshPosition(const NavAgent& agent) const;
+    void dropCrowd();
+
+    NavBuildSettings m_settings;
+    int m_maxAgents;
+    NavMesh m_mesh;
+    std::unique_ptr<Crowd> m_crowd;
+    std::vector<NavAgent*> m_agents;  // every enabled agent, placed or not
+    MeshSource m_source = MeshSource::None;
+    std::uint64_t m_hash = 0;
+};
+
+}  // namespace engine::nav
