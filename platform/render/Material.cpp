@@ -1,0 +1,68 @@
+#include "platform/render/Material.h"
+
+#include <filesystem>
+
+#include "platform/core/Assets.h"
+#include "platform/core/LoadError.h"
+#include "platform/core/Registry.h"
+#include "platform/core/World.h"
+#include "platform/data/Image.h"
+
+namespace engine::render {
+
+void Material::describe(Describe<Material>& d) {
+    d.field("color", &Material::color)
+        .field("mainTexture", &Material::mainTexture)
+        .field("unlit", &Material::unlit)
+        .field("transparent", &Material::transparent);
+}
+
+const std::shared_ptr<Material>& Material::defaultMaterial() {
+    static const std::shared_ptr<Material> material = [] {
+        auto m = std::make_shared<Material>();
+        m->name = "Default";
+        return m;
+    }();
+    return material;
+}
+
+namespace {
+
+std::shared_ptr<Texture> loadTexture(const std::string& path, World& world) {
+    for (const char* extension : {".png", ".jpg", ".jpeg"}) {
+        const std::filesystem::path file = world.assets().file(path + extension);
+        if (!std::filesystem::exists(file)) continue;
+        auto decoded = Image::decodeFile(file);
+        if (!decoded) throw LoadError(file.string() + ": not a decodable image of at most " +
+                                      std::to_string(Image::kMaxPixels) + " pixels; re-export it as PNG");
+        decoded->name = std::filesystem::path(path).filename().string();
+        return std::make_shared<Texture>(std::move(*decoded));
+    }
+    throw LoadError(world.assets().file(path + ".png").string() + ": file not found; add the PNG or fix the path");
+}
+
+std::shared_ptr<Material> loadMaterial(const std::string& path, World& world) {
+    const TypeInfo* info = registry().find(typeid(Material));
+    if (!info) throw LoadError(path + ": the Material type is not registered; call registerRender() first");
+    const std::filesystem::path file = world.assets().file(path + ".json");
+    const nlohmann::json json = world.assets().readJson(file);
+    LoadContext ctx;
+    ctx.file = file.string();
+    ctx.world = &world;
+    if (!json.is_object()) ctx.fail("a material is a JSON object with \"color\" and \"mainTexture\"");
+    if (json.contains("type") && json["type"] != "Material") ctx.fail("is not a Material");
+    auto material = std::make_shared<Material>();
+    registry().readFields(*info, material.get(), json, ctx, {"type"});
+    material->name = std::filesystem::path(path).filename().string();
+    return material;
+}
+
+}  // namespace
+
+void registerMaterialAssets() {
+    if (!registry().find(typeid(Material))) registry().record<Material>("Material");
+    registerAssetLoader<Texture>(loadTexture);
+    registerAssetLoader<Material>(loadMaterial);
+}
+
+}  // namespace engine::render

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/MathUtil.h"
+#include "platform/render/Texture.h"
+
+namespace engine {
+template <class T>
+class Describe;
+}
+
+namespace engine::render {
+
+/// How a surface looks: a colour multiplied by a main texture, lit by the scene's light unless unlit.
+/// A data asset loaded by path ("materials/Red" reads assets/materials/Red.json:
+/// `{"color": [1, 0, 0, 1], "mainTexture": {"asset": "textures/Skin1"}}`), shared by every renderer that
+/// names it, so changing its texture re-skins all of them (the game's skin selection relies on that).
+struct Material {
+    std::string name;                      ///< the asset's file name, for log lines
+    Color color{1.f, 1.f, 1.f, 1.f};
+    std::shared_ptr<Texture> mainTexture;  ///< null: plain colour
+    bool unlit = false;                    ///< ignore light and ambient (glowing parts, effects)
+    bool transparent = false;              ///< alpha-blended after the opaque surfaces, no depth writes
+
+    void setMainTexture(std::shared_ptr<Texture> texture) { mainTexture = std::move(texture); }
+
+    static void describe(Describe<Material>& d);
+    /// The white, untextured, lit material used where none is set. Shared; do not modify.
+    static const std::shared_ptr<Material>& defaultMaterial();
+};
+
+/// Registers the record type and the asset loader for materials and textures ("textures/Name" reads
+/// assets/textures/Name.png, or .jpg). Called by registerRender().
+void registerMaterialAssets();
+
+}  // namespace engine::render

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/core/Service.h"
+#include "platform/render/Texture.h"
+
+namespace engine::render {
+
+struct RendererOptions {
+    int msaaSamples = 4;  ///< 0 or 1: no multisampling; clamped to what the driver offers
+    bool present = true;  ///< copy each frame into the window (false: offscreen only, benchmarks)
+};
+
+/// The render service: each frame (frame step 6) draws the enabled cameras in depth order into an
+/// offscreen framebuffer, then the UI draw list of the world's ui::UiSystem on top, and shows the
+/// result in the window. Needs a current GL context (see Window); the headless runner never creates
+/// one. Draws are batched by material and mesh, one instanced draw per batch.
+class Renderer : public Service {
+public:
+    /// What the last frame drew.
+    struct Stats {
+        int cameras = 0;
+        int drawCalls = 0;
+        int meshInstances = 0;
+        int culled = 0;
+        int particles = 0;
+        int uiQuads = 0;
+    };
+
+    /// Compiles the shaders and uploads the primitives; throws LoadError when the context lacks
+    /// what the renderer needs (init time only).
+    explicit Renderer(RendererOptions options = {});
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void onRender(World& world) override;
+    void onSceneUnloading(World& world) override;
+
+    /// Draws one frame of `world` now at Screen::width() x height() (onRender does this each frame).
+    void render(World& world);
+    /// The last frame's pixels (RGBA8, first row top, opaque); false before the first frame.
+    bool readPixels(Texture& out) const;
+    /// Writes the last frame as a PNG; false (logged) on failure.
+    bool saveScreenshot(const std::filesystem::path& file) const;
+    const Stats& stats() const;
+    /// Frees every GL object while the context still exists; afterwards frames draw nothing. The
+    /// window loop calls it before closing the window, since the world (and this service) outlive it.
+    void releaseGpu();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,128 @@
+#include "platform/render/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "platform/core/Log.h"
+
+namespace engine::render {
+namespace {
+
+int g_openWindows = 0;
+
+}  // namespace
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options) {
+    if (g_openWindows > 0) {
+        log("Window: a window is already open; close it before opening another");
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        logf("Window: no video device ({}); run with --headless, or set SDL_VIDEODRIVER=offscreen", SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    SDL_Window* sdlWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                             options.width > 0 ? options.width : 1280,
+                                             options.height > 0 ? options.height : 720, flags);
+    if (!sdlWindow) {
+        logf("Window: could not open a window ({}); run with --headless, or set SDL_VIDEODRIVER=offscreen",
+             SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
+    if (!context) {
+        logf("Window: no OpenGL 3.3 core context ({}); install Mesa's GL drivers (libgl1-mesa-dri)", SDL_GetError());
+        SDL_DestroyWindow(sdlWindow);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(sdlWindow, context);
+    if (epoxy_gl_version() < 33 && !(epoxy_is_desktop_gl() == 0 && epoxy_gl_version() >= 30)) {
+        logf("Window: the GL context is version {}.{}; OpenGL 3.3 core is needed", epoxy_gl_version() / 10,
+             epoxy_gl_version() % 10);
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(sdlWindow);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    // Adaptive vsync first (late frames tear instead of halving the rate), then plain vsync.
+    if (options.vsync) {
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+
+    std::unique_ptr<Window> window(new Window());
+    window->m_window = sdlWindow;
+    window->m_context = context;
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    window->m_glDescription = std::string(version ? version : "?") + " on " + (renderer ? renderer : "?");
+    ++g_openWindows;
+    return window;
+}
+
+Window::~Window() {
+    if (m_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
+    if (m_window) SDL_DestroyWindow(static_cast<SDL_Window*>(m_window));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    --g_openWindows;
+}
+
+Window::Events Window::poll(EventSink sink, void* context) {
+    Events events;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) events.quit = true;
+        if (e.type == SDL_WINDOWEVENT) {
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    m_focused = false;
+                    events.focusLost = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    m_focused = true;
+                    events.focusGained = true;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    events.resized = true;
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    events.quit = true;
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (sink) sink(context, &e);
+    }
+    return events;
+}
+
+void Window::swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_window)); }
+
+int Window::drawableWidth() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(m_window), &w, &h);
+    return w;
+}
+
+int Window::drawableHeight() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(m_window), &w, &h);
+    return h;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,66 @@
+#include "platform/render/gl/GlTextureCache.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/Texture.h"
+
+namespace engine::render::gl {
+
+GlTextureCache::GlTextureCache() {
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &m_white);
+    glBindTexture(GL_TEXTURE_2D, m_white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+GlTextureCache::~GlTextureCache() {
+    clear();
+    glDeleteTextures(1, &m_white);
+}
+
+void GlTextureCache::clear() {
+    for (auto& [key, e] : m_entries) glDeleteTextures(1, &e.id);
+    m_entries.clear();
+}
+
+GLuint GlTextureCache::get(const Texture* texture) {
+    if (!texture) return m_white;
+    const auto expected = static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(texture->height) * 4;
+    if (texture->width <= 0 || texture->height <= 0 || texture->rgba.size() != expected) return m_white;
+    Entry& e = m_entries[texture];
+    if (e.id == 0 || e.version != texture->version || e.width != texture->width || e.height != texture->height ||
+        e.pixels != texture->rgba.data()) {
+        upload(e, *texture);
+    }
+    e.lastUsed = m_frame;
+    return e.id;
+}
+
+void GlTextureCache::upload(Entry& e, const Texture& t) {
+    if (e.id == 0) glGenTextures(1, &e.id);
+    glBindTexture(GL_TEXTURE_2D, e.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // Rows go up in memory order, so the picture's top row lands at t = 0; shaders flip mesh uvs.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    e.version = t.version;
+    e.width = t.width;
+    e.height = t.height;
+    e.pixels = t.rgba.data();
+}
+
+void GlTextureCache::endFrame(std::int64_t maxIdleFrames) {
+    ++m_frame;
+    if (m_frame % 120 != 0) return;
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (m_frame - it->second.lastUsed > maxIdleFrames) {
+            glDeleteTextures(1, &it->second.id);
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine::render::gl

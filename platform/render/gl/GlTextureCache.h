@@ -1,0 +1,49 @@
+#pragma once
+
+// Private to platform/render.
+
+#include <cstdint>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+
+namespace engine::render {
+struct Texture;
+}
+
+namespace engine::render::gl {
+
+/// GL copies of CPU textures, uploaded on first use and again when the texture's `version` (or its
+/// pixel storage) changes. Entries unused for a while are dropped, since the UI hands us raw pointers
+/// whose textures may go away.
+class GlTextureCache {
+public:
+    GlTextureCache();
+    ~GlTextureCache();
+    GlTextureCache(const GlTextureCache&) = delete;
+    GlTextureCache& operator=(const GlTextureCache&) = delete;
+
+    /// The GL texture for `texture` (the white texture for null or malformed pixels).
+    GLuint get(const Texture* texture);
+    GLuint white() const { return m_white; }
+    /// Drops entries not used in the last `maxIdleFrames` frames; call once per frame.
+    void endFrame(std::int64_t maxIdleFrames = 600);
+    void clear();
+    std::size_t size() const { return m_entries.size(); }
+
+private:
+    struct Entry {
+        GLuint id = 0;
+        std::uint32_t version = 0;
+        int width = 0, height = 0;
+        const void* pixels = nullptr;
+        std::int64_t lastUsed = 0;
+    };
+    void upload(Entry& e, const Texture& t);
+
+    std::unordered_map<const Texture*, Entry> m_entries;
+    GLuint m_white = 0;
+    std::int64_t m_frame = 0;
+};
+
+}  // namespace engine::render::gl
