@@ -51,7 +51,13 @@ World::World(WorldOptions options) : m_headless(options.headless), m_random(opti
         if (!build.contains("scenes") || !build["scenes"].is_array()) {
             throw LoadError(buildFile.string() + ": expected {\"scenes\": [names in build order]}");
         }
-        for (const auto& s : build["scenes"]) m_buildList.push_back(s.get<std::string>());
+        for (const auto& s : build["scenes"]) {
+            const std::string name = s.is_string() ? s.get<std::string>() : std::string();
+            if (name.empty() || !std::filesystem::exists(m_assets->file("scenes/" + name + ".json"))) {
+                throw LoadError(buildFile.string() + ": scene '" + name + "' is not in scenes/");
+            }
+            m_buildList.push_back(name);
+        }
     }
 }
 
