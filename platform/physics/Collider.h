@@ -16,6 +16,7 @@ struct MeshData;
 
 namespace physics {
 class PhysicsWorld;
+struct Access;
 struct Body;
 }  // namespace physics
 
@@ -30,6 +31,7 @@ struct ColliderShape {
     float height = 2.f;           ///< capsule: end to end, caps included
     int axis = 1;                 ///< capsule: 0 X, 1 Y, 2 Z
     const MeshData* mesh = nullptr;  ///< mesh: unscaled triangles, owned by the collider
+    std::uint32_t meshVersion = 0;   ///< mesh: changes whenever `mesh` is rebuilt
     Vec3 meshScale{1.f};          ///< mesh: scale applied to `mesh`
     bool convex = false;          ///< mesh: use the convex hull (required under a moving rigid body)
 
@@ -80,8 +82,13 @@ public:
             .field("navigationStatic", static_cast<bool T::*>(&Collider::navigationStatic));
     }
 
+protected:
+    /// True for shapes that stay upright in the world whatever the object's rotation (the mover).
+    virtual bool upright() const { return false; }
+
 private:
     friend class physics::PhysicsWorld;
+    friend struct physics::Access;
 
     physics::PhysicsWorld* m_physics = nullptr;  // set while registered
     physics::Body* m_body = nullptr;             // the body this collider is part of, while registered

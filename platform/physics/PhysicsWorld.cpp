@@ -1,0 +1,898 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/data/MeshData.h"
+#include "platform/physics/CharacterMover.h"
+#include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace engine::physics {
+namespace {
+
+constexpr float kMinSize = 1e-4f;  // metres; smaller shapes break Bullet's margins
+
+Collider* colliderOfShape(const btCollisionShape* s) {
+    return s ? static_cast<Collider*>(s->getUserPointer()) : nullptr;
+}
+
+// Compound children of rigid bodies are filtered one by one here, since the body-level filter
+// cannot tell which child of a compound meets the other object.
+bool childPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
+    Collider* a = colliderOfShape(s0);
+    Collider* b = colliderOfShape(s1);
+    if (!a || !b) return true;
+    PhysicsWorld* w = Access::physics(*a);
+    if (!w || w != Access::physics(*b)) return true;
+    return w->impl().wantsColliderPair(*a, *b);
+}
+
+bool nearlyEqual(const Vec3& a, const Vec3& b, float tolerance) {
+    const Vec3 d = a - b;
+    return glm::dot(d, d) <= tolerance * tolerance;
+}
+
+bool nearlyEqual(const Quat& a, const Quat& b) { return std::abs(glm::dot(a, b)) >= 1.f - 1e-7f; }
+
+bool nearlyEqual(const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() <= 1e-10f &&
+           std::abs(a.getRotation().dot(b.getRotation())) >= 1.f - 1e-7f;
+}
+
+bool isFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+std::unique_ptr<btCollisionShape> buildShape(const ColliderShape& d, ShapeStorage& storage, bool convexOnly) {
+    switch (d.kind) {
+        case ColliderShape::Kind::Box:
+            return std::make_unique<btBoxShape>(toBt(glm::max(d.halfExtents, Vec3(kMinSize))));
+        case ColliderShape::Kind::Sphere:
+            return std::make_unique<btSphereShape>(std::max(d.radius, kMinSize));
+        case ColliderShape::Kind::Capsule: {
+            const float r = std::max(d.radius, kMinSize);
+            const float straight = d.height - 2.f * r;
+            if (straight <= kMinSize) return std::make_unique<btSphereShape>(r);
+            if (d.axis == 0) return std::make_unique<btCapsuleShapeX>(r, straight);
+            if (d.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, straight);
+            return std::make_unique<btCapsuleShape>(r, straight);
+        }
+        case ColliderShape::Kind::Mesh: {
+            if (!d.mesh || d.mesh->empty()) return nullptr;
+            const MeshData& mesh = *d.mesh;
+            if (d.convex || convexOnly) {
+                auto hull = std::make_unique<btConvexHullShape>();
+                for (const Vec3& p : mesh.positions) hull->addPoint(toBt(p * d.meshScale), false);
+                hull->recalcLocalAabb();
+                return hull;
+            }
+            storage.vertices.resize(mesh.positions.size() * 3);
+            for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+                const Vec3 p = mesh.positions[i] * d.meshScale;
+                storage.vertices[3 * i] = p.x;
+                storage.vertices[3 * i + 1] = p.y;
+                storage.vertices[3 * i + 2] = p.z;
+            }
+            storage.indices.assign(mesh.indices.begin(), mesh.indices.begin() + static_cast<std::ptrdiff_t>(mesh.triangleCount() * 3));
+            btIndexedMesh part;
+            part.m_numTriangles = static_cast<int>(mesh.triangleCount());
+            part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(storage.indices.data());
+            part.m_triangleIndexStride = 3 * static_cast<int>(sizeof(int));
+            part.m_numVertices = static_cast<int>(mesh.positions.size());
+            part.m_vertexBase = reinterpret_cast<const unsigned char*>(storage.vertices.data());
+            part.m_vertexStride = 3 * static_cast<int>(sizeof(btScalar));
+            part.m_indexType = PHY_INTEGER;
+            part.m_vertexType = PHY_FLOAT;
+            storage.meshInterface = std::make_unique<btTriangleIndexVertexArray>();
+            storage.meshInterface->addIndexedMesh(part, PHY_INTEGER);
+            return std::make_unique<btBvhTriangleMeshShape>(storage.meshInterface.get(), true);
+        }
+    }
+    return nullptr;
+}
+
+// Calls `fn` on every enabled component of the object, tolerating components added meanwhile.
+template <class Fn>
+void forEachEnabled(SceneObject& object, Fn&& fn) {
+    for (std::size_t i = 0; i < object.components().size(); ++i) {
+        Component* c = object.components()[i].get();
+        if (c->isActiveAndEnabled()) fn(*c);
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- filters
+
+bool FilteringDispatcher::needsCollision(const btCollisionObject* a, const btCollisionObject* b) {
+    const Body* ba = bodyOf(a);
+    const Body* bb = bodyOf(b);
+    return ba && bb && m_impl.wantsPair(*ba, *bb);
+}
+
+bool BroadphaseFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    const Body* ba = bodyOf(static_cast<const btCollisionObject*>(a->m_clientObject));
+    const Body* bb = bodyOf(static_cast<const btCollisionObject*>(b->m_clientObject));
+    return ba && bb && (ba->moving || bb->moving);
+}
+
+std::uint64_t PhysicsWorld::Impl::pairKey(const Collider& a, const Collider& b) {
+    const std::uint64_t ia = Access::id(a), ib = Access::id(b);
+    return ia < ib ? (ia << 32) | ib : (ib << 32) | ia;
+}
+
+bool PhysicsWorld::Impl::wantsPair(const Body& a, const Body& b) const {
+    if (&a == &b) return false;
+    if (a.owner && a.owner == b.owner) return false;  // parts of one rigid body
+    if (a.kind == BodyKind::Trigger || b.kind == BodyKind::Trigger) {
+        if (!a.moving && !b.moving) return false;
+    } else if (!a.dynamic() && !b.dynamic()) {
+        return false;
+    }
+    if (a.kind != BodyKind::Rigid && b.kind != BodyKind::Rigid) return wantsColliderPair(*a.collider, *b.collider);
+    return true;
+}
+
+bool PhysicsWorld::Impl::wantsColliderPair(const Collider& a, const Collider& b) const {
+    const int la = a.layer() & 31, lb = b.layer() & 31;
+    if (!(layerMatrix[la] & layerBit(lb))) return false;
+    return ignored.empty() || !ignored.contains(pairKey(a, b));
+}
+
+Rigidbody* PhysicsWorld::Impl::registeredRigidbodyAbove(Collider& c) const {
+    for (Transform* t = &c.transform(); t; t = t->parent()) {
+        Rigidbody* r = t->object().getComponent<Rigidbody>();
+        if (r && Access::physics(*r) == &owner) return r;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- construction
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& o)
+    : owner(o), dispatcher(&config, *this), world(&dispatcher, &broadphase, &solver, &config) {
+    world.setGravity(toBt(gravity));
+    world.getPairCache()->setOverlapFilterCallback(&broadphaseFilter);
+    // Static bodies sleep and are re-bounded only when they move; see poseSingle.
+    world.setForceUpdateAllAabbs(false);
+    std::fill(std::begin(layerMatrix), std::end(layerMatrix), kAllLayers);
+    gCompoundChildShapePairCallback = &childPairAllowed;
+    gCompoundCompoundChildShapePairCallback = &childPairAllowed;
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (auto& b : bodies) {
+        removeFromWorld(*b);
+        if (b->kind == BodyKind::Rigid) {
+            Access::physics(*b->rigidbody) = nullptr;
+            Access::body(*b->rigidbody) = nullptr;
+            for (auto& ch : b->children) {
+                Access::physics(*ch.collider) = nullptr;
+                Access::body(*ch.collider) = nullptr;
+            }
+        } else {
+            Access::physics(*b->collider) = nullptr;
+            Access::body(*b->collider) = nullptr;
+        }
+    }
+    bodies.clear();
+}
+
+PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>(*this)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+// ---------------------------------------------------------------- bodies
+
+Body& PhysicsWorld::Impl::newBody(BodyKind kind) {
+    auto b = std::make_unique<Body>();
+    b->kind = kind;
+    b->index = bodies.size();
+    bodies.push_back(std::move(b));
+    return *bodies.back();
+}
+
+void PhysicsWorld::Impl::destroyBody(Body& body) {
+    removeFromWorld(body);
+    const std::size_t i = body.index;
+    if (i + 1 != bodies.size()) {
+        std::swap(bodies[i], bodies.back());
+        bodies[i]->index = i;
+    }
+    bodies.pop_back();
+}
+
+void PhysicsWorld::Impl::addToWorld(Body& body) {
+    if (body.inWorld || !body.shape || !body.object) return;
+    if (body.kind == BodyKind::Rigid) {
+        world.addRigidBody(body.rigid());
+        body.object->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        world.addCollisionObject(body.object.get());
+        body.object->forceActivationState(body.kind == BodyKind::Mover ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    }
+    body.inWorld = true;
+    world.updateSingleAabb(body.object.get());
+}
+
+void PhysicsWorld::Impl::removeFromWorld(Body& body) {
+    if (!body.inWorld) return;
+    if (body.kind == BodyKind::Rigid) {
+        world.removeRigidBody(body.rigid());
+    } else {
+        world.removeCollisionObject(body.object.get());
+    }
+    body.inWorld = false;
+}
+
+void PhysicsWorld::Impl::bind(Collider& c) {
+    if (dynamic_cast<CharacterMover*>(&c)) {
+        Body& b = newBody(BodyKind::Mover);
+        b.collider = &c;
+        b.moving = true;
+        Access::body(c) = &b;
+        rebuildSingle(b, c.shape());
+        return;
+    }
+    Rigidbody* rb = registeredRigidbodyAbove(c);
+    if (!c.isTrigger && rb) {
+        addChild(*Access::body(*rb), c);
+        return;
+    }
+    Body& b = newBody(c.isTrigger ? BodyKind::Trigger : BodyKind::Static);
+    b.collider = &c;
+    b.owner = rb;
+    b.moving = rb != nullptr;
+    Access::body(c) = &b;
+    rebuildSingle(b, c.shape());
+}
+
+void PhysicsWorld::Impl::unbind(Collider& c) {
+    Body* b = Access::body(c);
+    if (!b) return;
+    if (b->kind == BodyKind::Rigid) {
+        removeChild(*b, c);
+    } else {
+        destroyBody(*b);
+    }
+    Access::body(c) = nullptr;
+    Access::childIndex(c) = -1;
+}
+
+void PhysicsWorld::Impl::rebuildSingle(Body& b, const ColliderShape& desc) {
+    removeFromWorld(b);
+    b.object.reset();
+    b.shape.reset();
+    b.storage = ShapeStorage{};
+    b.desc = desc;
+    b.shape = buildShape(desc, b.storage, false);
+    if (!b.shape) return;  // an empty mesh: registered, but nothing to collide with
+    b.shape->setUserPointer(b.collider);
+    b.object = std::make_unique<btCollisionObject>();
+    b.object->setUserPointer(&b);
+    b.object->setCollisionShape(b.shape.get());
+    int flags = b.kind == BodyKind::Mover ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (b.kind == BodyKind::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    b.object->setCollisionFlags(flags);
+    poseSingle(b, true);
+    addToWorld(b);
+}
+
+void PhysicsWorld::Impl::poseSingle(Body& b, bool force) {
+    if (!b.object) return;
+    const Transform& t = b.collider->transform();
+    const Vec3 position = t.position();
+    const Quat rotation = t.rotation();
+    if (!force && position == b.lastPosition && rotation == b.lastRotation) return;
+    b.lastPosition = position;
+    b.lastRotation = rotation;
+    btTransform pose;
+    if (b.kind == BodyKind::Mover) {
+        pose = toBt(position + rotation * b.desc.center, kIdentity);
+    } else {
+        pose = toBt(position + rotation * b.desc.center, rotation);
+    }
+    b.object->setWorldTransform(pose);
+    b.object->setInterpolationWorldTransform(pose);
+    if (b.inWorld) world.updateSingleAabb(b.object.get());
+}
+
+btTransform PhysicsWorld::Impl::childLocal(const Body& body, const Collider& c, const ColliderShape& desc) const {
+    const Transform& bodyTransform = body.rigidbody->transform();
+    const Transform& t = c.transform();
+    if (&t == &bodyTransform) return btTransform(btQuaternion::getIdentity(), toBt(desc.center));
+    const Quat inverse = glm::inverse(bodyTransform.rotation());
+    const Quat relative = inverse * t.rotation();
+    const Vec3 offset = inverse * (t.position() - bodyTransform.position());
+    return toBt(offset + relative * desc.center, relative);
+}
+
+void PhysicsWorld::Impl::addChild(Body& b, Collider& c) {
+    Body::Child child;
+    child.collider = &c;
+    child.desc = c.shape();
+    child.shape = buildShape(child.desc, child.storage, true);
+    Access::body(c) = &b;
+    if (!child.shape) {
+        Access::childIndex(c) = -1;  // an empty mesh on a rigid body: nothing to add
+        return;
+    }
+    child.shape->setUserPointer(&c);
+    child.local = childLocal(b, c, child.desc);
+    auto* compound = static_cast<btCompoundShape*>(b.shape.get());
+    compound->addChildShape(child.local, child.shape.get());
+    Access::childIndex(c) = static_cast<int>(b.children.size());
+    b.children.push_back(std::move(child));
+    updateMass(b);
+    if (!b.inWorld) {
+        btRigidBody* r = b.rigid();
+        r->setLinearVelocity(toBt(Access::velocity(*b.rigidbody)));
+        r->setAngularVelocity(toBt(Access::angularVelocity(*b.rigidbody)));
+        addToWorld(b);
+    } else {
+        world.updateSingleAabb(b.object.get());
+    }
+}
+
+void PhysicsWorld::Impl::removeChild(Body& b, Collider& c) {
+    const int index = Access::childIndex(c);
+    if (index < 0 || static_cast<std::size_t>(index) >= b.children.size() || b.children[static_cast<std::size_t>(index)].collider != &c) {
+        return;
+    }
+    auto* compound = static_cast<btCompoundShape*>(b.shape.get());
+    // Bullet moves the last child into the freed slot; mirror that so indices keep matching.
+    compound->removeChildShapeByIndex(index);
+    const auto i = static_cast<std::size_t>(index);
+    if (i + 1 != b.children.size()) {
+        std::swap(b.children[i], b.children.back());
+        Access::childIndex(*b.children[i].collider) = index;
+    }
+    b.children.pop_back();
+    if (b.children.empty()) {
+        // A body with no solid part is not simulated; keep its motion for when it gets one again.
+        Access::velocity(*b.rigidbody) = fromBt(b.rigid()->getLinearVelocity());
+        Access::angularVelocity(*b.rigidbody) = fromBt(b.rigid()->getAngularVelocity());
+        removeFromWorld(b);
+    } else {
+        updateMass(b);
+        if (b.inWorld) world.updateSingleAabb(b.object.get());
+    }
+}
+
+void PhysicsWorld::Impl::updateMass(Body& b) {
+    btRigidBody* r = b.rigid();
+    auto* compound = static_cast<btCompoundShape*>(b.shape.get());
+    compound->recalculateLocalAabb();
+    const float mass = b.kinematic ? 0.f : std::max(b.mass, 0.001f);
+    btVector3 inertia(0.f, 0.f, 0.f);
+    if (mass > 0.f && compound->getNumChildShapes() > 0) compound->calculateLocalInertia(mass, inertia);
+    r->setMassProps(mass, inertia);
+    r->updateInertiaTensor();
+    r->setAngularFactor(b.frozen ? 0.f : 1.f);
+    if (b.frozen) r->setAngularVelocity(btVector3(0.f, 0.f, 0.f));
+}
+
+void PhysicsWorld::Impl::createRigid(Rigidbody& rb) {
+    Body& b = newBody(BodyKind::Rigid);
+    b.rigidbody = &rb;
+    b.owner = &rb;
+    b.moving = true;
+    b.kinematic = rb.isKinematic;
+    b.mass = rb.mass;
+    b.frozen = rb.freezeRotation;
+    b.gravity = rb.useGravity;
+    b.shape = std::make_unique<btCompoundShape>(true, 0);
+    btRigidBody::btRigidBodyConstructionInfo info(0.f, nullptr, b.shape.get());
+    auto body = std::make_unique<btRigidBody>(info);
+    body->setUserPointer(&b);
+    body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body->setGravity(rb.useGravity ? toBt(gravity) : btVector3(0.f, 0.f, 0.f));
+    body->setCollisionFlags(rb.isKinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : 0);
+    b.drag = std::max(rb.drag, 0.f);
+    b.angularDrag = std::max(rb.angularDrag, 0.f);
+    body->setDamping(1.f - std::exp(-b.drag), 1.f - std::exp(-b.angularDrag));
+    const Transform& t = rb.transform();
+    b.lastPosition = t.position();
+    b.lastRotation = t.rotation();
+    const btTransform pose = toBt(b.lastPosition, b.lastRotation);
+    body->setWorldTransform(pose);
+    body->setInterpolationWorldTransform(pose);
+    b.object = std::move(body);
+    Access::physics(rb) = &owner;
+    Access::body(rb) = &b;
+    updateMass(b);
+
+    // Colliders of the hierarchy that registered before this body now move with it.
+    std::vector<Collider*> colliders;
+    rb.object().getComponentsInChildren<Collider>(colliders);
+    for (Collider* c : colliders) {
+        if (!registered(*c)) continue;
+        unbind(*c);
+        bind(*c);
+    }
+}
+
+void PhysicsWorld::Impl::destroyRigid(Rigidbody& rb) {
+    Body* b = Access::body(rb);
+    if (!b) return;
+    Access::velocity(rb) = b->inWorld ? fromBt(b->rigid()->getLinearVelocity()) : Access::velocity(rb);
+    Access::physics(rb) = nullptr;
+    Access::body(rb) = nullptr;
+    // Everything that moved with this body finds its new place: another body above, or static.
+    std::vector<Collider*> affected;
+    for (auto& ch : b->children) affected.push_back(ch.collider);
+    for (auto& other : bodies) {
+        if (other.get() != b && other->owner == &rb && other->collider) affected.push_back(other->collider);
+    }
+    for (Collider* c : affected) {
+        unbind(*c);
+    }
+    destroyBody(*b);
+    for (Collider* c : affected) bind(*c);
+}
+
+void PhysicsWorld::Impl::clearPairCache(Body& a, Body& b) {
+    if (!a.inWorld || !b.inWorld) return;
+    btBroadphaseProxy* pa = a.object->getBroadphaseHandle();
+    btBroadphaseProxy* pb = b.object->getBroadphaseHandle();
+    if (!pa || !pb) return;
+    if (btBroadphasePair* pair = world.getPairCache()->findPair(pa, pb)) {
+        world.getPairCache()->cleanOverlappingPair(*pair, &dispatcher);
+    }
+}
+
+// ---------------------------------------------------------------- registration
+
+void PhysicsWorld::addCollider(Collider& c) {
+    if (Access::physics(c) == this) return;
+    if (!Access::id(c)) Access::id(c) = m_impl->nextId++;
+    Access::physics(c) = this;
+    m_impl->bind(c);
+}
+
+void PhysicsWorld::removeCollider(Collider& c, bool reportExit) {
+    if (Access::physics(c) != this) return;
+    m_impl->unbind(c);
+    Access::physics(c) = nullptr;
+    m_impl->forgetPairs(c, reportExit);
+}
+
+void PhysicsWorld::addRigidbody(Rigidbody& rb) {
+    if (Access::physics(rb)) return;
+    m_impl->createRigid(rb);
+}
+
+void PhysicsWorld::removeRigidbody(Rigidbody& rb) {
+    if (Access::physics(rb) != this) return;
+    m_impl->destroyRigid(rb);
+}
+
+void PhysicsWorld::Impl::forgetPairs(Collider& c, bool reportExit) {
+    std::vector<Collider*> partners;
+    auto drop = [&](std::vector<PairRecord>& list, bool collect) {
+        std::erase_if(list, [&](const PairRecord& r) {
+            if (r.a != &c && r.b != &c) return false;
+            if (collect) partners.push_back(r.a == &c ? r.b : r.a);
+            return true;
+        });
+    };
+    drop(overlaps, true);
+    drop(contacts, false);
+    // Exits already gathered but not yet dispatched must not be lost with the pair.
+    for (std::size_t i = dispatchCursor; i < events.size(); ++i) {
+        ReportEvent& e = events[i];
+        if (e.record.a != &c && e.record.b != &c) continue;
+        if (e.type == ReportEvent::Type::Exit) partners.push_back(e.record.a == &c ? e.record.b : e.record.a);
+        e.type = ReportEvent::Type::Dropped;
+    }
+    if (!reportExit || suppressReports) return;
+    for (Collider* other : partners) {
+        if (registered(*other)) deliverTrigger(ReportEvent::Type::Exit, *other, c);
+    }
+}
+
+// ---------------------------------------------------------------- stepping
+
+void PhysicsWorld::onPhysicsStep(World&, float dt) {
+    Impl& m = *m_impl;
+    m.syncBodies();
+    m.world.stepSimulation(dt, 0, dt);
+    ++m.steps;
+    m.writeBack();
+    m.gatherPairs();
+    m.makeEvents();
+    m.dispatchReports();
+}
+
+void PhysicsWorld::onSceneUnloading(World&) { m_impl->suppressReports = true; }
+void PhysicsWorld::onSceneLoaded(World&) { m_impl->suppressReports = false; }
+
+void PhysicsWorld::Impl::syncBodies() {
+    rebindScratch.clear();
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        Body& b = *bodies[i];
+        if (b.kind == BodyKind::Rigid) {
+            syncRigid(b);
+            continue;
+        }
+        Collider& c = *b.collider;
+        if (b.kind != BodyKind::Mover && c.isTrigger != (b.kind == BodyKind::Trigger)) {
+            rebindScratch.push_back(&c);
+            continue;
+        }
+        const ColliderShape desc = c.shape();
+        if (desc != b.desc) {
+            rebuildSingle(b, desc);
+        } else {
+            poseSingle(b, false);
+        }
+        if (!b.object && !b.warnedEmpty) {
+            b.warnedEmpty = true;
+            logf("MeshCollider on '{}' has no triangles: set \"model\" or \"primitive\"", c.object().path());
+        }
+    }
+    for (Collider* c : rebindScratch) {
+        unbind(*c);
+        bind(*c);
+    }
+}
+
+void PhysicsWorld::Impl::syncRigid(Body& b) {
+    Rigidbody& rb = *b.rigidbody;
+    btRigidBody* r = b.rigid();
+    bool massChanged = false;
+    if (rb.isKinematic != b.kinematic) {
+        // Bullet keeps kinematic and dynamic bodies in different lists: re-add to switch.
+        const bool wasIn = b.inWorld;
+        removeFromWorld(b);
+        b.kinematic = rb.isKinematic;
+        r->setCollisionFlags(b.kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : 0);
+        r->setLinearVelocity(btVector3(0.f, 0.f, 0.f));
+        r->setAngularVelocity(btVector3(0.f, 0.f, 0.f));
+        massChanged = true;
+        if (wasIn) addToWorld(b);
+    }
+    if (rb.mass != b.mass || rb.freezeRotation != b.frozen || massChanged) {
+        b.mass = rb.mass;
+        b.frozen = rb.freezeRotation;
+        updateMass(b);
+    }
+    if (rb.useGravity != b.gravity) {
+        b.gravity = rb.useGravity;
+        r->setGravity(b.gravity ? toBt(gravity) : btVector3(0.f, 0.f, 0.f));
+    }
+    if (rb.drag != b.drag || rb.angularDrag != b.angularDrag) {
+        b.drag = rb.drag;
+        b.angularDrag = rb.angularDrag;
+        r->setDamping(1.f - std::exp(-std::max(b.drag, 0.f)), 1.f - std::exp(-std::max(b.angularDrag, 0.f)));
+    }
+
+    // Children: trigger flag flips leave the compound; changed shapes are rebuilt; moved parts re-placed.
+    auto* compound = static_cast<btCompoundShape*>(b.shape.get());
+    bool childMoved = false;
+    for (std::size_t i = 0; i < b.children.size(); ++i) {
+        Body::Child& ch = b.children[i];
+        if (ch.collider->isTrigger) {
+            rebindScratch.push_back(ch.collider);
+            continue;
+        }
+        const ColliderShape desc = ch.collider->shape();
+        if (desc != ch.desc) {
+            rebindScratch.push_back(ch.collider);  // rebuilt by rebinding after the loop
+            continue;
+        }
+        const btTransform local = childLocal(b, *ch.collider, desc);
+        if (!nearlyEqual(local, ch.local)) {
+            ch.local = local;
+            compound->updateChildTransform(static_cast<int>(i), local, false);
+            childMoved = true;
+        }
+    }
+    if (childMoved) {
+        compound->recalculateLocalAabb();
+        updateMass(b);
+    }
+
+    const Transform& t = rb.transform();
+    const Vec3 position = t.position();
+    const Quat rotation = t.rotation();
+    if (b.kinematic) {
+        if (position != b.lastPosition || rotation != b.lastRotation) {
+            // Only the world transform: Bullet derives the kinematic velocity from the previous pose.
+            r->setWorldTransform(toBt(position, rotation));
+            b.lastPosition = position;
+            b.lastRotation = rotation;
+            if (b.inWorld) world.updateSingleAabb(r);
+        }
+        Access::pendingForce(rb) = vec3::zero;
+        Access::pendingVelocityChange(rb) = vec3::zero;
+        b.preStepVelocity = vec3::zero;
+        return;
+    }
+    if (!nearlyEqual(position, b.lastPosition, 1e-4f) || !nearlyEqual(rotation, b.lastRotation)) {
+        // Code moved the object: the body jumps there and keeps its velocity.
+        const btTransform pose = toBt(position, rotation);
+        r->setWorldTransform(pose);
+        r->setInterpolationWorldTransform(pose);
+        b.lastPosition = position;
+        b.lastRotation = rotation;
+        if (b.inWorld) world.updateSingleAabb(r);
+    }
+    Vec3& dv = Access::pendingVelocityChange(rb);
+    Vec3& force = Access::pendingForce(rb);
+    if (dv != vec3::zero) r->setLinearVelocity(r->getLinearVelocity() + toBt(dv));
+    if (force != vec3::zero) r->applyCentralForce(toBt(force));
+    dv = vec3::zero;
+    force = vec3::zero;
+    b.preStepVelocity = fromBt(r->getLinearVelocity());
+}
+
+void PhysicsWorld::Impl::writeBack() {
+    for (auto& bp : bodies) {
+        Body& b = *bp;
+        if (b.kind != BodyKind::Rigid || b.kinematic || !b.inWorld) continue;
+        const btTransform& pose = b.object->getWorldTransform();
+        const Vec3 position = fromBt(pose.getOrigin());
+        const Quat rotation = glm::normalize(fromBt(pose.getRotation()));
+        b.rigidbody->transform().setPositionAndRotation(position, rotation);
+        b.lastPosition = position;
+        b.lastRotation = rotation;
+    }
+}
+
+void PhysicsWorld::Impl::gatherPairs() {
+    overlapsNext.clear();
+    contactsNext.clear();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        const Body* b0 = bodyOf(m->getBody0());
+        const Body* b1 = bodyOf(m->getBody1());
+        if (!b0 || !b1) continue;
+        const bool trigger = b0->kind == BodyKind::Trigger || b1->kind == BodyKind::Trigger;
+        std::vector<PairRecord>& list = trigger ? overlapsNext : contactsNext;
+        for (int p = 0; p < points; ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            // Bullet keeps points a little before touching; a trigger counts only real overlap.
+            if (trigger && pt.getDistance() > 0.f) continue;
+            Collider* c0 = b0->colliderAt(pt.m_index0);
+            Collider* c1 = b1->colliderAt(pt.m_index1);
+            if (!c0 || !c1 || c0 == c1 || !wantsColliderPair(*c0, *c1)) continue;
+            const std::uint64_t key = pairKey(*c0, *c1);
+            if (list.empty() || list.back().key != key) {
+                PairRecord r;
+                r.key = key;
+                const bool zeroFirst = Access::id(*c0) < Access::id(*c1);
+                r.a = zeroFirst ? c0 : c1;
+                r.b = zeroFirst ? c1 : c0;
+                r.aIsBody0 = zeroFirst;
+                list.push_back(r);
+            }
+            PairRecord& r = list.back();
+            if (!trigger && r.contactCount < Collision::kMaxContacts) {
+                Collision::Contact& contact = r.contacts[r.contactCount++];
+                contact.point = 0.5f * (fromBt(pt.getPositionWorldOnA()) + fromBt(pt.getPositionWorldOnB()));
+                contact.normal = fromBt(pt.m_normalWorldOnB);  // from body 1 toward body 0
+                contact.separation = pt.getDistance();
+            }
+        }
+    }
+    for (auto* list : {&overlapsNext, &contactsNext}) {
+        std::sort(list->begin(), list->end(), [](const PairRecord& x, const PairRecord& y) { return x.key < y.key; });
+        // Pairs met in several manifolds (compound parts) merge into one record.
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            PairRecord& r = (*list)[i];
+            if (out > 0 && (*list)[out - 1].key == r.key) {
+                PairRecord& kept = (*list)[out - 1];
+                for (int k = 0; k < r.contactCount && kept.contactCount < Collision::kMaxContacts; ++k) {
+                    Collision::Contact c = r.contacts[k];
+                    if (r.aIsBody0 != kept.aIsBody0) c.normal = -c.normal;
+                    kept.contacts[kept.contactCount++] = c;
+                }
+                continue;
+            }
+            if (out != i) (*list)[out] = r;
+            ++out;
+        }
+        list->resize(out);
+    }
+}
+
+void PhysicsWorld::Impl::makeEvents() {
+    events.clear();
+    dispatchCursor = 0;
+    std::size_t i = 0, j = 0;
+    while (i < overlaps.size() || j < overlapsNext.size()) {
+        ReportEvent e;
+        if (j == overlapsNext.size() || (i < overlaps.size() && overlaps[i].key < overlapsNext[j].key)) {
+            e.type = ReportEvent::Type::Exit;
+            e.record = overlaps[i++];
+        } else if (i == overlaps.size() || overlapsNext[j].key < overlaps[i].key) {
+            e.type = ReportEvent::Type::Enter;
+            e.record = overlapsNext[j++];
+        } else {
+            e.type = ReportEvent::Type::Stay;
+            e.record = overlapsNext[j++];
+            ++i;
+        }
+        events.push_back(e);
+    }
+    i = j = 0;
+    while (j < contactsNext.size()) {
+        if (i < contacts.size() && contacts[i].key < contactsNext[j].key) {
+            ++i;
+        } else if (i < contacts.size() && contacts[i].key == contactsNext[j].key) {
+            ++i;
+            ++j;
+        } else {
+            ReportEvent e;
+            e.type = ReportEvent::Type::Collision;
+            e.record = contactsNext[j++];
+            events.push_back(e);
+        }
+    }
+    std::swap(overlaps, overlapsNext);
+    std::swap(contacts, contactsNext);
+}
+
+void PhysicsWorld::Impl::dispatchReports() {
+    if (suppressReports) {
+        events.clear();
+        return;
+    }
+    // Handlers may disable colliders or ignore pairs: every delivery re-checks that the pair is
+    // still live. forgetPairs() marks events of a collider that left as dropped.
+    auto live = [&](const ReportEvent& e) {
+        if (e.type == ReportEvent::Type::Dropped) return false;
+        Collider& a = *e.record.a;
+        Collider& b = *e.record.b;
+        if (!registered(a) || !registered(b) || !wantsColliderPair(a, b)) return false;
+        if (e.type == ReportEvent::Type::Enter || e.type == ReportEvent::Type::Stay) {
+            auto it = std::lower_bound(overlaps.begin(), overlaps.end(), e.record.key,
+                                       [](const PairRecord& r, std::uint64_t k) { return r.key < k; });
+            return it != overlaps.end() && it->key == e.record.key;
+        }
+        return true;
+    };
+    for (dispatchCursor = 0; dispatchCursor < events.size();) {
+        const ReportEvent e = events[dispatchCursor++];
+        for (int side = 0; side < 2; ++side) {
+            if (!live(e)) break;
+            Collider& receiver = side == 0 ? *e.record.a : *e.record.b;
+            Collider& other = side == 0 ? *e.record.b : *e.record.a;
+            if (e.type == ReportEvent::Type::Collision) {
+                deliverCollision(e.record, side == 0);
+            } else {
+                deliverTrigger(e.type, receiver, other);
+            }
+        }
+    }
+    events.clear();
+    dispatchCursor = 0;
+}
+
+void PhysicsWorld::Impl::deliverTrigger(ReportEvent::Type type, Collider& receiver, Collider& other) {
+    auto call = [&](Component& c) {
+        switch (type) {
+            case ReportEvent::Type::Enter: c.onTriggerEnter(other); break;
+            case ReportEvent::Type::Stay: c.onTriggerStay(other); break;
+            case ReportEvent::Type::Exit: c.onTriggerExit(other); break;
+            default: break;
+        }
+    };
+    SceneObject& own = receiver.object();
+    forEachEnabled(own, call);
+    if (Rigidbody* rb = receiver.attachedRigidbody(); rb && &rb->object() != &own) forEachEnabled(rb->object(), call);
+}
+
+Vec3 PhysicsWorld::Impl::velocityOf(const Collider& c) const {
+    const Body* b = Access::body(c);
+    if (!b) return vec3::zero;
+    if (b->kind == BodyKind::Rigid) return b->preStepVelocity;
+    if (b->kind == BodyKind::Mover) return static_cast<const CharacterMover&>(c).velocity();
+    return vec3::zero;
+}
+
+void PhysicsWorld::Impl::deliverCollision(const PairRecord& record, bool toA) {
+    Collider& receiver = toA ? *record.a : *record.b;
+    Collider& other = toA ? *record.b : *record.a;
+    Collision collision;
+    collision.collider = &other;
+    collision.thisCollider = &receiver;
+    collision.transform = &other.transform();
+    collision.object = &other.object();
+    const Body* ob = Access::body(other);
+    collision.rigidbody = ob && ob->kind == BodyKind::Rigid ? ob->rigidbody : nullptr;
+    collision.relativeVelocity = velocityOf(receiver) - velocityOf(other);
+    // Stored normals point toward Bullet's body 0; the receiver wants them pointing at itself.
+    const bool receiverIsBody0 = toA == record.aIsBody0;
+    collision.contactCount = record.contactCount;
+    for (int i = 0; i < record.contactCount; ++i) {
+        collision.contacts[i] = record.contacts[i];
+        if (!receiverIsBody0) collision.contacts[i].normal = -collision.contacts[i].normal;
+    }
+    SceneObject& own = receiver.object();
+    auto call = [&](Component& c) { c.onCollision(collision); };
+    forEachEnabled(own, call);
+    const Body* rb = Access::body(receiver);
+    if (rb && rb->kind == BodyKind::Rigid && &rb->rigidbody->object() != &own) forEachEnabled(rb->rigidbody->object(), call);
+}
+
+// ---------------------------------------------------------------- pairs, layers, gravity
+
+void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
+    if (&a == &b) return;
+    Impl& m = *m_impl;
+    if (!Access::id(a)) Access::id(a) = m.nextId++;
+    if (!Access::id(b)) Access::id(b) = m.nextId++;
+    const std::uint64_t key = Impl::pairKey(a, b);
+    if (!ignore) {
+        m.ignored.erase(key);
+        return;
+    }
+    if (!m.ignored.insert(key).second) return;
+    auto drop = [key](std::vector<PairRecord>& list) {
+        std::erase_if(list, [key](const PairRecord& r) { return r.key == key; });
+    };
+    drop(m.overlaps);
+    drop(m.contacts);
+    Body* ba = Access::body(a);
+    Body* bb = Access::body(b);
+    if (ba && bb && ba != bb) m.clearPairCache(*ba, *bb);
+}
+
+bool PhysicsWorld::isIgnoringCollision(const Collider& a, const Collider& b) const {
+    if (!Access::id(a) || !Access::id(b)) return false;
+    return m_impl->ignored.contains(Impl::pairKey(a, b));
+}
+
+void PhysicsWorld::setLayerCollision(int layerA, int layerB, bool collide) {
+    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) {
+        logf("Physics: setLayerCollision({}, {}) ignored: layers are 0 to 31", layerA, layerB);
+        return;
+    }
+    auto set = [&](int x, int y) {
+        if (collide) {
+            m_impl->layerMatrix[x] |= layerBit(y);
+        } else {
+            m_impl->layerMatrix[x] &= ~layerBit(y);
+        }
+    };
+    set(layerA, layerB);
+    set(layerB, layerA);
+}
+
+bool PhysicsWorld::layersCollide(int layerA, int layerB) const {
+    return (m_impl->layerMatrix[layerA & 31] & layerBit(layerB)) != 0;
+}
+
+Vec3 PhysicsWorld::gravity() const { return m_impl->gravity; }
+
+void PhysicsWorld::setGravity(const Vec3& g) {
+    if (!isFinite(g)) {
+        log("Physics: setGravity ignored: the vector is not finite");
+        return;
+    }
+    Impl& m = *m_impl;
+    m.gravity = g;
+    m.world.setGravity(toBt(g));
+    for (auto& b : m.bodies) {
+        if (b->kind == BodyKind::Rigid && b->gravity) b->rigid()->setGravity(toBt(g));
+    }
+}
+
+std::size_t PhysicsWorld::bodyCount() const {
+    return static_cast<std::size_t>(m_impl->world.getNumCollisionObjects());
+}
+
+std::uint64_t PhysicsWorld::stepCount() const { return m_impl->steps; }
+
+}  // namespace engine::physics

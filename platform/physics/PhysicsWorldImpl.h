@@ -1,0 +1,219 @@
+#pragma once
+
+// Private to platform/physics (and its benchmark): the Bullet objects behind PhysicsWorld.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace engine::physics {
+
+// ---- the one place where our math meets Bullet's ----
+inline btVector3 toBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat fromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform toBt(const Vec3& p, const Quat& q) { return btTransform(toBt(q), toBt(p)); }
+
+/// Reach into the private physics state of colliders and rigid bodies.
+struct Access {
+    static PhysicsWorld*& physics(Collider& c) { return c.m_physics; }
+    static PhysicsWorld* physics(const Collider& c) { return c.m_physics; }
+    static Body*& body(Collider& c) { return c.m_body; }
+    static Body* body(const Collider& c) { return c.m_body; }
+    static int& childIndex(Collider& c) { return c.m_childIndex; }
+    static std::uint32_t& id(Collider& c) { return c.m_id; }
+    static std::uint32_t id(const Collider& c) { return c.m_id; }
+    static bool upright(const Collider& c) { return c.upright(); }
+    static PhysicsWorld*& physics(Rigidbody& r) { return r.m_physics; }
+    static Body*& body(Rigidbody& r) { return r.m_body; }
+    static Body* body(const Rigidbody& r) { return r.m_body; }
+    static Vec3& pendingForce(Rigidbody& r) { return r.m_pendingForce; }
+    static Vec3& pendingVelocityChange(Rigidbody& r) { return r.m_pendingVelocityChange; }
+    static Vec3& velocity(Rigidbody& r) { return r.m_velocity; }
+    static Vec3& angularVelocity(Rigidbody& r) { return r.m_angularVelocity; }
+};
+
+/// Bullet-side storage a shape may point into (triangle meshes keep their arrays here).
+struct ShapeStorage {
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
+};
+
+enum class BodyKind : std::uint8_t {
+    Static,   // a solid collider without a rigid body; follows its transform
+    Trigger,  // one trigger collider; follows its transform
+    Mover,    // a CharacterMover's capsule; moved by CharacterMover::move
+    Rigid,    // a Rigidbody with the solid colliders of its hierarchy in one compound shape
+};
+
+/// One Bullet collision object and what it stands for.
+struct Body {
+    struct Child {
+        Collider* collider = nullptr;
+        ShapeStorage storage;  // before `shape`, which points into it
+        std::unique_ptr<btCollisionShape> shape;
+        ColliderShape desc;
+        btTransform local;  // child pose in the rigid body's frame
+    };
+
+    BodyKind kind = BodyKind::Static;
+    std::size_t index = 0;  // position in Impl::bodies
+    // Declared so that the object goes first, then its shape, then the arrays the shape reads.
+    ShapeStorage storage;
+    std::vector<Child> children;                // Rigid: index == compound child index
+    std::unique_ptr<btCollisionShape> shape;    // a btCompoundShape for Rigid; null for an empty mesh
+    std::unique_ptr<btCollisionObject> object;  // a btRigidBody for Rigid
+
+    // Static, Trigger, Mover
+    Collider* collider = nullptr;
+    ColliderShape desc;
+
+    // Rigid
+    Rigidbody* rigidbody = nullptr;
+    float mass = 0.f;
+    bool kinematic = false;
+    bool gravity = true;
+    bool frozen = false;
+    float drag = -1.f;
+    float angularDrag = -1.f;
+
+    bool inWorld = false;
+    bool warnedEmpty = false;
+    bool moving = false;          // Rigid, Mover, or a trigger that rides on a rigid body
+    Rigidbody* owner = nullptr;   // the rigid body this belongs to or rides on
+    int layer = 0;                // Static, Trigger, Mover
+    Vec3 lastPosition{0.f};       // the object pose last given to or taken from Bullet
+    Quat lastRotation{1.f, 0.f, 0.f, 0.f};
+    Vec3 preStepVelocity{0.f};
+
+    bool dynamic() const { return kind == BodyKind::Rigid && !kinematic; }
+    btRigidBody* rigid() const { return kind == BodyKind::Rigid ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+    /// The collider of a contact or ray part index (compound child index for rigid bodies).
+    Collider* colliderAt(int part) const {
+        if (kind != BodyKind::Rigid) return collider;
+        if (part >= 0 && static_cast<std::size_t>(part) < children.size()) return children[static_cast<std::size_t>(part)].collider;
+        return children.empty() ? nullptr : children.front().collider;
+    }
+};
+
+inline Body* bodyOf(const btCollisionObject* o) { return o ? static_cast<Body*>(o->getUserPointer()) : nullptr; }
+
+/// Filters pairs by our rules: see PhysicsWorld::Impl::wantsPair.
+class FilteringDispatcher : public btCollisionDispatcher {
+public:
+    FilteringDispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl& impl)
+        : btCollisionDispatcher(config), m_impl(impl) {}
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+
+private:
+    PhysicsWorld::Impl& m_impl;
+};
+
+/// Keeps pairs that can never interact (two static bodies) out of the broadphase.
+class BroadphaseFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+/// A report pair: two colliders keyed by their ids (lower id first).
+struct PairRecord {
+    std::uint64_t key = 0;
+    Collider* a = nullptr;  // lower id
+    Collider* b = nullptr;
+    bool aIsBody0 = true;   // contact normals point toward Bullet's body 0
+    Collision::Contact contacts[Collision::kMaxContacts];
+    int contactCount = 0;
+};
+
+struct ReportEvent {
+    enum class Type : std::uint8_t { Enter, Stay, Exit, Collision, Dropped };
+    Type type = Type::Dropped;
+    PairRecord record;
+};
+
+struct PhysicsWorld::Impl {
+    explicit Impl(PhysicsWorld& owner);
+    ~Impl();
+
+    PhysicsWorld& owner;
+    btDefaultCollisionConfiguration config;
+    FilteringDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+    BroadphaseFilter broadphaseFilter;
+
+    std::vector<std::unique_ptr<Body>> bodies;
+    std::unordered_set<std::uint64_t> ignored;
+    std::uint32_t layerMatrix[32];
+    Vec3 gravity{0.f, -9.81f, 0.f};
+    std::uint32_t nextId = 1;
+    std::uint64_t steps = 0;
+    bool suppressReports = false;
+
+    // Report state: the pairs overlapping (triggers) or touching (solids) after the last step, sorted
+    // by key; the next lists are scratch for the step being gathered.
+    std::vector<PairRecord> overlaps, overlapsNext, contacts, contactsNext;
+    std::vector<ReportEvent> events;
+    std::size_t dispatchCursor = 0;
+    std::vector<Collider*> rebindScratch;
+
+    static std::uint64_t pairKey(const Collider& a, const Collider& b);
+    bool registered(const Collider& c) const { return Access::physics(c) == &owner; }
+    bool wantsPair(const Body& a, const Body& b) const;
+    bool wantsColliderPair(const Collider& a, const Collider& b) const;
+    Rigidbody* registeredRigidbodyAbove(Collider& c) const;
+
+    // bodies
+    Body& newBody(BodyKind kind);
+    void destroyBody(Body& body);
+    void addToWorld(Body& body);
+    void removeFromWorld(Body& body);
+    void bind(Collider& collider);
+    void unbind(Collider& collider);
+    void rebuildSingle(Body& body, const ColliderShape& desc);
+    void poseSingle(Body& body, bool force);
+    void addChild(Body& body, Collider& collider);
+    void removeChild(Body& body, Collider& collider);
+    void updateMass(Body& body);
+    btTransform childLocal(const Body& body, const Collider& collider, const ColliderShape& desc) const;
+    void createRigid(Rigidbody& rb);
+    void destroyRigid(Rigidbody& rb);
+    void clearPairCache(Body& a, Body& b);
+
+    // stepping
+    void syncBodies();
+    void syncRigid(Body& body);
+    void writeBack();
+    void gatherPairs();
+    void makeEvents();
+    void dispatchReports();
+    void deliverTrigger(ReportEvent::Type type, Collider& receiver, Collider& other);
+    void deliverCollision(const PairRecord& record, bool toA);
+    Vec3 velocityOf(const Collider& c) const;
+    /// Forgets every pair of `c`; with `reportExit`, its trigger partners hear onTriggerExit now.
+    void forgetPairs(Collider& c, bool reportExit);
+
+    // sweeps used by CharacterMover
+    struct SweepHit {
+        float fraction = 1.f;
+        Vec3 normal{0.f};
+        Collider* collider = nullptr;
+    };
+    bool sweepMover(const Body& mover, const Vec3& from, const Vec3& to, SweepHit& hit) const;
+    /// Pushes the mover's capsule out of solid colliders it overlaps; answers the corrected centre.
+    Vec3 depenetrate(Body& mover, const Vec3& centre, float gap);
+    /// Puts the mover's capsule centre at `centre` (world) at once, for queries and the next step.
+    void placeMover(Body& mover, const Vec3& centre);
+};
+
+}  // namespace engine::physics
