@@ -1,0 +1,287 @@
+// Frames drawn through a real GL context into the offscreen framebuffer and read back.
+// Runs on Mesa with SDL_VIDEODRIVER=offscreen where there is no display.
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Screen.h"
+#include "platform/data/Image.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Environment.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEmitter.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vec3;
+using engine::render::Camera;
+using engine::render::ClearFlags;
+using engine::render::Material;
+using engine::render::MeshRenderer;
+using engine::render::Texture;
+
+constexpr int kWidth = 192;
+constexpr int kHeight = 108;
+const Color kClear{0.f, 0.f, 0.2f, 1.f};
+
+struct Rgb {
+    int r, g, b;
+};
+
+class OffscreenRenderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        }
+        engine::render::WindowOptions o;
+        o.width = kWidth;
+        o.height = kHeight;
+        o.hidden = true;
+        o.vsync = false;
+        s_window = engine::render::Window::open(o).release();
+    }
+    static void TearDownTestSuite() {
+        delete s_window;
+        s_window = nullptr;
+    }
+
+    void SetUp() override {
+        if (!s_window) {
+            GTEST_SKIP() << "No GL context could be had: no display and no SDL offscreen video driver with "
+                            "Mesa (install libegl-mesa0 and libgl1-mesa-dri, or run under Xvfb)";
+        }
+        engine::Screen::setSize(kWidth, kHeight);
+        engine::render::RendererOptions ro;
+        ro.msaaSamples = 0;
+        ro.present = false;
+        renderer = &tw->addService(std::make_unique<engine::render::Renderer>(ro));
+    }
+    void TearDown() override {
+        if (renderer) renderer->releaseGpu();
+        engine::Screen::setSize(1280, 720);
+    }
+
+    // A camera at (0, 0, -4) looking along +Z with a plain clear colour, a light shining the same way.
+    Camera* standardScene() {
+        engine::SceneObject* cam = tw.make("Camera");
+        cam->transform().setPosition({0, 0, -4});
+        camera = cam->addComponent<Camera>();
+        camera->clearFlags = ClearFlags::SolidColor;
+        camera->clearColor = kClear;
+        tw.make("Sun")->addComponent<engine::render::Light>();
+        auto* env = tw.make("Environment")->addComponent<engine::render::Environment>();
+        env->ambientColor = {0.1f, 0.1f, 0.1f, 1.f};
+        return camera;
+    }
+    MeshRenderer* cube(Vec3 position, Color tint, Vec3 scale = {1, 1, 1}) {
+        engine::SceneObject* o = tw.make("Cube");
+        o->transform().setPosition(position);
+        o->transform().setLocalScale(scale);
+        auto* r = o->addComponent<MeshRenderer>();
+        r->setColor(tint);
+        return r;
+    }
+    void frame() {
+        tw.step(1);
+        ASSERT_TRUE(renderer->readPixels(shot));
+        ASSERT_EQ(shot.width, kWidth);
+        ASSERT_EQ(shot.height, kHeight);
+    }
+    // The pixel at screen coordinates (origin bottom-left, as the camera projects).
+    Rgb at(float x, float y) const {
+        const int px = std::clamp(static_cast<int>(x), 0, kWidth - 1);
+        const int row = std::clamp(kHeight - 1 - static_cast<int>(y), 0, kHeight - 1);
+        const std::uint8_t* p = &shot.rgba[(static_cast<std::size_t>(row) * kWidth + px) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    static bool isClear(Rgb c) { return c.r < 8 && c.g < 8 && std::abs(c.b - 51) < 8; }
+
+    static engine::render::Window* s_window;
+    testing_support::TestWorld tw;
+    engine::render::Renderer* renderer = nullptr;
+    Camera* camera = nullptr;
+    Texture shot;
+};
+
+engine::render::Window* OffscreenRenderTest::s_window = nullptr;
+
+struct LitCubeCase {
+    const char* name;
+    Vec3 scale;
+};
+
+TEST_F(OffscreenRenderTest, LitCubeCoversTheCentreWithItsLitFace) {
+    // A face turned toward the light is bright red; seeing the wrong (inner, back) faces would
+    // leave only the 10 % ambient. A mirrored scale must not turn the cube inside out.
+    const LitCubeCase cases[] = {{"plain", {1, 1, 1}}, {"mirrored", {-1, 1, 1}}, {"stretched", {2, 0.5f, 1}}};
+    standardScene();
+    for (const LitCubeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeshRenderer* r = cube({0, 0, 0}, {1, 0, 0, 1}, c.scale);
+        frame();
+        const Rgb centre = at(kWidth / 2.f, kHeight / 2.f);
+        EXPECT_FALSE(isClear(centre));
+        EXPECT_GT(centre.r, 200);
+        EXPECT_LT(centre.g, 30);
+        EXPECT_TRUE(isClear(at(2, 2))) << "the corners show the clear colour";
+        r->object().setActive(false);
+    }
+}
+
+TEST_F(OffscreenRenderTest, ObjectsLandOnThePixelsTheCameraProjects) {
+    standardScene();
+    const Vec3 where{1.2f, 0.6f, 0.f};
+    cube(where, {0, 1, 0, 1}, {0.4f, 0.4f, 0.4f});
+    frame();
+    const Vec3 s = camera->worldToScreen(where);
+    ASSERT_GT(s.x, kWidth / 2.f);
+    ASSERT_GT(s.y, kHeight / 2.f);
+    EXPECT_GT(at(s.x, s.y).g, 150);
+    EXPECT_TRUE(isClear(at(kWidth - s.x, s.y))) << "left and right are not swapped";
+    EXPECT_TRUE(isClear(at(s.x, kHeight - s.y))) << "up and down are not swapped";
+}
+
+TEST_F(OffscreenRenderTest, TexturesShowUprightOnAPlaneSeenFromAbove) {
+    // Looking straight down with +Z at the top of the screen: the picture's top-left quadrant (red)
+    // lies toward -X, +Z.
+    engine::SceneObject* cam = tw.make("Camera");
+    cam->transform().setPosition({0, 12, 0});
+    cam->transform().setEulerAngles({90, 0, 0});
+    camera = cam->addComponent<Camera>();
+    camera->clearFlags = ClearFlags::SolidColor;
+    camera->clearColor = kClear;
+
+    auto tex = std::make_shared<Texture>();
+    tex->width = tex->height = 4;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            const bool top = y < 2, left = x < 2;
+            const Rgb c = top ? (left ? Rgb{255, 0, 0} : Rgb{0, 255, 0}) : (left ? Rgb{0, 0, 255} : Rgb{255, 255, 255});
+            tex->rgba.insert(tex->rgba.end(), {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
+                                               static_cast<std::uint8_t>(c.b), 255});
+        }
+    }
+    auto mat = std::make_shared<Material>();
+    mat->unlit = true;
+    mat->mainTexture = tex;
+    auto* plane = tw.make("Ground")->addComponent<MeshRenderer>();
+    plane->setPrimitive(engine::PrimitiveType::Plane);
+    plane->setMaterial(mat);
+    frame();
+
+    struct Quadrant {
+        Vec3 world;
+        Rgb expected;
+    };
+    for (const Quadrant& q : {Quadrant{{-2.5f, 0, 2.5f}, {255, 0, 0}}, Quadrant{{2.5f, 0, 2.5f}, {0, 255, 0}},
+                              Quadrant{{-2.5f, 0, -2.5f}, {0, 0, 255}}, Quadrant{{2.5f, 0, -2.5f}, {255, 255, 255}}}) {
+        const Vec3 s = camera->worldToScreen(q.world);
+        const Rgb got = at(s.x, s.y);
+        EXPECT_NEAR(got.r, q.expected.r, 40) << q.world.x << "," << q.world.z;
+        EXPECT_NEAR(got.g, q.expected.g, 40) << q.world.x << "," << q.world.z;
+        EXPECT_NEAR(got.b, q.expected.b, 40) << q.world.x << "," << q.world.z;
+    }
+}
+
+TEST_F(OffscreenRenderTest, CamerasDrawInDepthOrderIntoTheirViewports) {
+    auto makeCam = [&](const char* name, Color clear, float depth, engine::Vec4 viewport) {
+        auto* c = tw.make(name)->addComponent<Camera>();
+        c->clearFlags = ClearFlags::SolidColor;
+        c->clearColor = clear;
+        c->depth = depth;
+        c->viewport = viewport;
+        return c;
+    };
+    Camera* full = makeCam("Full", {1, 0, 0, 1}, 0.f, {0, 0, 1, 1});
+    Camera* right = makeCam("Right", {0, 0, 1, 1}, 1.f, {0.5f, 0, 0.5f, 1});
+    frame();
+    EXPECT_GT(at(20, 50).r, 200);
+    EXPECT_GT(at(170, 50).b, 200);
+    EXPECT_LT(at(170, 50).r, 30);
+
+    right->depth = -1.f;  // now drawn first, then covered by the full-screen camera
+    frame();
+    EXPECT_GT(at(170, 50).r, 200);
+    (void)full;
+}
+
+TEST_F(OffscreenRenderTest, PartsSharingAMaterialAreOneDraw) {
+    standardScene();
+    auto red = std::make_shared<Material>();
+    auto blue = std::make_shared<Material>();
+    for (int i = 0; i < 40; ++i) {
+        MeshRenderer* r = cube({-2.f + 0.1f * i, 0, 2}, {1, 1, 1, 1}, {0.05f, 0.05f, 0.05f});
+        r->setMaterial(i % 2 ? red : blue);
+    }
+    frame();
+    EXPECT_EQ(renderer->stats().meshInstances, 40);
+    EXPECT_EQ(renderer->stats().drawCalls, 2);
+}
+
+TEST_F(OffscreenRenderTest, ParticlesShowAsCameraFacingDots) {
+    standardScene();
+    engine::SceneObject* fx = tw.make("Sparks");
+    fx->setActive(false);
+    auto* e = fx->addComponent<engine::render::ParticleEmitter>();
+    e->rate = 0.f;
+    e->burst = 20;
+    e->speed = 0.f;
+    e->lifetime = 10.f;
+    e->startSize = e->endSize = 1.5f;
+    e->startColor = e->endColor = {1, 1, 0, 1};
+    fx->setActive(true);
+    frame();
+    const Rgb centre = at(kWidth / 2.f, kHeight / 2.f);
+    EXPECT_GT(centre.r, 200);
+    EXPECT_GT(centre.g, 200);
+    EXPECT_EQ(renderer->stats().particles, 20);
+}
+
+TEST_F(OffscreenRenderTest, UiDrawsOverTheSceneAtItsScreenPlace) {
+    tw->addService(std::make_unique<engine::input::Input>());
+    tw->addService(std::make_unique<engine::ui::UiSystem>(tw.world()));
+    standardScene();
+    cube({0, 0, 0}, {1, 0, 0, 1}, {10, 10, 1});  // red over the whole view
+    engine::SceneObject* canvas = tw.make("Canvas");
+    canvas->addComponent<engine::ui::Canvas>();
+    engine::SceneObject* panel = tw.make("Panel", canvas);
+    auto* rt = panel->addComponent<engine::ui::RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0.f, 0.f};
+    rt->sizeDelta = {400.f, 300.f};  // canvas units: the bottom-left corner of the screen
+    panel->addComponent<engine::ui::Image>()->color = {0, 1, 0, 1};
+    frame();
+    EXPECT_GT(at(5, 5).g, 200);
+    EXPECT_LT(at(5, 5).r, 30);
+    EXPECT_GT(at(5, kHeight - 5.f).r, 200) << "the panel sits at the bottom, not the top";
+    EXPECT_GE(renderer->stats().uiQuads, 1);
+}
+
+TEST_F(OffscreenRenderTest, ScreenshotFileHoldsTheFrameTopRowFirst) {
+    standardScene();
+    cube({0, 0.75f, 0}, {1, 1, 1, 1}, {3, 0.5f, 1});  // a bar across the upper half
+    frame();
+    const auto file = tw.dataDir() / "shot.png";
+    ASSERT_TRUE(renderer->saveScreenshot(file));
+    auto png = engine::Image::decodeFile(file);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->rgba, shot.rgba);
+    const Vec3 s = camera->worldToScreen({0, 0.75f, 0});
+    const int row = kHeight - 1 - static_cast<int>(s.y);
+    EXPECT_LT(row, kHeight / 2) << "the bar is in the top half of the file";
+    EXPECT_GT(png->rgba[(static_cast<std::size_t>(row) * kWidth + kWidth / 2) * 4], 200);
+}
+
+}  // namespace
