@@ -72,8 +72,8 @@ std::unique_ptr<FontAtlas> FontAtlas::load(const std::filesystem::path& ttfFile)
     }
     auto data = std::make_unique<FontData>();
     data->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    const int offset = stbtt_GetFontOffsetForIndex(data->bytes.data(), 0);
-    if (data->bytes.size() < 12 || offset < 0 || !stbtt_InitFont(&data->info, data->bytes.data(), offset)) {
+    const int offset = data->bytes.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(data->bytes.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&data->info, data->bytes.data(), offset)) {
         logf("UI font '{}' is not a TrueType font: texts are not drawn; replace it with DejaVuSans.ttf",
              ttfFile.string());
         return nullptr;

@@ -75,7 +75,7 @@ void pushRadial(UiDrawList& out, const Rect& r, float amount, int origin, bool c
 void Image::describe(Describe<Image>& d) {
     describeGraphic(d);
     d.field("sprite", &Image::sprite)
-        .field("type", &Image::type)
+        .field("imageType", &Image::imageType)
         .field("fillMethod", &Image::fillMethod)
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillClockwise", &Image::fillClockwise)
@@ -103,7 +103,7 @@ void Image::draw(const DrawArgs& args) const {
         const Vec2 centre = r.center();
         r = Rect{centre - size * 0.5f, centre + size * 0.5f};
     }
-    if (type == ImageType::Simple) {
+    if (imageType == ImageType::Simple) {
         pushQuad(*args.out, r, kUvBottomLeft, kUvTopRight, c, tex);
         return;
     }

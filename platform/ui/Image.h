@@ -19,7 +19,8 @@ class Image : public Graphic {
 public:
     /// The picture; none draws the plain colour.
     std::shared_ptr<render::Texture> sprite;
-    ImageType type = ImageType::Simple;
+    /// Named so because "type" names the component in designer data.
+    ImageType imageType = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     /// Where the fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
     /// Radial360: 0 bottom, 1 right, 2 top, 3 left.

@@ -17,23 +17,6 @@
 
 namespace engine::ui {
 
-namespace {
-
-Graphic* activeGraphic(const SceneObject& o) {
-    for (const auto& c : o.components()) {
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) return g;
-    }
-    return nullptr;
-}
-
-Selectable* activeSelectable(const SceneObject& o) {
-    for (const auto& c : o.components()) {
-        if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->isActiveAndEnabled()) return s;
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 UiSystem::UiSystem(World& world) : m_world(world) {}
 UiSystem::~UiSystem() = default;
@@ -65,20 +48,51 @@ void UiSystem::layout() {
     for (std::size_t i = 0; i < m_sorted.size(); ++i) {
         Canvas& c = *m_sorted[i];
         if (!c.isActiveAndEnabled()) continue;
-        visit(c.object(), c.rootPlacement(), static_cast<int>(i), nullptr);
+        visit(c.object(), partsOf(c.object()), c.rootPlacement(), static_cast<int>(i), nullptr);
     }
     updateLooks();
 }
 
-void UiSystem::visit(SceneObject& object, const Placement& here, int canvas, Selectable* handler) {
-    Selectable* own = activeSelectable(object);
-    if (auto* slider = dynamic_cast<Slider*>(own)) slider->syncVisuals();
+unsigned char UiSystem::kindOf(const Component& component) {
+    const std::type_info* type = &typeid(component);
+    for (const auto& [t, kind] : m_kinds) {
+        if (t == type) return kind;
+    }
+    unsigned char kind = kNotUi;
+    if (dynamic_cast<const Canvas*>(&component)) kind |= kCanvas;
+    if (dynamic_cast<const RectTransform*>(&component)) kind |= kRect;
+    if (dynamic_cast<const Graphic*>(&component)) kind |= kGraphic;
+    if (dynamic_cast<const Selectable*>(&component)) kind |= kSelectable;
+    if (dynamic_cast<const Slider*>(&component)) kind |= kSlider;
+    m_kinds.emplace_back(type, kind);
+    return kind;
+}
+
+UiSystem::Parts UiSystem::partsOf(const SceneObject& object) {
+    Parts parts;
+    for (const auto& owned : object.components()) {
+        Component* c = owned.get();
+        const unsigned char kind = kindOf(*c);
+        if (kind == kNotUi) continue;
+        if ((kind & kCanvas) && !parts.canvas) parts.canvas = static_cast<Canvas*>(c);
+        if ((kind & kRect) && !parts.rect) parts.rect = static_cast<RectTransform*>(c);
+        if ((kind & kGraphic) && !parts.graphic && c->isActiveAndEnabled()) parts.graphic = static_cast<Graphic*>(c);
+        if ((kind & kSelectable) && !parts.selectable && c->isActiveAndEnabled()) {
+            parts.selectable = static_cast<Selectable*>(c);
+            if (kind & kSlider) parts.slider = static_cast<Slider*>(c);
+        }
+    }
+    return parts;
+}
+
+void UiSystem::visit(SceneObject& object, const Parts& parts, const Placement& here, int canvas, Selectable* handler) {
+    Selectable* own = parts.selectable;
+    if (parts.slider) parts.slider->syncVisuals();
     if (own) handler = own;
-    Graphic* graphic = activeGraphic(object);
-    if (graphic || own) {
+    if (parts.graphic || own) {
         Element e;
         e.object = &object;
-        e.graphic = graphic;
+        e.graphic = parts.graphic;
         e.selectable = handler;
         e.ownsSelectable = own != nullptr;
         e.screenRect = here.screen();
@@ -89,13 +103,11 @@ void UiSystem::visit(SceneObject& object, const Placement& here, int canvas, Sel
     for (Transform* t : object.transform().children()) {
         SceneObject& child = t->object();
         if (!child.activeInHierarchy() || child.isRemoved()) continue;
+        const Parts childParts = partsOf(child);
         // A nested canvas is laid out and drawn as a canvas of its own (or hidden when disabled).
-        if (child.getComponent<Canvas>()) continue;
-        if (const RectTransform* rt = child.getComponent<RectTransform>()) {
-            visit(child, rt->placeIn(here), canvas, handler);
-        } else {
-            visit(child, here, canvas, handler);
-        }
+        if (childParts.canvas) continue;
+        if (childParts.rect) visit(child, childParts, childParts.rect->placeIn(here), canvas, handler);
+        else visit(child, childParts, here, canvas, handler);
     }
 }
 
@@ -105,7 +117,9 @@ void UiSystem::updateLooks() {
     }
     for (const Element& e : m_elements) {
         if (!e.ownsSelectable) continue;
-        if (Graphic* g = e.selectable->graphic()) g->setTint(e.selectable->lookColor());
+        // The element's own graphic is the default target; found already, so no component search.
+        Graphic* g = e.selectable->targetGraphic ? e.selectable->targetGraphic.get() : e.graphic;
+        if (g) g->setTint(e.selectable->lookColor());
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/core/MathUtil.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/Rect.h"
 
 namespace engine {
+class Component;
 class SceneObject;
 class World;
 }  // namespace engine
@@ -22,6 +25,7 @@ class FontAtlas;
 class Graphic;
 class RectTransform;
 class Selectable;
+class Slider;
 struct UiDrawList;
 
 /// One pointer (mouse or touch) as the UI sees it in a frame: pixels, origin bottom-left.
@@ -109,8 +113,20 @@ private:
         bool seen = false;
     };
 
+    /// The UI components of one object, found in one pass over its components.
+    struct Parts {
+        Canvas* canvas = nullptr;
+        RectTransform* rect = nullptr;
+        Graphic* graphic = nullptr;        // first active and enabled one
+        Selectable* selectable = nullptr;  // first active and enabled one
+        Slider* slider = nullptr;          // the selectable, when it is a slider
+    };
+    enum Kind : unsigned char { kNotUi = 0, kCanvas = 1, kRect = 2, kGraphic = 4, kSelectable = 8, kSlider = 16 };
+
     void layout();
-    void visit(SceneObject& object, const Placement& here, int canvas, Selectable* handler);
+    Parts partsOf(const SceneObject& object);
+    unsigned char kindOf(const Component& component);
+    void visit(SceneObject& object, const Parts& parts, const Placement& here, int canvas, Selectable* handler);
     Hit hitTestLaidOut(Vec2 screenPoint) const;
     PointerState& pointerState(int id);
     void setHovered(PointerState& state, Selectable* handler);
@@ -123,6 +139,8 @@ private:
     std::vector<Canvas*> m_sorted;    // by sort order, stable
     std::vector<Element> m_elements;  // draw order, back to front
     std::vector<PointerState> m_pointers;
+    // Which UI roles each component class plays, so layout needs no dynamic_cast per component and frame.
+    std::vector<std::pair<const std::type_info*, unsigned char>> m_kinds;
     std::unique_ptr<FontAtlas> m_font;
     bool m_fontTried = false;
 };

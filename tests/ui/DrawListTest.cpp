@@ -1,0 +1,260 @@
+// What the UI hands to the renderer: quads in draw order, fills cut to shape, text as glyph quads.
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <vector>
+
+#include "platform/render/Texture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/FontAtlas.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiDrawList.h"
+#include "ui/UiFixture.h"
+
+namespace ui_test {
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+using engine::ui::FillMethod;
+using engine::ui::Image;
+using engine::ui::ImageType;
+using engine::ui::Text;
+using engine::ui::TextAnchor;
+using engine::ui::UiDrawList;
+using engine::ui::UiQuad;
+
+// Area of a quad as drawn: the rectangle, or the polygon of its corners.
+float area(const UiQuad& q) {
+    if (!q.useCorners) return (q.max.x - q.min.x) * (q.max.y - q.min.y);
+    float twice = 0.f;
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 a = q.corners[i], b = q.corners[(i + 1) % 4];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return 0.5f * twice;  // counter-clockwise corners give a positive area
+}
+
+class DrawListTest : public UiFixture {
+protected:
+    void SetUp() override { canvas = makeCanvas("Canvas"); }
+
+    Image* makeImage(const std::string& name, Vec2 size) {
+        return makeRect(name, &canvas->object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, size)
+            ->object()
+            .addComponent<Image>();
+    }
+    Text* makeText(const std::string& text, Vec2 size, TextAnchor alignment, bool wrap = true) {
+        auto* t = makeRect("Label", &canvas->object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, size)
+                      ->object()
+                      .addComponent<Text>();
+        t->text = text;
+        t->fontSize = 24;
+        t->alignment = alignment;
+        t->wrap = wrap;
+        return t;
+    }
+    UiDrawList build() {
+        UiDrawList list;
+        ui->buildDrawList(list);
+        return list;
+    }
+
+    engine::ui::Canvas* canvas = nullptr;
+};
+
+TEST_F(DrawListTest, SimpleImageIsOneQuadShowingTheWholeSpriteUpright) {
+    auto sprite = std::make_shared<engine::render::Texture>();
+    sprite->width = sprite->height = 2;
+    Image* image = makeImage("Picture", {200.f, 100.f});
+    image->sprite = sprite;
+    image->color = Color{1.f, 0.5f, 0.25f, 1.f};
+    const UiDrawList list = build();
+    ASSERT_EQ(list.quads.size(), 1u);
+    const UiQuad& q = list.quads[0];
+    EXPECT_EQ(q.min, Vec2(540.f, 310.f));
+    EXPECT_EQ(q.max, Vec2(740.f, 410.f));
+    EXPECT_EQ(q.uvMin, Vec2(0.f, 1.f));  // the bottom edge shows the texture's last row
+    EXPECT_EQ(q.uvMax, Vec2(1.f, 0.f));
+    EXPECT_EQ(q.color, image->color);
+    EXPECT_EQ(q.texture, sprite.get());
+    EXPECT_FALSE(q.useCorners);
+}
+
+TEST_F(DrawListTest, FilledImagesCoverTheirShareOfTheRect) {
+    struct Case {
+        const char* name;
+        FillMethod method;
+        int origin;
+        float amount;
+    };
+    const Case cases[] = {
+        {"horizontal from left", FillMethod::Horizontal, 0, 0.25f},
+        {"horizontal from right", FillMethod::Horizontal, 1, 0.6f},
+        {"vertical from bottom", FillMethod::Vertical, 0, 0.3f},
+        {"radial eighth", FillMethod::Radial360, 0, 0.125f},
+        {"radial quarter", FillMethod::Radial360, 2, 0.25f},
+        {"radial half", FillMethod::Radial360, 1, 0.5f},
+        {"radial three quarters", FillMethod::Radial360, 3, 0.75f},
+        {"radial full", FillMethod::Radial360, 0, 1.f},
+    };
+    Image* image = makeImage("Gauge", {200.f, 200.f});
+    image->imageType = ImageType::Filled;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        image->fillMethod = c.method;
+        image->fillOrigin = c.origin;
+        image->setFillAmount(c.amount);
+        const UiDrawList list = build();
+        float total = 0.f;
+        for (const UiQuad& q : list.quads) {
+            total += area(q);
+            EXPECT_GE(q.min.x, 540.f - 1e-3f);
+            EXPECT_LE(q.max.x, 740.f + 1e-3f);
+            EXPECT_GE(q.min.y, 260.f - 1e-3f);
+            EXPECT_LE(q.max.y, 460.f + 1e-3f);
+        }
+        EXPECT_NEAR(total, c.amount * 200.f * 200.f, 1.f);
+    }
+    image->setFillAmount(0.f);
+    EXPECT_TRUE(build().quads.empty());
+}
+
+TEST_F(DrawListTest, RadialFillSweepsClockwiseOrCounterClockwiseFromItsOrigin) {
+    Image* image = makeImage("Gauge", {200.f, 200.f});
+    image->imageType = ImageType::Filled;
+    image->fillMethod = FillMethod::Radial360;
+    image->fillOrigin = 0;  // bottom
+    image->setFillAmount(0.25f);
+    for (bool clockwise : {true, false}) {
+        SCOPED_TRACE(clockwise ? "clockwise" : "counter-clockwise");
+        image->fillClockwise = clockwise;
+        const UiDrawList list = build();
+        ASSERT_FALSE(list.quads.empty());
+        for (const UiQuad& q : list.quads) {
+            ASSERT_TRUE(q.useCorners);
+            EXPECT_GT(area(q), 0.f);  // corners stay counter-clockwise either way
+            for (const Vec2& p : q.corners) {
+                // From six o'clock a clockwise hand goes to nine (left), the other way to three (right).
+                if (clockwise) EXPECT_LE(p.x, 640.f + 1e-3f);
+                else EXPECT_GE(p.x, 640.f - 1e-3f);
+                EXPECT_LE(p.y, 360.f + 1e-3f);
+            }
+        }
+    }
+}
+
+TEST_F(DrawListTest, CanvasesDrawBackToFrontAndDisabledOnesNotAtAll) {
+    Image* low = makeImage("Low", {10.f, 10.f});
+    low->color = Color{1.f, 0.f, 0.f, 1.f};
+    engine::ui::Canvas* over = makeCanvas("Over", 2);
+    engine::ui::Canvas* middle = makeCanvas("Middle", 1);
+    auto add = [&](engine::ui::Canvas* c, Color color) {
+        makeRect("Img", &c->object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {10.f, 10.f})
+            ->object()
+            .addComponent<Image>()
+            ->color = color;
+    };
+    add(over, Color{0.f, 0.f, 1.f, 1.f});
+    add(middle, Color{0.f, 1.f, 0.f, 1.f});
+    UiDrawList list = build();
+    ASSERT_EQ(list.quads.size(), 3u);
+    EXPECT_EQ(list.quads[0].color, Color(1.f, 0.f, 0.f, 1.f));
+    EXPECT_EQ(list.quads[1].color, Color(0.f, 1.f, 0.f, 1.f));
+    EXPECT_EQ(list.quads[2].color, Color(0.f, 0.f, 1.f, 1.f));
+
+    middle->setEnabled(false);
+    list = build();
+    ASSERT_EQ(list.quads.size(), 2u);
+    EXPECT_EQ(list.quads[1].color, Color(0.f, 0.f, 1.f, 1.f));
+}
+
+TEST_F(DrawListTest, DimmedButtonIsDrawnWithItsDisabledColour) {
+    auto* b = makeWidget<engine::ui::Button>("B", &canvas->object(), {0.f, 0.f}, {100.f, 40.f});
+    b->object().getComponent<Image>()->color = Color{0.5f, 1.f, 1.f, 1.f};
+    b->interactable = false;
+    const UiDrawList list = build();
+    ASSERT_EQ(list.quads.size(), 1u);
+    EXPECT_EQ(list.quads[0].color, Color(0.5f, 1.f, 1.f, 1.f) * b->disabledColor);
+}
+
+TEST_F(DrawListTest, TextIsGlyphQuadsFromTheFontAtlas) {
+    makeText("Hello, Welt! Ünïcödé", {600.f, 100.f}, TextAnchor::MiddleCenter);
+    const UiDrawList list = build();
+    ASSERT_EQ(list.quads.size(), 18u);  // one per visible character, none for the spaces
+    const engine::render::Texture* atlas = list.quads[0].texture;
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_GT(atlas->width, 0);
+    EXPECT_EQ(atlas->rgba.size(), static_cast<std::size_t>(atlas->width * atlas->height * 4));
+    EXPECT_GT(atlas->version, 0u);
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+    for (const UiQuad& q : list.quads) {
+        EXPECT_EQ(q.texture, atlas);
+        EXPECT_GT(q.uvMin.y, q.uvMax.y);  // atlas rows run downwards
+        left = std::min(left, q.min.x);
+        right = std::max(right, q.max.x);
+        bottom = std::min(bottom, q.min.y);
+        top = std::max(top, q.max.y);
+    }
+    // Centred both ways in the 340..940 x 310..410 rectangle, within the glyphs' own side bearings.
+    EXPECT_NEAR((left + right) * 0.5f, 640.f, 4.f);
+    EXPECT_NEAR((bottom + top) * 0.5f, 360.f, 6.f);
+    EXPECT_GT(top - bottom, 15.f);
+    EXPECT_LT(top - bottom, 40.f);
+}
+
+TEST_F(DrawListTest, WrappedTextBreaksAtSpacesToFitTheWidth) {
+    const std::string words = "one two three four five six seven nine ten eleven";  // no descenders
+    // Rows are told apart by glyph bottoms more than half a line (24 px font) apart.
+    auto rows = [](const UiDrawList& list) {
+        std::vector<float> bottoms;
+        for (const UiQuad& q : list.quads) bottoms.push_back(q.min.y);
+        std::sort(bottoms.begin(), bottoms.end());
+        std::size_t n = bottoms.empty() ? 0 : 1;
+        for (std::size_t i = 1; i < bottoms.size(); ++i) n += bottoms[i] - bottoms[i - 1] > 12.f ? 1 : 0;
+        return n;
+    };
+    Text* text = makeText(words, {150.f, 40.f}, TextAnchor::UpperRight, true);
+    UiDrawList list = build();
+    EXPECT_GE(rows(list), 3u);
+    for (const UiQuad& q : list.quads) {
+        EXPECT_GE(q.min.x, 565.f - 2.f);
+        EXPECT_LE(q.max.x, 715.f + 2.f);
+    }
+    const float rightmost = std::max_element(list.quads.begin(), list.quads.end(), [](const UiQuad& a, const UiQuad& b) {
+                                return a.max.x < b.max.x;
+                            })->max.x;
+    EXPECT_NEAR(rightmost, 715.f, 4.f);
+
+    text->wrap = false;
+    list = build();
+    EXPECT_EQ(rows(list), 1u);
+    text->text = "first\nsecond";
+    EXPECT_EQ(rows(build()), 2u);
+}
+
+TEST_F(DrawListTest, TextGrowsWithTheScreen) {
+    makeText("H", {200.f, 100.f}, TextAnchor::MiddleCenter);
+    const float small = build().quads.at(0).max.y - build().quads.at(0).min.y;
+    engine::Screen::setSize(1920, 1080);
+    const UiDrawList large = build();
+    ASSERT_EQ(large.quads.size(), 1u);
+    EXPECT_NEAR((large.quads[0].max.y - large.quads[0].min.y) / small, 1.5f, 0.1f);
+}
+
+TEST(FontAtlasTest, MissingOrBrokenFontFileIsRefusedWithAHint) {
+    engine::LogCapture log;
+    const auto dir = testing_support::TestWorld::makeTempDir("ui-font");
+    EXPECT_EQ(engine::ui::FontAtlas::load(dir / "none.ttf"), nullptr);
+    std::ofstream(dir / "junk.ttf") << "not a font at all";
+    EXPECT_EQ(engine::ui::FontAtlas::load(dir / "junk.ttf"), nullptr);
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("assets/fonts/"), std::string::npos);
+    EXPECT_NE(lines[1].find("DejaVuSans.ttf"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace ui_test
