@@ -4,7 +4,7 @@ namespace engine::ui {
 
 void Button::describe(Describe<Button>& d) {
     describeSelectable(d);
-    d.field("onClick", &Button::onClick).method("press", &Button::press);
+    d.field("onClick", &Button::onClick).field("shortcutKey", &Button::shortcutKey).method("press", &Button::press);
 }
 
 bool Button::press() {

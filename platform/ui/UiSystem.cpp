@@ -33,10 +33,12 @@ void UiSystem::removeCanvas(Canvas& canvas) {
     m_canvases.erase(std::remove(m_canvases.begin(), m_canvases.end(), &canvas), m_canvases.end());
     // Elements of that canvas must not be hit or drawn before the next layout.
     m_elements.clear();
+    m_shortcuts.clear();
 }
 
 void UiSystem::layout() {
     m_elements.clear();
+    m_shortcuts.clear();
     m_sorted = m_canvases;
     // Insertion sort: stable, no allocation, and there are only a handful of canvases.
     for (std::size_t i = 1; i < m_sorted.size(); ++i) {
@@ -64,6 +66,7 @@ unsigned char UiSystem::kindOf(const Component& component) {
     if (dynamic_cast<const Graphic*>(&component)) kind |= kGraphic;
     if (dynamic_cast<const Selectable*>(&component)) kind |= kSelectable;
     if (dynamic_cast<const Slider*>(&component)) kind |= kSlider;
+    if (dynamic_cast<const Button*>(&component)) kind |= kButton;
     m_kinds.emplace_back(type, kind);
     return kind;
 }
@@ -80,6 +83,7 @@ UiSystem::Parts UiSystem::partsOf(const SceneObject& object) {
         if ((kind & kSelectable) && !parts.selectable && c->isActiveAndEnabled()) {
             parts.selectable = static_cast<Selectable*>(c);
             if (kind & kSlider) parts.slider = static_cast<Slider*>(c);
+            if (kind & kButton) parts.button = static_cast<Button*>(c);
         }
     }
     return parts;
@@ -88,6 +92,7 @@ UiSystem::Parts UiSystem::partsOf(const SceneObject& object) {
 void UiSystem::visit(SceneObject& object, const Parts& parts, const Placement& here, int canvas, Selectable* handler) {
     Selectable* own = parts.selectable;
     if (parts.slider) parts.slider->syncVisuals();
+    if (parts.button && !parts.button->shortcutKey.empty()) m_shortcuts.push_back(parts.button);
     if (own) handler = own;
     if (parts.graphic || own) {
         Element e;
@@ -236,9 +241,19 @@ void UiSystem::releaseAll() {
     forgetUnseenPointers();
 }
 
+void UiSystem::pressShortcuts(const input::Input& input) {
+    layout();
+    // Pressing runs game code that may lay the UI out again (and refill m_shortcuts).
+    m_shortcutScratch = m_shortcuts;
+    for (Button* b : m_shortcutScratch) {
+        if (b->isInteractable() && input.getKeyDown(b->shortcutKey)) b->press();
+    }
+}
+
 void UiSystem::onInput(World& world) {
     for (PointerState& s : m_pointers) s.seen = false;
     if (const auto* input = world.service<input::Input>()) {
+        pressShortcuts(*input);
         for (const input::Pointer& p : input->pointers()) {
             processPointer(PointerSample{p.id, p.position, p.down, p.pressed, p.released});
         }

@@ -17,6 +17,10 @@ class SceneObject;
 class World;
 }  // namespace engine
 
+namespace engine::input {
+class Input;
+}
+
 namespace engine::ui {
 
 class Button;
@@ -120,8 +124,9 @@ private:
         Graphic* graphic = nullptr;        // first active and enabled one
         Selectable* selectable = nullptr;  // first active and enabled one
         Slider* slider = nullptr;          // the selectable, when it is a slider
+        Button* button = nullptr;          // the selectable, when it is a button
     };
-    enum Kind : unsigned char { kNotUi = 0, kCanvas = 1, kRect = 2, kGraphic = 4, kSelectable = 8, kSlider = 16 };
+    enum Kind : unsigned char { kNotUi = 0, kCanvas = 1, kRect = 2, kGraphic = 4, kSelectable = 8, kSlider = 16, kButton = 32 };
 
     void layout();
     Parts partsOf(const SceneObject& object);
@@ -133,12 +138,15 @@ private:
     void updateLooks();
     void releaseAll();
     void forgetUnseenPointers();
+    void pressShortcuts(const input::Input& input);
 
     World& m_world;
     std::vector<Canvas*> m_canvases;  // registration order
     std::vector<Canvas*> m_sorted;    // by sort order, stable
     std::vector<Element> m_elements;  // draw order, back to front
     std::vector<PointerState> m_pointers;
+    std::vector<Button*> m_shortcuts;        // shown buttons with a shortcut key, from the last layout
+    std::vector<Button*> m_shortcutScratch;  // what this frame's keys are checked against
     // Which UI roles each component class plays, so layout needs no dynamic_cast per component and frame.
     std::vector<std::pair<const std::type_info*, unsigned char>> m_kinds;
     std::unique_ptr<FontAtlas> m_font;

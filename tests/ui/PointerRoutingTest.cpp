@@ -152,5 +152,25 @@ TEST_F(PointerRoutingTest, AClickThatHidesItsPanelIsDeliveredOnce) {
     EXPECT_EQ(ui->canvasCount(), 0u);
 }
 
+TEST_F(PointerRoutingTest, ShortcutKeyClicksAShownInteractableButtonOncePerPress) {
+    top->shortcutKey = "Pause";
+    auto pressPause = [this] {
+        input->setVirtualKey("test", "Pause", true);
+        tw.step(2);  // held over two frames: one click
+        input->setVirtualKey("test", "Pause", false);
+        tw.step();
+    };
+    pressPause();
+    EXPECT_EQ(topClicks, 1);
+    top->interactable = false;
+    pressPause();
+    EXPECT_EQ(topClicks, 1);
+    top->interactable = true;
+    canvas->setEnabled(false);  // the HUD hidden
+    pressPause();
+    EXPECT_EQ(topClicks, 1);
+    EXPECT_EQ(bottomClicks, 0);
+}
+
 }  // namespace
 }  // namespace ui_test
