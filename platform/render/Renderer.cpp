@@ -231,6 +231,10 @@ const Renderer::Stats& Renderer::stats() const {
 
 void Renderer::releaseGpu() { m_impl.reset(); }
 
+void Renderer::waitForGpu() const {
+    if (m_impl) glFinish();
+}
+
 void Renderer::onRender(World& world) { render(world); }
 
 void Renderer::onSceneUnloading(World&) {
@@ -420,7 +424,7 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
     for (std::size_t start = 0; start < items.size();) {
         const std::uint64_t key = items[start].key;
         std::size_t end = start + 1;
-        while (end < items.size() && items[end].key == key) ++end;
+        while (options.batching && end < items.size() && items[end].key == key) ++end;
 
         const Material* material = materials[static_cast<std::size_t>((key & ~kTransparentBit) >> 8)];
         const auto primitive = static_cast<std::size_t>((key >> 1) & 7u);

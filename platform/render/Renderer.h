@@ -11,6 +11,7 @@ namespace engine::render {
 struct RendererOptions {
     int msaaSamples = 4;  ///< 0 or 1: no multisampling; clamped to what the driver offers
     bool present = true;  ///< copy each frame into the window (false: offscreen only, benchmarks)
+    bool batching = true; ///< false: one draw per part, the baseline the benchmarks compare against
 };
 
 /// The render service: each frame (frame step 6) draws the enabled cameras in depth order into an
@@ -46,6 +47,8 @@ public:
     /// Writes the last frame as a PNG; false (logged) on failure.
     bool saveScreenshot(const std::filesystem::path& file) const;
     const Stats& stats() const;
+    /// Blocks until the GPU has finished every frame drawn so far (benchmarks time whole frames).
+    void waitForGpu() const;
     /// Frees every GL object while the context still exists; afterwards frames draw nothing. The
     /// window loop calls it before closing the window, since the world (and this service) outlive it.
     void releaseGpu();
