@@ -1,10 +1,10 @@
 // The velstrand executable: the desktop game, or a headless run for tests and play-testing.
 
 #include <cstdlib>
-#include <iostream>
 
 #include <CLI/CLI.hpp>
 
+#include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
 #include "app/PlayScript.h"
 #include "game/RegisterAll.h"
@@ -70,8 +70,14 @@ int run(const Options& o) {
     world.loadSceneNow(scene);
 
     if (!o.headless) {
-        std::cerr << "velstrand: this build has no window support yet; use --headless\n";
-        return 2;
+        app::DesktopOptions d;
+        d.width = o.width;
+        d.height = o.height;
+        d.fullscreen = o.fullscreen;
+        d.screenshotFile = o.screenshotFile;
+        d.screenshotAt = o.screenshotFile.empty() ? -1.0 : o.screenshotAt;
+        d.maxSeconds = o.maxSeconds;
+        return app::runDesktop(world, d);
     }
     app::HeadlessOptions ho;
     ho.maxSeconds = o.maxSeconds > 0 ? o.maxSeconds : 10.0;

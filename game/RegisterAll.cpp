@@ -1,8 +1,14 @@
 #include "game/RegisterAll.h"
 
+#include "platform/anim/AnimationSystem.h"
+#include "platform/anim/register.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/register.h"
 #include "platform/core/World.h"
 #include "platform/core/register.h"
 #include "platform/input/Input.h"
+#include "platform/nav/Navigation.h"
+#include "platform/nav/register.h"
 #include "platform/packages/touch/register.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/register.h"
@@ -18,15 +24,23 @@ void registerAll() {
     done = true;
     engine::registerCore();
     engine::physics::registerPhysics();
+    engine::nav::registerNav();
+    engine::anim::registerAnim();
     engine::render::registerRender();
     engine::ui::registerUi();
     engine::touch::registerTouch();
+    engine::audio::registerAudio();
 }
 
 void addServices(engine::World& world) {
+    // Order matters within a frame step: input before the UI reads pointers; physics before
+    // navigation so agents see this step's colliders; animation after the updates that set parameters.
     world.addService(std::make_unique<engine::input::Input>());
     world.addService(std::make_unique<engine::ui::UiSystem>(world));
     world.addService(std::make_unique<engine::physics::PhysicsWorld>());
+    world.addService(std::make_unique<engine::nav::Navigation>());
+    world.addService(std::make_unique<engine::anim::AnimationSystem>());
+    world.addService(engine::audio::Audio::create(world, !world.headless()));
 }
 
 }  // namespace game

@@ -1,0 +1,143 @@
+// The velstrand binary run headless, as play-testers and the end-to-end checks run it.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/PlayScript.h"
+#include "platform/core/LoadError.h"
+#include "support/TestWorld.h"
+
+using testing_support::TestWorld;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+RunResult runVelstrand(const std::string& args) {
+    const std::string cmd = std::string(VELSTRAND_BINARY) + " " + args + " 2>&1";
+    RunResult r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), buf.size(), p)) r.output += buf.data();
+    const int status = ::pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class RunnerTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir = TestWorld::makeTempDir("velstrand-runner");
+    std::string assets = testing_support::fixture("app/assets").string();
+    std::string common() const { return "--headless --assets " + assets + " --data-dir " + (dir / "data").string(); }
+    nlohmann::json report() const {
+        std::ifstream in(dir / "r.json");
+        return nlohmann::json::parse(in);
+    }
+    void writeScript(const std::string& text) const { std::ofstream(dir / "script.json") << text; }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+TEST_F(RunnerTest, HeadlessRunWritesTheReport) {
+    const RunResult r = runVelstrand(common() + " --scene Start --max-seconds 2 --report " + (dir / "r.json").string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto rep = report();
+    EXPECT_EQ(rep["scene"], "Start");
+    EXPECT_EQ(rep["frames"], 120);
+    EXPECT_NEAR(rep["simulated_seconds"].get<double>(), 2.0, 1e-6);
+    EXPECT_TRUE(rep.contains("log_lines"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "velstrand.log"));
+}
+
+TEST_F(RunnerTest, ScriptDrivesTheRunThroughTheRegistry) {
+    writeScript(R"([{"at": 0.5, "target": "Menu", "component": "SceneSwitcher", "method": "load", "arg": "Other"}])");
+    const RunResult r = runVelstrand(common() + " --scene Start --max-seconds 1 --script " + (dir / "script.json").string() +
+                               " --report " + (dir / "r.json").string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(report()["scene"], "Other");
+}
+
+struct BadRun {
+    const char* name;
+    const char* args;        // after the common options
+    const char* script;      // written to script.json when not empty
+    const char* mustMention;
+};
+
+class RunnerErrorTest : public RunnerTest, public ::testing::WithParamInterface<BadRun> {};
+
+TEST_P(RunnerErrorTest, BadDesignerDataStopsWithAMessageAndNonZeroExit) {
+    const BadRun& b = GetParam();
+    std::string args = common() + " --max-seconds 1 " + b.args;
+    if (*b.script) {
+        writeScript(b.script);
+        args += " --script " + (dir / "script.json").string();
+    }
+    const RunResult r = runVelstrand(args);
+    EXPECT_NE(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find(b.mustMention), std::string::npos) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunnerErrorTest,
+    ::testing::Values(
+        BadRun{"misspelt field", "--scene Misspelt", "", "Misspelt.json: object 'Root/Gate': field 'sceneNmae'"},
+        BadRun{"malformed json", "--scene Malformed", "", "Malformed.json: malformed JSON"},
+        BadRun{"missing scene", "--scene Nowhere", "", "Nowhere.json: file not found"},
+        BadRun{"unknown method", "--scene Start", R"([{"at": 0, "target": "Menu", "component": "SceneSwitcher", "method": "lode"}])",
+               "entry 0: unknown method 'lode'"},
+        BadRun{"unknown target", "--scene Start", R"([{"at": 0.2, "target": "Nobody", "component": "SceneSwitcher", "method": "reload"}])",
+               "entry 0 (target 'Nobody'): no such object"},
+        BadRun{"scene broken mid-run", "--scene Start",
+               R"([{"at": 0.1, "target": "Menu", "component": "SceneSwitcher", "method": "load", "arg": "Misspelt"}])",
+               "field 'sceneNmae'"}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& c : n) if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return n;
+    });
+
+TEST(PlayScriptTest, FieldAndTagTargetsApplyAtTheirTimes) {
+    TestWorld tw;
+    tw.loadJson(R"({"objects": [{"name": "A", "tag": "Marker", "components": [{"type": "SceneSwitcher"}]},
+                               {"name": "B", "tag": "Marker", "components": [{"type": "SceneSwitcher"}]}]})");
+    auto script = app::PlayScript::fromJson(nlohmann::json::parse(R"([
+        {"at": 1.0, "target": "tag:Marker", "component": "SceneSwitcher", "method": "reload"},
+        {"at": 0.5, "target": "A", "component": "SceneSwitcher", "method": "loadIndex", "arg": 99}
+    ])"), "s.json");
+    script.applyDue(tw.world(), 0.4);
+    EXPECT_FALSE(tw.log().containsSubstring("build index 99"));
+    script.applyDue(tw.world(), 0.5);
+    EXPECT_TRUE(tw.log().containsSubstring("build index 99"));
+    script.applyDue(tw.world(), 1.0);
+    EXPECT_TRUE(tw.log().contains("Script: SceneSwitcher.reload on A"));
+    EXPECT_TRUE(tw.log().contains("Script: SceneSwitcher.reload on B"));
+    EXPECT_TRUE(script.finished());
+}
+
+TEST(PlayScriptTest, MalformedEntriesAreRejectedAtLoad) {
+    TestWorld tw;
+    const char* bad[] = {
+        R"({"at": 1})",
+        R"([{"at": -1, "target": "A", "component": "SceneSwitcher", "method": "reload"}])",
+        R"([{"at": 1, "target": "A", "component": "Nope", "method": "reload"}])",
+        R"([{"at": 1, "target": "A", "component": "SceneSwitcher", "method": "load", "arg": 3}])",
+        R"([{"at": 1, "target": "A", "component": "SceneSwitcher", "field": "speed", "value": 3}])",
+        R"([{"at": 1, "target": "A", "component": "SceneSwitcher"}])",
+    };
+    for (const char* text : bad) {
+        EXPECT_THROW(app::PlayScript::fromJson(nlohmann::json::parse(text), "s.json"), engine::LoadError) << text;
+    }
+}
+
+}  // namespace
