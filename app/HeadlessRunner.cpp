@@ -24,6 +24,7 @@ nlohmann::json makeReport(engine::World& world, std::size_t logLinesAtStart, con
     r["time_scale"] = world.time().timeScale;
     r["objects"] = world.objectCount();
     r["log_lines"] = engine::logLineCount() - logLinesAtStart;
+    r["state_hash"] = fmt::format("{:016x}", world.stateHash());
     if (!error.empty()) r["error"] = error;
     return r;
 }

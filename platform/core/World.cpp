@@ -274,6 +274,26 @@ void World::registerComponent(Component& c) {
     m_pendingFirstFrame.push_back(&c);
 }
 
+std::uint64_t World::stateHash() const {
+    // FNV-1a over the bytes of each object's state, in creation order.
+    std::uint64_t h = 1469598103934665603ULL;
+    auto mix = [&h](const void* data, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ULL;
+    };
+    for (const auto& o : m_objects) {
+        if (o->m_isTemplate || o->m_removed) continue;
+        mix(o->m_name.data(), o->m_name.size());
+        const bool active = o->m_activeInHierarchy;
+        mix(&active, sizeof active);
+        const Vec3 p = o->transform().position();
+        const Quat q = o->transform().rotation();
+        mix(&p, sizeof p);
+        mix(&q, sizeof q);
+    }
+    return h;
+}
+
 // ---------------------------------------------------------------- templates
 
 SceneObject* World::templateObject(std::string_view pathIn) {

@@ -131,6 +131,10 @@ public:
     const std::string& lastLoadError() const { return m_lastLoadError; }
     void clearLastLoadError() { m_lastLoadError.clear(); }
 
+    /// A hash of every scene object's name, active flag and world pose: two runs with the same seed and
+    /// inputs end with the same hash.
+    std::uint64_t stateHash() const;
+
     /// Counters a run report and the benchmarks look at.
     std::size_t objectCount() const { return m_objects.size(); }
 
