@@ -366,6 +366,92 @@ TEST_F(InputTest, EmptyBindingUnbindsTheKey) {
     EXPECT_TRUE(input.getKey("Cancel"));
 }
 
+// ---------------------------------------------------------------- gamepad
+
+// A virtual SDL gamepad stands in for a real one: its state changes come through the event queue
+// exactly as a device's would.
+class GamepadTest : public InputTest {
+protected:
+    void SetUp() override {
+        SDL_Event first{};
+        send(first);  // the first event opens the gamepad subsystem
+        ASSERT_TRUE(SDL_WasInit(SDL_INIT_GAMECONTROLLER));
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        const int device = SDL_JoystickAttachVirtualEx(&desc);
+        if (device < 0) GTEST_SKIP() << "no virtual joysticks: " << SDL_GetError();
+        joystick = SDL_JoystickOpen(device);
+        ASSERT_NE(joystick, nullptr);
+        pump();
+    }
+    void TearDown() override {
+        if (!joystick) return;
+        const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
+        SDL_JoystickClose(joystick);
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+        }
+        pump();
+    }
+    void pump() {
+        SDL_JoystickUpdate();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) send(e);
+    }
+    void button(SDL_GameControllerButton b, bool down) {
+        SDL_JoystickSetVirtualButton(joystick, b, down ? 1 : 0);
+        pump();
+    }
+    void axis(SDL_GameControllerAxis a, Sint16 value) {
+        SDL_JoystickSetVirtualAxis(joystick, a, value);
+        pump();
+    }
+    SDL_Joystick* joystick = nullptr;
+};
+
+TEST_F(GamepadTest, ButtonsAndSticksFeedTheVirtualKeysAndAxes) {
+    const std::pair<SDL_GameControllerButton, const char*> buttons[] = {
+        {SDL_CONTROLLER_BUTTON_A, "K"}, {SDL_CONTROLLER_BUTTON_B, "H"}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "L"},
+        {SDL_CONTROLLER_BUTTON_Y, "U"}, {SDL_CONTROLLER_BUTTON_X, "I"}, {SDL_CONTROLLER_BUTTON_START, "Pause"},
+    };
+    for (const auto& [b, key] : buttons) {
+        SCOPED_TRACE(key);
+        button(b, true);
+        world.step();
+        EXPECT_TRUE(input.getKeyDown(key));
+        button(b, false);
+        world.step();
+        EXPECT_TRUE(input.getKeyUp(key));
+    }
+    axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    axis(SDL_CONTROLLER_AXIS_LEFTY, -32767);  // pushed up
+    world.step();
+    EXPECT_FLOAT_EQ(input.getAxis("Horizontal"), 1.f);
+    EXPECT_FLOAT_EQ(input.getAxis("Vertical"), 1.f);
+    axis(SDL_CONTROLLER_AXIS_LEFTX, 3000);  // inside the dead zone
+    world.step();
+    EXPECT_FLOAT_EQ(input.getAxis("Horizontal"), 0.f);
+    axis(SDL_CONTROLLER_AXIS_RIGHTX, 32767);
+    world.step();
+    EXPECT_GT(input.getAxis("Mouse X"), 0.f) << "the right stick turns like a drag";
+    axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    world.step();
+    EXPECT_TRUE(input.getKey("K"));
+}
+
+TEST_F(GamepadTest, UnpluggingReleasesWhatThePadHeld) {
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    world.step();
+    ASSERT_TRUE(input.getKey("K"));
+    TearDown();
+    joystick = nullptr;
+    world.step();
+    EXPECT_FALSE(input.getKey("K"));
+}
+
 TEST_F(InputTest, CurrentFindsTheWorldsService) { EXPECT_EQ(Input::current(), &input); }
 
 }  // namespace
