@@ -246,6 +246,7 @@ void PhysicsWorld::Impl::bind(Collider& c) {
     }
     Body& b = newBody(c.isTrigger ? BodyKind::Trigger : BodyKind::Static);
     b.collider = &c;
+    b.parent = c.transform().parent();
     b.owner = rb;
     b.moving = rb != nullptr;
     Access::body(c) = &b;
@@ -315,6 +316,7 @@ btTransform PhysicsWorld::Impl::childLocal(const Body& body, const Collider& c, 
 void PhysicsWorld::Impl::addChild(Body& b, Collider& c) {
     Body::Child child;
     child.collider = &c;
+    child.parent = c.transform().parent();
     child.desc = c.shape();
     child.shape = buildShape(child.desc, child.storage, true);
     Access::body(c) = &b;
@@ -521,7 +523,9 @@ void PhysicsWorld::Impl::syncBodies() {
             continue;
         }
         Collider& c = *b.collider;
-        if (b.kind != BodyKind::Mover && c.isTrigger != (b.kind == BodyKind::Trigger)) {
+        // A flipped trigger flag or a new parent (maybe a new rigid body above) needs a new body.
+        if (b.kind != BodyKind::Mover &&
+            (c.isTrigger != (b.kind == BodyKind::Trigger) || c.transform().parent() != b.parent)) {
             rebindScratch.push_back(&c);
             continue;
         }
@@ -577,7 +581,7 @@ void PhysicsWorld::Impl::syncRigid(Body& b) {
     bool childMoved = false;
     for (std::size_t i = 0; i < b.children.size(); ++i) {
         Body::Child& ch = b.children[i];
-        if (ch.collider->isTrigger) {
+        if (ch.collider->isTrigger || ch.collider->transform().parent() != ch.parent) {
             rebindScratch.push_back(ch.collider);
             continue;
         }

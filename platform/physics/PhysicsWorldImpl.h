@@ -63,6 +63,7 @@ struct Body {
         std::unique_ptr<btCollisionShape> shape;
         ColliderShape desc;
         btTransform local;  // child pose in the rigid body's frame
+        const Transform* parent = nullptr;  // the collider's parent when bound, to notice re-parenting
     };
 
     BodyKind kind = BodyKind::Static;
@@ -76,6 +77,7 @@ struct Body {
     // Static, Trigger, Mover
     Collider* collider = nullptr;
     ColliderShape desc;
+    const Transform* parent = nullptr;  // the collider's parent when bound, to notice re-parenting
 
     // Rigid
     Rigidbody* rigidbody = nullptr;

@@ -1,0 +1,176 @@
+// Trigger reports: enter once, stay every step, exit when the overlap ends; who hears them; radius
+// changes; ignored pairs.
+
+#include "physics/PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+class TriggerTest : public PhysicsTest {
+protected:
+    // A static trigger sphere (radius 1) at the origin and a kinematic body 5 m away on +X.
+    void SetUp() override {
+        zone = sphere("Zone", {0, 0, 0}, 1.f, true);
+        recorder(&zone->object());
+        visitor = box("Visitor", {5, 0, 0}, {0.5f, 0.5f, 0.5f});
+        body = visitor->object().addComponent<Rigidbody>();
+        body->isKinematic = true;
+        recorder(&visitor->object());
+        steps(1);
+    }
+    void moveVisitor(float x) { visitor->transform().setPosition({x, 0, 0}); }
+
+    SphereCollider* zone = nullptr;
+    BoxCollider* visitor = nullptr;
+    Rigidbody* body = nullptr;
+};
+
+TEST_F(TriggerTest, EnterOnceStayEveryStepExitOnce) {
+    EXPECT_TRUE(events.empty());
+    moveVisitor(0.5f);
+    steps(3);
+    moveVisitor(5.f);
+    steps(2);
+    const std::vector<std::string> expected{
+        "Zone enter Visitor", "Visitor enter Zone", "Zone stay Visitor", "Visitor stay Zone",
+        "Zone stay Visitor",  "Visitor stay Zone",  "Zone exit Visitor", "Visitor exit Zone",
+    };
+    EXPECT_EQ(events, expected);
+}
+
+TEST_F(TriggerTest, TouchingWithoutOverlapIsNotAnEntry) {
+    // The box's near face at x = 1.01 stays just outside the sphere's surface at x = 1, closer
+    // than the distance at which Bullet starts keeping contact points.
+    moveVisitor(1.26f);
+    steps(2);
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(TriggerTest, RadiusChangeTakesEffectAtTheNextStep) {
+    moveVisitor(2.5f);
+    steps(2);
+    EXPECT_TRUE(events.empty());
+    zone->radius = 3.f;
+    EXPECT_TRUE(events.empty());
+    steps(1);
+    EXPECT_EQ(count("Zone enter Visitor"), 1);
+    zone->radius = 1.f;
+    steps(1);
+    EXPECT_EQ(count("Zone exit Visitor"), 1);
+}
+
+TEST_F(TriggerTest, DisablingAColliderEndsItsOverlapsAtOnce) {
+    moveVisitor(0.f);
+    steps(1);
+    events.clear();
+    zone->setEnabled(false);
+    // The visitor hears the exit right away; the disabled side hears nothing more.
+    EXPECT_EQ(events, std::vector<std::string>{"Visitor exit Zone"});
+    steps(2);
+    EXPECT_EQ(events.size(), 1u);
+    zone->setEnabled(true);
+    steps(1);
+    EXPECT_EQ(count("Zone enter Visitor"), 1);
+}
+
+TEST_F(TriggerTest, RemovingAnObjectEndsItsOverlaps) {
+    moveVisitor(0.f);
+    steps(1);
+    events.clear();
+    tw->remove(visitor->object());
+    steps(1);
+    // The removal happens at the end of the frame, after that frame's step still saw the overlap.
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "Zone exit Visitor");
+    EXPECT_EQ(count("Zone exit Visitor"), 1);
+    const std::size_t seen = events.size();
+    steps(2);
+    EXPECT_EQ(events.size(), seen);
+}
+
+// Ignores every non-player entering, like an enemy's detection sphere does.
+class PlayerOnly : public Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    void onTriggerEnter(Collider& other) override {
+        auto* own = object().getComponent<SphereCollider>();
+        if (!other.root().compareTag("Player")) {
+            world().service<physics::PhysicsWorld>()->ignoreCollision(*own, other);
+            return;
+        }
+        log->push_back("player in");
+    }
+    void onTriggerStay(Collider&) override { log->push_back("stay"); }
+    void onTriggerExit(Collider&) override { log->push_back("exit"); }
+};
+
+TEST_F(TriggerTest, AnIgnoredPairIsNeverReportedAgain) {
+    auto* filter = zone->object().addComponent<PlayerOnly>();
+    filter->log = &events;
+    zone->object().getComponent<Recorder>()->log = nullptr;
+    visitor->object().getComponent<Recorder>()->log = nullptr;
+    moveVisitor(0.f);
+    steps(3);
+    moveVisitor(5.f);
+    steps(1);
+    moveVisitor(0.f);
+    steps(1);
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(physicsWorld->isIgnoringCollision(*zone, *visitor));
+
+    // A child collider of a "Player" root is still heard.
+    SceneObject* player = make("Player", {5, 0, 0});
+    player->setTag("Player");
+    player->addComponent<Rigidbody>()->isKinematic = true;
+    box("Hand", {5, 0, 0}, {0.2f, 0.2f, 0.2f})->transform().setParent(&player->transform());
+    player->transform().setPosition({0, 0, 0});
+    steps(1);
+    EXPECT_EQ(events, std::vector<std::string>{"player in"});
+}
+
+TEST_F(TriggerTest, ReportsReachTheRigidBodyAboveAChildCollider) {
+    // An enemy root with a rigid body, its detection sphere a child object.
+    SceneObject* enemy = make("Enemy", {0, 0, 10});
+    enemy->addComponent<Rigidbody>()->isKinematic = true;
+    recorder(enemy);
+    SphereCollider* detector = sphere("Detector", {0, 0, 10}, 2.f, true, enemy);
+    recorder(&detector->object());
+    SceneObject* player = make("Player", {0, 0, 20});
+    player->addComponent<CharacterMover>();
+    recorder(player);
+    steps(1);
+    player->transform().setPosition({0, 0, 11});
+    steps(1);
+    EXPECT_EQ(count("Detector enter Player"), 1);
+    EXPECT_EQ(count("Enemy enter Player"), 1);
+    EXPECT_EQ(count("Player enter Detector"), 1);
+    // The enemy's own parts never report against each other.
+    EXPECT_EQ(count("Enemy enter Detector"), 0);
+}
+
+TEST_F(TriggerTest, StaticCollidersNeverReportToEachOther) {
+    box("Rock", {0.5f, 0, 0}, {1, 1, 1});
+    sphere("Pond", {0, 0.5f, 0}, 1.f, true);
+    steps(3);
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(TriggerTest, HandlersMayDisableWhatTheyAreToldAbout) {
+    class Closer : public Component {
+    public:
+        void onTriggerEnter(Collider& other) override { other.setEnabled(false); }
+    };
+    zone->object().addComponent<Closer>();
+    moveVisitor(0.f);
+    steps(1);
+    // The zone heard the entry and switched the visitor off: the zone hears the exit at once, the
+    // visitor hears nothing more, and nothing stays.
+    EXPECT_EQ(count("Zone enter Visitor"), 1);
+    EXPECT_EQ(count("Visitor enter Zone"), 0);
+    EXPECT_EQ(count("Zone exit Visitor"), 1);
+    steps(2);
+    EXPECT_EQ(count("Zone stay Visitor"), 0);
+}
+
+}  // namespace
+}  // namespace physics_test
