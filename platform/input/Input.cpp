@@ -127,9 +127,7 @@ Input::~Input() {
 }
 
 Input* Input::current() {
-    if (World* w = World::current()) {
-        if (Input* in = w->service<Input>()) return in;
-    }
+    if (World* w = World::current()) return w->service<Input>();
     return g_lastCreated;
 }
 

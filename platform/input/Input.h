@@ -51,7 +51,7 @@ public:
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
 
-    /// The current world's input service (or the one created last when there is no world); may be null.
+    /// The current world's input service (the one created last when there is no world); may be null.
     static Input* current();
 
     /// Takes one platform event (an `SDL_Event*`); events of other kinds are ignored.
@@ -69,8 +69,8 @@ public:
     bool getPhysicalKey(std::string_view keyName) const;
     /// Pointers this frame: held ones and those released this frame. Valid until the next `onInput`.
     std::span<const Pointer> pointers() const { return m_pointers; }
-    /// The mouse position in screen pixels (origin bottom-left); the last scripted pointer when no
-    /// mouse has been seen.
+    /// The pointer position in screen pixels (origin bottom-left): where the mouse or a scripted
+    /// pointer last was, whichever moved last.
     Vec2 mousePosition() const { return m_mousePosition; }
 
     // ---- virtual sources (touch widgets, the bot, tests) ----
