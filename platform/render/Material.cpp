@@ -13,6 +13,8 @@ namespace engine::render {
 void Material::describe(Describe<Material>& d) {
     d.field("color", &Material::color)
         .field("mainTexture", &Material::mainTexture)
+        .field("tiling", &Material::tiling)
+        .field("offset", &Material::offset)
         .field("unlit", &Material::unlit)
         .field("transparent", &Material::transparent);
 }

@@ -21,6 +21,8 @@ struct Material {
     std::string name;                      ///< the asset's file name, for log lines
     Color color{1.f, 1.f, 1.f, 1.f};
     std::shared_ptr<Texture> mainTexture;  ///< null: plain colour
+    Vec2 tiling{1.f, 1.f};                 ///< texture repeats across the mesh (a ground of 20 x 20 tiles)
+    Vec2 offset{0.f, 0.f};                 ///< texture shift, in texture widths
     bool unlit = false;                    ///< ignore light and ambient (glowing parts, effects)
     bool transparent = false;              ///< alpha-blended after the opaque surfaces, no depth writes
 

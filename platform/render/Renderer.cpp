@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -99,7 +98,7 @@ struct Renderer::Impl {
 
     // Uniform locations, looked up once.
     struct {
-        GLint viewProjection, texture, unlit, lightDirection, lightColor, ambient, cameraPosition, fog, fogColor;
+        GLint viewProjection, texture, tiling, unlit, lightDirection, lightColor, ambient, cameraPosition, fog, fogColor;
     } mesh{};
     struct {
         GLint inverseViewProjection, cameraPosition, top, bottom;
@@ -116,8 +115,7 @@ struct Renderer::Impl {
     std::vector<DrawItem> items;
     std::vector<MeshInstance> unsorted;
     std::vector<MeshInstance> sorted;
-    std::vector<const Material*> materials;
-    std::unordered_map<const Material*, std::uint32_t> materialIndex;
+    std::vector<const Material*> materials;  // this camera's distinct materials; few, searched linearly
     std::vector<ParticleEmitter*> emitters;
     std::vector<ParticleInstance> particles;
     std::vector<std::pair<std::size_t, std::size_t>> emitterRanges;
@@ -159,10 +157,10 @@ void Renderer::Impl::init() {
     uiProgram.build("ui", gl::shaders::kUiVertex, gl::shaders::kUiFragment);
 
     mesh = {meshProgram.uniform("uViewProjection"), meshProgram.uniform("uTexture"),
-            meshProgram.uniform("uUnlit"),          meshProgram.uniform("uLightDirection"),
-            meshProgram.uniform("uLightColor"),     meshProgram.uniform("uAmbient"),
-            meshProgram.uniform("uCameraPosition"), meshProgram.uniform("uFog"),
-            meshProgram.uniform("uFogColor")};
+            meshProgram.uniform("uTiling"),         meshProgram.uniform("uUnlit"),
+            meshProgram.uniform("uLightDirection"), meshProgram.uniform("uLightColor"),
+            meshProgram.uniform("uAmbient"),        meshProgram.uniform("uCameraPosition"),
+            meshProgram.uniform("uFog"),            meshProgram.uniform("uFogColor")};
     sky = {skyProgram.uniform("uInverseViewProjection"), skyProgram.uniform("uCameraPosition"),
            skyProgram.uniform("uTop"), skyProgram.uniform("uBottom")};
     particle = {particleProgram.uniform("uViewProjection"), particleProgram.uniform("uCameraRight"),
@@ -349,7 +347,19 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
     items.clear();
     unsorted.clear();
     materials.clear();
-    materialIndex.clear();
+    std::uint32_t lastIndex = 0;
+    const Material* lastMaterial = nullptr;
+    auto indexOf = [&](const Material* m) -> std::uint32_t {
+        if (m == lastMaterial) return lastIndex;
+        auto found = std::find(materials.begin(), materials.end(), m);
+        if (found == materials.end()) {
+            materials.push_back(m);
+            found = materials.end() - 1;
+        }
+        lastMaterial = m;
+        lastIndex = static_cast<std::uint32_t>(found - materials.begin());
+        return lastIndex;
+    };
     const Frustum frustum(viewProjection);
     const auto mask = static_cast<std::uint32_t>(camera.cullingMask);
 
@@ -368,8 +378,7 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
         const Color& tint = mr->color();
         for (const MeshRenderer::Part& part : mr->parts()) {
             const Material* material = part.material;
-            auto [it, added] = materialIndex.try_emplace(material, static_cast<std::uint32_t>(materials.size()));
-            if (added) materials.push_back(material);
+            const std::uint32_t materialSlot = indexOf(material);
             const Mat4 model = objectMatrix * part.local;
             const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
             const bool mirrored = glm::determinant(glm::mat3(model)) < 0.f;
@@ -377,7 +386,7 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
             std::memcpy(inst.model, &model[0][0], sizeof(inst.model));
             std::memcpy(inst.normal, &normal[0][0], sizeof(inst.normal));
             setColor(inst.color, (part.ownColor ? part.color : material->color) * tint);
-            std::uint64_t key = (static_cast<std::uint64_t>(it->second) << 8) |
+            std::uint64_t key = (static_cast<std::uint64_t>(materialSlot) << 8) |
                                 (static_cast<std::uint64_t>(part.primitive) << 1) | (mirrored ? 1u : 0u);
             if (material->transparent) key |= kTransparentBit;
             items.push_back({key, static_cast<std::uint32_t>(unsorted.size())});
@@ -439,6 +448,7 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
         glFrontFace((key & 1u) ? GL_CCW : GL_CW);
         glBindTexture(GL_TEXTURE_2D, textures.get(material->mainTexture.get()));
         glUniform1i(mesh.unlit, material->unlit ? 1 : 0);
+        glUniform4f(mesh.tiling, material->tiling.x, material->tiling.y, material->offset.x, material->offset.y);
 
         const gl::GlMesh& m = primitives[primitive];
         m.bind();

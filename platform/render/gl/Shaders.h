@@ -20,6 +20,7 @@ layout(location = 8) in vec3 iNormal1;
 layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColor;
 uniform mat4 uViewProjection;
+uniform vec4 uTiling;  // the material's texture scale (xy) and offset (zw)
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -29,7 +30,8 @@ void main() {
     vWorld = world.xyz;
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     // Mesh uvs put v = 0 at the bottom of the picture; textures are stored top row first.
-    vUv = vec2(aUv.x, 1.0 - aUv.y);
+    vec2 uv = aUv * uTiling.xy + uTiling.zw;
+    vUv = vec2(uv.x, 1.0 - uv.y);
     vColor = iColor;
     gl_Position = uViewProjection * world;
 }
