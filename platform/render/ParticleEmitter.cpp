@@ -50,6 +50,7 @@ void ParticleEmitter::describe(Describe<ParticleEmitter>& d) {
         .field("maxParticles", &ParticleEmitter::maxParticles)
         .field("worldSpace", &ParticleEmitter::worldSpace)
         .field("additive", &ParticleEmitter::additive)
+        .field("stretch", &ParticleEmitter::stretch)
         .field("texture", &ParticleEmitter::texture)
         .method("Play", &ParticleEmitter::play)
         .method("Stop", &ParticleEmitter::stop)
@@ -168,6 +169,10 @@ Color ParticleEmitter::colorOf(const Particle& p) const {
 
 Vec3 ParticleEmitter::worldPosition(const Particle& p) const {
     return worldSpace ? p.position : transform().transformPoint(p.position);
+}
+
+Vec3 ParticleEmitter::worldVelocity(const Particle& p) const {
+    return worldSpace ? p.velocity : transform().rotation() * p.velocity;
 }
 
 Bounds ParticleEmitter::worldBounds() const {

@@ -49,6 +49,8 @@ public:
     int maxParticles = 256;
     bool worldSpace = true;    ///< false: particles move with the object
     bool additive = false;     ///< additive blending (fire, sparks) instead of alpha blending
+    /// Seconds of motion a particle is stretched along (speed lines); 0 keeps square billboards.
+    float stretch = 0.f;
     /// Shape of each billboard; null: a soft round dot.
     std::shared_ptr<Texture> texture;
 
@@ -72,8 +74,9 @@ public:
     /// Size and colour of a particle at its current age.
     float sizeOf(const Particle& p) const;
     Color colorOf(const Particle& p) const;
-    /// A particle's position in world space.
+    /// A particle's position and velocity in world space.
     Vec3 worldPosition(const Particle& p) const;
+    Vec3 worldVelocity(const Particle& p) const;
 
     Bounds worldBounds() const override;
 

@@ -44,6 +44,7 @@ static_assert(sizeof(MeshInstance) == 29 * sizeof(float));
 struct ParticleInstance {
     float positionSize[4];
     float color[4];
+    float velocityStretch[4];
 };
 
 struct UiVertex {
@@ -104,7 +105,7 @@ struct Renderer::Impl {
         GLint inverseViewProjection, cameraPosition, top, bottom;
     } sky{};
     struct {
-        GLint viewProjection, cameraRight, cameraUp, texture, softDot;
+        GLint viewProjection, cameraRight, cameraUp, cameraPosition, texture, softDot;
     } particle{};
     struct {
         GLint screenSize, texture;
@@ -164,8 +165,8 @@ void Renderer::Impl::init() {
     sky = {skyProgram.uniform("uInverseViewProjection"), skyProgram.uniform("uCameraPosition"),
            skyProgram.uniform("uTop"), skyProgram.uniform("uBottom")};
     particle = {particleProgram.uniform("uViewProjection"), particleProgram.uniform("uCameraRight"),
-                particleProgram.uniform("uCameraUp"), particleProgram.uniform("uTexture"),
-                particleProgram.uniform("uSoftDot")};
+                particleProgram.uniform("uCameraUp"),       particleProgram.uniform("uCameraPosition"),
+                particleProgram.uniform("uTexture"),        particleProgram.uniform("uSoftDot")};
     ui = {uiProgram.uniform("uScreenSize"), uiProgram.uniform("uTexture")};
 
     for (int i = 0; i < kPrimitiveCount; ++i) primitives[static_cast<std::size_t>(i)].upload(makePrimitive(static_cast<PrimitiveType>(i)));
@@ -182,7 +183,7 @@ void Renderer::Impl::init() {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glGenBuffers(1, &particleInstances);
     glBindBuffer(GL_ARRAY_BUFFER, particleInstances);
-    for (GLuint loc = 1; loc <= 2; ++loc) {
+    for (GLuint loc = 1; loc <= 3; ++loc) {
         glEnableVertexAttribArray(loc);
         glVertexAttribDivisor(loc, 1);
     }
@@ -500,6 +501,11 @@ void Renderer::Impl::drawParticles(World& world, const Camera& camera, const Mat
             inst.positionSize[2] = w.z;
             inst.positionSize[3] = e->sizeOf(p);
             setColor(inst.color, e->colorOf(p));
+            const Vec3 v = e->worldVelocity(p);
+            inst.velocityStretch[0] = v.x;
+            inst.velocityStretch[1] = v.y;
+            inst.velocityStretch[2] = v.z;
+            inst.velocityStretch[3] = e->stretch;
             particles.push_back(inst);
         }
         emitterRanges.emplace_back(first, particles.size() - first);
@@ -511,6 +517,7 @@ void Renderer::Impl::drawParticles(World& world, const Camera& camera, const Mat
     glUniformMatrix4fv(particle.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
     glUniform3fv(particle.cameraRight, 1, &right[0]);
     glUniform3fv(particle.cameraUp, 1, &up[0]);
+    glUniform3fv(particle.cameraPosition, 1, &eye[0]);
     glUniform1i(particle.texture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, uiSampler);
@@ -537,6 +544,8 @@ void Renderer::Impl::drawParticles(World& world, const Camera& camera, const Mat
         glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), reinterpret_cast<const void*>(base));
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
                               reinterpret_cast<const void*>(base + offsetof(ParticleInstance, color)));
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance),
+                              reinterpret_cast<const void*>(base + offsetof(ParticleInstance, velocityStretch)));
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(count));
         ++stats.drawCalls;
         stats.particles += static_cast<int>(count);

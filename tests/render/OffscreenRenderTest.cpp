@@ -250,6 +250,28 @@ TEST_F(OffscreenRenderTest, ParticlesShowAsCameraFacingDots) {
     EXPECT_EQ(renderer->stats().particles, 20);
 }
 
+TEST_F(OffscreenRenderTest, StretchedParticlesStreakAlongTheirMotion) {
+    standardScene();
+    engine::SceneObject* fx = tw.make("SpeedLines");
+    fx->transform().setEulerAngles({0, 90, 0});  // emitting along +X, across the view
+    fx->setActive(false);
+    auto* e = fx->addComponent<engine::render::ParticleEmitter>();
+    e->rate = 0.f;
+    e->spread = 0.f;
+    e->speed = 4.f;
+    e->lifetime = 10.f;
+    e->startSize = e->endSize = 0.2f;
+    e->startColor = e->endColor = {1, 1, 1, 1};
+    e->stretch = 0.6f;  // 0.2 m + 4 m/s * 0.6 s = 2.6 m long, centred on the particle
+    fx->setActive(true);
+    e->emit(1);
+    frame();
+    const Vec3 nearEnd = camera->worldToScreen({1.f, 0, 0});
+    const Vec3 above = camera->worldToScreen({0, 1.f, 0});
+    EXPECT_GT(at(nearEnd.x, nearEnd.y).g, 150) << "the streak reaches 1 m along the motion";
+    EXPECT_TRUE(isClear(at(above.x, above.y))) << "but stays thin across it";
+}
+
 TEST_F(OffscreenRenderTest, UiDrawsOverTheSceneAtItsScreenPlace) {
     tw->addService(std::make_unique<engine::input::Input>());
     tw->addService(std::make_unique<engine::ui::UiSystem>(tw.world()));

@@ -95,20 +95,40 @@ void main() {
 }
 )";
 
-// Camera-facing particles: a unit quad per particle, scaled and coloured per instance.
+// Camera-facing particles: a unit quad per particle, scaled and coloured per instance. With a
+// stretch the quad turns to lie along the particle's motion as seen from the camera (speed lines).
 inline constexpr const char* kParticleVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iPositionSize;
 layout(location = 2) in vec4 iColor;
+layout(location = 3) in vec4 iVelocityStretch;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
+uniform vec3 uCameraPosition;
 out vec2 vUv;
 out vec4 vColor;
+out float vAspect;  // length over width of the quad
 void main() {
-    vec3 world = iPositionSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * iPositionSize.w;
+    vec3 centre = iPositionSize.xyz;
+    float size = iPositionSize.w;
+    vec3 right = uCameraRight;
+    vec3 up = uCameraUp;
+    float len = size;
+    vec3 v = iVelocityStretch.xyz;
+    if (iVelocityStretch.w > 0.0) {
+        vec3 toCamera = normalize(uCameraPosition - centre);
+        vec3 along = v - dot(v, toCamera) * toCamera;
+        if (dot(along, along) > 1e-8) {
+            up = normalize(along);
+            right = normalize(cross(up, toCamera));
+            len = size + length(v) * iVelocityStretch.w;
+        }
+    }
+    vec3 world = centre + right * (aCorner.x * size) + up * (aCorner.y * len);
     vUv = aCorner + vec2(0.5);
     vColor = iColor;
+    vAspect = len / max(size, 1e-6);
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -116,13 +136,17 @@ void main() {
 inline constexpr const char* kParticleFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+in float vAspect;
 uniform sampler2D uTexture;
 uniform int uSoftDot;
 out vec4 oColor;
 void main() {
     vec4 c = vColor;
     if (uSoftDot == 1) {
-        float r = length(vUv - vec2(0.5)) * 2.0;
+        // Distance from the quad's centre line in half-widths: a round dot, or a capsule when stretched.
+        vec2 q = (vUv - vec2(0.5)) * 2.0;
+        q.y = max(0.0, abs(q.y) * vAspect - (vAspect - 1.0));
+        float r = length(q);
         c.a *= 1.0 - smoothstep(0.2, 1.0, r);
     } else {
         c *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
