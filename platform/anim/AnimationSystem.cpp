@@ -30,6 +30,15 @@ void AnimationSystem::compact(std::vector<T*>& list) {
     list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
 }
 
+AnimationSystem::~AnimationSystem() {
+    for (Animator* a : m_animators) {
+        if (a) a->m_system = nullptr;
+    }
+    for (ClipPlayer* p : m_players) {
+        if (p) p->m_system = nullptr;
+    }
+}
+
 void AnimationSystem::add(Animator& a) { addTo(m_animators, a); }
 void AnimationSystem::remove(Animator& a) { removeFrom(m_animators, a); }
 void AnimationSystem::add(ClipPlayer& p) { addTo(m_players, p); }

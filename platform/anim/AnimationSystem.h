@@ -14,6 +14,12 @@ class ClipPlayer;
 /// in the frame. Events fire during this step.
 class AnimationSystem : public Service {
 public:
+    AnimationSystem() = default;
+    /// Components that outlive the service (the world drops services before objects) forget it.
+    ~AnimationSystem() override;
+    AnimationSystem(const AnimationSystem&) = delete;
+    AnimationSystem& operator=(const AnimationSystem&) = delete;
+
     void onLateUpdate(World& world) override;
 
     void add(Animator& animator);

@@ -50,6 +50,8 @@ public:
     void onDisable() override;
 
 private:
+    friend class AnimationSystem;
+
     void bindController();
     void restart();
     void rebind();

@@ -43,6 +43,8 @@ public:
     void onDisable() override;
 
 private:
+    friend class AnimationSystem;
+
     void bindSet();
     void logOnce(std::string_view key, const std::string& line);
 
