@@ -96,10 +96,11 @@ private:
     std::uint32_t m_id = 0;                      // stable order for reports, assigned at first registration
 };
 
-/// A contact report delivered through Component::onCollision when two colliders start touching.
+/// A contact report delivered through Component::onCollision when two colliders start touching
+/// (or, for a fast body swept against tunnelling, when the sweep finds it about to touch).
 struct Collision {
     struct Contact {
-        Vec3 point{0.f};   ///< world position, metres
+        Vec3 point{0.f};   ///< world position on the other collider's surface, metres
         Vec3 normal{0.f};  ///< unit, pointing from the other collider toward the receiving one
         float separation = 0.f;  ///< negative while penetrating, metres
     };

@@ -135,8 +135,10 @@ bool PhysicsWorld::Impl::wantsPair(const Body& a, const Body& b) const {
     } else if (!a.dynamic() && !b.dynamic()) {
         return false;
     }
-    if (a.kind != BodyKind::Rigid && b.kind != BodyKind::Rigid) return wantsColliderPair(*a.collider, *b.collider);
-    return true;
+    const Collider* ca = a.single();
+    const Collider* cb = b.single();
+    if (ca && cb) return wantsColliderPair(*ca, *cb);
+    return true;  // compound parts are filtered one by one in childPairAllowed
 }
 
 bool PhysicsWorld::Impl::wantsColliderPair(const Collider& a, const Collider& b) const {
@@ -346,6 +348,16 @@ void PhysicsWorld::Impl::removeChild(Body& b, Collider& c) {
     if (index < 0 || static_cast<std::size_t>(index) >= b.children.size() || b.children[static_cast<std::size_t>(index)].collider != &c) {
         return;
     }
+    btRigidBody* r = b.rigid();
+    if (b.children.size() == 1) {
+        // A body with no solid part is not simulated; keep its motion for when it gets one again.
+        // It leaves the world before its last shape goes.
+        Access::velocity(*b.rigidbody) = fromBt(r->getLinearVelocity());
+        Access::angularVelocity(*b.rigidbody) = fromBt(r->getAngularVelocity());
+        removeFromWorld(b);
+        r->setCollisionShape(b.shape.get());
+        b.direct = false;
+    }
     auto* compound = static_cast<btCompoundShape*>(b.shape.get());
     // Bullet moves the last child into the freed slot; mirror that so indices keep matching.
     compound->removeChildShapeByIndex(index);
@@ -355,12 +367,7 @@ void PhysicsWorld::Impl::removeChild(Body& b, Collider& c) {
         Access::childIndex(*b.children[i].collider) = index;
     }
     b.children.pop_back();
-    if (b.children.empty()) {
-        // A body with no solid part is not simulated; keep its motion for when it gets one again.
-        Access::velocity(*b.rigidbody) = fromBt(b.rigid()->getLinearVelocity());
-        Access::angularVelocity(*b.rigidbody) = fromBt(b.rigid()->getAngularVelocity());
-        removeFromWorld(b);
-    } else {
+    if (!b.children.empty()) {
         updateMass(b);
         if (b.inWorld) world.updateSingleAabb(b.object.get());
     }
@@ -370,11 +377,33 @@ void PhysicsWorld::Impl::updateMass(Body& b) {
     btRigidBody* r = b.rigid();
     auto* compound = static_cast<btCompoundShape*>(b.shape.get());
     compound->recalculateLocalAabb();
+    // One convex part at the body's origin is used directly: Bullet sweeps only convex bodies
+    // against tunnelling, and its inertia is exact.
+    const bool direct = b.children.size() == 1 && b.children.front().shape->isConvex() &&
+                        nearlyEqual(b.children.front().local, btTransform::getIdentity());
+    btCollisionShape* shape = direct ? b.children.front().shape.get() : compound;
+    if (r->getCollisionShape() != shape) {
+        const bool wasIn = b.inWorld;
+        removeFromWorld(b);
+        r->setCollisionShape(shape);
+        b.direct = direct;
+        if (wasIn) addToWorld(b);
+    }
     const float mass = b.kinematic ? 0.f : std::max(b.mass, 0.001f);
     btVector3 inertia(0.f, 0.f, 0.f);
-    if (mass > 0.f && compound->getNumChildShapes() > 0) compound->calculateLocalInertia(mass, inertia);
+    if (mass > 0.f && !b.children.empty()) shape->calculateLocalInertia(mass, inertia);
     r->setMassProps(mass, inertia);
     r->updateInertiaTensor();
+    // Fast small bodies (projectiles) would tunnel through thin walls between two steps: sweep them
+    // once they move more than half their smallest size in one step.
+    if (!b.children.empty()) {
+        btVector3 lo, hi;
+        shape->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 extent = hi - lo;
+        const float smallest = std::max(std::min({extent.x(), extent.y(), extent.z()}), kMinSize);
+        r->setCcdMotionThreshold(0.5f * smallest);
+        r->setCcdSweptSphereRadius(0.4f * smallest);
+    }
     r->setAngularFactor(b.frozen ? 0.f : 1.f);
     if (b.frozen) r->setAngularVelocity(btVector3(0.f, 0.f, 0.f));
 }
@@ -388,7 +417,8 @@ void PhysicsWorld::Impl::createRigid(Rigidbody& rb) {
     b.mass = rb.mass;
     b.frozen = rb.freezeRotation;
     b.gravity = rb.useGravity;
-    b.shape = std::make_unique<btCompoundShape>(true, 0);
+    // No child tree: bodies have few parts, and Bullet's tree ray test allocates on every call.
+    b.shape = std::make_unique<btCompoundShape>(false, 0);
     btRigidBody::btRigidBodyConstructionInfo info(0.f, nullptr, b.shape.get());
     auto body = std::make_unique<btRigidBody>(info);
     body->setUserPointer(&b);
@@ -502,6 +532,8 @@ void PhysicsWorld::Impl::forgetPairs(Collider& c, bool reportExit) {
 
 void PhysicsWorld::onPhysicsStep(World&, float dt) {
     Impl& m = *m_impl;
+    // Whatever a scene unload removed is gone by now, even if the load that followed failed.
+    m.suppressReports = false;
     m.syncBodies();
     m.world.stepSimulation(dt, 0, dt);
     ++m.steps;
@@ -681,9 +713,10 @@ void PhysicsWorld::Impl::gatherPairs() {
             }
             PairRecord& r = list.back();
             if (!trigger && r.contactCount < Collision::kMaxContacts) {
-                Collision::Contact& contact = r.contacts[r.contactCount++];
-                contact.point = 0.5f * (fromBt(pt.getPositionWorldOnA()) + fromBt(pt.getPositionWorldOnB()));
-                contact.normal = fromBt(pt.m_normalWorldOnB);  // from body 1 toward body 0
+                PairRecord::Contact& contact = r.contacts[r.contactCount++];
+                contact.onBody0 = fromBt(pt.getPositionWorldOnA());
+                contact.onBody1 = fromBt(pt.getPositionWorldOnB());
+                contact.normal = fromBt(pt.m_normalWorldOnB);
                 contact.separation = pt.getDistance();
             }
         }
@@ -697,8 +730,11 @@ void PhysicsWorld::Impl::gatherPairs() {
             if (out > 0 && (*list)[out - 1].key == r.key) {
                 PairRecord& kept = (*list)[out - 1];
                 for (int k = 0; k < r.contactCount && kept.contactCount < Collision::kMaxContacts; ++k) {
-                    Collision::Contact c = r.contacts[k];
-                    if (r.aIsBody0 != kept.aIsBody0) c.normal = -c.normal;
+                    PairRecord::Contact c = r.contacts[k];
+                    if (r.aIsBody0 != kept.aIsBody0) {
+                        std::swap(c.onBody0, c.onBody1);
+                        c.normal = -c.normal;
+                    }
                     kept.contacts[kept.contactCount++] = c;
                 }
                 continue;
@@ -820,8 +856,11 @@ void PhysicsWorld::Impl::deliverCollision(const PairRecord& record, bool toA) {
     const bool receiverIsBody0 = toA == record.aIsBody0;
     collision.contactCount = record.contactCount;
     for (int i = 0; i < record.contactCount; ++i) {
-        collision.contacts[i] = record.contacts[i];
-        if (!receiverIsBody0) collision.contacts[i].normal = -collision.contacts[i].normal;
+        const PairRecord::Contact& c = record.contacts[i];
+        // The point reported is where the receiver met the other's surface.
+        collision.contacts[i].point = receiverIsBody0 ? c.onBody1 : c.onBody0;
+        collision.contacts[i].normal = receiverIsBody0 ? c.normal : -c.normal;
+        collision.contacts[i].separation = c.separation;
     }
     SceneObject& own = receiver.object();
     auto call = [&](Component& c) { c.onCollision(collision); };

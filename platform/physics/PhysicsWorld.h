@@ -38,6 +38,7 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     void onPhysicsStep(World& world, float fixedDeltaTime) override;
+    /// While a scene unloads, removed colliders report no exits.
     void onSceneUnloading(World& world) override;
     void onSceneLoaded(World& world) override;
 

@@ -97,7 +97,14 @@ struct Body {
     Quat lastRotation{1.f, 0.f, 0.f, 0.f};
     Vec3 preStepVelocity{0.f};
 
+    bool direct = false;          // Rigid: the single part's shape is the body's shape (no compound)
+
     bool dynamic() const { return kind == BodyKind::Rigid && !kinematic; }
+    /// The one collider this body stands for, or null for a compound of several.
+    const Collider* single() const {
+        if (kind != BodyKind::Rigid) return collider;
+        return direct ? children.front().collider : nullptr;
+    }
     btRigidBody* rigid() const { return kind == BodyKind::Rigid ? static_cast<btRigidBody*>(object.get()) : nullptr; }
     /// The collider of a contact or ray part index (compound child index for rigid bodies).
     Collider* colliderAt(int part) const {
@@ -132,7 +139,12 @@ struct PairRecord {
     Collider* a = nullptr;  // lower id
     Collider* b = nullptr;
     bool aIsBody0 = true;   // contact normals point toward Bullet's body 0
-    Collision::Contact contacts[Collision::kMaxContacts];
+    struct Contact {
+        Vec3 onBody0{0.f}, onBody1{0.f};  // the touching points on each surface
+        Vec3 normal{0.f};                 // from body 1 toward body 0
+        float separation = 0.f;
+    };
+    Contact contacts[Collision::kMaxContacts];
     int contactCount = 0;
 };
 

@@ -121,6 +121,27 @@ TEST_F(RigidbodyTest, APushedBodyReportsWhatItHit) {
     EXPECT_EQ(count("Ball hit Wall"), 1);
 }
 
+TEST_F(RigidbodyTest, AFastSmallBodyDoesNotPassThroughAThinWall) {
+    BoxCollider* wall = box("Wall", {0, 0, 10}, {10, 10, 0.1f});
+    Recorder* wallLog = recorder(&wall->object());
+    SceneObject* bullet = make("Bullet", {0, 0, 0});
+    bullet->addComponent<SphereCollider>()->radius = 0.1f;
+    auto* rb = bullet->addComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->mass = 0.1f;
+    steps(1);
+    Recorder* bulletLog = recorder(bullet);
+    rb->setVelocity({0, 0, 150});  // 3 m per step against a wall 0.1 m thick
+    steps(10);
+    EXPECT_LT(bullet->transform().position().z, 10.f);
+    EXPECT_EQ(wallLog->collisions.size(), 1u);
+    // Where it struck: at the wall's near face (within the bullet's radius: the sweep that caught
+    // it reports the centre at impact), as a projectile wants to explode there.
+    ASSERT_EQ(bulletLog->collisions.size(), 1u);
+    EXPECT_NEAR(bulletLog->collisions.front().point().z, 9.95f, 0.1f);
+    EXPECT_NEAR(bulletLog->collisions.front().point().x, 0.f, 0.01f);
+}
+
 TEST_F(RigidbodyTest, ChildCollidersMoveWithTheBodyAndReportToIt) {
     // A body on a root object whose only collider is a child part.
     SceneObject* car = make("Car", {0, 3, 0});

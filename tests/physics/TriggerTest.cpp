@@ -148,6 +148,24 @@ TEST_F(TriggerTest, ReportsReachTheRigidBodyAboveAChildCollider) {
     EXPECT_EQ(count("Enemy enter Detector"), 0);
 }
 
+TEST_F(TriggerTest, ASceneUnloadReportsNoExits) {
+    // The recorder writes to a list that outlives the scene; the kept zone stays across the load.
+    tw->keepAcrossLoads(zone->object());
+    moveVisitor(0.f);
+    steps(1);
+    events.clear();
+    tw.loadJson(R"({"objects": []})", "Empty");
+    EXPECT_TRUE(events.empty());
+    steps(2);
+    EXPECT_TRUE(events.empty());
+    // Reports work again in the new scene.
+    SceneObject* guest = make("Guest", {0, 0, 0});
+    guest->addComponent<SphereCollider>()->radius = 0.2f;
+    guest->addComponent<Rigidbody>()->isKinematic = true;
+    steps(1);
+    EXPECT_EQ(count("Zone enter Guest"), 1);
+}
+
 TEST_F(TriggerTest, StaticCollidersNeverReportToEachOther) {
     box("Rock", {0.5f, 0, 0}, {1, 1, 1});
     sphere("Pond", {0, 0.5f, 0}, 1.f, true);
