@@ -258,7 +258,13 @@ void Renderer::render(World& world) {
     for (Camera* c : Camera::allEnabled()) {
         if (&c->world() == &world) r.cameras.push_back(c);
     }
-    std::stable_sort(r.cameras.begin(), r.cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: stable like the enabling order for equal depths, and no scratch buffer for the
+    // handful of cameras a scene has.
+    for (std::size_t i = 1; i < r.cameras.size(); ++i) {
+        for (std::size_t j = i; j > 0 && r.cameras[j]->depth < r.cameras[j - 1]->depth; --j) {
+            std::swap(r.cameras[j], r.cameras[j - 1]);
+        }
+    }
     for (Camera* c : r.cameras) r.drawCamera(world, *c);
     r.stats.cameras = static_cast<int>(r.cameras.size());
 
