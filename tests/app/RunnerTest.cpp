@@ -67,6 +67,18 @@ TEST_F(RunnerTest, ScriptDrivesTheRunThroughTheRegistry) {
     EXPECT_EQ(report()["scene"], "Other");
 }
 
+TEST_F(RunnerTest, SameSeedAndInputsReplayTheSameRun) {
+    // The physics demo moves bodies, an agent and animations: any hidden non-determinism shows here.
+    std::string hashes[2];
+    for (auto& h : hashes) {
+        const RunResult r = runVelstrand("--headless --data-dir " + (dir / "data").string() +
+                                         " --scene PhysicsDemo --seed 7 --max-seconds 3 --report " + (dir / "r.json").string());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        h = report()["state_hash"].get<std::string>();
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+}
+
 struct BadRun {
     const char* name;
     const char* args;        // after the common options
