@@ -12,7 +12,7 @@ struct NavBuildSettings {
     float agentMaxClimb = 0.4f;   ///< highest ledge an agent steps up, metres
     float agentMaxSlope = 45.f;   ///< steepest walkable ground, degrees
     int tileSize = 64;            ///< tile edge in cells (tiles keep big maps within Detour's limits)
-    float minRegionSize = 8.f;    ///< regions under this side length squared (cells) are dropped as specks
+    float minRegionSize = 8.f;    ///< regions under this side length squared (cells) are dropped as noise
     float mergeRegionSize = 20.f; ///< regions under this side length squared (cells) merge into neighbours
     float maxEdgeLength = 12.f;   ///< metres
     float maxSimplificationError = 1.3f;  ///< cells
