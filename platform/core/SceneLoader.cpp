@@ -8,9 +8,9 @@ namespace {
 
 const nlohmann::json kEmptyList = nlohmann::json::array();
 
-const nlohmann::json& listOf(const nlohmann::json& spec, const char* key, LoadContext& ctx) {
-    if (!spec.contains(key)) return kEmptyList;
-    const auto& v = spec[key];
+const nlohmann::json& listOf(const nlohmann::json& node, const char* key, LoadContext& ctx) {
+    if (!node.contains(key)) return kEmptyList;
+    const auto& v = node[key];
     if (!v.is_array()) {
         FieldScope s(ctx, key);
         ctx.fail("expected a list");
@@ -55,7 +55,7 @@ SceneObject* SceneLoader::resolve(std::string_view path) const {
 std::vector<SceneObject*> SceneLoader::buildScene(const nlohmann::json& scene) {
     LoadContext ctx = context("");
     if (!scene.is_object() || !scene.contains("objects")) ctx.fail("a scene needs an \"objects\" list");
-    for (const auto& spec : listOf(scene, "objects", ctx)) m_roots.push_back(createObject(spec, nullptr, ""));
+    for (const auto& node : listOf(scene, "objects", ctx)) m_roots.push_back(createObject(node, nullptr, ""));
     for (auto& p : m_pending) createComponents(p);
     readAllFields();
     return m_roots;
@@ -71,10 +71,10 @@ SceneObject* SceneLoader::buildTemplate(const nlohmann::json& root,
     return r;
 }
 
-SceneObject* SceneLoader::createObject(const nlohmann::json& spec, SceneObject* parent, const std::string& parentPath) {
+SceneObject* SceneLoader::createObject(const nlohmann::json& node, SceneObject* parent, const std::string& parentPath) {
     LoadContext ctx = context(parentPath);
-    if (!spec.is_object()) ctx.fail("expected an object");
-    for (auto it = spec.begin(); it != spec.end(); ++it) {
+    if (!node.is_object()) ctx.fail("expected an object");
+    for (auto it = node.begin(); it != node.end(); ++it) {
         bool known = false;
         for (const char* k : kObjectKeys) known = known || it.key() == k;
         if (!known) {
@@ -83,9 +83,9 @@ SceneObject* SceneLoader::createObject(const nlohmann::json& spec, SceneObject* 
         }
     }
     SceneObject* o = nullptr;
-    const bool isInstance = spec.contains("instance");
+    const bool isInstance = node.contains("instance");
     if (isInstance) {
-        const std::string path = spec["instance"].is_string() ? spec["instance"].get<std::string>() : std::string();
+        const std::string path = node["instance"].is_string() ? node["instance"].get<std::string>() : std::string();
         SceneObject* tpl = path.empty() ? nullptr : m_world.templateObject(path);
         if (!tpl) {
             FieldScope s(ctx, "instance");
@@ -99,22 +99,22 @@ SceneObject* SceneLoader::createObject(const nlohmann::json& spec, SceneObject* 
             }
         }
     } else {
-        std::string name = spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>() : "Object";
+        std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "Object";
         o = m_world.newObject(std::move(name), parent, m_buildsTemplate);
     }
     const std::string path = parentPath.empty() ? std::string() : parentPath + "/";
-    ctx.objectPath = path + (spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>() : o->name());
-    applyObjectSettings(*o, spec, ctx);
-    m_pending.push_back({o, &spec, ctx.objectPath, isInstance});
-    for (const auto& child : listOf(spec, "children", ctx)) createObject(child, o, ctx.objectPath);
+    ctx.objectPath = path + (node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : o->name());
+    applyObjectSettings(*o, node, ctx);
+    m_pending.push_back({o, &node, ctx.objectPath, isInstance});
+    for (const auto& child : listOf(node, "children", ctx)) createObject(child, o, ctx.objectPath);
     return o;
 }
 
-void SceneLoader::applyObjectSettings(SceneObject& o, const nlohmann::json& spec, LoadContext& ctx) {
+void SceneLoader::applyObjectSettings(SceneObject& o, const nlohmann::json& node, LoadContext& ctx) {
     auto read = [&](const char* key, auto& value) {
-        if (!spec.contains(key)) return false;
+        if (!node.contains(key)) return false;
         FieldScope s(ctx, key);
-        FieldCodec<std::remove_reference_t<decltype(value)>>::read(value, spec[key], ctx);
+        FieldCodec<std::remove_reference_t<decltype(value)>>::read(value, node[key], ctx);
         return true;
     };
     std::string name;
@@ -140,7 +140,7 @@ void SceneLoader::applyObjectSettings(SceneObject& o, const nlohmann::json& spec
 
 void SceneLoader::createComponents(Pending& p) {
     LoadContext ctx = context(p.path);
-    const auto& list = listOf(*p.spec, "components", ctx);
+    const auto& list = listOf(*p.node, "components", ctx);
     for (std::size_t i = 0; i < list.size(); ++i) {
         const auto& cs = list[i];
         FieldScope s(ctx, "components[" + std::to_string(i) + "]");
@@ -169,13 +169,13 @@ void SceneLoader::createComponents(Pending& p) {
 void SceneLoader::readAllFields() {
     for (const ComponentSpec& cs : m_componentSpecs) {
         LoadContext ctx = context(cs.path);
-        const nlohmann::json& spec = *cs.spec;
-        if (spec.contains("enabled")) {
+        const nlohmann::json& node = *cs.node;
+        if (node.contains("enabled")) {
             FieldScope s(ctx, "enabled");
-            if (!spec["enabled"].is_boolean()) ctx.fail("expected true or false");
-            cs.component->m_enabled = spec["enabled"].get<bool>();
+            if (!node["enabled"].is_boolean()) ctx.fail("expected true or false");
+            cs.component->m_enabled = node["enabled"].get<bool>();
         }
-        registry().readComponent(*cs.component, spec, ctx, {"type", "enabled"});
+        registry().readComponent(*cs.component, node, ctx, {"type", "enabled"});
     }
 }
 

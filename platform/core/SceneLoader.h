@@ -32,13 +32,13 @@ public:
 private:
     struct Pending {
         SceneObject* object;
-        const nlohmann::json* spec;
+        const nlohmann::json* node;
         std::string path;
         bool isInstance;
     };
 
-    SceneObject* createObject(const nlohmann::json& spec, SceneObject* parent, const std::string& parentPath);
-    void applyObjectSettings(SceneObject& o, const nlohmann::json& spec, LoadContext& ctx);
+    SceneObject* createObject(const nlohmann::json& node, SceneObject* parent, const std::string& parentPath);
+    void applyObjectSettings(SceneObject& o, const nlohmann::json& node, LoadContext& ctx);
     void createComponents(Pending& p);
     void readAllFields();
     SceneObject* resolve(std::string_view path) const;
@@ -50,7 +50,7 @@ private:
     std::vector<SceneObject*> m_roots;
     std::vector<Pending> m_pending;
     struct ComponentSpec {
-        const nlohmann::json* spec;
+        const nlohmann::json* node;
         Component* component;
         std::string path;
     };

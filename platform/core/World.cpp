@@ -302,10 +302,10 @@ SceneObject* World::templateObject(std::string_view pathIn) {
     if (auto it = m_templates.find(path); it != m_templates.end()) return it->second;
     const auto file = m_assets->file(path + ".json");
     if (!std::filesystem::exists(file)) return nullptr;
-    const nlohmann::json spec = m_assets->readJson(file);
+    const nlohmann::json node = m_assets->readJson(file);
     SceneLoader loader(*this, file.string(), true);
     try {
-        return loader.buildTemplate(spec, [&](SceneObject* root) { m_templates[path] = root; });
+        return loader.buildTemplate(node, [&](SceneObject* root) { m_templates[path] = root; });
     } catch (...) {
         m_templates.erase(path);
         throw;
