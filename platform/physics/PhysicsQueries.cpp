@@ -64,7 +64,7 @@ void fillHit(RaycastHit& hit, const Vec3& origin, const Vec3& dir, float length,
     hit.normal = normalizedOrZero(fromBt(normal));
     hit.collider = &collider;
     hit.transform = &collider.transform();
-    hit.rigidbody = body.kind == BodyKind::Rigid ? body.rigidbody : nullptr;
+    hit.rigidbody = body.owner;  // the body itself, or the one a trigger rides on
     hit.triangleIndex = triangle;
 }
 

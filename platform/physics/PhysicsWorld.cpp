@@ -415,6 +415,10 @@ void PhysicsWorld::Impl::createRigid(Rigidbody& rb) {
     b.moving = true;
     b.kinematic = rb.isKinematic;
     b.mass = rb.mass;
+    if (!(rb.mass > 0.f)) {
+        logf("Rigidbody on '{}': mass {} is not above zero; set a mass in kilograms (using 0.001)",
+             rb.object().path(), rb.mass);
+    }
     b.frozen = rb.freezeRotation;
     b.gravity = rb.useGravity;
     // No child tree: bodies have few parts, and Bullet's tree ray test allocates on every call.
@@ -594,6 +598,10 @@ void PhysicsWorld::Impl::syncRigid(Body& b) {
         if (wasIn) addToWorld(b);
     }
     if (rb.mass != b.mass || rb.freezeRotation != b.frozen || massChanged) {
+        if (!(rb.mass > 0.f) && rb.mass != b.mass) {
+            logf("Rigidbody on '{}': mass {} is not above zero; set a mass in kilograms (using 0.001)",
+                 rb.object().path(), rb.mass);
+        }
         b.mass = rb.mass;
         b.frozen = rb.freezeRotation;
         updateMass(b);
@@ -850,7 +858,7 @@ void PhysicsWorld::Impl::deliverCollision(const PairRecord& record, bool toA) {
     collision.transform = &other.transform();
     collision.object = &other.object();
     const Body* ob = Access::body(other);
-    collision.rigidbody = ob && ob->kind == BodyKind::Rigid ? ob->rigidbody : nullptr;
+    collision.rigidbody = ob ? ob->owner : nullptr;
     collision.relativeVelocity = velocityOf(receiver) - velocityOf(other);
     // Stored normals point toward Bullet's body 0; the receiver wants them pointing at itself.
     const bool receiverIsBody0 = toA == record.aIsBody0;

@@ -109,6 +109,7 @@ TEST_F(RigidbodyTest, APushedBodyReportsWhatItHit) {
     EXPECT_EQ(c.transform, &c.collider->transform());
     EXPECT_EQ(c.thisCollider, rb->object().getComponent<SphereCollider>());
     EXPECT_EQ(c.rigidbody, nullptr);
+    EXPECT_EQ(c.collider, wall);
     EXPECT_NEAR(c.point().z, 4.5f, 0.05f);
     EXPECT_NEAR(c.point().x, 0.f, 0.05f);
     EXPECT_NEAR(c.normal().z, -1.f, 1e-3f);  // from the wall toward the ball

@@ -166,6 +166,22 @@ TEST_F(TriggerTest, ASceneUnloadReportsNoExits) {
     EXPECT_EQ(count("Zone enter Guest"), 1);
 }
 
+TEST_F(TriggerTest, TheLayerMatrixSilencesPairsOfLayersThatDoNotCollide) {
+    visitor->object().setLayer(5);
+    physicsWorld->setLayerCollision(0, 5, false);
+    EXPECT_FALSE(physicsWorld->layersCollide(5, 0));
+    moveVisitor(0.f);
+    steps(2);
+    EXPECT_TRUE(events.empty());
+    // Ray casts keep their own mask.
+    EXPECT_TRUE(physicsWorld->raycast({0, 5, 0}, vec3::down, 10.f, physics::layerBit(5)));
+    physicsWorld->setLayerCollision(5, 0, true);
+    steps(1);
+    EXPECT_EQ(count("Zone enter Visitor"), 1);
+    physicsWorld->setLayerCollision(0, 40, false);
+    EXPECT_TRUE(tw.log().containsSubstring("layers are 0 to 31"));
+}
+
 TEST_F(TriggerTest, StaticCollidersNeverReportToEachOther) {
     box("Rock", {0.5f, 0, 0}, {1, 1, 1});
     sphere("Pond", {0, 0.5f, 0}, 1.f, true);
