@@ -534,8 +534,9 @@ void PhysicsWorld::Impl::forgetPairs(Collider& c, bool reportExit) {
 
 // ---------------------------------------------------------------- stepping
 
-void PhysicsWorld::onPhysicsStep(World&, float dt) {
+void PhysicsWorld::onPhysicsStep(World& world, float dt) {
     Impl& m = *m_impl;
+    if (!m.adopted) adoptExisting(world);
     // Whatever a scene unload removed is gone by now, even if the load that followed failed.
     m.suppressReports = false;
     m.syncBodies();
@@ -545,6 +546,23 @@ void PhysicsWorld::onPhysicsStep(World&, float dt) {
     m.gatherPairs();
     m.makeEvents();
     m.dispatchReports();
+}
+
+void PhysicsWorld::adoptExisting(World& world) {
+    m_impl->adopted = true;
+    std::vector<Rigidbody*> bodies;
+    std::vector<Collider*> colliders;
+    for (SceneObject* root : world.roots()) {
+        root->getComponentsInChildren<Rigidbody>(bodies);
+        root->getComponentsInChildren<Collider>(colliders);
+    }
+    // Bodies first, so that colliders join them at once.
+    for (Rigidbody* rb : bodies) {
+        if (rb->isActiveAndEnabled()) addRigidbody(*rb);
+    }
+    for (Collider* c : colliders) {
+        if (c->isActiveAndEnabled()) addCollider(*c);
+    }
 }
 
 void PhysicsWorld::onSceneUnloading(World&) { m_impl->suppressReports = true; }

@@ -37,6 +37,8 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    /// The first step also takes in colliders and rigid bodies that were enabled before this
+    /// service was added (see adoptExisting).
     void onPhysicsStep(World& world, float fixedDeltaTime) override;
     /// While a scene unloads, removed colliders report no exits.
     void onSceneUnloading(World& world) override;
@@ -75,6 +77,10 @@ public:
     /// reports and CharacterMover sweeps, not ray casts (those use their own mask).
     void setLayerCollision(int layerA, int layerB, bool collide);
     bool layersCollide(int layerA, int layerB) const;
+
+    /// Registers the enabled colliders and rigid bodies already in the world's scene, for a service
+    /// added after objects were created. Those enabled later register themselves.
+    void adoptExisting(World& world);
 
     Vec3 gravity() const;
     void setGravity(const Vec3& metresPerSecondSquared);

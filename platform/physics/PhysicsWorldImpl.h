@@ -173,6 +173,7 @@ struct PhysicsWorld::Impl {
     std::uint32_t nextId = 1;
     std::uint64_t steps = 0;
     bool suppressReports = false;
+    bool adopted = false;
 
     // Report state: the pairs overlapping (triggers) or touching (solids) after the last step, sorted
     // by key; the next lists are scratch for the step being gathered.

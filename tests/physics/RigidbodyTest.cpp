@@ -204,6 +204,21 @@ TEST_F(RigidbodyTest, MovingItsTransformTeleportsTheBody) {
     EXPECT_NEAR(rb->velocity().x, 1.f, 1e-4f);
 }
 
+TEST(PhysicsAddedLate, TakesInWhatWasAlreadyThere) {
+    testing_support::TestWorld tw{worldOptions()};
+    SceneObject* ground = tw.make("Ground");
+    ground->transform().setPosition({0, -0.5f, 0});
+    ground->addComponent<BoxCollider>()->size = {20, 1, 20};
+    SceneObject* crate = tw.make("Crate");
+    crate->transform().setPosition({0, 3, 0});
+    crate->addComponent<BoxCollider>();
+    crate->addComponent<Rigidbody>();
+    auto& physics = tw->addService(std::make_unique<physics::PhysicsWorld>());
+    tw.step(100, 0.02f);
+    EXPECT_EQ(physics.bodyCount(), 2u);
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.02f);
+}
+
 TEST_F(RigidbodyTest, SameSceneSameResult) {
     auto run = [] {
         testing_support::TestWorld world{worldOptions()};
