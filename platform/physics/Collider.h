@@ -48,7 +48,10 @@ struct ColliderShape {
 /// object and, when the collider belongs to a rigid body on an ancestor, of that body's object too.
 /// A trigger pair is reported when at least one side moves by itself (has a Rigidbody, kinematic or
 /// not, or is a CharacterMover); a collision is reported when at least one side is a non-kinematic
-/// Rigidbody. Two static colliders never report anything.
+/// Rigidbody. Two static colliders never report anything: an object moved by code (a walker, an
+/// agent) that must meet static triggers carries a kinematic Rigidbody. When a collider is disabled
+/// or removed, whatever overlapped it hears onTriggerExit at once; its own side hears nothing more.
+/// Pairs ignored through PhysicsWorld::ignoreCollision, or whose layers do not collide, report nothing.
 class Collider : public Component {
 public:
     /// Overlaps are reported, nothing bounces off. Ray casts still hit triggers.
