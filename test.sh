@@ -1,11 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the game needs, builds everything, and runs every test.
+# Installs what the game needs, builds everything, and runs every test (arguments go to ctest).
 set -euo pipefail
 cd "$(dirname "$0")"
 
-./scripts/setup
-generator=()
-command -v ninja >/dev/null && generator=(-G Ninja)
-[ -f build/CMakeCache.txt ] || cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
+./scripts/build
 ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"

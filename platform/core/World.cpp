@@ -209,19 +209,7 @@ SceneObject* World::cloneHierarchy(SceneObject& original, SceneObject* parent, C
 }
 
 SceneObject* World::instantiate(SceneObject& original, SceneObject* parent) {
-    CopyContext ctx;
-    SceneObject* copy = cloneHierarchy(original, nullptr, ctx);
-    copy->setName(original.name() + "(Clone)");
-    // Without a parent, the copy takes the original's world pose.
-    copy->m_transform.m_localPosition = original.transform().position();
-    copy->m_transform.m_localRotation = original.transform().rotation();
-    copy->m_transform.markDirty();
-    if (parent) {
-        copy->transform().setParent(&parent->transform(), true);
-    } else {
-        copy->refreshActive();
-    }
-    return copy;
+    return instantiate(original, original.transform().position(), original.transform().rotation(), parent);
 }
 
 SceneObject* World::instantiate(SceneObject& original, const Vec3& position, const Quat& rotation, SceneObject* parent) {

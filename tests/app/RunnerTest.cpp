@@ -2,38 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cctype>
-#include <cstdio>
 #include <fstream>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
 #include "app/PlayScript.h"
 #include "platform/core/LoadError.h"
+#include "support/RunCommand.h"
 #include "support/TestWorld.h"
 
 using testing_support::TestWorld;
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-RunResult runVelstrand(const std::string& args) {
-    const std::string cmd = std::string(VELSTRAND_BINARY) + " " + args + " 2>&1";
-    RunResult r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), buf.size(), p)) r.output += buf.data();
-    const int status = ::pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using testing_support::RunResult;
+using testing_support::runVelstrand;
 
 class RunnerTest : public ::testing::Test {
 protected:

@@ -1,33 +1,20 @@
 // The velstrand binary opening its window without a display (SDL's offscreen driver on Mesa) and
 // writing a screenshot of the render demo with its UI.
 
-#include <array>
-#include <cstdio>
-#include <sys/wait.h>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
 #include "platform/data/Image.h"
+#include "support/RunCommand.h"
 #include "support/TestWorld.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
+using testing_support::RunResult;
 
 RunResult runVelstrand(const std::string& args) {
-    const char* driver = std::getenv("DISPLAY") ? "" : "SDL_VIDEODRIVER=offscreen ";
-    const std::string cmd = std::string(driver) + VELSTRAND_BINARY + " " + args + " 2>&1";
-    RunResult r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    while (std::fgets(buf.data(), buf.size(), p)) r.output += buf.data();
-    const int status = ::pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return testing_support::runVelstrand(args, std::getenv("DISPLAY") ? "" : "SDL_VIDEODRIVER=offscreen");
 }
 
 TEST(DesktopScreenshotTest, RenderDemoShotShowsTheSceneUnderItsUi) {
