@@ -128,14 +128,15 @@ MeshData cube() {
     struct Face {
         Vec3 n, u, v;
     };
-    // u x v == n for each face, so the quad below winds outward.
+    // Texture axes as a viewer outside the face sees them: u to the right, v up (world up on the
+    // sides, +Z on the top and bottom, as on the plane). `triangle` fixes the winding.
     const std::array<Face, 6> faces{{
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-        {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
-        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
-        {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, -1, 0}, {-1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
     }};
     for (const Face& f : faces) {
         const Vec3 c = f.n * 0.5f;

@@ -66,6 +66,34 @@ TEST(Primitives, HaveTheirUnitSizesFaceOutwardAndKeepAttributesParallel) {
     }
 }
 
+TEST(Primitives, CubeFacesShowTexturesUprightFromOutside) {
+    // For each face: the direction u grows in must be "right" and v "up" for a viewer looking at it.
+    const engine::MeshData cube = engine::makePrimitive(engine::PrimitiveType::Cube);
+    struct Face {
+        engine::Vec3 normal, right, up;
+    };
+    const Face faces[] = {
+        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  // the face a camera at the default pose sees
+        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},  {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, -1, 0}, {-1, 0, 0}, {0, 0, 1}},
+    };
+    for (const Face& f : faces) {
+        engine::Vec3 origin{0.f}, atU{0.f}, atV{0.f};
+        int found = 0;
+        for (std::size_t i = 0; i < cube.positions.size(); ++i) {
+            if (glm::dot(cube.normals[i], f.normal) < 0.99f) continue;
+            const engine::Vec2 uv = cube.uvs[i];
+            if (uv == engine::Vec2(0, 0)) origin = cube.positions[i], ++found;
+            if (uv == engine::Vec2(1, 0)) atU = cube.positions[i], ++found;
+            if (uv == engine::Vec2(0, 1)) atV = cube.positions[i], ++found;
+        }
+        ASSERT_EQ(found, 3);
+        EXPECT_GT(glm::dot(atU - origin, f.right), 0.99f) << f.normal.x << f.normal.y << f.normal.z;
+        EXPECT_GT(glm::dot(atV - origin, f.up), 0.99f) << f.normal.x << f.normal.y << f.normal.z;
+    }
+}
+
 TEST(Primitives, AreFoundByNameInAnyCase) {
     struct Case {
         const char* name;
