@@ -8,6 +8,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/TriggerRelay.h"
 
 namespace engine::physics {
 
@@ -22,6 +23,7 @@ void registerPhysics() {
     r.component<MeshCollider>("MeshCollider");
     r.component<Rigidbody>("Rigidbody");
     r.component<CharacterMover>("CharacterMover");
+    r.component<TriggerRelay>("TriggerRelay");
     registerModelAsset();
 }
 

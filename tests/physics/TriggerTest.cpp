@@ -2,6 +2,7 @@
 // changes; ignored pairs.
 
 #include "physics/PhysicsFixture.h"
+#include "platform/physics/TriggerRelay.h"
 
 namespace physics_test {
 namespace {
@@ -204,6 +205,28 @@ TEST_F(TriggerTest, HandlersMayDisableWhatTheyAreToldAbout) {
     EXPECT_EQ(count("Zone exit Visitor"), 1);
     steps(2);
     EXPECT_EQ(count("Zone stay Visitor"), 0);
+}
+
+TEST_F(TriggerTest, ARelayRaisesItsEventsForMatchingTagsOnly) {
+    auto* relay = zone->object().addComponent<TriggerRelay>();
+    relay->tag = "Player";
+    int entered = 0, left = 0;
+    relay->onEnter.addListener([&] { ++entered; });
+    relay->onExit.addListener([&] { ++left; });
+    moveVisitor(0.5f);
+    steps(2);
+    EXPECT_EQ(entered, 0) << "an untagged visitor does not count";
+    moveVisitor(5.f);
+    steps(1);
+    visitor->object().setTag("Player");
+    moveVisitor(0.5f);
+    steps(3);
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(relay->occupants(), 1);
+    moveVisitor(5.f);
+    steps(1);
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(relay->occupants(), 0);
 }
 
 }  // namespace
