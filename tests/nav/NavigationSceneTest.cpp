@@ -74,12 +74,9 @@ TEST_F(NavigationScenes, SceneWithoutNavigationGeometryAnswersNone) {
 }
 
 TEST(PhysicsDemoScene, RunsWithItsWalkerAndBeacon) {
-    testing_support::TestWorld tw;
-    engine::nav::registerNav();
-    engine::anim::registerAnim();
-    tw->addService(std::make_unique<engine::physics::PhysicsWorld>());
-    auto& nav = tw->addService(std::make_unique<Navigation>());
-    tw->addService(std::make_unique<engine::anim::AnimationSystem>());
+    // The scene as the game runs it, with every service (its menu needs the UI one).
+    testing_support::TestWorld tw{testing_support::TestWorld::Options{.withServices = true}};
+    auto& nav = *tw->service<Navigation>();
     tw->loadSceneNow("PhysicsDemo");
     ASSERT_FALSE(nav.mesh().empty());
     auto* walker = tw->find("Walker")->getComponent<engine::nav::NavAgent>();
