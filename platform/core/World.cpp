@@ -312,6 +312,7 @@ void World::tick(float realDeltaTime) {
     m_time.unscaledTime += dt;
     const float scaledDt = dt * std::max(m_time.timeScale, 0.f);
     m_time.time += scaledDt;
+    m_time.deltaTime = scaledDt;
 
     for (auto& s : m_services) s->onInput(*this);
     m_accumulator += scaledDt;
@@ -606,7 +607,7 @@ void World::loadScene(std::string_view name) {
         logf("Scene '{}' couldn't be loaded: it is not in assets/scenes", name);
         return;
     }
-    m_pendingLoad = {std::string(name), nullptr};
+    m_pendingLoad = {std::string(name), nullptr, nullptr};
 }
 
 void World::loadScene(int buildIndex) {
@@ -626,18 +627,31 @@ std::shared_ptr<SceneLoadOperation> World::loadSceneInBackground(std::string_vie
         op->isDone = true;
         return op;
     }
-    m_backgroundLoads.push_back(op);
+    m_backgroundLoads.push_back({op->sceneName, op, nullptr});
     return op;
 }
 
 void World::runSceneLoad() {
-    // Background loads advance one step per frame and hold at 0.9 until activation is allowed.
+    // A background load reads its file in its first frame, holds at 0.9 until activation is allowed,
+    // then replaces the scene like a plain load.
     for (std::size_t i = 0; i < m_backgroundLoads.size(); ++i) {
-        auto& op = m_backgroundLoads[i];
-        if (op->progress < 0.9f) {
-            op->progress = std::min(0.9f, op->progress + 0.3f);
-        } else if (op->allowActivation && m_pendingLoad.name.empty()) {
-            m_pendingLoad = {op->sceneName, op};
+        PendingLoad& bg = m_backgroundLoads[i];
+        SceneLoadOperation& op = *bg.operation;
+        if (!bg.scene) {
+            try {
+                bg.scene = std::make_shared<const nlohmann::json>(m_assets->readJson(m_assets->file("scenes/" + bg.name + ".json")));
+            } catch (const LoadError& e) {
+                log(e.what());
+                m_lastLoadError = e.what();
+                op.isDone = true;
+                m_backgroundLoads.erase(m_backgroundLoads.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+            op.progress = 0.5f;
+        } else if (op.progress < 0.9f) {
+            op.progress = 0.9f;
+        } else if (op.allowActivation && m_pendingLoad.name.empty()) {
+            m_pendingLoad = std::move(bg);
             m_backgroundLoads.erase(m_backgroundLoads.begin() + static_cast<std::ptrdiff_t>(i));
             break;
         }
@@ -646,7 +660,11 @@ void World::runSceneLoad() {
     PendingLoad load = std::move(m_pendingLoad);
     m_pendingLoad = {};
     try {
-        loadSceneNow(load.name);
+        if (load.scene) {
+            loadSceneFromJson(*load.scene, load.name, m_assets->file("scenes/" + load.name + ".json").string());
+        } else {
+            loadSceneNow(load.name);
+        }
     } catch (const LoadError& e) {
         log(e.what());
         m_lastLoadError = e.what();

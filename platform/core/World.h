@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Event.h"
@@ -159,6 +159,7 @@ private:
     struct PendingLoad {
         std::string name;
         std::shared_ptr<SceneLoadOperation> operation;
+        std::shared_ptr<const nlohmann::json> scene;  ///< read ahead by a background load
     };
 
     SceneObject* newObject(std::string name, SceneObject* parent, bool isTemplate);
@@ -218,7 +219,7 @@ private:
     SceneInfo m_activeScene;
     int m_nextSceneHandle = 1;
     PendingLoad m_pendingLoad;
-    std::vector<std::shared_ptr<SceneLoadOperation>> m_backgroundLoads;
+    std::vector<PendingLoad> m_backgroundLoads;
 
     std::vector<std::unique_ptr<Service>> m_services;
     std::unordered_map<std::type_index, Service*> m_serviceByType;

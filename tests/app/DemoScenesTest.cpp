@@ -10,7 +10,7 @@ using testing_support::TestWorld;
 namespace {
 
 TEST(DemoScenesTest, EveryBuildListSceneLoadsAndRuns) {
-    TestWorld tw{TestWorld::Options{.withServices = true}};
+    TestWorld tw{TestWorld::Options::game()};
     for (const std::string& name : tw->buildList()) {
         tw->loadSceneNow(name);
         tw.advance(0.5);
@@ -20,7 +20,7 @@ TEST(DemoScenesTest, EveryBuildListSceneLoadsAndRuns) {
 }
 
 TEST(DemoScenesTest, TheWalkerSetsOffTheTriggerZone) {
-    TestWorld tw{TestWorld::Options{.withServices = true}};
+    TestWorld tw{TestWorld::Options::game()};
     tw->loadSceneNow("PhysicsDemo");
     auto* relay = tw->find("TriggerZone")->getComponent<engine::TriggerRelay>();
     ASSERT_NE(relay, nullptr);

@@ -58,4 +58,14 @@ TEST_F(SceneTest, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     EXPECT_EQ(tw->activeScene().name, "Other");
 }
 
+TEST_F(SceneTest, ABackgroundLoadOfABrokenFileEndsWithAnErrorAndKeepsTheScene) {
+    tw->loadSceneNow("Start");
+    auto op = tw->loadSceneInBackground("Broken");
+    tw.step();
+    EXPECT_TRUE(op->isDone);
+    EXPECT_NE(tw->lastLoadError().find("Broken.json: malformed JSON"), std::string::npos) << tw->lastLoadError();
+    EXPECT_EQ(tw->activeScene().name, "Start");
+    EXPECT_NE(tw->find("Hello"), nullptr);
+}
+
 }  // namespace

@@ -75,7 +75,7 @@ TEST_F(NavigationScenes, SceneWithoutNavigationGeometryAnswersNone) {
 
 TEST(PhysicsDemoScene, RunsWithItsWalkerAndBeacon) {
     // The scene as the game runs it, with every service (its menu needs the UI one).
-    testing_support::TestWorld tw{testing_support::TestWorld::Options{.withServices = true}};
+    testing_support::TestWorld tw{testing_support::TestWorld::Options::game()};
     auto& nav = *tw->service<Navigation>();
     tw->loadSceneNow("PhysicsDemo");
     ASSERT_FALSE(nav.mesh().empty());

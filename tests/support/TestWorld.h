@@ -20,6 +20,13 @@ public:
         std::uint64_t seed = 1234;
         std::filesystem::path assetsDir;  ///< empty: the game's assets folder
         bool withServices = false;        ///< add the game's platform services (physics, nav, ...)
+
+        /// The game's assets with every service, as the runner builds its world.
+        static Options game() {
+            Options o;
+            o.withServices = true;
+            return o;
+        }
     };
 
     TestWorld() : TestWorld(Options{}) {}
