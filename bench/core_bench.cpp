@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
@@ -72,6 +73,28 @@ void BM_PackedVirtualLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PackedVirtualLoop)->Arg(10000);
+
+// Both passes over the same 10000 components in one loop, so machine load hits them alike; the
+// counter `ratio` is the runtime's frame against the plain loop (target: at most 1.5).
+void BM_TickRatio(benchmark::State& state) {
+    auto world = makeWorld();
+    std::vector<engine::Component*> items;
+    for (int i = 0; i < 10000; ++i) items.push_back(world->createObject("S")->addComponent<Spinner>());
+    world->tick(1.f / 60.f);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration tick{}, plain{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        world->tick(1.f / 60.f);
+        const auto t1 = Clock::now();
+        for (auto* p : items) p->onUpdate();
+        benchmark::ClobberMemory();
+        tick += t1 - t0;
+        plain += Clock::now() - t1;
+    }
+    state.counters["ratio"] = static_cast<double>(tick.count()) / static_cast<double>(plain.count());
+}
+BENCHMARK(BM_TickRatio);
 
 // The cost must not grow with the number of (untagged) objects in the scene.
 void BM_FindWithTag(benchmark::State& state) {

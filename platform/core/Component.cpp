@@ -23,13 +23,18 @@ void Component::setEnabled(bool enabled) {
     if (!m_object || !m_created || m_removed) return;
     if (enabled) {
         if (m_object->activeInHierarchy() && !m_enableCalled) {
-            m_enableCalled = true;
+            setEnableCalled(true);
             onEnable();
         }
     } else if (m_enableCalled) {
-        m_enableCalled = false;
+        setEnableCalled(false);
         onDisable();
     }
+}
+
+void Component::hookUnused(std::uint8_t hook) {
+    m_unusedHooks |= hook;
+    if (m_object) m_object->world().m_hookListsDirty = true;
 }
 
 void Component::startRoutine(Routine routine) { world().startRoutine(*this, std::move(routine)); }

@@ -59,9 +59,9 @@ public:
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onFirstFrame() {}
-    virtual void onUpdate() { m_unusedHooks |= kHookUpdate; }
-    virtual void onLateUpdate() { m_unusedHooks |= kHookLateUpdate; }
-    virtual void onPhysicsStep() { m_unusedHooks |= kHookPhysicsStep; }
+    virtual void onUpdate() { hookUnused(kHookUpdate); }
+    virtual void onLateUpdate() { hookUnused(kHookLateUpdate); }
+    virtual void onPhysicsStep() { hookUnused(kHookPhysicsStep); }
     virtual void onTriggerEnter(Collider&) {}
     virtual void onTriggerStay(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
@@ -76,10 +76,21 @@ private:
     friend class SceneLoader;
 
     // The base implementations of the per-frame hooks set these bits, so the world drops the
-    // component from that hook's list after one call instead of calling an empty function forever.
+    // component from that hook's list at the end of the frame instead of calling an empty function
+    // forever; the per-frame passes themselves test nothing after the call.
     static constexpr std::uint8_t kHookUpdate = 1;
     static constexpr std::uint8_t kHookLateUpdate = 2;
     static constexpr std::uint8_t kHookPhysicsStep = 4;
+
+    void hookUnused(std::uint8_t hook);
+    void setEnableCalled(bool called) {
+        m_enableCalled = called;
+        m_runnable = called && m_started;
+    }
+    void markStarted() {
+        m_started = true;
+        m_runnable = m_enableCalled;
+    }
 
     SceneObject* m_object = nullptr;
     const TypeInfo* m_typeInfo = nullptr;
@@ -87,6 +98,7 @@ private:
     bool m_created = false;
     bool m_enableCalled = false;
     bool m_started = false;
+    bool m_runnable = false;  // enabled, active and past its first frame: the update passes test only this
     bool m_removed = false;
     std::uint8_t m_unusedHooks = 0;
 };

@@ -82,7 +82,7 @@ void SceneObject::createAndEnable(Component& c) {
         c.onCreate();
     }
     if (m_activeInHierarchy && c.m_enabled && !c.m_enableCalled && !c.m_removed) {
-        c.m_enableCalled = true;
+        c.setEnableCalled(true);
         c.onEnable();
     }
 }
@@ -99,7 +99,7 @@ void SceneObject::deactivateComponents() {
     for (std::size_t i = 0; i < m_components.size(); ++i) {
         Component& c = *m_components[i];
         if (c.m_enableCalled) {
-            c.m_enableCalled = false;
+            c.setEnableCalled(false);
             c.onDisable();
         }
         m_world->stopRoutines(c);

@@ -340,12 +340,7 @@ void World::runPhysicsSteps() {
         const std::size_t n = m_physicsList.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = m_physicsList[i];
-            if (!c || !c->m_enableCalled) continue;
-            c->onPhysicsStep();
-            if (c->m_unusedHooks & Component::kHookPhysicsStep) {
-                m_physicsList[i] = nullptr;
-                m_hookListsDirty = true;
-            }
+            if (c && c->m_enableCalled) c->onPhysicsStep();
         }
         for (auto& s : m_services) s->onPhysicsStep(*this, m_time.fixedDeltaTime);
     }
@@ -362,7 +357,7 @@ void World::runUpdates() {
             continue;
         }
         if (!c->m_enableCalled) continue;
-        c->m_started = true;
+        c->markStarted();
         m_pendingFirstFrame[i] = nullptr;
         anyStarted = true;
         c->onFirstFrame();
@@ -375,12 +370,7 @@ void World::runUpdates() {
         // Components are scattered over the pool; fetch a few ahead so the pass is not latency bound.
         if (i + kPrefetchAhead < n && list[i + kPrefetchAhead]) __builtin_prefetch(list[i + kPrefetchAhead]);
         Component* c = list[i];
-        if (!c || !c->m_enableCalled || !c->m_started) continue;
-        c->onUpdate();
-        if (c->m_unusedHooks & Component::kHookUpdate) {
-            m_updateList[i] = nullptr;
-            m_hookListsDirty = true;
-        }
+        if (c && c->m_runnable) c->onUpdate();
     }
 }
 
@@ -388,21 +378,18 @@ void World::runLateUpdates() {
     const std::size_t n = m_lateList.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = m_lateList[i];
-        if (!c || !c->m_enableCalled || !c->m_started) continue;
-        c->onLateUpdate();
-        if (c->m_unusedHooks & Component::kHookLateUpdate) {
-            m_lateList[i] = nullptr;
-            m_hookListsDirty = true;
-        }
+        if (c && c->m_runnable) c->onLateUpdate();
     }
 }
 
 void World::compactHookLists() {
-    auto gone = [](Component* c) { return c == nullptr || c->m_removed; };
-    std::erase_if(m_updateList, gone);
-    std::erase_if(m_lateList, gone);
-    std::erase_if(m_physicsList, gone);
-    std::erase_if(m_pendingFirstFrame, gone);
+    auto prune = [](std::vector<Component*>& list, std::uint8_t unusedHook) {
+        std::erase_if(list, [unusedHook](Component* c) { return c == nullptr || c->m_removed || (c->m_unusedHooks & unusedHook); });
+    };
+    prune(m_updateList, Component::kHookUpdate);
+    prune(m_lateList, Component::kHookLateUpdate);
+    prune(m_physicsList, Component::kHookPhysicsStep);
+    prune(m_pendingFirstFrame, 0);
     m_hookListsDirty = false;
 }
 
@@ -553,7 +540,7 @@ void World::runRemovals() {
 
 void World::destroyComponent(Component& c) {
     if (c.m_enableCalled) {
-        c.m_enableCalled = false;
+        c.setEnableCalled(false);
         c.onDisable();
     }
     stopRoutines(c);
