@@ -535,6 +535,14 @@ void World::runRemovals() {
         auto& list = c->m_object->m_components;
         std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
+    auto sweep = [](ObjectIndex& index, auto& stale) {
+        for (const std::string& key : stale) {
+            if (auto it = index.find(key); it != index.end()) std::erase_if(it->second, [](SceneObject* o) { return o->m_removed; });
+        }
+        stale.clear();
+    };
+    sweep(m_byName, m_staleNames);
+    sweep(m_byTag, m_staleTags);
     std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& o) { return o->m_removed; });
 }
 
@@ -573,8 +581,10 @@ void World::destroyObject(SceneObject& root) {
     for (SceneObject* o : subtree) {
         o->m_removed = true;
         o->markRemoved();
-        if (auto it = m_byName.find(o->m_name); it != m_byName.end()) eraseValue(it->second, o);
-        if (auto it = m_byTag.find(o->m_tag); it != m_byTag.end()) eraseValue(it->second, o);
+        // Index entries go in one sweep per bucket once the batch is done: a scene unload would
+        // otherwise scan the big "Untagged" bucket once for every object.
+        m_staleNames.insert(o->m_name);
+        m_staleTags.insert(o->m_tag);
     }
     root.m_transform.detachFromParent();
     eraseValue(m_roots, &root);

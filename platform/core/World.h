@@ -7,6 +7,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -200,6 +201,8 @@ private:
     using ObjectIndex = std::unordered_map<std::string, std::vector<SceneObject*>, StringHash, std::equal_to<>>;
     ObjectIndex m_byName;
     ObjectIndex m_byTag;
+    std::unordered_set<std::string> m_staleNames;
+    std::unordered_set<std::string> m_staleTags;
     std::string m_lastLoadError;
     std::unordered_map<std::string, SceneObject*> m_templates;
 
