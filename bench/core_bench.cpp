@@ -2,11 +2,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <unistd.h>
 
+#include "bench/support/PairedTiming.h"
 #include "game/RegisterAll.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -81,18 +81,12 @@ void BM_TickRatio(benchmark::State& state) {
     std::vector<engine::Component*> items;
     for (int i = 0; i < 10000; ++i) items.push_back(world->createObject("S")->addComponent<Spinner>());
     world->tick(1.f / 60.f);
-    using Clock = std::chrono::steady_clock;
-    Clock::duration tick{}, plain{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        world->tick(1.f / 60.f);
-        const auto t1 = Clock::now();
-        for (auto* p : items) p->onUpdate();
-        benchmark::ClobberMemory();
-        tick += t1 - t0;
-        plain += Clock::now() - t1;
-    }
-    state.counters["ratio"] = static_cast<double>(tick.count()) / static_cast<double>(plain.count());
+    bench_support::timePaired(
+        state, "plain", [&](std::size_t) { world->tick(1.f / 60.f); },
+        [&](std::size_t) {
+            for (auto* p : items) p->onUpdate();
+            benchmark::ClobberMemory();
+        });
 }
 BENCHMARK(BM_TickRatio);
 

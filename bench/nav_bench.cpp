@@ -25,6 +25,7 @@
 #include "platform/nav/NavMeshImpl.h"
 #include "platform/nav/Navigation.h"
 #include "platform/nav/register.h"
+#include "bench/support/PairedTiming.h"
 
 namespace {
 
@@ -163,34 +164,14 @@ void BM_PathDetour(benchmark::State& state) {
 }
 BENCHMARK(BM_PathDetour);
 
-// Both queries per iteration, each timed on its own so machine noise hits both alike; the order
-// flips every iteration because the second query of a pair finds the mesh in cache.
+// Both queries per iteration, so that machine noise hits both alike.
 void BM_PathRatio(benchmark::State& state) {
     const Scene& s = scene();
     nav::NavPath path;
     RawBuffers b;
-    double engineNs = 0.0, detourNs = 0.0;
-    std::size_t n = 0;
-    auto time = [](auto&& fn) {
-        const auto t0 = std::chrono::steady_clock::now();
-        fn();
-        return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-    };
-    for (auto _ : state) {
-        const auto& p = s.pairs[n % kPairs];
-        auto engine = [&] { benchmark::DoNotOptimize(enginePath(s, p, path)); };
-        auto detour = [&] { benchmark::DoNotOptimize(detourPath(s, p, b)); };
-        if (n++ % 2 == 0) {
-            engineNs += time(engine);
-            detourNs += time(detour);
-        } else {
-            detourNs += time(detour);
-            engineNs += time(engine);
-        }
-    }
-    state.counters["engine_ns"] = engineNs / static_cast<double>(n);
-    state.counters["detour_ns"] = detourNs / static_cast<double>(n);
-    state.counters["ratio"] = detourNs > 0.0 ? engineNs / detourNs : 0.0;
+    bench_support::timePaired(
+        state, "detour", [&](std::size_t i) { benchmark::DoNotOptimize(enginePath(s, s.pairs[i % kPairs], path)); },
+        [&](std::size_t i) { benchmark::DoNotOptimize(detourPath(s, s.pairs[i % kPairs], b)); });
 }
 BENCHMARK(BM_PathRatio);
 

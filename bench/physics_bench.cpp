@@ -22,6 +22,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/SphereCollider.h"
+#include "bench/support/PairedTiming.h"
 
 namespace {
 
@@ -130,33 +131,13 @@ void BM_RaycastBullet(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastBullet);
 
-// Both casts per iteration, each timed on its own, so that machine noise hits both alike. The
-// second cast of a ray finds the tree nodes in cache, so the order flips every iteration.
+// Both casts per iteration, so that machine noise hits both alike.
 void BM_RaycastRatio(benchmark::State& state) {
     const Scene& s = scene();
     RaycastHit hit;
-    double engineNs = 0.0, bulletNs = 0.0;
-    std::size_t n = 0;
-    auto time = [](auto&& fn) {
-        const auto t0 = std::chrono::steady_clock::now();
-        fn();
-        return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-    };
-    for (auto _ : state) {
-        const Ray& r = s.rays[n % kRays];
-        auto engine = [&] { benchmark::DoNotOptimize(engineRay(s, r, hit)); };
-        auto bullet = [&] { benchmark::DoNotOptimize(bulletRay(s, r)); };
-        if (n++ % 2 == 0) {
-            engineNs += time(engine);
-            bulletNs += time(bullet);
-        } else {
-            bulletNs += time(bullet);
-            engineNs += time(engine);
-        }
-    }
-    state.counters["engine_ns"] = engineNs / static_cast<double>(n);
-    state.counters["bullet_ns"] = bulletNs / static_cast<double>(n);
-    state.counters["ratio"] = bulletNs > 0.0 ? engineNs / bulletNs : 0.0;
+    bench_support::timePaired(
+        state, "bullet", [&](std::size_t i) { benchmark::DoNotOptimize(engineRay(s, s.rays[i % kRays], hit)); },
+        [&](std::size_t i) { benchmark::DoNotOptimize(bulletRay(s, s.rays[i % kRays])); });
 }
 BENCHMARK(BM_RaycastRatio);
 
