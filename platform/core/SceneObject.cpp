@@ -69,7 +69,7 @@ void SceneObject::refreshActive() {
     }
 }
 
-void SceneObject::hierarchyChanged(bool /*wasActiveInHierarchy*/) {
+void SceneObject::hierarchyChanged() {
     m_world->rootChanged(*this);
     refreshActive();
 }

@@ -101,7 +101,7 @@ private:
     friend class SceneLoader;
     friend class Registry;
 
-    void hierarchyChanged(bool wasActiveInHierarchy);
+    void hierarchyChanged();
     void refreshActive();
     void activateComponents();
     void deactivateComponents();
@@ -117,7 +117,6 @@ private:
     bool m_isTemplate = false;
     bool m_removed = false;
     bool m_keptAcrossLoads = false;
-    int m_sceneHandle = 0;
     std::vector<std::unique_ptr<Component>> m_components;
 };
 

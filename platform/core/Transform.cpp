@@ -132,7 +132,6 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     const Vec3 wp = position();
     const Quat wr = rotation();
     const Vec3 ws = lossyScale();
-    const bool wasActive = m_owner->activeInHierarchy();
     detachFromParent();
     m_parent = parent;
     if (parent) parent->m_children.push_back(this);
@@ -145,7 +144,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     }
     m_dirty = false;
     markDirty();
-    m_owner->hierarchyChanged(wasActive);
+    m_owner->hierarchyChanged();
 }
 
 Transform* Transform::find(std::string_view path) const {

@@ -80,7 +80,6 @@ SceneObject* World::newObject(std::string name, SceneObject* parent, bool isTemp
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject* o = owned.get();
     o->m_isTemplate = isTemplate || (parent && parent->m_isTemplate);
-    o->m_sceneHandle = m_activeScene.handle;
     m_objects.push_back(std::move(owned));
     if (parent) {
         o->m_transform.attachQuietly(&parent->m_transform);
@@ -249,7 +248,6 @@ void World::keepAcrossLoads(SceneObject& object) {
     SceneObject& root = object.transform().root()->object();
     auto mark = [](auto& self, SceneObject& o) -> void {
         o.m_keptAcrossLoads = true;
-        o.m_sceneHandle = 0;
         for (Transform* c : o.transform().children()) self(self, c->object());
     };
     mark(mark, root);
