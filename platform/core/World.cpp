@@ -288,11 +288,18 @@ SceneObject* World::templateObject(std::string_view pathIn) {
     if (auto it = m_templates.find(path); it != m_templates.end()) return it->second;
     const auto file = m_assets->file(path + ".json");
     if (!std::filesystem::exists(file)) return nullptr;
+    if (m_templatesBeingBuilt.contains(path)) {
+        throw LoadError(file.string() + ": template '" + path + "' contains an instance of itself");
+    }
     const nlohmann::json node = m_assets->readJson(file);
     SceneLoader loader(*this, file.string(), true);
+    m_templatesBeingBuilt.insert(path);
     try {
-        return loader.buildTemplate(node, [&](SceneObject* root) { m_templates[path] = root; });
+        SceneObject* root = loader.buildTemplate(node, [&](SceneObject* r) { m_templates[path] = r; });
+        m_templatesBeingBuilt.erase(path);
+        return root;
     } catch (...) {
+        m_templatesBeingBuilt.erase(path);
         m_templates.erase(path);
         throw;
     }

@@ -205,6 +205,7 @@ private:
     std::unordered_set<std::string> m_staleTags;
     std::string m_lastLoadError;
     std::unordered_map<std::string, SceneObject*> m_templates;
+    std::unordered_set<std::string> m_templatesBeingBuilt;  // nested instances may not loop back
 
     std::vector<Component*> m_updateList;
     std::vector<Component*> m_lateList;

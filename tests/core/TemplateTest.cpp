@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Recorder.h"
+#include "platform/core/LoadError.h"
 #include "support/TestWorld.h"
 
 using testing_support::Recorder;
@@ -77,6 +78,15 @@ TEST_F(TemplateTest, SceneInstancesPatchTheirCopyAndTemplatesMayReferToThemselve
     // A template's reference to its own root is inside the copied hierarchy, so a copy refers to itself.
     EXPECT_EQ(tw->templateObject("Rocket")->getComponent<Recorder>()->target.get(), tw->templateObject("Rocket"));
     EXPECT_EQ(r->target.get(), fast);
+}
+
+TEST_F(TemplateTest, ATemplateThatContainsItselfFailsInsteadOfRecursingForever) {
+    try {
+        tw.loadJson(R"({"objects": [{"instance": "templates/Loop"}]})");
+        FAIL() << "the load should have failed";
+    } catch (const engine::LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("contains an instance of itself"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(TemplateTest, ResourcesLoadByNameAndAbsentOnesAnswerNone) {
