@@ -7,6 +7,8 @@ namespace engine {
 namespace {
 
 const nlohmann::json kEmptyList = nlohmann::json::array();
+// Far deeper than any real hierarchy; a limit keeps hostile data from exhausting the stack.
+constexpr int kMaxDepth = 256;
 
 const nlohmann::json& listOf(const nlohmann::json& node, const char* key, LoadContext& ctx) {
     if (!node.contains(key)) return kEmptyList;
@@ -71,8 +73,10 @@ SceneObject* SceneLoader::buildTemplate(const nlohmann::json& root,
     return r;
 }
 
-SceneObject* SceneLoader::createObject(const nlohmann::json& node, SceneObject* parent, const std::string& parentPath) {
+SceneObject* SceneLoader::createObject(const nlohmann::json& node, SceneObject* parent, const std::string& parentPath,
+                                      int depth) {
     LoadContext ctx = context(parentPath);
+    if (depth > kMaxDepth) ctx.fail("objects are nested more than " + std::to_string(kMaxDepth) + " levels deep");
     if (!node.is_object()) ctx.fail("expected an object");
     for (auto it = node.begin(); it != node.end(); ++it) {
         bool known = false;
@@ -106,7 +110,7 @@ SceneObject* SceneLoader::createObject(const nlohmann::json& node, SceneObject* 
     ctx.objectPath = path + (node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : o->name());
     applyObjectSettings(*o, node, ctx);
     m_pending.push_back({o, &node, ctx.objectPath, isInstance});
-    for (const auto& child : listOf(node, "children", ctx)) createObject(child, o, ctx.objectPath);
+    for (const auto& child : listOf(node, "children", ctx)) createObject(child, o, ctx.objectPath, depth + 1);
     return o;
 }
 

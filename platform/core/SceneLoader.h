@@ -37,7 +37,7 @@ private:
         bool isInstance;
     };
 
-    SceneObject* createObject(const nlohmann::json& node, SceneObject* parent, const std::string& parentPath);
+    SceneObject* createObject(const nlohmann::json& node, SceneObject* parent, const std::string& parentPath, int depth = 0);
     void applyObjectSettings(SceneObject& o, const nlohmann::json& node, LoadContext& ctx);
     void createComponents(Pending& p);
     void readAllFields();

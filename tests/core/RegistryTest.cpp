@@ -92,6 +92,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{R"({"objects": [{"name": "A", "colour": 3}]})", "unknown object setting"},
         BadData{R"({"objects": [{"instance": "templates/Missing"}]})", "unknown template 'templates/Missing'"}));
 
+TEST_F(RegistryTest, AbsurdlyDeepHierarchiesFailWithAMessage) {
+    std::string scene = R"({"objects": [)";
+    for (int i = 0; i < 400; ++i) scene += R"({"name": "N", "children": [)";
+    for (int i = 0; i < 400; ++i) scene += "]}";
+    scene += "]}";
+    try {
+        tw.loadJson(scene, "Deep");
+        FAIL() << "the load should have failed";
+    } catch (const engine::LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("nested more than 256 levels"), std::string::npos) << e.what();
+    }
+}
+
 TEST_F(RegistryTest, MethodsAreCalledByNameWithConvertedArguments) {
     auto* r = tw.makeWith<Recorder>("R");
     EXPECT_TRUE(engine::registry().call(*r, "Add", engine::Arg{5}));
