@@ -72,6 +72,7 @@ void SceneObject::refreshActive() {
 void SceneObject::hierarchyChanged() {
     m_world->rootChanged(*this);
     refreshActive();
+    m_world->hierarchyChanged(*this);
 }
 
 void SceneObject::createAndEnable(Component& c) {

@@ -2,6 +2,7 @@
 
 namespace engine {
 
+class SceneObject;
 class World;
 
 /// A platform service plugged into the frame order (physics, navigation, input, rendering, audio).
@@ -21,6 +22,9 @@ public:
     virtual void onSceneLoaded(World&) {}
     /// Before the old scene's objects are removed.
     virtual void onSceneUnloading(World&) {}
+    /// After `object` was given a new parent at run time (its whole subtree moved with it). Not called
+    /// while scenes and copies are being built.
+    virtual void onHierarchyChanged(World&, SceneObject& /*object*/) {}
 };
 
 }  // namespace engine

@@ -117,6 +117,11 @@ void World::rootChanged(SceneObject& o) {
     if (!isRoot && listed) eraseValue(m_roots, &o);
 }
 
+void World::hierarchyChanged(SceneObject& o) {
+    if (o.m_isTemplate) return;
+    for (auto& s : m_services) s->onHierarchyChanged(*this, o);
+}
+
 SceneObject* World::findByPath(std::string_view path) const {
     const auto slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);

@@ -168,6 +168,7 @@ private:
     void indexName(SceneObject& o, const std::string& oldName, const std::string& newName);
     void indexTag(SceneObject& o, const std::string& oldTag, const std::string& newTag);
     void rootChanged(SceneObject& o);
+    void hierarchyChanged(SceneObject& o);
     void activateLoaded(const std::vector<SceneObject*>& roots);
 
     void runPhysicsSteps();

@@ -548,6 +548,13 @@ void PhysicsWorld::onPhysicsStep(World& world, float dt) {
     m.dispatchReports();
 }
 
+void PhysicsWorld::onHierarchyChanged(World&, SceneObject& object) {
+    Impl& m = *m_impl;
+    m.reparentScratch.clear();
+    object.getComponentsInChildren<Collider>(m.reparentScratch);
+    for (Collider* c : m.reparentScratch) m.reparented.emplace_back(c);
+}
+
 void PhysicsWorld::adoptExisting(World& world) {
     m_impl->adopted = true;
     std::vector<Rigidbody*> bodies;
@@ -570,6 +577,14 @@ void PhysicsWorld::onSceneLoaded(World&) { m_impl->suppressReports = false; }
 
 void PhysicsWorld::Impl::syncBodies() {
     rebindScratch.clear();
+    // Colliders whose ancestors changed: one with a different rigid body above it now moves to it.
+    for (const Ref<Collider>& ref : reparented) {
+        Collider* c = ref.get();
+        if (!c || !registered(*c)) continue;
+        const Body* b = Access::body(*c);
+        if (b && b->kind != BodyKind::Mover && b->owner != registeredRigidbodyAbove(*c)) rebindScratch.push_back(c);
+    }
+    reparented.clear();
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         Body& b = *bodies[i];
         if (b.kind == BodyKind::Rigid) {
@@ -594,6 +609,13 @@ void PhysicsWorld::Impl::syncBodies() {
             logf("MeshCollider on '{}' has no triangles: set \"model\" or \"primitive\"", c.object().path());
         }
     }
+    // A collider may be listed twice (re-parented and flagged by the loop); keep the first, in order,
+    // so that bodies are rebuilt in the same order on every run.
+    auto kept = rebindScratch.begin();
+    for (auto it = rebindScratch.begin(); it != rebindScratch.end(); ++it) {
+        if (std::find(rebindScratch.begin(), kept, *it) == kept) *kept++ = *it;
+    }
+    rebindScratch.erase(kept, rebindScratch.end());
     for (Collider* c : rebindScratch) {
         unbind(*c);
         bind(*c);

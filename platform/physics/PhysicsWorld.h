@@ -43,6 +43,9 @@ public:
     /// While a scene unloads, removed colliders report no exits.
     void onSceneUnloading(World& world) override;
     void onSceneLoaded(World& world) override;
+    /// A collider moved under (or out from under) a rigid body somewhere above it joins or leaves that
+    /// body at the next step.
+    void onHierarchyChanged(World& world, SceneObject& object) override;
 
     // ---- queries ----
     /// Nearest hit along the ray within `maxDistance` on the layers of `layerMask`; triggers included.

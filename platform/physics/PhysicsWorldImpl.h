@@ -181,6 +181,8 @@ struct PhysicsWorld::Impl {
     std::vector<ReportEvent> events;
     std::size_t dispatchCursor = 0;
     std::vector<Collider*> rebindScratch;
+    std::vector<Ref<Collider>> reparented;  // colliders whose ancestors changed since the last step
+    std::vector<Collider*> reparentScratch;
 
     static std::uint64_t pairKey(const Collider& a, const Collider& b);
     bool registered(const Collider& c) const { return Access::physics(c) == &owner; }

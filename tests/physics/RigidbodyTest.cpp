@@ -160,6 +160,29 @@ TEST_F(RigidbodyTest, ChildCollidersMoveWithTheBodyAndReportToIt) {
     EXPECT_EQ(carLog->collisions.front().thisCollider->object().name(), "Chassis");
 }
 
+TEST_F(RigidbodyTest, ACollidersGrandparentMovedUnderABodyJoinsIt) {
+    // The collider sits two levels below the object that is re-parented; it must ride the body after.
+    SceneObject* car = make("Car", {0, 0, 0});
+    auto* rb = car->addComponent<Rigidbody>();
+    rb->isKinematic = true;
+    SceneObject* turret = make("Turret", {0, 0, 0});
+    SceneObject* barrel = make("Barrel", {0, 0, 0}, turret);
+    barrel->addComponent<BoxCollider>()->size = {1, 1, 1};
+    steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(physicsWorld->raycast({0, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    turret->transform().setParent(&car->transform());
+    steps(1);
+    ASSERT_TRUE(physicsWorld->raycast({0, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->object().name(), "Barrel");
+    EXPECT_EQ(hit.rigidbody, rb);
+    turret->transform().setParent(nullptr);
+    steps(1);
+    ASSERT_TRUE(physicsWorld->raycast({0, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.rigidbody, nullptr);
+}
+
 TEST_F(RigidbodyTest, FreezeRotationKeepsTheBodyUpright) {
     box("Ground", {0, -0.5f, 0}, {50, 1, 50});
     for (bool frozen : {false, true}) {
