@@ -253,10 +253,13 @@ void UiSystem::pressShortcuts(const input::Input& input) {
 void UiSystem::onInput(World& world) {
     for (PointerState& s : m_pointers) s.seen = false;
     if (const auto* input = world.service<input::Input>()) {
-        pressShortcuts(*input);
         for (const input::Pointer& p : input->pointers()) {
             processPointer(PointerSample{p.id, p.position, p.down, p.pressed, p.released});
         }
+        forgetUnseenPointers();
+        // After the pointers, so that a key an on-screen touch button pressed this frame clicks too.
+        pressShortcuts(*input);
+        return;
     }
     forgetUnseenPointers();
 }
