@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/core/register.h"
 #include "platform/input/Input.h"
+#include "platform/input/register.h"
 #include "platform/nav/Navigation.h"
 #include "platform/nav/register.h"
 #include "platform/packages/touch/register.h"
@@ -28,6 +29,7 @@ void registerAll() {
     engine::anim::registerAnim();
     engine::render::registerRender();
     engine::ui::registerUi();
+    engine::input::registerInput();
     engine::touch::registerTouch();
     engine::audio::registerAudio();
 }

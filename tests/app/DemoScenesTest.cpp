@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/input/Input.h"
 #include "platform/physics/TriggerRelay.h"
 #include "support/TestWorld.h"
 
@@ -28,6 +29,39 @@ TEST(DemoScenesTest, TheWalkerSetsOffTheTriggerZone) {
     relay->onEnter.addListener([&] { entered = true; });
     for (int i = 0; i < 60 * 30 && !entered; ++i) tw.step();
     EXPECT_TRUE(entered);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DemoScenesTest, TheOnScreenStickMovesThePhysicsDemoCamera) {
+    TestWorld tw{TestWorld::Options::game()};
+    tw->loadSceneNow("PhysicsDemo");
+    auto* input = tw->service<engine::input::Input>();
+    engine::SceneObject* camera = tw->find("Main Camera");
+    const engine::Vec3 start = camera->transform().position();
+    // The stick's centre is 130 canvas units from the bottom-left corner (the canvas is 1280 x 720 here).
+    input->scriptPointer(1, {130.f, 130.f}, true);
+    tw.step();
+    input->scriptPointer(1, {200.f, 130.f}, true);  // full right
+    tw.advance(0.5);
+    input->scriptPointer(1, {200.f, 130.f}, false);
+    tw.step();
+    EXPECT_GT(camera->transform().position().x, start.x + 3.f);
+    EXPECT_NEAR(camera->transform().position().y, start.y, 1e-3f);
+}
+
+TEST(DemoScenesTest, TheTouchMenuKeyLeavesThePhysicsDemo) {
+    TestWorld tw{TestWorld::Options::game()};
+    tw->loadSceneNow("PhysicsDemo");
+    auto* input = tw->service<engine::input::Input>();
+    const engine::Vec2 key{1280.f - 40.f - 70.f, 40.f + 35.f};
+    input->scriptPointer(2, key, true);
+    tw.step(2);
+    input->scriptPointer(2, key, false);
+    tw.step(2);
+    EXPECT_EQ(tw->activeScene().name, "MainMenu");
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "platform/core/Component.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Screen.h"
+#include "platform/input/AxisMover.h"
 #include "platform/input/Input.h"
+#include "platform/input/register.h"
 #include "support/TestWorld.h"
 
 using engine::Vec2;
@@ -453,5 +455,26 @@ TEST_F(GamepadTest, UnpluggingReleasesWhatThePadHeld) {
 }
 
 TEST_F(InputTest, CurrentFindsTheWorldsService) { EXPECT_EQ(Input::current(), &input); }
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputTest, AnAxisMoverWalksAlongTheGroundWhateverItsPitch) {
+    engine::input::registerInput();
+    engine::SceneObject* cam = world.make("Cam");
+    cam->transform().setRotation(engine::euler(40.f, 90.f, 0.f));  // looking down and to +X
+    auto* mover = cam->addComponent<engine::input::AxisMover>();
+    mover->speed = 6.f;
+    input.setVirtualAxis("joystick", "Vertical", 1.f);
+    world.advance(0.5);
+    const engine::Vec3 p = cam->transform().position();
+    EXPECT_NEAR(p.x, 3.f, 0.15f);
+    EXPECT_NEAR(p.y, 0.f, 1e-4f);
+    EXPECT_NEAR(p.z, 0.f, 1e-4f);
+    input.setVirtualAxis("joystick", "Vertical", 0.f);
+    world.advance(0.5);
+    EXPECT_NEAR(cam->transform().position().x, p.x, 1e-4f);
+}
 
 }  // namespace
