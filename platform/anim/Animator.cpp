@@ -22,9 +22,9 @@ constexpr double kBeforeStart = -1e-9;
 void Animator::describe(Describe<Animator>& d) {
     d.field("controller", &Animator::controller)
         .field("speed", &Animator::speed)
-        .method("SetTrigger", &Animator::setTrigger)
-        .method("ResetTrigger", &Animator::resetTrigger)
-        .method("Play", &Animator::play);
+        .method("setTrigger", &Animator::setTrigger)
+        .method("resetTrigger", &Animator::resetTrigger)
+        .method("play", &Animator::play);
 }
 
 std::string Animator::owner() const { return fmt::format("Animator on '{}'", object().path()); }

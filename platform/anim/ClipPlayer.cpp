@@ -18,8 +18,8 @@ void ClipPlayer::describe(Describe<ClipPlayer>& d) {
         .field("playOnEnable", &ClipPlayer::playOnEnable)
         .field("loop", &ClipPlayer::loop)
         .field("speed", &ClipPlayer::speed)
-        .method("Play", &ClipPlayer::play)
-        .method("Stop", &ClipPlayer::stop);
+        .method("play", &ClipPlayer::play)
+        .method("stop", &ClipPlayer::stop);
 }
 
 void ClipPlayer::logOnce(std::string_view key, const std::string& line) {

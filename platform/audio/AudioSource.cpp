@@ -34,11 +34,11 @@ void AudioSource::describe(Describe<AudioSource>& d) {
         .field("minDistance", &AudioSource::minDistance)
         .field("maxDistance", &AudioSource::maxDistance)
         .field("outputMixerGroup", &AudioSource::outputMixerGroup)
-        .method("Play", &AudioSource::play)
-        .method("Stop", &AudioSource::stop)
-        .method("Pause", &AudioSource::pause)
-        .method("UnPause", &AudioSource::unPause)
-        .method("PlayOneShot", &AudioSource::playOneShotDefault);
+        .method("play", &AudioSource::play)
+        .method("stop", &AudioSource::stop)
+        .method("pause", &AudioSource::pause)
+        .method("unPause", &AudioSource::unPause)
+        .method("playOneShot", &AudioSource::playOneShotDefault);
 }
 
 void AudioSource::play() {

@@ -18,7 +18,7 @@ void NavAgent::describe(Describe<NavAgent>& d) {
         .field("areaMask", &NavAgent::areaMask)
         .field("updateRotation", &NavAgent::updateRotation)
         .field("isStopped", &NavAgent::isStopped)
-        .method("ResetPath", &NavAgent::resetPath);
+        .method("resetPath", &NavAgent::resetPath);
 }
 
 void NavAgent::onEnable() {

@@ -52,10 +52,10 @@ void ParticleEmitter::describe(Describe<ParticleEmitter>& d) {
         .field("additive", &ParticleEmitter::additive)
         .field("stretch", &ParticleEmitter::stretch)
         .field("texture", &ParticleEmitter::texture)
-        .method("Play", &ParticleEmitter::play)
-        .method("Stop", &ParticleEmitter::stop)
-        .method("Emit", &ParticleEmitter::emit)
-        .method("Clear", &ParticleEmitter::clear);
+        .method("play", &ParticleEmitter::play)
+        .method("stop", &ParticleEmitter::stop)
+        .method("emit", &ParticleEmitter::emit)
+        .method("clear", &ParticleEmitter::clear);
 }
 
 std::span<ParticleEmitter* const> ParticleEmitter::allEnabled() { return enabledEmitters().items(); }

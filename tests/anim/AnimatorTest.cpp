@@ -144,10 +144,10 @@ TEST_F(Animators, MissingMethodsAndPartsAreReportedWhenCreated) {
 
 TEST_F(Animators, DesignerBoundMethodsDriveTheAnimator) {
     makeRobot();
-    EXPECT_TRUE(engine::registry().call(*animator, "SetTrigger", engine::Arg(std::string("Attack0"))));
+    EXPECT_TRUE(engine::registry().call(*animator, "setTrigger", engine::Arg(std::string("Attack0"))));
     tw.step();
     EXPECT_TRUE(animator->isInState("Attack"));
-    EXPECT_TRUE(engine::registry().call(*animator, "Play", engine::Arg(std::string("Walk"))));
+    EXPECT_TRUE(engine::registry().call(*animator, "play", engine::Arg(std::string("Walk"))));
     EXPECT_TRUE(animator->isInState("Walk"));
 }
 
