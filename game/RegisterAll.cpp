@@ -1,5 +1,6 @@
 #include "game/RegisterAll.h"
 
+#include "audio_fx/registerEffects.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/register.h"
 #include "platform/audio/Audio.h"
@@ -16,6 +17,7 @@
 #include "platform/render/register.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/register.h"
+#include "player/register.h"
 
 namespace game {
 
@@ -32,6 +34,8 @@ void registerAll() {
     engine::input::registerInput();
     engine::touch::registerTouch();
     engine::audio::registerAudio();
+    registerPlayer();
+    registerEffects();
 }
 
 void addServices(engine::World& world) {
