@@ -11,6 +11,9 @@
 #include "platform/input/register.h"
 #include "platform/nav/Navigation.h"
 #include "platform/nav/register.h"
+#include "platform/packages/character/register.h"
+#include "platform/packages/i18n/register.h"
+#include "platform/packages/minimap/register.h"
 #include "platform/packages/touch/register.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/register.h"
@@ -34,6 +37,9 @@ void registerAll() {
     engine::input::registerInput();
     engine::touch::registerTouch();
     engine::audio::registerAudio();
+    engine::character::registerCharacter();
+    engine::minimap::registerMinimap();
+    engine::i18n::registerI18n();
     registerPlayer();
     registerEffects();
 }
