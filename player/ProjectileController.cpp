@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/packages/character/Damage.h"
 #include "platform/packages/touch/TouchButton.h"
 #include "platform/ui/Image.h"
 #include "player/AimAssist.h"
@@ -12,6 +13,17 @@
 
 namespace game {
 namespace {
+
+/// Entry 0 of the template's damage tag list names who its copies hurt.
+void setDamagedTag(engine::SceneObject& prefab, const char* tag) {
+    auto* damage = prefab.getComponent<engine::character::Damage>();
+    if (!damage) return;
+    if (damage->tags.empty()) {
+        damage->tags.emplace_back(tag);
+    } else {
+        damage->tags[0] = tag;
+    }
+}
 
 void setPressBinding(engine::ui::Image& gauge, bool on) {
     if (auto* button = gauge.object().getComponentInParent<engine::touch::TouchButton>()) {
@@ -52,6 +64,7 @@ void ProjectileController::Shoot(int index) {
     Projectile* settings = prefab.getComponent<Projectile>();
 
     if (ShooterTag == "Player") {
+        setDamagedTag(prefab, "Enemy");
         if (!p.useActive) {
             engine::SceneObject* target = aim && aim->target ? aim->target.get() : nullptr;
             for (auto& point : p.spawnPoints) {
@@ -73,6 +86,7 @@ void ProjectileController::Shoot(int index) {
             }
         }
     } else if (ShooterTag == "Enemy") {
+        setDamagedTag(prefab, "Player");
         if (engine::SceneObject* player = world().findWithTag("Player")) {
             for (auto& point : p.spawnPoints) {
                 if (point) point->transform().lookAt(player->transform().position());
