@@ -10,6 +10,7 @@
 #include "platform/input/register.h"
 #include "platform/nav/Navigation.h"
 #include "platform/nav/register.h"
+#include "platform/packages/patrol/register.h"
 #include "platform/packages/touch/register.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/register.h"
@@ -26,6 +27,7 @@ void registerAll() {
     engine::registerCore();
     engine::physics::registerPhysics();
     engine::nav::registerNav();
+    engine::patrol::registerPatrol();
     engine::anim::registerAnim();
     engine::render::registerRender();
     engine::ui::registerUi();
