@@ -1,7 +1,12 @@
 #include "platform/audio/AlMixer.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -47,6 +52,32 @@ struct ClipBuffer {
     }
 };
 
+// Silences the process's stderr while it lives. Opening the system device makes ALSA and OpenAL
+// Soft print a dozen lines of their own on a machine without a sound card; the mixer's one-line
+// note says what matters.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved >= 0 && devNull >= 0) ::dup2(devNull, STDERR_FILENO);
+        if (devNull >= 0) ::close(devNull);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int m_saved = -1;
+};
+
 }  // namespace
 
 struct AlMixer::Impl {
@@ -63,7 +94,12 @@ std::unique_ptr<AlMixer> AlMixer::open(bool allowDevice, int voices, int loopbac
     const ALCint sourceAttrs[] = {ALC_MONO_SOURCES, voices, ALC_STEREO_SOURCES, 0, 0};
 
     if (allowDevice) {
-        impl.device = alcOpenDevice(nullptr);
+        {
+            // OpenAL Soft's own error lines go too (a user's ALSOFT_LOGLEVEL is kept).
+            ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+            QuietStderr quiet;
+            impl.device = alcOpenDevice(nullptr);
+        }
         if (impl.device) {
             impl.context = alcCreateContext(impl.device, sourceAttrs);
             if (!impl.context) {
