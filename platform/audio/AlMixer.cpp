@@ -1,12 +1,8 @@
 #include "platform/audio/AlMixer.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -14,6 +10,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
+#include "platform/core/QuietStderr.h"
 
 namespace engine::audio {
 
@@ -50,32 +47,6 @@ struct ClipBuffer {
         }
         alDeleteBuffers(1, &id);
     }
-};
-
-// Silences the process's stderr while it lives. Opening the system device makes ALSA and OpenAL
-// Soft print a dozen lines of their own on a machine without a sound card; the mixer's one-line
-// note says what matters.
-class QuietStderr {
-public:
-    QuietStderr() {
-        std::fflush(stderr);
-        m_saved = ::dup(STDERR_FILENO);
-        const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (m_saved >= 0 && devNull >= 0) ::dup2(devNull, STDERR_FILENO);
-        if (devNull >= 0) ::close(devNull);
-    }
-    ~QuietStderr() {
-        std::fflush(stderr);
-        if (m_saved >= 0) {
-            ::dup2(m_saved, STDERR_FILENO);
-            ::close(m_saved);
-        }
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-private:
-    int m_saved = -1;
 };
 
 }  // namespace

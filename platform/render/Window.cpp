@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/QuietStderr.h"
 
 namespace engine::render {
 namespace {
@@ -24,7 +25,12 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, OpenFailure* 
     }
     const char* chosenDriver = std::getenv("SDL_VIDEODRIVER");
     const bool userChoseDriver = chosenDriver && *chosenDriver;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    int initResult = 0;
+    {
+        QuietStderr quiet;  // the display libraries' own complaints; SDL_GetError keeps the reason
+        initResult = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (initResult != 0) {
         if (!userChoseDriver) {
             log(kNoDisplay);
             if (failure) *failure = OpenFailure::NoDisplay;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 
@@ -61,6 +62,51 @@ TEST_F(RunnerTest, SameSeedAndInputsReplayTheSameRun) {
         h = report()["state_hash"].get<std::string>();
     }
     EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+TEST_F(RunnerTest, WindowRunPlaysTheScriptAndReportsFps) {
+    writeScript(R"([{"at": 0.3, "target": "Menu", "component": "SceneSwitcher", "method": "load", "arg": "Other"}])");
+    const std::string args = "--assets " + assets + " --data-dir " + (dir / "data").string() +
+                             " --scene Start --max-seconds 1 --script " + (dir / "script.json").string() + " --report " +
+                             (dir / "r.json").string();
+    const RunResult r = runVelstrand(args, "SDL_VIDEODRIVER=offscreen");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto rep = report();
+    EXPECT_EQ(rep["scene"], "Other");
+    ASSERT_TRUE(rep.contains("fps")) << rep.dump();
+    EXPECT_GT(rep["fps"].get<double>(), 0.0);
+    EXPECT_NE(r.output.find("Scene Other loaded (build index 1)"), std::string::npos) << r.output;
+}
+
+TEST_F(RunnerTest, WithoutADisplayAWindowRunSaysSoAndExitsWithCode2) {
+    const RunResult r = runVelstrand("--assets " + assets + " --data-dir " + (dir / "data").string() + " --scene Start",
+                                     "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("no display: run with --headless, or set SDL_VIDEODRIVER=offscreen for screenshots"), std::string::npos)
+        << r.output;
+}
+
+TEST_F(RunnerTest, EachRunLogsItsStartAndEndIntoAFileOfItsOwnAndKeepsTheLastRuns) {
+    for (int run = 0; run < 7; ++run) {
+        const RunResult r = runVelstrand(common() + " --scene Start --max-seconds 0.5 --report " + (dir / "r.json").string());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+    }
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(dir / "data" / "velstrand.log");
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+    }
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_TRUE(lines.front().starts_with("Velstrand ")) << lines.front();
+    for (const char* part : {" UTC, pid ", ", data folder "}) EXPECT_NE(lines.front().find(part), std::string::npos) << lines.front();
+    EXPECT_NE(lines.front().find((dir / "data").string()), std::string::npos) << lines.front();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Scene Start loaded (build index 0)"), lines.end());
+    EXPECT_TRUE(lines.back().starts_with("Exit 0 after 30 frames")) << lines.back();
+    EXPECT_EQ(report()["log_lines"].get<std::size_t>(), lines.size()) << "every line of the run, its exit line too";
+    for (int kept = 1; kept <= 4; ++kept) {
+        EXPECT_TRUE(std::filesystem::exists(dir / "data" / ("velstrand.log." + std::to_string(kept)))) << kept;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "data" / "velstrand.log.5")) << "older runs are dropped";
 }
 
 struct BadRun {
