@@ -1,5 +1,9 @@
 #include "game/RegisterAll.h"
 
+#include "audio_fx/register.h"
+#include "level/register.h"
+#include "ui/register.h"
+
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/register.h"
 #include "platform/audio/Audio.h"
@@ -38,6 +42,9 @@ void registerAll() {
     engine::character::registerCharacter();
     engine::minimap::registerMinimap();
     engine::i18n::registerI18n();
+    registerAudioFx();
+    registerLevel();
+    registerMenus();
 }
 
 void addServices(engine::World& world) {
