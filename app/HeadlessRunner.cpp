@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/PlayScript.h"
+#include "game/ReportFields.h"
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -25,6 +26,7 @@ nlohmann::json makeReport(engine::World& world, std::size_t logLinesAtStart, con
     r["objects"] = world.objectCount();
     r["log_lines"] = engine::logLineCount() - logLinesAtStart;
     r["state_hash"] = fmt::format("{:016x}", world.stateHash());
+    game::fillReport(r, world);
     if (!error.empty()) r["error"] = error;
     return r;
 }

@@ -7,6 +7,7 @@
 #include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
 #include "app/PlayScript.h"
+#include "game/LevelLaunch.h"
 #include "game/RegisterAll.h"
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
@@ -17,6 +18,7 @@ namespace {
 struct Options {
     bool headless = false;
     std::string scene;
+    int level = 0;
     double maxSeconds = -1.0;
     std::uint64_t seed = 1;
     std::string dataDir;
@@ -33,6 +35,8 @@ struct Options {
 void addOptions(CLI::App& cli, Options& o) {
     cli.add_flag("--headless", o.headless, "Run without a window, GL or sound device, at a fixed frame time of 1/60 s");
     cli.add_option("--scene", o.scene, "Scene to start in (a name from assets/scenes; default: build index 0)");
+    cli.add_option("--level", o.level, "Start this level (1-based) as its level button does: store it and load the game scene")
+        ->check(CLI::PositiveNumber);
     cli.add_option("--max-seconds", o.maxSeconds, "Stop after this many simulated seconds (headless default 10)");
     cli.add_option("--seed", o.seed, "Seed of the world's random source");
     cli.add_option("--data-dir", o.dataDir, "Persistent data folder (default $XDG_DATA_HOME/velstrand)");
@@ -65,7 +69,7 @@ int run(const Options& o) {
 
     app::PlayScript script;
     if (!o.scriptFile.empty()) script = app::PlayScript::load(o.scriptFile);
-    const std::string scene = firstScene(world, o);
+    const std::string scene = o.level > 0 ? game::prepareLevelStart(world, o.level) : firstScene(world, o);
     engine::logf("Loading scene {}", scene);
     world.loadSceneNow(scene);
 

@@ -1,6 +1,7 @@
 #include "game/RegisterAll.h"
 
 #include "audio_fx/register.h"
+#include "game/ReportFields.h"
 #include "level/register.h"
 #include "ui/register.h"
 
@@ -45,6 +46,7 @@ void registerAll() {
     registerAudioFx();
     registerLevel();
     registerMenus();
+    registerLevelReportFields();
 }
 
 void addServices(engine::World& world) {
