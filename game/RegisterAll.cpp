@@ -14,6 +14,7 @@
 #include "platform/packages/character/register.h"
 #include "platform/packages/i18n/register.h"
 #include "platform/packages/minimap/register.h"
+#include "platform/packages/patrol/register.h"
 #include "platform/packages/touch/register.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/register.h"
@@ -31,6 +32,7 @@ void registerAll() {
     engine::registerCore();
     engine::physics::registerPhysics();
     engine::nav::registerNav();
+    engine::patrol::registerPatrol();
     engine::anim::registerAnim();
     engine::render::registerRender();
     engine::ui::registerUi();
