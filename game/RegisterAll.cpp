@@ -1,5 +1,6 @@
 #include "game/RegisterAll.h"
 
+#include "enemies/register.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/register.h"
 #include "platform/audio/Audio.h"
@@ -34,6 +35,7 @@ void registerAll() {
     engine::input::registerInput();
     engine::touch::registerTouch();
     engine::audio::registerAudio();
+    registerEnemies();
 }
 
 void addServices(engine::World& world) {
