@@ -1,5 +1,6 @@
 #include "game/RegisterAll.h"
 
+#include "audio_fx/registerEffects.h"
 #include "enemies/register.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/register.h"
@@ -11,6 +12,9 @@
 #include "platform/input/register.h"
 #include "platform/nav/Navigation.h"
 #include "platform/nav/register.h"
+#include "platform/packages/character/register.h"
+#include "platform/packages/i18n/register.h"
+#include "platform/packages/minimap/register.h"
 #include "platform/packages/patrol/register.h"
 #include "platform/packages/touch/register.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -18,6 +22,7 @@
 #include "platform/render/register.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/register.h"
+#include "player/register.h"
 
 namespace game {
 
@@ -35,6 +40,11 @@ void registerAll() {
     engine::input::registerInput();
     engine::touch::registerTouch();
     engine::audio::registerAudio();
+    engine::character::registerCharacter();
+    engine::minimap::registerMinimap();
+    engine::i18n::registerI18n();
+    registerPlayer();
+    registerEffects();
     registerEnemies();
 }
 
