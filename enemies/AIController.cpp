@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "enemies/EnemyAttacks.h"
 #include "enemies/EnemyDetector.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioClip.h"
@@ -14,6 +15,9 @@
 #include "platform/nav/NavAreas.h"
 #include "platform/nav/NavHit.h"
 #include "platform/nav/Navigation.h"
+#include "platform/packages/character/Damage.h"
+#include "platform/packages/character/Health.h"
+#include "platform/packages/minimap/MinimapMarker.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace game {
@@ -162,14 +166,24 @@ void AIController::OnAttack(int x) {
         return;
     }
     const EnemyProjectiles& attack = Attacks[static_cast<std::size_t>(x)];
-    for (const engine::Ref<engine::SceneObject>& point : attack.spawnPoints) {
-        if (!point) continue;
-        world().instantiate(*attack.prefab, point->transform().position(), point->transform().rotation());
+    // The template itself is changed, so every later copy of it damages the player.
+    if (setDamagedTag(*attack.prefab, "Player")) {
+        for (const engine::Ref<engine::SceneObject>& point : attack.spawnPoints) {
+            if (!point) continue;
+            world().instantiate(*attack.prefab, point->transform().position(), point->transform().rotation());
+        }
+    } else {
+        engine::logf("AIController '{}': the template of attack {} has no Damage with a tag list; nothing is released",
+                     object().path(), x);
     }
     CanAttackAgain(x);
 }
 
-bool AIController::playerIsDead() const { return false; }
+bool AIController::playerIsDead() const {
+    if (!Player) return false;
+    const engine::character::Health* health = engine::character::findHealth(*Player);
+    return health && health->isDead();
+}
 
 void AIController::CanAttackAgain(int x) {
     if (playerIsDead()) {
@@ -230,6 +244,10 @@ void AIController::Kill_Enemy() {
         if (detector->myCollider) detector->myCollider->setEnabled(false);
     }
     if (anim) anim->setTrigger("Dead");
+    if (auto* marker = object().getComponent<engine::minimap::MinimapMarker>()) {
+        marker->active = false;
+        marker->hide();
+    }
     world().remove(object(), 5.f);
 }
 

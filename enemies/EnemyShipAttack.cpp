@@ -1,5 +1,6 @@
 #include "enemies/EnemyShipAttack.h"
 
+#include "enemies/EnemyAttacks.h"
 #include "enemies/ExplodeAndDestroy.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -8,6 +9,9 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/packages/character/Damage.h"
+#include "platform/packages/character/Health.h"
+#include "platform/packages/minimap/MinimapMarker.h"
 #include "platform/packages/patrol/Patrol.h"
 #include "platform/packages/patrol/Rotator.h"
 #include "platform/physics/SphereCollider.h"
@@ -70,7 +74,11 @@ void EnemyShipAttack::aimShooter() {
     Shooter->transform().lookAt(target);
 }
 
-bool EnemyShipAttack::playerIsDead() const { return false; }
+bool EnemyShipAttack::playerIsDead() const {
+    if (!Player) return false;
+    const engine::character::Health* health = engine::character::findHealth(*Player);
+    return health && health->isDead();
+}
 
 void EnemyShipAttack::LaunchAttack(int x) {
     if (Player && Shooter) aimShooter();
@@ -78,6 +86,11 @@ void EnemyShipAttack::LaunchAttack(int x) {
     isAttacking = true;
     c_time = attack.attackDelay;
     if (!attack.prefab) return;
+    if (!setDamagedTag(*attack.prefab, "Player")) {
+        engine::logf("EnemyShipAttack '{}': the template of attack {} has no Damage with a tag list; nothing is fired",
+                     object().path(), x);
+        return;
+    }
     for (const engine::Ref<engine::SceneObject>& point : attack.spawnPoints) {
         if (!point) continue;
         world().instantiate(*attack.prefab, point->transform().position(), point->transform().rotation());
@@ -97,6 +110,10 @@ void EnemyShipAttack::KillEnemy() {
         patrol->setEnabled(false);
     }
     if (auto* wreckSpin = object().getComponentInChildren<engine::patrol::Rotator>()) wreckSpin->setEnabled(true);
+    if (auto* marker = object().getComponent<engine::minimap::MinimapMarker>()) {
+        marker->active = false;
+        marker->hide();
+    }
     if (TargetArrow) TargetArrow->setActive(false);
     if (auto* explode = object().getComponent<ExplodeAndDestroy>()) explode->ExplodeVehicle();
 }
