@@ -6,6 +6,7 @@
 #include "level/register.h"
 #include "ui/register.h"
 
+#include "enemies/register.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/register.h"
 #include "platform/audio/Audio.h"
@@ -53,6 +54,7 @@ void registerAll() {
     registerLevel();
     registerMenus();
     registerLevelReportFields();
+    registerEnemies();
 }
 
 void addServices(engine::World& world) {
