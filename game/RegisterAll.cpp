@@ -16,6 +16,7 @@
 #include "platform/render/register.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/register.h"
+#include "progression/register.h"
 
 namespace game {
 
@@ -32,6 +33,7 @@ void registerAll() {
     engine::input::registerInput();
     engine::touch::registerTouch();
     engine::audio::registerAudio();
+    registerProgression();
 }
 
 void addServices(engine::World& world) {
