@@ -1,5 +1,6 @@
 #include "game/RegisterAll.h"
 
+#include "audio_fx/registerEffects.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/register.h"
 #include "platform/audio/Audio.h"
@@ -10,12 +11,17 @@
 #include "platform/input/register.h"
 #include "platform/nav/Navigation.h"
 #include "platform/nav/register.h"
+#include "platform/packages/character/register.h"
+#include "platform/packages/i18n/register.h"
+#include "platform/packages/minimap/register.h"
+#include "platform/packages/patrol/register.h"
 #include "platform/packages/touch/register.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/register.h"
 #include "platform/render/register.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/register.h"
+#include "player/register.h"
 #include "progression/register.h"
 
 namespace game {
@@ -27,12 +33,18 @@ void registerAll() {
     engine::registerCore();
     engine::physics::registerPhysics();
     engine::nav::registerNav();
+    engine::patrol::registerPatrol();
     engine::anim::registerAnim();
     engine::render::registerRender();
     engine::ui::registerUi();
     engine::input::registerInput();
     engine::touch::registerTouch();
     engine::audio::registerAudio();
+    engine::character::registerCharacter();
+    engine::minimap::registerMinimap();
+    engine::i18n::registerI18n();
+    registerPlayer();
+    registerEffects();
     registerProgression();
 }
 
