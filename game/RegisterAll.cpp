@@ -28,6 +28,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/register.h"
 #include "player/register.h"
+#include "progression/register.h"
 
 namespace game {
 
@@ -55,6 +56,7 @@ void registerAll() {
     registerMenus();
     registerLevelReportFields();
     registerEnemies();
+    registerProgression();
 }
 
 void addServices(engine::World& world) {
