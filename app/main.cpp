@@ -7,10 +7,13 @@
 #include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
 #include "app/PlayScript.h"
+#include "ads/Reader.h"
 #include "game/RegisterAll.h"
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
 #include "platform/core/World.h"
+#include "platform/web/Web.h"
 
 namespace {
 
@@ -28,6 +31,8 @@ struct Options {
     bool fullscreen = false;
     int width = 1280;
     int height = 720;
+    std::string adConfigHost;
+    bool offline = false;
 };
 
 void addOptions(CLI::App& cli, Options& o) {
@@ -44,6 +49,12 @@ void addOptions(CLI::App& cli, Options& o) {
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
     cli.add_option("--width", o.width, "Window width in pixels")->check(CLI::PositiveNumber);
     cli.add_option("--height", o.height, "Window height in pixels")->check(CLI::PositiveNumber);
+    cli.add_option("--ad-config-host", o.adConfigHost,
+                   "Host of the ad configuration server, HOST or HOST:PORT (kept in the preference store)")
+        ->check([](const std::string& host) {
+            return game::Reader::isValidHost(host) ? std::string() : "expected HOST or HOST:PORT, got '" + host + "'";
+        });
+    cli.add_flag("--offline", o.offline, "Report the network as not reachable: the game runs without ads");
 }
 
 std::string firstScene(const engine::World& world, const Options& o) {
@@ -62,6 +73,8 @@ int run(const Options& o) {
     engine::World world(wo);
     engine::setLogFile(world.dataDir() / "velstrand.log");
     game::addServices(world);
+    if (!o.adConfigHost.empty()) world.prefs().setString(game::Reader::kHostKey, o.adConfigHost);
+    if (o.offline) world.service<engine::web::Web>()->setOffline(true);
 
     app::PlayScript script;
     if (!o.scriptFile.empty()) script = app::PlayScript::load(o.scriptFile);

@@ -1,5 +1,7 @@
 #include "game/RegisterAll.h"
 
+#include "ads/register.h"
+
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/register.h"
 #include "platform/audio/Audio.h"
@@ -10,12 +12,15 @@
 #include "platform/input/register.h"
 #include "platform/nav/Navigation.h"
 #include "platform/nav/register.h"
+#include "platform/packages/adnet/AdNetworks.h"
+#include "platform/packages/adnet/register.h"
 #include "platform/packages/touch/register.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/register.h"
 #include "platform/render/register.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/register.h"
+#include "platform/web/Web.h"
 
 namespace game {
 
@@ -32,6 +37,8 @@ void registerAll() {
     engine::input::registerInput();
     engine::touch::registerTouch();
     engine::audio::registerAudio();
+    engine::adnet::registerAdnet();
+    registerAds();
 }
 
 void addServices(engine::World& world) {
@@ -43,6 +50,10 @@ void addServices(engine::World& world) {
     world.addService(std::make_unique<engine::nav::Navigation>());
     world.addService(std::make_unique<engine::anim::AnimationSystem>());
     world.addService(engine::audio::Audio::create(world, !world.headless()));
+    engine::web::WebSettings web;
+    web.launchOpener = !world.headless();
+    world.addService(std::make_unique<engine::web::Web>(std::move(web)));
+    world.addService(std::make_unique<engine::adnet::AdNetworks>(world));
 }
 
 }  // namespace game
