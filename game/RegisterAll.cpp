@@ -1,7 +1,7 @@
 #include "game/RegisterAll.h"
 
 #include "ads/register.h"
-
+#include "audio_fx/registerEffects.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/register.h"
 #include "platform/audio/Audio.h"
@@ -14,6 +14,10 @@
 #include "platform/nav/register.h"
 #include "platform/packages/adnet/AdNetworks.h"
 #include "platform/packages/adnet/register.h"
+#include "platform/packages/character/register.h"
+#include "platform/packages/i18n/register.h"
+#include "platform/packages/minimap/register.h"
+#include "platform/packages/patrol/register.h"
 #include "platform/packages/touch/register.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/register.h"
@@ -21,6 +25,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/register.h"
 #include "platform/web/Web.h"
+#include "player/register.h"
 
 namespace game {
 
@@ -31,13 +36,19 @@ void registerAll() {
     engine::registerCore();
     engine::physics::registerPhysics();
     engine::nav::registerNav();
+    engine::patrol::registerPatrol();
     engine::anim::registerAnim();
     engine::render::registerRender();
     engine::ui::registerUi();
     engine::input::registerInput();
     engine::touch::registerTouch();
     engine::audio::registerAudio();
+    engine::character::registerCharacter();
+    engine::minimap::registerMinimap();
+    engine::i18n::registerI18n();
     engine::adnet::registerAdnet();
+    registerPlayer();
+    registerEffects();
     registerAds();
 }
 

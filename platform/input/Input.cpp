@@ -49,6 +49,7 @@ constexpr DefaultBinding kDefaults[] = {
     {"Fire1", "Left Ctrl", ""},
     {"Fire2", "Left Alt", ""},
     {"Jump", "Space", ""},
+    {"Run", "Left Shift", "leftshoulder"},
     {"Submit", "Return", ""},
     {"Cancel", "Escape", "back"},
 };
