@@ -33,7 +33,7 @@ void AdmobrewardedInit::initialize(const std::string& id) {
 }
 
 void AdmobrewardedInit::Requestrewarded(const std::string& adUnitId) {
-    rewarded = &engine::adnet::RewardBasedVideoAd::instance();
+    rewarded = engine::adnet::RewardBasedVideoAd::instance();
     rewarded->loadAd(CreateAdRequest(), adUnitId);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace engine::adnet {
@@ -16,7 +17,7 @@ public:
     ~AdmobrewardedInit();
 
     /// The shared rewarded-video object; null before the first `initialize`.
-    engine::adnet::RewardBasedVideoAd* rewarded = nullptr;
+    std::shared_ptr<engine::adnet::RewardBasedVideoAd> rewarded;
     std::string adID;
 
     void initialize(const std::string& id);

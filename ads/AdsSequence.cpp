@@ -61,20 +61,25 @@ void AdsSequence::onCreate() {
         adAvailable::AdmobRewardLoaded = false;
         adAvailable::FbRewardLoaded = false;
     } else if (instance.get() != this) {
+        // A later copy goes at once: deactivated, nothing on its object (the Reader, the promo
+        // pop-up) starts; removed at the end of the frame.
         world().remove(object());
+        object().setActive(false);
     }
     scenesArray.assign(kSlotCount, AdScene{});
-    sceneNumb.fill(0);
-    Sub_scene.fill(0);
-}
-
-void AdsSequence::onFirstFrame() {
-    if (instance.get() != this) return;  // a later copy: its object is being removed
+    sceneNumb.fill(-1);
+    Sub_scene.fill(-1);
+    if (instance.get() != this) return;
+    // The adapters exist from creation on, so the ad widgets enabled with the first scene reach them.
     admobBanner = std::make_unique<AdmobBanner>();
     admob = std::make_unique<AdmobInit>();
     unity = std::make_unique<UnityInit>();
     applovin = std::make_unique<ApplovinInit>();
     admobrewarded = std::make_unique<AdmobrewardedInit>();
+}
+
+void AdsSequence::onFirstFrame() {
+    if (instance.get() != this) return;
     sceneNumb.fill(-1);
     Sub_scene.fill(-1);
     engine::log("Start");

@@ -64,7 +64,7 @@ AdNetworks* AdNetworks::current() {
     return w ? w->service<AdNetworks>() : nullptr;
 }
 
-RewardBasedVideoAd& AdNetworks::sharedRewardedVideo() { return *m_rewarded; }
+std::shared_ptr<RewardBasedVideoAd> AdNetworks::sharedRewardedVideo() { return m_rewarded; }
 VideoAds& AdNetworks::videoAds() { return *m_videoAds; }
 QuickAds& AdNetworks::quickAds() { return *m_quickAds; }
 

@@ -79,7 +79,7 @@ public:
     /// spans the screen. Answers the object, or null.
     SceneObject* createBanner(const std::string& label, float x, float y, float width, float height);
     void countBanner() { ++m_counts.banners; }
-    RewardBasedVideoAd& sharedRewardedVideo();
+    std::shared_ptr<RewardBasedVideoAd> sharedRewardedVideo();
     VideoAds& videoAds();
     QuickAds& quickAds();
     bool fill();
@@ -121,7 +121,7 @@ private:
     std::thread m_backgroundThread;
     Ref<SceneObject> m_root;
     Ref<AdOverlay> m_overlay;
-    std::unique_ptr<RewardBasedVideoAd> m_rewarded;
+    std::shared_ptr<RewardBasedVideoAd> m_rewarded;
     std::unique_ptr<VideoAds> m_videoAds;
     std::unique_ptr<QuickAds> m_quickAds;
 };

@@ -55,7 +55,7 @@ void InterstitialAd::show() {
     });
 }
 
-RewardBasedVideoAd& RewardBasedVideoAd::instance() { return networks().sharedRewardedVideo(); }
+std::shared_ptr<RewardBasedVideoAd> RewardBasedVideoAd::instance() { return networks().sharedRewardedVideo(); }
 
 void RewardBasedVideoAd::loadAd(const AdRequest& request, const std::string& adUnitId) {
     ++m_loadCount;
@@ -86,10 +86,6 @@ BannerView::BannerView(std::string adUnitId, AdSize size, AdPosition position)
 
 BannerView::BannerView(std::string adUnitId, AdSize size, int x, int y)
     : m_adUnitId(std::move(adUnitId)), m_size(size), m_x(static_cast<float>(x)), m_y(static_cast<float>(y)) {}
-
-BannerView::~BannerView() {
-    if (SceneObject* o = m_object.get()) o->world().remove(*o);
-}
 
 void BannerView::loadAd(const AdRequest& request) {
     if (m_destroyed) return;

@@ -82,8 +82,9 @@ public:
     Event<> onAdClosed;
     Event<> onAdLeavingApplication;
 
-    /// The current world's shared object. The world must have AdNetworks.
-    static RewardBasedVideoAd& instance();
+    /// The current world's shared object. The world must have AdNetworks. Holders keep it alive past
+    /// the service (scene objects outlive services when a world ends).
+    static std::shared_ptr<RewardBasedVideoAd> instance();
 
     void loadAd(const AdRequest& request, const std::string& adUnitId);
     bool isLoaded() const { return m_loaded; }
@@ -97,7 +98,6 @@ public:
 private:
     friend class AdNetworks;
     RewardBasedVideoAd() = default;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::atomic<bool> m_loaded{false};
     std::atomic<int> m_loadCount{0};
     std::string m_lastAdUnitId;
@@ -119,7 +119,6 @@ public:
     BannerView(std::string adUnitId, AdSize size, AdPosition position);
     /// At x, y in the network's units: canvas units from the top left of the screen.
     BannerView(std::string adUnitId, AdSize size, int x, int y);
-    ~BannerView();
 
     Event<> onAdLoaded;
     Event<const std::string&> onAdFailedToLoad;
