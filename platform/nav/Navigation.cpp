@@ -119,7 +119,7 @@ bool Navigation::useGeometry(World& world, const NavGeometry& geometry) {
     m_hash = geometry.hash(m_settings);
     if (geometry.empty()) return true;
 
-    const NavMeshCache cache(world.dataDir() / "cache");
+    const NavMeshCache cache(world.cacheDir());
     NavMeshData data;
     std::string error;
     bool ready = false;
