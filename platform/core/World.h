@@ -104,6 +104,9 @@ public:
     void loadSceneFromJson(const nlohmann::json& scene, std::string_view name, std::string_view file = "(inline)");
     const SceneInfo& activeScene() const { return m_activeScene; }
     const std::vector<std::string>& buildList() const { return m_buildList; }
+    /// Asks the runner to end the game after this frame (a menu's Quit button).
+    void requestQuit() { m_quitRequested = true; }
+    bool quitRequested() const { return m_quitRequested; }
     /// Whether `assets/scenes/<name>.json` exists (false for names the file system refuses).
     bool sceneExists(std::string_view name) const;
     /// "scenes of the build list: A, B, C", for messages about a scene that does not exist.
@@ -215,6 +218,7 @@ private:
     std::unordered_set<std::string> m_staleTags;
     std::string m_lastLoadError;
     std::filesystem::path m_cacheDir;
+    bool m_quitRequested = false;
     std::unordered_map<std::string, SceneObject*> m_templates;
     std::unordered_set<std::string> m_templatesBeingBuilt;  // nested instances may not loop back
 
