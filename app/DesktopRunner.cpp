@@ -1,5 +1,7 @@
 #include "app/DesktopRunner.h"
 
+#include "app/PlayScript.h"
+
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -74,6 +76,15 @@ int runDesktop(engine::World& world, const DesktopOptions& options) {
         const Clock::time_point now = Clock::now();
         const float dt = std::chrono::duration<float>(now - last).count();
         last = now;
+        if (options.script) {
+            try {
+                options.script->applyDue(world, world.time().realtimeSinceStartup);
+            } catch (const engine::LoadError& e) {
+                engine::log(e.what());
+                exitCode = 1;
+                break;
+            }
+        }
         world.tick(dt);
         window->swap();
 

@@ -8,6 +8,8 @@ class World;
 
 namespace app {
 
+class PlayScript;
+
 struct DesktopOptions {
     int width = 1280, height = 720;  ///< window size in pixels
     bool fullscreen = false;
@@ -16,6 +18,7 @@ struct DesktopOptions {
     double screenshotAt = -1;        ///< seconds since start; the run ends after the shot
     double maxSeconds = -1;          ///< <= 0: until the window is closed
     int msaaSamples = 4;
+    PlayScript* script = nullptr;    ///< a play-test script applied as in headless runs; may be null
 };
 
 /// Runs the game in a window: opens it with a GL context, adds the render service to `world`, and

@@ -81,6 +81,7 @@ int run(const Options& o) {
         d.screenshotFile = o.screenshotFile;
         d.screenshotAt = o.screenshotFile.empty() ? -1.0 : o.screenshotAt;
         d.maxSeconds = o.maxSeconds;
+        d.script = o.scriptFile.empty() ? nullptr : &script;
         return app::runDesktop(world, d);
     }
     app::HeadlessOptions ho;

@@ -165,6 +165,13 @@ TEST_F(LevelTest, SwitchingCarriesHealthAndPlacesFiveUnitsApart) {
     EXPECT_TRUE(shown("MainPnl"));
 }
 
+TEST_F(LevelTest, CutSceneEndStartsTheLevel) {
+    start(2);
+    tw.log().clear();
+    gm().CutSceneEnded();
+    EXPECT_EQ(tw.log().lines(), (std::vector<std::string>{"Cut Scene Ended", "onGameStart"}));
+}
+
 TEST_F(LevelTest, SkinIsAppliedOnEverySwitch) {
     start(1);
     auto skin = tw->assets().load<engine::render::Material>("materials/PlayerRobotSkin");

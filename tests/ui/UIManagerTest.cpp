@@ -8,7 +8,10 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "ui/ContainerWiddth.h"
 #include "support/TestWorld.h"
 #include "ui/GameEventAsset.h"
 #include "ui/UIManager.h"
@@ -127,6 +130,29 @@ TEST_F(UIManagerTest, EventAssetsReachEnabledListenersInOrder) {
     event->raise();
     EXPECT_EQ(heard, (std::vector<std::string>{"A", "B", "C", "A", "C"}));
     EXPECT_EQ(tw->assets().load<game::GameEventAsset>("resources/events/EventGameOver"), event) << "one shared asset";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ContainerWiddthTest, WidensToTheChildPlus200AfterOneSecond) {
+    testing_support::TestWorld tw;
+    engine::SceneObject* canvas = tw.make("Canvas");
+    canvas->addComponent<engine::ui::Canvas>();
+    canvas->addComponent<engine::ui::RectTransform>();
+    engine::SceneObject* box = tw.make("Box", canvas);
+    auto* rect = box->addComponent<engine::ui::RectTransform>();
+    rect->sizeDelta = {100, 60};
+    engine::SceneObject* child = tw.make("Label", box);
+    auto* childRect = child->addComponent<engine::ui::RectTransform>();
+    childRect->sizeDelta = {340, 40};
+    box->addComponent<game::ContainerWiddth>()->Child = childRect;
+    tw.advance(0.9);
+    EXPECT_FLOAT_EQ(rect->size().x, 100.f);
+    tw.advance(0.2);
+    EXPECT_FLOAT_EQ(rect->size().x, 540.f);
+    EXPECT_FLOAT_EQ(rect->size().y, 60.f);
 }
 
 }  // namespace
