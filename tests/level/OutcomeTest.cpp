@@ -189,3 +189,27 @@ TEST_F(LevelTest, HudBarsFollowTheActiveForm) {
 
 }  // namespace
 }  // namespace level_test
+
+namespace level_test {
+namespace {
+
+TEST_F(LevelTest, RestartClosesTheLastLevelsPanels) {
+    start(2);
+    gm().OnEnemyDead();
+    tw.advance(3.6);
+    ASSERT_TRUE(shown("RatingPnl"));
+    panel("SuccessPnl/Btn2xCoins").setActive(false);  // its reward was paid
+    panel("SuccessPnl").setActive(true);
+    const auto file = testing_support::fixture("level/LevelScene.json");
+    tw->loadSceneFromJson(tw->assets().readJson(file), "MainScene", file.string());
+    tw.step(1);
+    EXPECT_FALSE(shown("SuccessPnl"));
+    EXPECT_FALSE(shown("RatingPnl"));
+    EXPECT_TRUE(shown("SuccessPnl/Btn2xCoins"));
+    EXPECT_TRUE(shown("MainPnl")) << "the level without briefing starts again";
+    EXPECT_TRUE(GameManager::firstOutcome().empty());
+    EXPECT_FALSE(GameManager::levelUpInProgress);
+}
+
+}  // namespace
+}  // namespace level_test
