@@ -29,6 +29,7 @@
 #include "platform/ui/register.h"
 #include "player/Projectile.h"
 #include "player/register.h"
+#include "progression/register.h"
 
 namespace game {
 
@@ -56,6 +57,7 @@ void registerAll() {
     registerMenus();
     registerLevelReportFields();
     registerEnemies();
+    registerProgression();
 }
 
 void addServices(engine::World& world) {
