@@ -8,6 +8,7 @@
 
 #include "enemies/AIController.h"
 #include "enemies/EnemyDetector.h"
+#include "level/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/SceneObject.h"
 #include "platform/nav/NavAgent.h"
@@ -51,6 +52,7 @@ nlohmann::json robotScene(const nlohmann::json& aiFields) {
                  {{"type", "Animator"}, {"controller", {{"asset", "anim/TestRobot"}}}},
                  ai}},
                {"children", {{{"name", "Muzzle"}, {"position", {0, 1, 1}}}}}},
+              {{"name", "Level"}, {"components", {{{"type", "GameManager"}, {"levels", nlohmann::json::array()}}}}},
               {{"name", "Player"},
                {"tag", "Player"},
                {"position", {30, 0, 0}},
@@ -170,9 +172,13 @@ TEST_F(GroundAI, KillingTwiceDiesOnceAndHitsAfterDeathDoNothing) {
     EXPECT_TRUE(anim->isTriggerSet("Hit"));
     tw.step();
 
+    game::GameManager::ins->RoboTargetsLeft = 3;
+    game::GameManager::ins->CarTargetsLeft = 3;
     ai->Kill_Enemy();
     ai->Kill_Enemy();
     EXPECT_EQ(countLines(tw.log(), "Enemy Dead"), 1);
+    EXPECT_EQ(game::GameManager::ins->RoboTargetsLeft, 2) << "the robot counter goes down once";
+    EXPECT_EQ(game::GameManager::ins->CarTargetsLeft, 3);
     EXPECT_TRUE(ai->isDead);
     EXPECT_TRUE(ai->FreezeAll);
     EXPECT_TRUE(anim->isTriggerSet("Dead"));
