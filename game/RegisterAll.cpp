@@ -1,6 +1,12 @@
 #include "game/RegisterAll.h"
 
 #include "audio_fx/registerEffects.h"
+#include "audio_fx/register.h"
+#include "game/ReportFields.h"
+#include "level/register.h"
+#include "ui/register.h"
+
+#include "enemies/register.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/register.h"
 #include "platform/audio/Audio.h"
@@ -45,6 +51,11 @@ void registerAll() {
     engine::i18n::registerI18n();
     registerPlayer();
     registerEffects();
+    registerAudioFx();
+    registerLevel();
+    registerMenus();
+    registerLevelReportFields();
+    registerEnemies();
     registerProgression();
 }
 
