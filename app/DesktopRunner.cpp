@@ -121,6 +121,7 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
             break;
         }
         if (options.maxSeconds > 0 && elapsed >= options.maxSeconds) break;
+        if (world.quitRequested()) break;
 
         const int fps = world.time().targetFrameRate;
         if (fps > 0) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));

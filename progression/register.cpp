@@ -2,6 +2,7 @@
 
 #include "platform/core/Registry.h"
 #include "progression/CutSceneManager.h"
+#include "progression/LevelInit.h"
 #include "progression/LevelManger.h"
 #include "progression/Levels.h"
 #include "progression/Loading.h"
@@ -20,6 +21,7 @@ void registerProgression() {
     r.component<loadingPanel>("loadingPanel");
     r.component<CutSceneManager>("CutSceneManager");
     r.component<test>("test");
+    r.component<LevelInit>("LevelInit");
 }
 
 }  // namespace game

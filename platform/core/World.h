@@ -138,6 +138,10 @@ public:
     const std::string& lastLoadError() const { return m_lastLoadError; }
     void clearLastLoadError() { m_lastLoadError.clear(); }
 
+    /// Asks the runner to end the run after the current frame (the game's exit button).
+    void requestQuit() { m_quitRequested = true; }
+    bool quitRequested() const { return m_quitRequested; }
+
     /// A hash of every scene object's name, active flag and world pose: two runs with the same seed and
     /// inputs end with the same hash.
     std::uint64_t stateHash() const;
@@ -235,6 +239,7 @@ private:
     std::vector<std::unique_ptr<Service>> m_services;
     std::unordered_map<std::type_index, Service*> m_serviceByType;
     double m_accumulator = 0.0;
+    bool m_quitRequested = false;
 };
 
 /// The current world's preference store (game code's class-wide access).
