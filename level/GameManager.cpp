@@ -141,7 +141,7 @@ void GameManager::describe(engine::Describe<GameManager>& d) {
         .method("onCoins2X", &GameManager::onCoins2X);
 }
 
-const GameManager::Levels& GameManager::level() const {
+const Levels& GameManager::level() const {
     static const Levels kNone;
     if (levelNo < 0 || levelNo >= static_cast<int>(levels.size())) return kNone;
     return levels[static_cast<std::size_t>(levelNo)];

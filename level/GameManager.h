@@ -36,9 +36,6 @@ class FlyControllerC;
 /// with their payout. `ins` is the newest instance; the class-wide values outlive the scene.
 class GameManager : public engine::Component {
 public:
-    /// One level of the level table.
-    using Levels = records::Levels;
-
     static inline engine::Ref<GameManager> ins;
     std::vector<Levels> levels = std::vector<Levels>(2);
     static inline bool levelUpInProgress = false;

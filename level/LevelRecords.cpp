@@ -7,7 +7,7 @@
 
 namespace game {
 
-void records::Levels::describe(engine::Describe<Levels>& d) {
+void Levels::describe(engine::Describe<Levels>& d) {
     d.field("levelDesc", &Levels::levelDesc)
         .field("item", &Levels::item)
         .field("playerNo", &Levels::playerNo)

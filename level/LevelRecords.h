@@ -18,10 +18,6 @@ struct Texture;
 
 namespace game {
 
-// The level record is `GameManager::Levels` (an alias of this one); it lives in its own namespace because
-// `game::Levels` is the level-selection button component.
-namespace records {
-
 /// One level of the game scene's level table (designer data).
 struct Levels {
     std::string levelDesc;                   ///< for designers; not read
@@ -41,8 +37,6 @@ struct Levels {
 
     static void describe(engine::Describe<Levels>& d);
 };
-
-}  // namespace records
 
 /// One skinnable material of a form: its main texture is set to TextureVal[skin index].
 struct PlayerModifications {

@@ -15,7 +15,7 @@
 #include "platform/ui/Text.h"
 #include "progression/LevelManger.h"
 
-namespace game {
+namespace game::selection {
 
 void Levels::describe(engine::Describe<Levels>& d) {
     d.field("Unlock", &Levels::Unlock)
@@ -93,4 +93,4 @@ void Levels::Play() {
     world().loadScene("Loading");
 }
 
-}  // namespace game
+}  // namespace game::selection

@@ -15,7 +15,9 @@ class Text;
 }  // namespace ui
 }  // namespace engine
 
-namespace game {
+// The level selection's button shares its name with the level controller's level record, so it lives
+// in a namespace of its own.
+namespace game::selection {
 
 /// One level button of the selection screen; its object's name is its level number ("1" .. TotalLevels).
 /// The template starts in the locked look (button not interactable, lock shown, number, stars and
@@ -45,4 +47,4 @@ private:
     void show(bool withIcon);
 };
 
-}  // namespace game
+}  // namespace game::selection

@@ -15,7 +15,7 @@ namespace game {
 void registerProgression() {
     auto& r = engine::registry();
     r.component<LevelManger>("LevelManger");
-    r.component<Levels>("Levels");
+    r.component<selection::Levels>("Levels");
     r.component<Player>("Player");
     r.component<Loading>("Loading");
     r.component<loadingPanel>("loadingPanel");

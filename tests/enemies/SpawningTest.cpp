@@ -83,7 +83,9 @@ TEST_F(Activator, ARandomDrawOfAnActiveEnemyWastesThatInterval) {
     while (!enemies[2]->activeSelf() && attempts < 200) {
         tw.advance(1.0);
         ++attempts;
-        if (!enemies[2]->activeSelf()) EXPECT_EQ(a->i, 0) << "a wasted draw counts nothing";
+        if (!enemies[2]->activeSelf()) {
+            EXPECT_EQ(a->i, 0) << "a wasted draw counts nothing";
+        }
     }
     ASSERT_TRUE(enemies[2]->activeSelf());
     EXPECT_EQ(a->i, 1);

@@ -51,12 +51,12 @@ protected:
         EXPECT_TRUE(LevelManger::ins);
         return *LevelManger::ins;
     }
-    game::Levels& button(int n) {
+    game::selection::Levels& button(int n) {
         auto* o = t->find("Canvas/Grid/" + std::to_string(n));
         EXPECT_NE(o, nullptr) << "no button " << n;
-        return *o->getComponent<game::Levels>();
+        return *o->getComponent<game::selection::Levels>();
     }
-    static int starsShown(const game::Levels& b) {
+    static int starsShown(const game::selection::Levels& b) {
         int n = 0;
         for (const auto& s : b.Stars) n += s->activeSelf() ? 1 : 0;
         return n;
@@ -86,13 +86,13 @@ TEST_F(LevelMangerTest, FirstStartUnlocksLevelOneAndWritesTheFile) {
     EXPECT_FALSE(d.IsGameStartedFirstTime);
     EXPECT_EQ(d.Levels, unlockedUpTo(1));
 
-    game::Levels& first = button(1);
+    game::selection::Levels& first = button(1);
     EXPECT_TRUE(first.Unlock);
     EXPECT_TRUE(first.btn->interactable);
     EXPECT_FALSE(first.LockIcon->activeSelf());
     EXPECT_TRUE(first.CurrentLevel->activeSelf());
     EXPECT_TRUE(first.LevelNo->object().activeSelf());
-    game::Levels& second = button(2);
+    game::selection::Levels& second = button(2);
     EXPECT_FALSE(second.Unlock);
     EXPECT_FALSE(second.btn->interactable);
     EXPECT_TRUE(second.LockIcon->activeSelf());
@@ -120,7 +120,7 @@ TEST_F(LevelMangerTest, AButtonReadsTheEntryBeforeItsNumber) {
     writeProgress({3, 3, 2, 0, 0, 0, 0, 0, 0, 0}, unlockedUpTo(4));
     open();
     EXPECT_EQ(manager().currentLevel, 4);
-    game::Levels& third = button(3);
+    game::selection::Levels& third = button(3);
     EXPECT_TRUE(third.Unlock);
     EXPECT_EQ(starsShown(third), 2);
     EXPECT_FALSE(third.CurrentLevel->activeSelf());
