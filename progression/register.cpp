@@ -1,5 +1,6 @@
 #include "progression/register.h"
 
+#include "game/ReportFields.h"
 #include "platform/core/Registry.h"
 #include "progression/CutSceneManager.h"
 #include "progression/LevelInit.h"
@@ -22,6 +23,13 @@ void registerProgression() {
     r.component<CutSceneManager>("CutSceneManager");
     r.component<test>("test");
     r.component<LevelInit>("LevelInit");
+
+    // The level selection's progress, from the surviving manager (null before one exists).
+    addReportField("progress", [](engine::World&) -> nlohmann::json {
+        const LevelManger* m = LevelManger::ins.get();
+        if (!m) return nullptr;
+        return {{"current_level", m->currentLevel}, {"unlocked", m->Levels}, {"stars", m->Stars}};
+    });
 }
 
 }  // namespace game
