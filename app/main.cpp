@@ -39,6 +39,7 @@ struct Options {
     std::string screenshotFile;
     double screenshotAt = 1.0;
     bool fullscreen = false;
+    bool gles = false;
     int width = 1280;
     int height = 720;
     bool sizeGiven = false;
@@ -82,6 +83,7 @@ void addOptions(CLI::App& cli, Options& o) {
         ->capture_default_str()
         ->needs(shot);
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen (F11 or Alt+Enter toggles it)");
+    cli.add_flag("--gles", o.gles, "Render through OpenGL ES 3.0, as on phones (the window.gles setting keeps it on)");
     auto* width = cli.add_option("--width", o.width, "Window width in pixels")->check(kPositive)->capture_default_str();
     auto* height = cli.add_option("--height", o.height, "Window height in pixels")->check(kPositive)->capture_default_str();
     cli.callback([&o, width, height] { o.sizeGiven = width->count() > 0 || height->count() > 0; });
@@ -151,6 +153,7 @@ int run(const Options& o) {
         d.width = o.width;
         d.height = o.height;
         d.fullscreen = o.fullscreen;
+        d.gles = o.gles;
         d.sizeGiven = o.sizeGiven;
         d.screenshotFile = o.screenshotFile;
         d.screenshotAt = o.screenshotFile.empty() ? -1.0 : o.screenshotAt;

@@ -230,6 +230,17 @@ const Renderer::Stats& Renderer::stats() const {
 
 void Renderer::releaseGpu() { m_impl.reset(); }
 
+int Renderer::checkGlErrors() const {
+    if (!m_impl) return 0;
+    int count = 0;
+    // A lost context keeps answering its error; the cap keeps that from looping forever.
+    for (GLenum e = glGetError(); e != GL_NO_ERROR && count < 64; e = glGetError()) {
+        logf("Renderer: GL error 0x{:x}", e);
+        ++count;
+    }
+    return count;
+}
+
 void Renderer::waitForGpu() const {
     if (m_impl) glFinish();
 }

@@ -47,6 +47,10 @@ public:
     /// Writes the last frame as a PNG; false (logged) on failure.
     bool saveScreenshot(const std::filesystem::path& file) const;
     const Stats& stats() const;
+    /// Logs each GL error raised since the last call ("Renderer: GL error 0x500") and answers how
+    /// many there were; a call the context's API (desktop 3.3 core or ES 3.0) does not offer raises
+    /// one. Tests call it after their frames; 0 once the GPU objects are released.
+    int checkGlErrors() const;
     /// Blocks until the GPU has finished every frame drawn so far (benchmarks time whole frames).
     void waitForGpu() const;
     /// Frees every GL object while the context still exists; afterwards frames draw nothing. The
