@@ -21,6 +21,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneInfo.h"
 #include "platform/core/World.h"
+#include "platform/ui/SafeArea.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ struct Options {
     double screenshotAt = 1.0;
     bool fullscreen = false;
     bool gles = false;
+    std::string safeInsets;
     int width = 1280;
     int height = 720;
     bool sizeGiven = false;
@@ -64,6 +66,12 @@ const CLI::Validator kNotNegative(
     },
     ">= 0", "NONNEGATIVE");
 
+const CLI::Validator kInsets(
+    [](std::string& text) -> std::string {
+        return engine::ui::SafeArea::parse(text) ? std::string() : "must be four pixel counts >= 0: left,top,right,bottom";
+    },
+    "L,T,R,B", "INSETS");
+
 void addOptions(CLI::App& cli, Options& o) {
     cli.add_flag("--headless", o.headless, "Run without a window, GL or sound device, at a fixed frame time of 1/60 s");
     cli.add_option("--scene", o.scene, "Scene to start in: a name from assets/scenes (MainMenu or MainMenu.json)")
@@ -83,6 +91,8 @@ void addOptions(CLI::App& cli, Options& o) {
         ->capture_default_str()
         ->needs(shot);
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen (F11 or Alt+Enter toggles it)");
+    cli.add_option("--safe-insets", o.safeInsets, "Test display insets in pixels (notch, corners): UI keeps out of them")
+        ->check(kInsets);
     cli.add_flag("--gles", o.gles, "Render through OpenGL ES 3.0, as on phones (the window.gles setting keeps it on)");
     auto* width = cli.add_option("--width", o.width, "Window width in pixels")->check(kPositive)->capture_default_str();
     auto* height = cli.add_option("--height", o.height, "Window height in pixels")->check(kPositive)->capture_default_str();
@@ -123,6 +133,7 @@ void warnLateActions(const app::PlayScript& script, const std::string& file, dou
 
 int run(const Options& o) {
     game::registerAll();
+    if (!o.safeInsets.empty()) engine::ui::SafeArea::setInsets(*engine::ui::SafeArea::parse(o.safeInsets));
     engine::WorldOptions wo;
     wo.assetsDir = o.assetsDir;
     wo.dataDir = o.dataDir;
