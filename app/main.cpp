@@ -16,6 +16,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/PlayScript.h"
 #include "app/RunReport.h"
+#include "game/LevelLaunch.h"
 #include "game/RegisterAll.h"
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
@@ -31,6 +32,7 @@ constexpr double kHeadlessDefaultSeconds = 10.0;
 struct Options {
     bool headless = false;
     std::string scene;
+    int level = 0;
     std::optional<double> maxSeconds;
     std::uint64_t seed = 1;
     std::string dataDir;
@@ -76,6 +78,8 @@ void addOptions(CLI::App& cli, Options& o) {
     cli.add_flag("--headless", o.headless, "Run without a window, GL or sound device, at a fixed frame time of 1/60 s");
     cli.add_option("--scene", o.scene, "Scene to start in: a name from assets/scenes (MainMenu or MainMenu.json)")
         ->default_str("the first scene of assets/build.json");
+    cli.add_option("--level", o.level, "Start this level (1-based) as its level button does: store it and load the game scene")
+        ->check(CLI::PositiveNumber);
     cli.add_option("--max-seconds", o.maxSeconds, "Stop after this many seconds (simulated when headless)")
         ->check(kPositive)
         ->default_str("10 headless; a window runs until it is closed");
@@ -155,7 +159,7 @@ int run(const Options& o) {
                                                             : o.maxSeconds;
         if (runSeconds) warnLateActions(script, o.scriptFile, *runSeconds);
     }
-    const std::string scene = firstScene(world, o);
+    const std::string scene = o.level > 0 ? game::prepareLevelStart(world, o.level) : firstScene(world, o);
     world.loadSceneNow(scene);
 
     app::RunEnd end;

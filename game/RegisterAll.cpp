@@ -1,6 +1,12 @@
 #include "game/RegisterAll.h"
 
 #include "audio_fx/registerEffects.h"
+#include "audio_fx/register.h"
+#include "game/ReportFields.h"
+#include "level/register.h"
+#include "ui/register.h"
+
+#include "enemies/register.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/register.h"
 #include "platform/audio/Audio.h"
@@ -22,6 +28,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/register.h"
 #include "player/register.h"
+#include "progression/register.h"
 
 namespace game {
 
@@ -44,6 +51,12 @@ void registerAll() {
     engine::i18n::registerI18n();
     registerPlayer();
     registerEffects();
+    registerAudioFx();
+    registerLevel();
+    registerMenus();
+    registerLevelReportFields();
+    registerEnemies();
+    registerProgression();
 }
 
 void addServices(engine::World& world) {
