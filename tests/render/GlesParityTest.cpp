@@ -80,11 +80,15 @@ std::vector<render_shots::SceneShot> renderOn(bool gles, const std::vector<std::
     }
     EXPECT_EQ(window->gles(), gles);
     for (const std::string& scene : scenes) shots.push_back(render_shots::renderScene(scene, w, h));
+    // Window runs draw multisampled, resolve and show by blits, which ES restricts more than desktop GL.
+    const auto multisampled = render_shots::renderScene(scenes.front(), w, h, 3, {}, true);
+    EXPECT_EQ(multisampled.glErrors, 0) << (gles ? "ES" : "desktop GL") << " as a window run";
+    EXPECT_EQ(multisampled.pixels.width, w);
     return shots;
 }
 
-TEST(GlesParityTest, DemoScenesAndTheMainMenuLookAlikeOnBothBackEnds) {
-    const std::vector<std::string> scenes = {"MainMenu", "RenderDemo", "PhysicsDemo"};
+TEST(GlesParityTest, DemoScenesTheMainMenuAndTheGameSceneLookAlikeOnBothBackEnds) {
+    const std::vector<std::string> scenes = {"MainMenu", "RenderDemo", "PhysicsDemo", "MainScene"};
     constexpr int kW = 480, kH = 270;
     std::string why;
     const auto desktop = renderOn(false, scenes, kW, kH, why);

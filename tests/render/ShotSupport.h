@@ -46,16 +46,17 @@ struct SceneShot {
 };
 
 /// Loads an assets scene into a fresh game world at `width` x `height` pixels, runs `frames` frames
-/// (the last one rendered without multisampling) and reads the picture back. `beforeFrames` runs
+/// and reads the picture back. Frames are drawn without multisampling and not shown, unless
+/// `asWindowRun`: then with 4 samples, resolved and shown in the window as the game's window does. `beforeFrames` runs
 /// after the load, e.g. to look at the layout. Needs a current context (openWindow).
 inline SceneShot renderScene(const std::string& scene, int width, int height, int frames = 12,
-                             const std::function<void(engine::World&)>& beforeFrames = {}) {
+                             const std::function<void(engine::World&)>& beforeFrames = {}, bool asWindowRun = false) {
     SceneShot shot;
     engine::Screen::setSize(width, height);
     testing_support::TestWorld tw(testing_support::TestWorld::Options::game());
     engine::render::RendererOptions ro;
-    ro.msaaSamples = 0;
-    ro.present = false;
+    ro.msaaSamples = asWindowRun ? 4 : 0;
+    ro.present = asWindowRun;
     auto& renderer = tw->addService(std::make_unique<engine::render::Renderer>(ro));
     tw->loadSceneNow(scene);
     if (beforeFrames) beforeFrames(tw.world());
