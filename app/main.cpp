@@ -16,11 +16,15 @@
 #include "app/HeadlessRunner.h"
 #include "app/PlayScript.h"
 #include "app/RunReport.h"
+#include "ads/Reader.h"
+#include "game/LevelLaunch.h"
 #include "game/RegisterAll.h"
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
 #include "platform/core/SceneInfo.h"
 #include "platform/core/World.h"
+#include "platform/web/Web.h"
 
 namespace {
 
@@ -30,6 +34,7 @@ constexpr double kHeadlessDefaultSeconds = 10.0;
 struct Options {
     bool headless = false;
     std::string scene;
+    int level = 0;
     std::optional<double> maxSeconds;
     std::uint64_t seed = 1;
     std::string dataDir;
@@ -42,6 +47,8 @@ struct Options {
     int width = 1280;
     int height = 720;
     bool sizeGiven = false;
+    std::string adConfigHost;
+    bool offline = false;
 };
 
 // CLI11's own range check prints the whole range of a double; this one says what is wanted.
@@ -67,6 +74,8 @@ void addOptions(CLI::App& cli, Options& o) {
     cli.add_flag("--headless", o.headless, "Run without a window, GL or sound device, at a fixed frame time of 1/60 s");
     cli.add_option("--scene", o.scene, "Scene to start in: a name from assets/scenes (MainMenu or MainMenu.json)")
         ->default_str("the first scene of assets/build.json");
+    cli.add_option("--level", o.level, "Start this level (1-based) as its level button does: store it and load the game scene")
+        ->check(CLI::PositiveNumber);
     cli.add_option("--max-seconds", o.maxSeconds, "Stop after this many seconds (simulated when headless)")
         ->check(kPositive)
         ->default_str("10 headless; a window runs until it is closed");
@@ -85,6 +94,12 @@ void addOptions(CLI::App& cli, Options& o) {
     auto* width = cli.add_option("--width", o.width, "Window width in pixels")->check(kPositive)->capture_default_str();
     auto* height = cli.add_option("--height", o.height, "Window height in pixels")->check(kPositive)->capture_default_str();
     cli.callback([&o, width, height] { o.sizeGiven = width->count() > 0 || height->count() > 0; });
+    cli.add_option("--ad-config-host", o.adConfigHost,
+                   "Host of the ad configuration server, HOST or HOST:PORT (kept in the preference store)")
+        ->check([](const std::string& host) {
+            return game::Reader::isValidHost(host) ? std::string() : "expected HOST or HOST:PORT, got '" + host + "'";
+        });
+    cli.add_flag("--offline", o.offline, "Report the network as not reachable: the game runs without ads");
 }
 
 // Combinations the parser cannot see; empty when the options make sense together.
@@ -134,6 +149,8 @@ int run(const Options& o) {
     world.sceneLoaded.subscribe(&loggedScenes, [](const engine::SceneInfo& s, engine::LoadMode) {
         engine::logf("Scene {} loaded (build index {})", s.name, s.buildIndex);
     });
+    if (!o.adConfigHost.empty()) world.prefs().setString(game::Reader::kHostKey, o.adConfigHost);
+    if (o.offline) world.service<engine::web::Web>()->setOffline(true);
 
     app::PlayScript script;
     if (!o.scriptFile.empty()) {
@@ -142,7 +159,7 @@ int run(const Options& o) {
                                                             : o.maxSeconds;
         if (runSeconds) warnLateActions(script, o.scriptFile, *runSeconds);
     }
-    const std::string scene = firstScene(world, o);
+    const std::string scene = o.level > 0 ? game::prepareLevelStart(world, o.level) : firstScene(world, o);
     world.loadSceneNow(scene);
 
     app::RunEnd end;

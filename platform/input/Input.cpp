@@ -45,10 +45,13 @@ constexpr DefaultBinding kDefaults[] = {
     {"L", "L", "rightshoulder"},
     {"U", "U", "y"},
     {"I", "I", "x"},
+    {"M", "M", "leftshoulder"},
+    {"B", "B", "lefttrigger"},
     {"Pause", "Escape", "start"},
     {"Fire1", "Left Ctrl", ""},
     {"Fire2", "Left Alt", ""},
     {"Jump", "Space", ""},
+    {"Run", "Left Shift", "leftshoulder"},
     {"Submit", "Return,Keypad Enter,Space", "a"},
     {"Cancel", "Escape", "back,b"},
     // Menus: focus moves to the next or previous widget (the UI reads these).

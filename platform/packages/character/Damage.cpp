@@ -1,0 +1,57 @@
+#include "platform/packages/character/Damage.h"
+
+#include <algorithm>
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/packages/character/Health.h"
+
+namespace engine::character {
+
+void Damage::describe(Describe<Damage>& d) { d.field("amount", &Damage::amount).field("tags", &Damage::tags); }
+
+bool Damage::damages(const SceneObject& root) const {
+    return std::find(tags.begin(), tags.end(), root.tag()) != tags.end();
+}
+
+bool Damage::hit(SceneObject& root) {
+    if (&root == &transform().root()->object()) return false;
+    if (!damages(root)) return false;
+    Health* h = findHealth(root);
+    if (!h) return false;
+    h->takeDamage(amount);
+    return true;
+}
+
+void Damage::onTriggerEnter(Collider& other) {
+    SceneObject& root = other.root();
+    // Forget roots that were removed while inside.
+    std::erase_if(m_inside, [](const Contact& c) { return !c.root; });
+    auto it = std::find_if(m_inside.begin(), m_inside.end(), [&](const Contact& c) { return c.root.get() == &root; });
+    if (it != m_inside.end()) {
+        ++it->colliders;
+        return;
+    }
+    m_inside.push_back({Ref<SceneObject>(&root), 1});
+    hit(root);
+}
+
+void Damage::onTriggerExit(Collider& other) {
+    SceneObject& root = other.root();
+    auto it = std::find_if(m_inside.begin(), m_inside.end(), [&](const Contact& c) { return c.root.get() == &root; });
+    if (it == m_inside.end()) return;
+    if (--it->colliders <= 0) m_inside.erase(it);
+}
+
+void Damage::onCollision(const Collision& collision) {
+    if (!collision.collider) return;
+    SceneObject& root = collision.collider->root();
+    const double now = time().time;
+    if (m_lastCollisionRoot.get() == &root && m_lastCollisionTime == now) return;
+    m_lastCollisionRoot = Ref<SceneObject>(&root);
+    m_lastCollisionTime = now;
+    hit(root);
+}
+
+}  // namespace engine::character

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Registry.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace engine::character {
+
+/// A third-person camera for the ground forms: stays `distance` metres behind and `height` metres
+/// above its target, turning with the target's heading (plus what the `orbitAxis` adds), and looks
+/// at a point `lookHeight` metres above the target's feet. It places its object in world space, so
+/// it may sit anywhere in the hierarchy, under the form's body included.
+class FollowCamera : public Component {
+public:
+    Ref<SceneObject> target;
+    float distance = 6.f;      ///< metres behind
+    float height = 3.f;        ///< metres above the target's origin
+    float lookHeight = 1.2f;   ///< metres above the target's origin
+    float turnSmoothing = 6.f; ///< 1/s: how fast the heading catches up with the target's
+    /// Added to the heading each frame, in degrees per unit of the axis ("Mouse X"); empty: none.
+    std::string orbitAxis;
+    float orbitSpeed = 3.f;
+
+    static void describe(Describe<FollowCamera>& d);
+
+    /// Jumps to the place behind the target at once (after a form switch).
+    void snap();
+
+    void onEnable() override;
+    void onLateUpdate() override;
+
+private:
+    void place(float dt);
+
+    float m_yaw = 0.f;     // degrees, the camera's heading
+    float m_orbit = 0.f;   // degrees added by the orbit axis
+    bool m_placed = false;
+};
+
+}  // namespace engine::character

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/core/BoundEvent.h"
+#include "platform/core/Component.h"
+#include "platform/core/Registry.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace engine::character {
+
+/// Hit points of anything that can be destroyed: the jet, vehicles, enemies, and (through
+/// CharacterController) the ground forms. Values are designer-set; `currentHealth` stays within
+/// 0..`maxHealth` through these operations. Death is announced once, when health first reaches 0;
+/// health raised above 0 again (a form switch carrying health over) arms it again.
+class Health : public Component {
+public:
+    float currentHealth = 100.f;
+    float maxHealth = 100.f;
+    /// Invoked after every damage that lands (health lowered by takeDamage), before a death.
+    BoundEvent onHit;
+    /// Invoked once when health reaches 0.
+    BoundEvent onDeath;
+
+    static void describe(Describe<Health>& d);
+
+    /// Sets current health to `value` clamped to 0..maxHealth; dies at 0.
+    void changeHealth(float value);
+    /// Adds `amount` to maxHealth, not below 0; current health is lowered to a smaller maximum.
+    void changeMaxHealth(float amount);
+    /// Lowers current health by `amount` (non-positive amounts and a dead target are ignored), then
+    /// the hit notification, then the death notification once health is 0.
+    void takeDamage(float amount);
+    bool isDead() const { return currentHealth <= 0.f; }
+
+protected:
+    /// Announces the death once; called after every change that may have reached 0.
+    void checkDeath();
+    /// Hook for derived controllers (the ground form stops moving); called before onDeath.
+    virtual void onDied() {}
+
+private:
+    bool m_deathAnnounced = false;
+};
+
+/// The Health on an object (a standalone Health or a CharacterController), or null.
+Health* findHealth(SceneObject& object);
+
+}  // namespace engine::character
