@@ -1,10 +1,12 @@
 #include "game/RegisterAll.h"
 
+#include "audio_fx/registerEffects.h"
 #include "audio_fx/register.h"
 #include "game/ReportFields.h"
 #include "level/register.h"
 #include "ui/register.h"
 
+#include "enemies/register.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/register.h"
 #include "platform/audio/Audio.h"
@@ -18,12 +20,14 @@
 #include "platform/packages/character/register.h"
 #include "platform/packages/i18n/register.h"
 #include "platform/packages/minimap/register.h"
+#include "platform/packages/patrol/register.h"
 #include "platform/packages/touch/register.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/register.h"
 #include "platform/render/register.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/register.h"
+#include "player/register.h"
 
 namespace game {
 
@@ -34,6 +38,7 @@ void registerAll() {
     engine::registerCore();
     engine::physics::registerPhysics();
     engine::nav::registerNav();
+    engine::patrol::registerPatrol();
     engine::anim::registerAnim();
     engine::render::registerRender();
     engine::ui::registerUi();
@@ -43,10 +48,13 @@ void registerAll() {
     engine::character::registerCharacter();
     engine::minimap::registerMinimap();
     engine::i18n::registerI18n();
+    registerPlayer();
+    registerEffects();
     registerAudioFx();
     registerLevel();
     registerMenus();
     registerLevelReportFields();
+    registerEnemies();
 }
 
 void addServices(engine::World& world) {

@@ -1,0 +1,60 @@
+#include "player/ARPGcameraC.h"
+
+#include <cmath>
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace game {
+
+void ARPGcameraC::describe(engine::Describe<ARPGcameraC>& d) {
+    d.field("target", &ARPGcameraC::target)
+        .field("targetHeight", &ARPGcameraC::targetHeight)
+        .field("distance", &ARPGcameraC::distance)
+        .field("maxDistance", &ARPGcameraC::maxDistance)
+        .field("minDistance", &ARPGcameraC::minDistance)
+        .field("xSpeed", &ARPGcameraC::xSpeed)
+        .field("zoomRate", &ARPGcameraC::zoomRate)
+        .field("rotationDampening", &ARPGcameraC::rotationDampening)
+        .field("TurnSpeed", &ARPGcameraC::TurnSpeed)
+        .field("x", &ARPGcameraC::x)
+        .field("lookAngle", &ARPGcameraC::lookAngle);
+}
+
+void ARPGcameraC::onFirstFrame() {
+    if (!target) target = world().findWithTag("Player");
+    if (target) x = target->transform().eulerAngles().y;
+    if (auto* body = object().getComponent<engine::Rigidbody>()) body->freezeRotation = true;
+}
+
+void ARPGcameraC::onLateUpdate() {
+    if (!target || world().time().timeScale == 0.f) return;
+    const float dt = world().time().deltaTime;
+    const engine::input::Input* in = engine::input::Input::current();
+    if (in) {
+        x += in->getAxis("Mouse X") * xSpeed * 0.04f;
+        x += in->getAxis("Horizontal") * TurnSpeed * 0.1f;
+        distance -= in->getAxis("Mouse ScrollWheel") * dt * zoomRate * std::abs(distance);
+    }
+    distance = std::clamp(distance, minDistance, maxDistance);
+
+    engine::Transform& t = transform();
+    const engine::Transform& followed = target->transform();
+    const float yaw = engine::lerpAngle(t.eulerAngles().y, followed.eulerAngles().y, rotationDampening * dt);
+    const engine::Quat rotation = engine::euler(lookAngle, yaw, 0.f);
+    const engine::Vec3 raise{0.f, targetHeight, 0.f};
+    const engine::Vec3 lookPoint = followed.position() + raise;
+    engine::Vec3 position = followed.position() - rotation * engine::Vec3{0.f, 0.f, distance} + raise;
+
+    engine::RaycastHit hit;
+    if (engine::Physics::linecast(lookPoint, position, hit) && hit.object() && hit.object()->compareTag("Wall")) {
+        const float d = engine::distance(lookPoint, hit.point) - kWallMargin;
+        position = followed.position() - rotation * engine::Vec3{0.f, 0.f, d} + raise;
+    }
+    t.setPositionAndRotation(position, rotation);
+}
+
+}  // namespace game

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+/// Registers the player character's components, records and enumerations.
+void registerPlayer();
+
+}  // namespace game

@@ -1,0 +1,114 @@
+// The camera shake and the small effect components.
+
+#include <gtest/gtest.h>
+
+#include "audio_fx/AlienAutoRotate.h"
+#include "audio_fx/Mirel_CameraShake.h"
+#include "audio_fx/SlowMotion.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using engine::SceneObject;
+using engine::Vec3;
+using game::Mirel_CameraShake;
+using testing_support::TestWorld;
+
+class ShakeTest : public ::testing::Test {
+protected:
+    ShakeTest() {
+        SceneObject* rig = tw.make("Rig");
+        SceneObject* camObject = tw.make("Cam", rig);
+        cam = camObject->addComponent<engine::render::Camera>();
+    }
+    /// A shaker `distance` units in front of the camera, inactive until `enable`.
+    Mirel_CameraShake* shaker(const std::string& name, float distance) {
+        SceneObject* o = tw.make(name);
+        o->transform().setPosition({0.f, 0.f, distance});
+        o->setActive(false);
+        auto* s = o->addComponent<Mirel_CameraShake>();
+        s->Cam = cam;
+        return s;
+    }
+    static void enable(Mirel_CameraShake* s) { s->object().setActive(true); }
+
+    TestWorld tw;
+    engine::render::Camera* cam = nullptr;
+};
+
+TEST_F(ShakeTest, StrengthFadesWithDistance) {
+    struct Case {
+        float distance;
+        float damper;
+        bool moves;
+    };
+    for (const Case& c : {Case{0.f, 1.f, true}, Case{50.f, 0.5f, true}, Case{100.f, 0.f, false}, Case{150.f, 0.f, false}}) {
+        SCOPED_TRACE(c.distance);
+        cam->transform().setLocalPosition(engine::vec3::zero);
+        cam->transform().setLocalRotation(engine::kIdentity);
+        Mirel_CameraShake* s = shaker("Shaker" + std::to_string(static_cast<int>(c.distance)), c.distance);
+        enable(s);
+        tw.step(30);
+        EXPECT_NEAR(s->distanceDamper, c.damper, 1e-5f);
+        const bool moved = cam->transform().localPosition() != engine::vec3::zero ||
+                           cam->transform().localRotation() != engine::kIdentity;
+        EXPECT_EQ(moved, c.moves);
+        s->object().setActive(false);
+    }
+}
+
+TEST_F(ShakeTest, OnlyTheShakerEnabledLastRuns) {
+    Mirel_CameraShake* first = shaker("First", 10.f);
+    Mirel_CameraShake* second = shaker("Second", 20.f);
+    enable(first);
+    tw.step(10);
+    EXPECT_GT(first->elapsed, 0.1f);
+    enable(second);
+    tw.step(2);
+    const float stoppedAt = first->elapsed;
+    tw.step(10);
+    EXPECT_FALSE(first->canUpdate);
+    EXPECT_TRUE(second->canUpdate);
+    EXPECT_EQ(first->elapsed, stoppedAt);
+    EXPECT_GT(second->elapsed, 0.15f);
+}
+
+TEST_F(ShakeTest, PlayShakeRestartsAndResetCamStraightensButKeepsTheOffset) {
+    Mirel_CameraShake* s = shaker("Shaker", 5.f);
+    enable(s);
+    tw.step(30);
+    const float firstStart = s->randomStart;
+    s->PlayShake();
+    EXPECT_LT(s->elapsed, 0.02f);
+    EXPECT_NE(s->randomStart, firstStart);
+    tw.advance(s->Duration + 0.1);
+    EXPECT_GE(s->elapsed, s->Duration);
+    const Vec3 offset = cam->transform().localPosition();
+    EXPECT_NE(offset, engine::vec3::zero);
+    s->ResetCam();
+    EXPECT_EQ(cam->transform().localRotation(), engine::kIdentity);
+    EXPECT_EQ(cam->transform().localPosition(), offset);
+}
+
+TEST(EffectsTest, AutoRotateTurnsByItsFirstFrameStepPerPhysicsStep) {
+    TestWorld tw;
+    auto* r = tw.makeWith<game::AlienAutoRotate>("Alien");
+    r->rotation = {0.f, 90.f, 0.f};
+    tw.step(1, 0.02f);  // the first frame scales the rotation by its 0.02 s
+    const float before = r->transform().eulerAngles().y;
+    tw.step(5, 0.02f);  // one physics step per frame
+    EXPECT_NEAR(r->transform().eulerAngles().y - before, 5 * 1.8f, 1e-3f);
+}
+
+TEST(EffectsTest, SlowMotionOverridesAnyTimeScaleEveryFrame) {
+    TestWorld tw{TestWorld::Options::game()};
+    tw.makeWith<game::SlowMotion>("SloMo");
+    tw->time().timeScale = 0.00099f;  // paused
+    tw.step();
+    EXPECT_EQ(tw->time().timeScale, 1.f);
+    EXPECT_FLOAT_EQ(tw->time().fixedDeltaTime, 0.02f);
+}
+
+}  // namespace
