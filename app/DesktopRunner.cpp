@@ -1,5 +1,7 @@
 #include "app/DesktopRunner.h"
 
+#include "app/PlayScript.h"
+
 #include <chrono>
 #include <memory>
 #include <thread>

@@ -74,7 +74,7 @@ void addOptions(CLI::App& cli, Options& o) {
     cli.add_flag("--headless", o.headless, "Run without a window, GL or sound device, at a fixed frame time of 1/60 s");
     cli.add_option("--scene", o.scene, "Scene to start in: a name from assets/scenes (MainMenu or MainMenu.json)")
         ->default_str("the first scene of assets/build.json");
-    cli.add_option("--level", o.level, "Start this level (1-based) as its level button does: store it and load the game scene")
+    cli.add_option("--level", o.level, "Start this level (1-based) as its level button does: through the level selection and the loading screen into the game scene, unlocking nothing")
         ->check(CLI::PositiveNumber);
     cli.add_option("--max-seconds", o.maxSeconds, "Stop after this many seconds (simulated when headless)")
         ->check(kPositive)
@@ -159,8 +159,14 @@ int run(const Options& o) {
                                                             : o.maxSeconds;
         if (runSeconds) warnLateActions(script, o.scriptFile, *runSeconds);
     }
-    const std::string scene = o.level > 0 ? game::prepareLevelStart(world, o.level) : firstScene(world, o);
-    world.loadSceneNow(scene);
+    if (o.level > 0) {
+        if (const std::string why = game::startLevelFromSelection(world, o.level); !why.empty()) {
+            engine::log(why);
+            return 1;
+        }
+    } else {
+        world.loadSceneNow(firstScene(world, o));
+    }
 
     app::RunEnd end;
     if (!o.headless) {
