@@ -31,7 +31,7 @@ RunEnd runHeadless(engine::World& world, const HeadlessOptions& options) {
             break;
         }
         if (world.quitRequested()) {
-            engine::log("Quit requested by the game");
+            engine::log("Quit from the game");
             break;
         }
         if (options.printProgress && (frame + 1) % progressEvery == 0) {

@@ -16,12 +16,15 @@
 #include "app/HeadlessRunner.h"
 #include "app/PlayScript.h"
 #include "app/RunReport.h"
+#include "ads/Reader.h"
 #include "game/LevelLaunch.h"
 #include "game/RegisterAll.h"
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
 #include "platform/core/SceneInfo.h"
 #include "platform/core/World.h"
+#include "platform/web/Web.h"
 
 namespace {
 
@@ -44,6 +47,8 @@ struct Options {
     int width = 1280;
     int height = 720;
     bool sizeGiven = false;
+    std::string adConfigHost;
+    bool offline = false;
 };
 
 // CLI11's own range check prints the whole range of a double; this one says what is wanted.
@@ -89,6 +94,12 @@ void addOptions(CLI::App& cli, Options& o) {
     auto* width = cli.add_option("--width", o.width, "Window width in pixels")->check(kPositive)->capture_default_str();
     auto* height = cli.add_option("--height", o.height, "Window height in pixels")->check(kPositive)->capture_default_str();
     cli.callback([&o, width, height] { o.sizeGiven = width->count() > 0 || height->count() > 0; });
+    cli.add_option("--ad-config-host", o.adConfigHost,
+                   "Host of the ad configuration server, HOST or HOST:PORT (kept in the preference store)")
+        ->check([](const std::string& host) {
+            return game::Reader::isValidHost(host) ? std::string() : "expected HOST or HOST:PORT, got '" + host + "'";
+        });
+    cli.add_flag("--offline", o.offline, "Report the network as not reachable: the game runs without ads");
 }
 
 // Combinations the parser cannot see; empty when the options make sense together.
@@ -138,6 +149,8 @@ int run(const Options& o) {
     world.sceneLoaded.subscribe(&loggedScenes, [](const engine::SceneInfo& s, engine::LoadMode) {
         engine::logf("Scene {} loaded (build index {})", s.name, s.buildIndex);
     });
+    if (!o.adConfigHost.empty()) world.prefs().setString(game::Reader::kHostKey, o.adConfigHost);
+    if (o.offline) world.service<engine::web::Web>()->setOffline(true);
 
     app::PlayScript script;
     if (!o.scriptFile.empty()) {

@@ -1,5 +1,6 @@
 #include "game/RegisterAll.h"
 
+#include "ads/register.h"
 #include "audio_fx/registerEffects.h"
 #include "audio_fx/register.h"
 #include "game/ReportFields.h"
@@ -17,6 +18,8 @@
 #include "platform/input/register.h"
 #include "platform/nav/Navigation.h"
 #include "platform/nav/register.h"
+#include "platform/packages/adnet/AdNetworks.h"
+#include "platform/packages/adnet/register.h"
 #include "platform/packages/character/register.h"
 #include "platform/packages/i18n/register.h"
 #include "platform/packages/minimap/register.h"
@@ -27,6 +30,7 @@
 #include "platform/render/register.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/register.h"
+#include "platform/web/Web.h"
 #include "player/register.h"
 #include "progression/register.h"
 
@@ -49,6 +53,7 @@ void registerAll() {
     engine::character::registerCharacter();
     engine::minimap::registerMinimap();
     engine::i18n::registerI18n();
+    engine::adnet::registerAdnet();
     registerPlayer();
     registerEffects();
     registerAudioFx();
@@ -57,6 +62,7 @@ void registerAll() {
     registerLevelReportFields();
     registerEnemies();
     registerProgression();
+    registerAds();
 }
 
 void addServices(engine::World& world) {
@@ -68,6 +74,10 @@ void addServices(engine::World& world) {
     world.addService(std::make_unique<engine::nav::Navigation>());
     world.addService(std::make_unique<engine::anim::AnimationSystem>());
     world.addService(engine::audio::Audio::create(world, !world.headless()));
+    engine::web::WebSettings web;
+    web.launchOpener = !world.headless();
+    world.addService(std::make_unique<engine::web::Web>(std::move(web)));
+    world.addService(std::make_unique<engine::adnet::AdNetworks>(world));
 }
 
 }  // namespace game
