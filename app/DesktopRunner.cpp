@@ -4,6 +4,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/PlayScript.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
@@ -28,15 +29,25 @@ void pauseAudio(engine::World& world, bool paused) {
 
 }  // namespace
 
-int runDesktop(engine::World& world, const DesktopOptions& options) {
+RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
+    RunEnd end;
     engine::render::WindowOptions wo;
     wo.width = options.width;
     wo.height = options.height;
     wo.fullscreen = options.fullscreen;
     wo.vsync = options.vsync;
-    std::unique_ptr<engine::render::Window> window = engine::render::Window::open(wo);
-    if (!window) return 1;
+    engine::render::Window::OpenFailure failure = engine::render::Window::OpenFailure::None;
+    std::unique_ptr<engine::render::Window> window = engine::render::Window::open(wo, &failure);
+    if (!window) {
+        end.exitCode = failure == engine::render::Window::OpenFailure::NoDisplay ? kNoDisplayExitCode : 1;
+        end.ranFrames = false;
+        return end;
+    }
     engine::logf("Window: OpenGL {}", window->glDescription());
+    if (options.fullscreen && options.sizeGiven) {
+        engine::logf("Window: full screen covers the whole display; {}x{} is the window's size when full screen is left "
+                     "(F11 or Alt+Enter)", options.width, options.height);
+    }
     engine::Screen::setSize(window->drawableWidth(), window->drawableHeight());
 
     engine::render::Renderer* renderer = nullptr;
@@ -46,26 +57,38 @@ int runDesktop(engine::World& world, const DesktopOptions& options) {
         renderer = &world.addService(std::make_unique<engine::render::Renderer>(ro));
     } catch (const engine::LoadError& e) {
         engine::logf("Renderer: {}", e.what());
-        return 1;
+        end.exitCode = 1;
+        end.ranFrames = false;
+        return end;
     }
 
     auto* input = world.service<engine::input::Input>();
     const bool wantShot = !options.screenshotFile.empty();
     const double shotAt = options.screenshotAt > 0 ? options.screenshotAt : 0.0;
-    int exitCode = 0;
     Clock::time_point last = Clock::now();
+    double playedSeconds = 0.0;  // real seconds with focus, for the report's fps
+    std::int64_t playedFrames = 0;
+    bool paused = false;
 
     for (;;) {
         const Clock::time_point frameStart = Clock::now();
         const engine::render::Window::Events events = window->poll(&forwardToInput, input);
         if (events.quit) break;
-        if (events.focusLost) pauseAudio(world, true);
-        if (events.focusGained) {
-            pauseAudio(world, false);
+        // Without focus the world stands still and is silent; a pending screenshot still runs to completion.
+        const bool shouldPause = !window->focused() && !wantShot;
+        if (shouldPause != paused) {
+            paused = shouldPause;
+            pauseAudio(world, paused);
+            engine::log(paused ? "Window: focus lost; the game is paused" : "Window: focus back; the game goes on");
             last = Clock::now();  // the unfocused time is not game time
         }
-        // Without focus the world stands still; a pending screenshot still runs to completion.
-        if (!window->focused() && !wantShot) {
+        if (paused) {
+            // Another window moved over this one, or a resize, leaves no stale image: draw the last state again.
+            if (events.exposed || events.resized) {
+                engine::Screen::setSize(window->drawableWidth(), window->drawableHeight());
+                renderer->render(world);
+                window->swap();
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             continue;
         }
@@ -74,17 +97,27 @@ int runDesktop(engine::World& world, const DesktopOptions& options) {
         const Clock::time_point now = Clock::now();
         const float dt = std::chrono::duration<float>(now - last).count();
         last = now;
+        try {
+            if (options.script) options.script->applyDue(world, world.time().realtimeSinceStartup);
+        } catch (const engine::LoadError& e) {
+            end.error = e.what();
+            engine::log(end.error);
+            end.exitCode = 1;
+            break;
+        }
         world.tick(dt);
         window->swap();
+        playedSeconds += dt;
+        ++playedFrames;
 
         if (!world.lastLoadError().empty()) {
-            engine::log(world.lastLoadError());
-            exitCode = 1;
+            end.error = world.lastLoadError();  // already logged by the world
+            end.exitCode = 1;
             break;
         }
         const double elapsed = world.time().realtimeSinceStartup;
         if (wantShot && elapsed >= shotAt) {
-            if (!renderer->saveScreenshot(options.screenshotFile)) exitCode = 1;
+            if (!renderer->saveScreenshot(options.screenshotFile)) end.exitCode = 1;
             break;
         }
         if (options.maxSeconds > 0 && elapsed >= options.maxSeconds) break;
@@ -92,9 +125,10 @@ int runDesktop(engine::World& world, const DesktopOptions& options) {
         const int fps = world.time().targetFrameRate;
         if (fps > 0) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
     }
+    if (playedSeconds > 0) end.fps = static_cast<double>(playedFrames) / playedSeconds;
     // The world outlives the window; its renderer must let go of GL before the context goes.
     renderer->releaseGpu();
-    return exitCode;
+    return end;
 }
 
 }  // namespace app

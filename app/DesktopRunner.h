@@ -2,28 +2,39 @@
 
 #include <string>
 
+#include "app/RunReport.h"
+
 namespace engine {
 class World;
 }
 
 namespace app {
 
+class PlayScript;
+
 struct DesktopOptions {
-    int width = 1280, height = 720;  ///< window size in pixels
+    int width = 1280, height = 720;  ///< window size in pixels (the windowed size when full screen)
     bool fullscreen = false;
+    bool sizeGiven = false;          ///< --width/--height were given (full screen says it keeps them for windowed)
     bool vsync = true;
     std::string screenshotFile;      ///< empty: no screenshot
     double screenshotAt = -1;        ///< seconds since start; the run ends after the shot
     double maxSeconds = -1;          ///< <= 0: until the window is closed
     int msaaSamples = 4;
+    PlayScript* script = nullptr;    ///< applied by the world's real seconds since start
 };
 
+/// Exit code of a window run that found no display (the caller should run headless instead).
+constexpr int kNoDisplayExitCode = 2;
+
 /// Runs the game in a window: opens it with a GL context, adds the render service to `world`, and
-/// runs frames (events → input → world.tick(real frame time) → show) at `time().targetFrameRate`
-/// until the window closes, `maxSeconds` pass or the screenshot is taken. While the window has no
-/// focus the world is not ticked (it keeps its state) and the sound is paused.
-/// Returns the exit code: 0, or 1 when no window could be opened, the screenshot failed, or designer
-/// data failed to load during the run.
-int runDesktop(engine::World& world, const DesktopOptions& options);
+/// runs frames (events → input → script → world.tick(real frame time) → show) at
+/// `time().targetFrameRate` until the window closes, `maxSeconds` pass or the screenshot is taken.
+/// While the window has no focus the world is not ticked (it keeps its state), the sound is paused
+/// and the last frame is drawn again when the window needs it; focus resumes all. F3 shows the
+/// frame-time overlay; F11 and Alt+Enter toggle full screen.
+/// The exit code is 0; 1 when the window or renderer could not start, the screenshot failed, or
+/// designer data failed during the run; kNoDisplayExitCode without a display.
+RunEnd runDesktop(engine::World& world, const DesktopOptions& options);
 
 }  // namespace app

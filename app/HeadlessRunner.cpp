@@ -1,48 +1,19 @@
 #include "app/HeadlessRunner.h"
 
 #include <cmath>
-#include <fstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "app/PlayScript.h"
+#include "app/RunReport.h"
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
 namespace app {
-namespace {
 
-nlohmann::json makeReport(engine::World& world, std::size_t logLinesAtStart, const std::string& error) {
-    nlohmann::json r;
-    r["scene"] = world.activeScene().name;
-    r["build_index"] = world.activeScene().buildIndex;
-    r["frames"] = world.time().frameCount;
-    r["simulated_seconds"] = world.time().realtimeSinceStartup;
-    r["game_seconds"] = world.time().time;
-    r["time_scale"] = world.time().timeScale;
-    r["objects"] = world.objectCount();
-    r["log_lines"] = engine::logLineCount() - logLinesAtStart;
-    r["state_hash"] = fmt::format("{:016x}", world.stateHash());
-    if (!error.empty()) r["error"] = error;
-    return r;
-}
-
-bool writeReport(const std::filesystem::path& file, const nlohmann::json& report) {
-    std::ofstream out(file);
-    if (!out) {
-        engine::logf("Cannot write the report to {}", file.string());
-        return false;
-    }
-    out << report.dump(2) << '\n';
-    return static_cast<bool>(out);
-}
-
-}  // namespace
-
-int runHeadless(engine::World& world, const HeadlessOptions& options) {
-    const std::size_t logAtStart = engine::logLineCount();
+RunEnd runHeadless(engine::World& world, const HeadlessOptions& options) {
     const auto totalFrames = static_cast<std::int64_t>(std::llround(options.maxSeconds / options.frameTime));
     const std::int64_t progressEvery = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::llround(1.0 / options.frameTime)));
     std::string error;
@@ -51,11 +22,12 @@ int runHeadless(engine::World& world, const HeadlessOptions& options) {
             if (options.script) options.script->applyDue(world, world.time().realtimeSinceStartup);
         } catch (const engine::LoadError& e) {
             error = e.what();
+            engine::log(error);
             break;
         }
         world.tick(options.frameTime);
         if (!world.lastLoadError().empty()) {
-            error = world.lastLoadError();
+            error = world.lastLoadError();  // already logged by the world
             break;
         }
         if (options.printProgress && (frame + 1) % progressEvery == 0) {
@@ -63,14 +35,10 @@ int runHeadless(engine::World& world, const HeadlessOptions& options) {
                          world.activeScene().name, world.time().frameCount, world.objectCount());
         }
     }
-    const nlohmann::json report = makeReport(world, logAtStart, error);
-    std::fprintf(stdout, "%s\n", report.dump(2).c_str());
-    if (!options.reportFile.empty() && !writeReport(options.reportFile, report)) return 1;
-    if (!error.empty()) {
-        engine::log(error);
-        return 1;
-    }
-    return 0;
+    RunEnd end;
+    end.error = error;
+    end.exitCode = error.empty() ? 0 : 1;
+    return end;
 }
 
 }  // namespace app

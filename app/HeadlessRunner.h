@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "app/RunReport.h"
+
 namespace engine {
 class World;
 }
@@ -16,13 +18,12 @@ class PlayScript;
 struct HeadlessOptions {
     double maxSeconds = 10.0;        ///< simulated real seconds to run
     float frameTime = 1.f / 60.f;    ///< fixed real frame time
-    std::filesystem::path reportFile;
     PlayScript* script = nullptr;
     bool printProgress = true;
 };
 
-/// Ticks a world with a fixed frame time, applying a play-test script, and writes the run report.
-/// Returns the process exit code: 0, or 1 when designer data failed to load during the run.
-int runHeadless(engine::World& world, const HeadlessOptions& options);
+/// Ticks a world with a fixed frame time, applying a play-test script. The exit code is 0, or 1 when
+/// designer data (a scene, a script action) failed during the run; main logs and reports the end.
+RunEnd runHeadless(engine::World& world, const HeadlessOptions& options);
 
 }  // namespace app

@@ -28,15 +28,19 @@ public:
         std::size_t index = 0;
     };
 
-    /// Reads and checks a script; throws engine::LoadError naming the file and the entry.
-    static PlayScript load(const std::filesystem::path& file);
-    static PlayScript fromJson(const nlohmann::json& list, const std::string& file);
+    /// Reads and checks a script: component, method and field names, argument kinds and field values
+    /// (those that are no references). Throws engine::LoadError naming the file and the entry. `world`
+    /// (optional) resolves the assets a field value names.
+    static PlayScript load(const std::filesystem::path& file, engine::World* world = nullptr);
+    static PlayScript fromJson(const nlohmann::json& list, const std::string& file, engine::World* world = nullptr);
 
     /// Applies every action due at `simulatedSeconds`. Throws engine::LoadError for an entry whose
     /// target does not exist when it is due.
     void applyDue(engine::World& world, double simulatedSeconds);
     bool finished() const { return m_next >= m_actions.size(); }
     const std::vector<Action>& actions() const { return m_actions; }
+    /// The actions timed after `seconds` (a run of that length never reaches them), in time order.
+    std::vector<const Action*> actionsAfter(double seconds) const;
 
 private:
     void apply(engine::World& world, const Action& a) const;

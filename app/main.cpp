@@ -1,26 +1,41 @@
 // The velstrand executable: the desktop game, or a headless run for tests and play-testing.
 
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <optional>
+
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <fmt/chrono.h>
 
 #include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
 #include "app/PlayScript.h"
 #include "ads/Reader.h"
+#include "app/RunReport.h"
+#include "game/LevelLaunch.h"
 #include "game/RegisterAll.h"
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/SceneInfo.h"
 #include "platform/core/World.h"
 #include "platform/web/Web.h"
 
 namespace {
 
+constexpr int kUsageError = 2;
+constexpr double kHeadlessDefaultSeconds = 10.0;
+
 struct Options {
     bool headless = false;
     std::string scene;
-    double maxSeconds = -1.0;
+    int level = 0;
+    std::optional<double> maxSeconds;
     std::uint64_t seed = 1;
     std::string dataDir;
     std::string assetsDir;
@@ -31,36 +46,92 @@ struct Options {
     bool fullscreen = false;
     int width = 1280;
     int height = 720;
+    bool sizeGiven = false;
     std::string adConfigHost;
     bool offline = false;
 };
 
+// CLI11's own range check prints the whole range of a double; this one says what is wanted.
+const CLI::Validator kPositive(
+    [](std::string& text) -> std::string {
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || *end != '\0' || !std::isfinite(v) || v <= 0) return "must be a positive number";
+        return {};
+    },
+    "> 0", "POSITIVE");
+
+const CLI::Validator kNotNegative(
+    [](std::string& text) -> std::string {
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || *end != '\0' || !std::isfinite(v) || v < 0) return "must be a number of seconds >= 0";
+        return {};
+    },
+    ">= 0", "NONNEGATIVE");
+
 void addOptions(CLI::App& cli, Options& o) {
     cli.add_flag("--headless", o.headless, "Run without a window, GL or sound device, at a fixed frame time of 1/60 s");
-    cli.add_option("--scene", o.scene, "Scene to start in (a name from assets/scenes; default: build index 0)");
-    cli.add_option("--max-seconds", o.maxSeconds, "Stop after this many simulated seconds (headless default 10)");
-    cli.add_option("--seed", o.seed, "Seed of the world's random source");
-    cli.add_option("--data-dir", o.dataDir, "Persistent data folder (default $XDG_DATA_HOME/velstrand)");
-    cli.add_option("--assets", o.assetsDir, "Assets folder (default: the game's own)");
-    cli.add_option("--report", o.reportFile, "Write the run report (JSON) to this file");
-    cli.add_option("--script", o.scriptFile, "Play-test script: a JSON list of timed actions");
-    cli.add_option("--screenshot", o.screenshotFile, "Render one frame to this PNG file, then quit");
-    cli.add_option("--screenshot-at", o.screenshotAt, "Simulated second at which --screenshot is taken");
-    cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
-    cli.add_option("--width", o.width, "Window width in pixels")->check(CLI::PositiveNumber);
-    cli.add_option("--height", o.height, "Window height in pixels")->check(CLI::PositiveNumber);
+    cli.add_option("--scene", o.scene, "Scene to start in: a name from assets/scenes (MainMenu or MainMenu.json)")
+        ->default_str("the first scene of assets/build.json");
+    cli.add_option("--level", o.level, "Start this level (1-based) as its level button does: store it and load the game scene")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--max-seconds", o.maxSeconds, "Stop after this many seconds (simulated when headless)")
+        ->check(kPositive)
+        ->default_str("10 headless; a window runs until it is closed");
+    cli.add_option("--seed", o.seed, "Seed of the world's random source")->capture_default_str();
+    cli.add_option("--data-dir", o.dataDir, "Persistent data folder (prefs, saves, log, caches)")
+        ->default_str("$XDG_DATA_HOME/velstrand, else ~/.local/share/velstrand");
+    cli.add_option("--assets", o.assetsDir, "Assets folder")->default_str("the game's own");
+    cli.add_option("--report", o.reportFile, "Write the run report (JSON) to this file at the end of the run");
+    cli.add_option("--script", o.scriptFile, "Play-test script: a JSON list of timed actions (window or headless)");
+    auto* shot = cli.add_option("--screenshot", o.screenshotFile, "Render the frame at --screenshot-at into this PNG, then quit");
+    cli.add_option("--screenshot-at", o.screenshotAt, "Second at which --screenshot is taken")
+        ->check(kNotNegative)
+        ->capture_default_str()
+        ->needs(shot);
+    cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen (F11 or Alt+Enter toggles it)");
+    auto* width = cli.add_option("--width", o.width, "Window width in pixels")->check(kPositive)->capture_default_str();
+    auto* height = cli.add_option("--height", o.height, "Window height in pixels")->check(kPositive)->capture_default_str();
     cli.add_option("--ad-config-host", o.adConfigHost,
                    "Host of the ad configuration server, HOST or HOST:PORT (kept in the preference store)")
         ->check([](const std::string& host) {
             return game::Reader::isValidHost(host) ? std::string() : "expected HOST or HOST:PORT, got '" + host + "'";
         });
     cli.add_flag("--offline", o.offline, "Report the network as not reachable: the game runs without ads");
+    cli.callback([&o, width, height] { o.sizeGiven = width->count() > 0 || height->count() > 0; });
+}
+
+// Combinations the parser cannot see; empty when the options make sense together.
+std::string checkOptions(const Options& o) {
+    if (o.headless && !o.screenshotFile.empty()) {
+        return "--screenshot needs the renderer, which --headless leaves out; drop --headless (without a display, "
+               "set SDL_VIDEODRIVER=offscreen)";
+    }
+    if (o.maxSeconds && !o.screenshotFile.empty() && o.screenshotAt > *o.maxSeconds) {
+        return fmt::format("--screenshot-at {} is after the end of the run (--max-seconds {})", o.screenshotAt, *o.maxSeconds);
+    }
+    return {};
 }
 
 std::string firstScene(const engine::World& world, const Options& o) {
-    if (!o.scene.empty()) return o.scene;
+    if (!o.scene.empty()) return engine::World::sceneNameOf(o.scene);
     if (!world.buildList().empty()) return world.buildList().front();
     return "MainMenu";
+}
+
+void logRunStart(const engine::World& world) {
+    const auto now = std::chrono::system_clock::now();
+    engine::logf("Velstrand {} started {:%Y-%m-%d %H:%M:%S} UTC, pid {}, data folder {}", VELSTRAND_VERSION,
+                 fmt::gmtime(std::chrono::system_clock::to_time_t(now)), static_cast<long>(::getpid()),
+                 world.dataDir().string());
+}
+
+void warnLateActions(const app::PlayScript& script, const std::string& file, double runSeconds) {
+    for (const app::PlayScript::Action* a : script.actionsAfter(runSeconds)) {
+        engine::logf("Script warning: {}: entry {} is due at {} s, after the end of the run ({} s); it will not run", file,
+                     a->index, a->at, runSeconds);
+    }
 }
 
 int run(const Options& o) {
@@ -71,32 +142,51 @@ int run(const Options& o) {
     wo.seed = o.seed;
     wo.headless = o.headless;
     engine::World world(wo);
-    engine::setLogFile(world.dataDir() / "velstrand.log");
+    engine::startRunLog(world.dataDir() / "velstrand.log");
+    logRunStart(world);
     game::addServices(world);
     if (!o.adConfigHost.empty()) world.prefs().setString(game::Reader::kHostKey, o.adConfigHost);
     if (o.offline) world.service<engine::web::Web>()->setOffline(true);
+    const int loggedScenes = 0;
+    world.sceneLoaded.subscribe(&loggedScenes, [](const engine::SceneInfo& s, engine::LoadMode) {
+        engine::logf("Scene {} loaded (build index {})", s.name, s.buildIndex);
+    });
 
     app::PlayScript script;
-    if (!o.scriptFile.empty()) script = app::PlayScript::load(o.scriptFile);
-    const std::string scene = firstScene(world, o);
-    engine::logf("Loading scene {}", scene);
+    if (!o.scriptFile.empty()) {
+        script = app::PlayScript::load(o.scriptFile, &world);
+        const std::optional<double> runSeconds = o.headless ? std::optional(o.maxSeconds.value_or(kHeadlessDefaultSeconds))
+                                                            : o.maxSeconds;
+        if (runSeconds) warnLateActions(script, o.scriptFile, *runSeconds);
+    }
+    const std::string scene = o.level > 0 ? game::prepareLevelStart(world, o.level) : firstScene(world, o);
     world.loadSceneNow(scene);
 
+    app::RunEnd end;
     if (!o.headless) {
         app::DesktopOptions d;
         d.width = o.width;
         d.height = o.height;
         d.fullscreen = o.fullscreen;
+        d.sizeGiven = o.sizeGiven;
         d.screenshotFile = o.screenshotFile;
         d.screenshotAt = o.screenshotFile.empty() ? -1.0 : o.screenshotAt;
-        d.maxSeconds = o.maxSeconds;
-        return app::runDesktop(world, d);
+        d.maxSeconds = o.maxSeconds.value_or(-1.0);
+        d.script = o.scriptFile.empty() ? nullptr : &script;
+        end = app::runDesktop(world, d);
+    } else {
+        app::HeadlessOptions ho;
+        ho.maxSeconds = o.maxSeconds.value_or(kHeadlessDefaultSeconds);
+        ho.script = o.scriptFile.empty() ? nullptr : &script;
+        end = app::runHeadless(world, ho);
     }
-    app::HeadlessOptions ho;
-    ho.maxSeconds = o.maxSeconds > 0 ? o.maxSeconds : 10.0;
-    ho.reportFile = o.reportFile;
-    ho.script = o.scriptFile.empty() ? nullptr : &script;
-    return app::runHeadless(world, ho);
+    engine::logf("Exit {} after {} frames, {:.2f} s", end.exitCode, world.time().frameCount, world.time().realtimeSinceStartup);
+    if (end.ranFrames) {
+        const nlohmann::json report = app::makeReport(world, end.error, end.fps);
+        if (o.headless) std::fprintf(stdout, "%s\n", report.dump(2).c_str());
+        if (!o.reportFile.empty() && !app::writeReport(o.reportFile, report) && end.exitCode == 0) return 1;
+    }
+    return end.exitCode;
 }
 
 }  // namespace
@@ -105,11 +195,28 @@ int main(int argc, char** argv) {
     CLI::App cli{"Velstrand: fight on foot, transform into a jet, clear the level."};
     Options options;
     addOptions(cli, options);
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        cli.exit(e);
+        return kUsageError;
+    }
+    if (const std::string problem = checkOptions(options); !problem.empty()) {
+        std::fprintf(stderr, "velstrand: %s\n", problem.c_str());
+        return kUsageError;
+    }
     try {
         return run(options);
     } catch (const engine::LoadError& e) {
         engine::log(e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        // Loaders turn bad data into a LoadError; anything else is still one clear line and a failed run.
+        engine::logf("Run failed: {}", e.what());
         return 1;
     }
 }

@@ -2,6 +2,12 @@
 
 #include "ads/register.h"
 #include "audio_fx/registerEffects.h"
+#include "audio_fx/register.h"
+#include "game/ReportFields.h"
+#include "level/register.h"
+#include "ui/register.h"
+
+#include "enemies/register.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/register.h"
 #include "platform/audio/Audio.h"
@@ -49,6 +55,11 @@ void registerAll() {
     engine::adnet::registerAdnet();
     registerPlayer();
     registerEffects();
+    registerAudioFx();
+    registerLevel();
+    registerMenus();
+    registerLevelReportFields();
+    registerEnemies();
     registerAds();
 }
 

@@ -8,6 +8,7 @@
 #include "player/Projectile.h"
 #include "player/ProjectileController.h"
 #include "player/RangeAttackController.h"
+#include "player/TransformGameObject.h"
 #include "player/myProjectile.h"
 
 namespace game {
@@ -24,6 +25,7 @@ void registerPlayer() {
     r.component<ProjectileController>("ProjectileController");
     r.component<MyAttackScript>("MyAttackScript");
     r.component<RangeAttackController>("RangeAttackController");
+    r.component<TransformGameObject>("TransformGameObject");
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "platform/audio/AlMixer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include <AL/al.h>
@@ -9,6 +10,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
+#include "platform/core/QuietStderr.h"
 
 namespace engine::audio {
 
@@ -63,7 +65,12 @@ std::unique_ptr<AlMixer> AlMixer::open(bool allowDevice, int voices, int loopbac
     const ALCint sourceAttrs[] = {ALC_MONO_SOURCES, voices, ALC_STEREO_SOURCES, 0, 0};
 
     if (allowDevice) {
-        impl.device = alcOpenDevice(nullptr);
+        {
+            // OpenAL Soft's own error lines go too (a user's ALSOFT_LOGLEVEL is kept).
+            ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+            QuietStderr quiet;
+            impl.device = alcOpenDevice(nullptr);
+        }
         if (impl.device) {
             impl.context = alcCreateContext(impl.device, sourceAttrs);
             if (!impl.context) {

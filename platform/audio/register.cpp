@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Assets.h"
 #include "platform/core/LoadError.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
 
@@ -17,11 +18,11 @@ namespace {
 std::shared_ptr<AudioClip> loadClip(const std::string& path, World& world) {
     const std::filesystem::path given = world.assets().file(path);
     const std::string name = given.stem().string();
-    if (given.has_extension() && std::filesystem::exists(given)) return AudioClip::loadFile(given, name);
+    if (given.has_extension() && Paths::isFile(given)) return AudioClip::loadFile(given, name);
     for (const char* extension : {".wav", ".ogg"}) {
         std::filesystem::path file = given;
         file += extension;
-        if (std::filesystem::exists(file)) return AudioClip::loadFile(file, name);
+        if (Paths::isFile(file)) return AudioClip::loadFile(file, name);
     }
     throw LoadError(path + ": no audio clip; expected " + given.string() + ".wav or .ogg");
 }

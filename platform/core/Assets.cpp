@@ -5,6 +5,7 @@
 
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Registry.h"
 
 namespace engine {
@@ -26,7 +27,8 @@ nlohmann::json Assets::readJson(const std::filesystem::path& file) const {
     if (!in) throw LoadError(file.string() + ": file not found");
     try {
         return nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Parse errors and numbers beyond a double (1e400) alike.
         throw LoadError(file.string() + ": malformed JSON: " + e.what());
     }
 }
@@ -49,7 +51,7 @@ std::shared_ptr<void> Assets::load(std::type_index type, const std::string& path
 
 std::shared_ptr<void> Assets::tryLoad(std::type_index type, const std::string& path) {
     const std::filesystem::path jsonFile = file(path + ".json");
-    if (!loaders().contains(type) && !std::filesystem::exists(jsonFile)) return nullptr;
+    if (!loaders().contains(type) && !Paths::isFile(jsonFile)) return nullptr;
     try {
         return load(type, path);
     } catch (const LoadError& e) {

@@ -55,6 +55,11 @@ void FieldCodec<BoundEvent>::read(BoundEvent& e, const nlohmann::json& j, LoadCo
         if (!entry.is_object() || !entry.contains("target") || !entry.contains("method")) {
             ctx.fail("a call needs \"target\" and \"method\"");
         }
+        // Only texts are read from here on; a nested value is never copied (nor recursed into).
+        if (!entry["target"].is_string()) ctx.fail("\"target\" must be an object path");
+        if (!entry["method"].is_string()) ctx.fail("\"method\" must name a method");
+        if (entry.contains("component") && !entry["component"].is_string()) ctx.fail("\"component\" must name a component type");
+        if (entry.contains("arg") && entry["arg"].is_structured()) ctx.fail("\"arg\" must be a bool, a number or a text");
         BoundEvent::Call call;
         call.methodName = entry["method"].get<std::string>();
         if (entry.contains("arg")) call.arg = argFromJson(entry["arg"]);
@@ -73,7 +78,9 @@ void FieldCodec<BoundEvent>::read(BoundEvent& e, const nlohmann::json& j, LoadCo
             } else {
                 call.method = registry().findMethod(*c, call.methodName);
                 if (!call.method) {
-                    ctx.fail("unknown method '" + call.methodName + "' on " + c->typeName());
+                    std::vector<std::string> names = c->typeInfo() ? c->typeInfo()->methodNames() : std::vector<std::string>{};
+                    names.insert(names.begin(), "setEnabled");
+                    ctx.fail("unknown method '" + call.methodName + "' on " + c->typeName() + "; " + validNames(names));
                 }
                 Arg converted;
                 if (!std::holds_alternative<std::monostate>(call.arg) && !convertArg(call.arg, call.method->arg, converted)) {

@@ -4,6 +4,8 @@
 // bindable methods. Included by Registry.h; not meant to be included on its own.
 
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -28,7 +30,10 @@ const TypeInfo* registeredType(std::type_index type);
 const EnumInfo* registeredEnum(std::type_index type);
 void readRecordFields(const TypeInfo& type, void* owner, const nlohmann::json& j, LoadContext& ctx);
 void copyRecordFields(const TypeInfo& type, const void* source, void* destination, CopyContext& ctx);
+/// A number that fits a float; fails the load for a non-number or one out of range (1e39).
 float readNumber(const nlohmann::json& j, LoadContext& ctx);
+/// A whole number within [min, max]; fails the load otherwise.
+std::int64_t readInteger(const nlohmann::json& j, LoadContext& ctx, std::int64_t min, std::int64_t max);
 Vec4 readVector(const nlohmann::json& j, LoadContext& ctx, int size);
 Quat readRotation(const nlohmann::json& j, LoadContext& ctx);
 int readEnum(const nlohmann::json& j, LoadContext& ctx, const EnumInfo* info);
@@ -42,8 +47,11 @@ struct FieldCodec {
             if (!j.is_boolean()) ctx.fail("expected true or false");
             value = j.get<bool>();
         } else if constexpr (std::is_integral_v<T>) {
-            if (!j.is_number_integer()) ctx.fail("expected a whole number");
-            value = j.get<T>();
+            using Limits = std::numeric_limits<T>;
+            constexpr std::int64_t kMax = static_cast<std::uint64_t>(Limits::max()) > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+                                              ? std::numeric_limits<std::int64_t>::max()
+                                              : static_cast<std::int64_t>(Limits::max());
+            value = static_cast<T>(readInteger(j, ctx, static_cast<std::int64_t>(Limits::min()), kMax));
         } else if constexpr (std::is_floating_point_v<T>) {
             value = static_cast<T>(readNumber(j, ctx));
         } else if constexpr (std::is_enum_v<T>) {

@@ -1,9 +1,15 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -42,6 +48,42 @@ void setLogFile(const std::filesystem::path& path) {
     std::lock_guard lock(s.mutex);
     if (s.file.is_open()) s.file.close();
     if (!path.empty()) s.file.open(path, std::ios::app);
+}
+
+bool startRunLog(const std::filesystem::path& file, int keepRuns) {
+    namespace fs = std::filesystem;
+    auto numbered = [&](int n) {
+        fs::path p = file;
+        p += "." + std::to_string(n);
+        return p;
+    };
+    fs::path lockFile = file;
+    lockFile += ".lock";
+    const int lockFd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd >= 0) {
+        while (::flock(lockFd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    std::error_code ec;
+    fs::remove(numbered(std::max(1, keepRuns - 1)), ec);
+    for (int n = std::max(1, keepRuns - 1) - 1; n >= 1; --n) fs::rename(numbered(n), numbered(n + 1), ec);
+    if (keepRuns > 1) {
+        fs::rename(file, numbered(1), ec);
+    } else {
+        fs::remove(file, ec);
+    }
+    bool ok = false;
+    {
+        LogState& s = state();
+        std::lock_guard lock(s.mutex);
+        if (s.file.is_open()) s.file.close();
+        s.file.clear();
+        s.file.open(file, std::ios::out | std::ios::trunc);
+        ok = s.file.is_open();
+    }
+    if (lockFd >= 0) ::close(lockFd);  // closing releases the lock
+    if (!ok) logf("Log: cannot write {}; the log goes to stderr only", file.string());
+    return ok;
 }
 
 void setLogToStderr(bool enabled) {

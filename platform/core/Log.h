@@ -20,6 +20,12 @@ void logf(fmt::format_string<Args...> format, Args&&... args) {
 
 /// Opens (appends to) the log file; an empty path closes it.
 void setLogFile(const std::filesystem::path& path);
+/// Starts a run's own log file: `file` is renamed to `file.1` (`file.1` to `file.2` ..., keeping
+/// `keepRuns` files in all, the oldest dropped) and a new `file` is opened for this run alone. The
+/// rotation holds a lock (`file.lock`), so instances starting together on one folder each get a file
+/// of their own; a run still writing when a later one starts goes on in its renamed file. Answers false
+/// (and logs why) when the file cannot be opened; the log then goes to stderr only.
+bool startRunLog(const std::filesystem::path& file, int keepRuns = 5);
 /// Turns the stderr copy of the log on or off (tests keep their output quiet).
 void setLogToStderr(bool enabled);
 /// Number of lines logged since the process started.

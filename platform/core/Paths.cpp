@@ -55,6 +55,11 @@ bool syncFolder(const fs::path& folder, int& error) {
 
 }  // namespace
 
+bool Paths::isFile(const fs::path& file) noexcept {
+    std::error_code ec;
+    return fs::is_regular_file(file, ec);
+}
+
 fs::path Paths::resolveDataDir(const fs::path& explicitDir) {
     fs::path dir;
     if (!explicitDir.empty()) {

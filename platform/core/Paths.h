@@ -27,6 +27,10 @@ public:
     /// (a read error other than absence is logged).
     static std::optional<std::string> readFile(const std::filesystem::path& file);
 
+    /// Whether `file` is a regular file; false (never an exception) for any error, such as a name longer
+    /// than the file system allows.
+    static bool isFile(const std::filesystem::path& file) noexcept;
+
     /// The folder's name inside the XDG data folder.
     static constexpr std::string_view kAppFolder = "velstrand";
 };

@@ -1,6 +1,12 @@
 #include "platform/core/Registry.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
@@ -51,6 +57,44 @@ bool TypeInfo::isA(const TypeInfo& other) const {
         if (t == &other) return true;
     }
     return false;
+}
+
+namespace {
+
+template <class Member>
+std::vector<std::string> collectNames(const TypeInfo* type, Member member) {
+    std::vector<std::string> names;
+    for (const TypeInfo* t = type; t; t = t->base) {
+        for (const auto& entry : t->*member) names.push_back(entry.name);
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+}  // namespace
+
+std::vector<std::string> TypeInfo::fieldNames() const { return collectNames(this, &TypeInfo::fields); }
+std::vector<std::string> TypeInfo::methodNames() const { return collectNames(this, &TypeInfo::methods); }
+
+std::vector<std::string> EnumInfo::names() const {
+    std::vector<std::string> out;
+    for (const auto& [n, v] : values) out.push_back(n);
+    return out;
+}
+
+std::string validNames(const std::vector<std::string>& names) {
+    if (names.empty()) return "valid: none";
+    return fmt::format("valid: {}", fmt::join(names, ", "));
+}
+
+std::vector<std::string> Registry::componentNames() const {
+    std::vector<std::string> names;
+    for (const auto& t : m_types) {
+        if (t->isComponent) names.push_back(t->name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 TypeInfo& Registry::add(std::string name, std::type_index type) {
@@ -106,7 +150,7 @@ void Registry::readFields(const TypeInfo& type, void* owner, const nlohmann::jso
         if (skip) continue;
         const FieldInfo* f = type.field(key);
         FieldScope scope(ctx, key);
-        if (!f) ctx.fail("unknown field of " + type.name);
+        if (!f) ctx.fail("unknown field of " + type.name + "; " + validNames(type.fieldNames()));
         f->read(owner, it.value(), ctx);
     }
 }
@@ -131,7 +175,7 @@ void Registry::readComponent(Component& c, const nlohmann::json& fields, LoadCon
                 break;
             }
         }
-        if (!found) ctx.fail("unknown field of " + type->name);
+        if (!found) ctx.fail("unknown field of " + type->name + "; " + validNames(type->fieldNames()));
     }
 }
 
@@ -184,7 +228,19 @@ void copyRecordFields(const TypeInfo& type, const void* source, void* destinatio
 
 float readNumber(const nlohmann::json& j, LoadContext& ctx) {
     if (!j.is_number()) ctx.fail("expected a number");
-    return j.get<float>();
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+        ctx.fail("the number is out of range");
+    }
+    return static_cast<float>(d);
+}
+
+std::int64_t readInteger(const nlohmann::json& j, LoadContext& ctx, std::int64_t min, std::int64_t max) {
+    if (!j.is_number_integer()) ctx.fail("expected a whole number");
+    const bool tooLarge = j.is_number_unsigned() && j.get<std::uint64_t>() > static_cast<std::uint64_t>(max);
+    const std::int64_t v = tooLarge ? max : j.get<std::int64_t>();
+    if (tooLarge || v < min || v > max) ctx.fail(fmt::format("expected a whole number from {} to {}", min, max));
+    return v;
 }
 
 Vec4 readVector(const nlohmann::json& j, LoadContext& ctx, int size) {
@@ -203,14 +259,21 @@ Quat readRotation(const nlohmann::json& j, LoadContext& ctx) {
 }
 
 int readEnum(const nlohmann::json& j, LoadContext& ctx, const EnumInfo* info) {
-    if (j.is_number_integer()) return j.get<int>();
+    if (j.is_number_integer()) {
+        const int v = static_cast<int>(readInteger(j, ctx, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        if (!info) return v;
+        for (const auto& [n, value] : info->values) {
+            if (value == v) return v;
+        }
+        ctx.fail(fmt::format("{} is not a value of {}; {}", v, info->name, validNames(info->names())));
+    }
     if (!j.is_string()) ctx.fail("expected an enumeration name or number");
     if (!info) ctx.fail("this enumeration has no registered names");
     const std::string name = j.get<std::string>();
     for (const auto& [n, v] : info->values) {
         if (n == name) return v;
     }
-    ctx.fail("'" + name + "' is not a value of " + info->name);
+    ctx.fail("'" + name + "' is not a value of " + info->name + "; " + validNames(info->names()));
 }
 
 namespace {
@@ -244,9 +307,12 @@ Component* resolveComponentRef(const nlohmann::json& j, LoadContext& ctx, const 
     SceneObject* o = resolveObjectRef(j, ctx);
     const TypeInfo* named = wanted;
     if (j.is_object() && j.contains("component")) {
+        if (!j["component"].is_string()) ctx.fail("\"component\" must name a component type");
         const std::string typeName = j["component"].get<std::string>();
         named = registry().find(typeName);
-        if (!named || !named->isComponent) ctx.fail("unknown component type '" + typeName + "'");
+        if (!named || !named->isComponent) {
+            ctx.fail("unknown component type '" + typeName + "'; " + validNames(registry().componentNames()));
+        }
     }
     for (const auto& c : o->components()) {
         if (named && !c->typeInfo()) continue;

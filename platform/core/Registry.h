@@ -84,11 +84,20 @@ struct TypeInfo {
     const FieldInfo* field(std::string_view fieldName) const;
     const MethodInfo* method(std::string_view methodName) const;
     bool isA(const TypeInfo& other) const;
+    /// The names of the fields and of the methods, the registered bases' included, sorted.
+    std::vector<std::string> fieldNames() const;
+    std::vector<std::string> methodNames() const;
 };
+
+/// "valid: a, b, c" (or "valid: none"): the tail of an error about a name that does not exist.
+std::string validNames(const std::vector<std::string>& names);
 
 struct EnumInfo {
     std::string name;
     std::vector<std::pair<std::string, int>> values;
+
+    /// The value names in their declared order.
+    std::vector<std::string> names() const;
 };
 
 template <class T>
@@ -112,6 +121,9 @@ public:
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index type) const;
     const EnumInfo* findEnum(std::type_index type) const;
+
+    /// The names of every registered component type, sorted.
+    std::vector<std::string> componentNames() const;
 
     /// Creates a registered component by type name; null for an unknown name.
     std::unique_ptr<Component> createComponent(std::string_view typeName) const;

@@ -161,7 +161,7 @@ void SceneLoader::createComponents(Pending& p) {
         }
         if (!target) {
             auto created = registry().createComponent(type);
-            if (!created) ctx.fail("unknown component type '" + type + "'");
+            if (!created) ctx.fail("unknown component type '" + type + "'; " + validNames(registry().componentNames()));
             target = created.get();
             target->m_object = p.object;
             p.object->m_components.push_back(std::move(created));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/LoadError.h"
@@ -46,14 +48,14 @@ World::World(WorldOptions options) : m_headless(options.headless), m_random(opti
     m_dataDir = Paths::resolveDataDir(options.dataDir);
     m_prefs = std::make_unique<Prefs>(m_dataDir / "prefs.sqlite");
     const auto buildFile = m_assets->file("build.json");
-    if (std::filesystem::exists(buildFile)) {
+    if (Paths::isFile(buildFile)) {
         const nlohmann::json build = m_assets->readJson(buildFile);
         if (!build.contains("scenes") || !build["scenes"].is_array()) {
             throw LoadError(buildFile.string() + ": expected {\"scenes\": [names in build order]}");
         }
         for (const auto& s : build["scenes"]) {
             const std::string name = s.is_string() ? s.get<std::string>() : std::string();
-            if (name.empty() || !std::filesystem::exists(m_assets->file("scenes/" + name + ".json"))) {
+            if (name.empty() || !Paths::isFile(m_assets->file("scenes/" + name + ".json"))) {
                 throw LoadError(buildFile.string() + ": scene '" + name + "' is not in scenes/");
             }
             m_buildList.push_back(name);
@@ -292,7 +294,7 @@ SceneObject* World::templateObject(std::string_view pathIn) {
     if (path.find('/') == std::string::npos) path = "templates/" + path;
     if (auto it = m_templates.find(path); it != m_templates.end()) return it->second;
     const auto file = m_assets->file(path + ".json");
-    if (!std::filesystem::exists(file)) return nullptr;
+    if (!Paths::isFile(file)) return nullptr;
     if (m_templatesBeingBuilt.contains(path)) {
         throw LoadError(file.string() + ": template '" + path + "' contains an instance of itself");
     }
@@ -609,9 +611,25 @@ int World::buildIndexOf(std::string_view sceneName) const {
     return -1;
 }
 
+bool World::sceneExists(std::string_view name) const {
+    return !name.empty() && Paths::isFile(m_assets->file("scenes/" + std::string(name) + ".json"));
+}
+
+std::string World::buildListText() const {
+    return m_buildList.empty() ? std::string("the build list is empty")
+                               : fmt::format("scenes of the build list: {}", fmt::join(m_buildList, ", "));
+}
+
+std::string World::sceneNameOf(std::string_view given) {
+    // "MainMenu.json" and "assets/scenes/MainMenu.json" both mean the scene "MainMenu".
+    const std::filesystem::path p{std::string(given)};
+    if (p.extension() == ".json") return p.stem().string();
+    return std::string(given);
+}
+
 void World::loadScene(std::string_view name) {
-    if (!std::filesystem::exists(m_assets->file("scenes/" + std::string(name) + ".json"))) {
-        logf("Scene '{}' couldn't be loaded: it is not in assets/scenes", name);
+    if (!sceneExists(name)) {
+        logf("Scene '{}' couldn't be loaded: it is not in assets/scenes; {}", name, buildListText());
         return;
     }
     m_pendingLoad = {std::string(name), nullptr, nullptr};
@@ -629,8 +647,8 @@ std::shared_ptr<SceneLoadOperation> World::loadSceneInBackground(std::string_vie
     auto op = std::make_shared<SceneLoadOperation>();
     op->sceneName = std::string(name);
     op->allowActivation = true;
-    if (!std::filesystem::exists(m_assets->file("scenes/" + op->sceneName + ".json"))) {
-        logf("Scene '{}' couldn't be loaded: it is not in assets/scenes", name);
+    if (!sceneExists(op->sceneName)) {
+        logf("Scene '{}' couldn't be loaded: it is not in assets/scenes; {}", name, buildListText());
         op->isDone = true;
         return op;
     }
@@ -696,6 +714,7 @@ void World::unloadCurrentScene() {
 
 void World::loadSceneNow(std::string_view name) {
     const auto file = m_assets->file("scenes/" + std::string(name) + ".json");
+    if (!sceneExists(name)) throw LoadError(file.string() + ": file not found; " + buildListText());
     const nlohmann::json scene = m_assets->readJson(file);
     loadSceneFromJson(scene, name, file.string());
 }

@@ -101,6 +101,12 @@ public:
     void loadSceneFromJson(const nlohmann::json& scene, std::string_view name, std::string_view file = "(inline)");
     const SceneInfo& activeScene() const { return m_activeScene; }
     const std::vector<std::string>& buildList() const { return m_buildList; }
+    /// Whether `assets/scenes/<name>.json` exists (false for names the file system refuses).
+    bool sceneExists(std::string_view name) const;
+    /// "scenes of the build list: A, B, C", for messages about a scene that does not exist.
+    std::string buildListText() const;
+    /// The scene a command-line name means: "MainMenu.json" and "scenes/MainMenu.json" are "MainMenu".
+    static std::string sceneNameOf(std::string_view given);
     int buildIndexOf(std::string_view sceneName) const;
     Event<const SceneInfo&, LoadMode> sceneLoaded;
     Event<const SceneInfo&> sceneUnloaded;

@@ -4,6 +4,7 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/LoadError.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
 #include "platform/data/Image.h"
@@ -33,7 +34,7 @@ namespace {
 std::shared_ptr<Texture> loadTexture(const std::string& path, World& world) {
     for (const char* extension : {".png", ".jpg", ".jpeg"}) {
         const std::filesystem::path file = world.assets().file(path + extension);
-        if (!std::filesystem::exists(file)) continue;
+        if (!Paths::isFile(file)) continue;
         auto decoded = Image::decodeFile(file);
         if (!decoded) throw LoadError(file.string() + ": not a decodable image of at most " +
                                       std::to_string(Image::kMaxPixels) + " pixels; re-export it as PNG");

@@ -1,24 +1,51 @@
 #include "platform/render/Window.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/QuietStderr.h"
 
 namespace engine::render {
 namespace {
 
 int g_openWindows = 0;
+constexpr const char* kNoDisplay = "no display: run with --headless, or set SDL_VIDEODRIVER=offscreen for screenshots";
 
 }  // namespace
 
-std::unique_ptr<Window> Window::open(const WindowOptions& options) {
+std::unique_ptr<Window> Window::open(const WindowOptions& options, OpenFailure* failure) {
+    if (failure) *failure = OpenFailure::Other;
     if (g_openWindows > 0) {
         log("Window: a window is already open; close it before opening another");
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        logf("Window: no video device ({}); run with --headless, or set SDL_VIDEODRIVER=offscreen", SDL_GetError());
+    const char* chosenDriver = std::getenv("SDL_VIDEODRIVER");
+    const bool userChoseDriver = chosenDriver && *chosenDriver;
+    int initResult = 0;
+    {
+        QuietStderr quiet;  // the display libraries' own complaints; SDL_GetError keeps the reason
+        initResult = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (initResult != 0) {
+        if (!userChoseDriver) {
+            log(kNoDisplay);
+            if (failure) *failure = OpenFailure::NoDisplay;
+        } else {
+            logf("Window: no video device ({}); run with --headless, or set SDL_VIDEODRIVER=offscreen", SDL_GetError());
+        }
+        return nullptr;
+    }
+    // SDL falls back to its offscreen driver when no display answers; the user would get a window
+    // nobody sees that never ends. Only a user who asks for it (screenshots, CI) gets that.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!userChoseDriver && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        log(kNoDisplay);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (failure) *failure = OpenFailure::NoDisplay;
         return nullptr;
     }
     SDL_GL_ResetAttributes();
@@ -70,7 +97,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     window->m_glDescription = std::string(version ? version : "?") + " on " + (renderer ? renderer : "?");
+    window->m_fullscreen = options.fullscreen;
     ++g_openWindows;
+    if (failure) *failure = OpenFailure::None;
     return window;
 }
 
@@ -98,6 +127,12 @@ Window::Events Window::poll(EventSink sink, void* context) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     events.resized = true;
+                    events.exposed = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    events.exposed = true;
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
                     events.quit = true;
@@ -106,9 +141,30 @@ Window::Events Window::poll(EventSink sink, void* context) {
                     break;
             }
         }
+        if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+            const SDL_Keycode key = e.key.keysym.sym;
+            const bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
+            if (key == SDLK_F11 || altEnter) {
+                setFullscreen(!m_fullscreen);
+                events.exposed = true;
+                continue;  // the game does not also see the Enter of Alt+Enter
+            }
+            if (key == SDLK_F3) {
+                events.overlayToggled = true;
+                continue;
+            }
+        }
         if (sink) sink(context, &e);
     }
     return events;
+}
+
+void Window::setFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(m_window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        logf("Window: full screen could not be {} ({})", on ? "entered" : "left", SDL_GetError());
+        return;
+    }
+    m_fullscreen = on;
 }
 
 void Window::swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_window)); }

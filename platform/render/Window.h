@@ -26,19 +26,29 @@ public:
         bool focusLost = false;
         bool focusGained = false;
         bool resized = false;
+        bool exposed = false;          ///< the window's image must be drawn again (uncovered, restored)
+        bool overlayToggled = false;   ///< F3: the frame-time overlay was asked for or away
     };
+    /// Why `open` gave no window.
+    enum class OpenFailure { None, NoDisplay, Other };
     /// Receives every raw platform event (an `SDL_Event*`) for the input service.
     using EventSink = void (*)(void* context, const void* platformEvent);
 
     /// Opens the window and makes its context current; null (and one log line saying why) when no
     /// window or GL 3.3 context can be had.
-    static std::unique_ptr<Window> open(const WindowOptions& options);
+    /// With no usable display and no SDL_VIDEODRIVER chosen by the user, it fails with NoDisplay
+    /// rather than falling back to an invisible window.
+    static std::unique_ptr<Window> open(const WindowOptions& options, OpenFailure* failure = nullptr);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    /// Drains the platform's event queue, handing each event to `sink` (may be null).
+    /// Drains the platform's event queue, handing each event to `sink` (may be null). F11 and
+    /// Alt+Enter toggle full screen here, for every scene.
     Events poll(EventSink sink, void* context);
+    /// Desktop-sized full screen on or off; the windowed size stays what it was.
+    void setFullscreen(bool on);
+    bool fullscreen() const { return m_fullscreen; }
     /// Shows the frame drawn into the default framebuffer.
     void swap();
     /// Size of the drawable area in pixels (differs from the window size on high-density screens).
@@ -54,6 +64,7 @@ private:
     void* m_window = nullptr;   // SDL_Window*
     void* m_context = nullptr;  // SDL_GLContext
     bool m_focused = true;
+    bool m_fullscreen = false;
     std::string m_glDescription;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 
@@ -63,6 +64,51 @@ TEST_F(RunnerTest, SameSeedAndInputsReplayTheSameRun) {
     EXPECT_EQ(hashes[0], hashes[1]);
 }
 
+TEST_F(RunnerTest, WindowRunPlaysTheScriptAndReportsFps) {
+    writeScript(R"([{"at": 0.3, "target": "Menu", "component": "SceneSwitcher", "method": "load", "arg": "Other"}])");
+    const std::string args = "--assets " + assets + " --data-dir " + (dir / "data").string() +
+                             " --scene Start --max-seconds 1 --script " + (dir / "script.json").string() + " --report " +
+                             (dir / "r.json").string();
+    const RunResult r = runVelstrand(args, "SDL_VIDEODRIVER=offscreen");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto rep = report();
+    EXPECT_EQ(rep["scene"], "Other");
+    ASSERT_TRUE(rep.contains("fps")) << rep.dump();
+    EXPECT_GT(rep["fps"].get<double>(), 0.0);
+    EXPECT_NE(r.output.find("Scene Other loaded (build index 1)"), std::string::npos) << r.output;
+}
+
+TEST_F(RunnerTest, WithoutADisplayAWindowRunSaysSoAndExitsWithCode2) {
+    const RunResult r = runVelstrand("--assets " + assets + " --data-dir " + (dir / "data").string() + " --scene Start",
+                                     "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("no display: run with --headless, or set SDL_VIDEODRIVER=offscreen for screenshots"), std::string::npos)
+        << r.output;
+}
+
+TEST_F(RunnerTest, EachRunLogsItsStartAndEndIntoAFileOfItsOwnAndKeepsTheLastRuns) {
+    for (int run = 0; run < 7; ++run) {
+        const RunResult r = runVelstrand(common() + " --scene Start --max-seconds 0.5 --report " + (dir / "r.json").string());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+    }
+    std::vector<std::string> lines;
+    {
+        std::ifstream in(dir / "data" / "velstrand.log");
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+    }
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_TRUE(lines.front().starts_with("Velstrand ")) << lines.front();
+    for (const char* part : {" UTC, pid ", ", data folder "}) EXPECT_NE(lines.front().find(part), std::string::npos) << lines.front();
+    EXPECT_NE(lines.front().find((dir / "data").string()), std::string::npos) << lines.front();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Scene Start loaded (build index 0)"), lines.end());
+    EXPECT_TRUE(lines.back().starts_with("Exit 0 after 30 frames")) << lines.back();
+    EXPECT_EQ(report()["log_lines"].get<std::size_t>(), lines.size()) << "every line of the run, its exit line too";
+    for (int kept = 1; kept <= 4; ++kept) {
+        EXPECT_TRUE(std::filesystem::exists(dir / "data" / ("velstrand.log." + std::to_string(kept)))) << kept;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "data" / "velstrand.log.5")) << "older runs are dropped";
+}
+
 struct BadRun {
     const char* name;
     const char* args;        // after the common options
@@ -89,7 +135,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadRun{"misspelt field", "--scene Misspelt", "", "Misspelt.json: object 'Root/Gate': field 'sceneNmae'"},
         BadRun{"malformed json", "--scene Malformed", "", "Malformed.json: malformed JSON"},
-        BadRun{"missing scene", "--scene Nowhere", "", "Nowhere.json: file not found"},
+        BadRun{"missing scene", "--scene Nowhere", "", "Nowhere.json: file not found; scenes of the build list: Start, Other"},
+        BadRun{"script field of the wrong type", "--scene Start",
+               R"([{"at": 0.5, "target": "Menu", "component": "SceneSwitcher", "method": "reload"},
+                   {"at": 0.5, "target": "Menu", "component": "Text", "field": "fontSize", "value": "large"}])",
+               "entry 1: field 'fontSize': expected a whole number"},
+        BadRun{"script names a valid method list", "--scene Start", R"([{"at": 0, "target": "Menu", "component": "SceneSwitcher", "method": "Load"}])",
+               "unknown method 'Load' of SceneSwitcher; valid: load, loadIndex, reload"},
+        BadRun{"script method that is no text", "--scene Start", R"([{"at": 0, "target": "Menu", "component": "SceneSwitcher", "method": {"a": 1}}])",
+               "entry 0: \"method\" must name a method"},
+        BadRun{"script argument beyond int", "--scene Start",
+               R"([{"at": 0, "target": "Menu", "component": "SceneSwitcher", "method": "loadIndex", "arg": 1e30}])",
+               "method 'loadIndex' takes int"},
         BadRun{"unknown method", "--scene Start", R"([{"at": 0, "target": "Menu", "component": "SceneSwitcher", "method": "lode"}])",
                "entry 0: unknown method 'lode'"},
         BadRun{"unknown target", "--scene Start", R"([{"at": 0.2, "target": "Nobody", "component": "SceneSwitcher", "method": "reload"}])",
@@ -102,6 +159,53 @@ INSTANTIATE_TEST_SUITE_P(
         for (char& c : n) if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return n;
     });
+
+struct OptionCase {
+    const char* args;
+    const char* mustMention;
+};
+
+class OptionErrorTest : public RunnerTest, public ::testing::WithParamInterface<OptionCase> {};
+
+// Options that cannot work stop at once with exit code 2, before any window or world.
+TEST_P(OptionErrorTest, ContradictoryOrOutOfRangeOptionsStopWithUsageError) {
+    const RunResult r = runVelstrand(std::string(GetParam().args) + " --data-dir " + (dir / "data").string());
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find(GetParam().mustMention), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "data" / "velstrand.log")) << "nothing ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptionErrorTest,
+    ::testing::Values(OptionCase{"--headless --width 0", "--width: must be a positive number"},
+                      OptionCase{"--headless --height -5", "--height: must be a positive number"},
+                      OptionCase{"--headless --max-seconds 0", "--max-seconds: must be a positive number"},
+                      OptionCase{"--headless --max-seconds -1", "--max-seconds: must be a positive number"},
+                      OptionCase{"--headless --screenshot /tmp/velstrand-never.png", "--screenshot needs the renderer"},
+                      OptionCase{"--screenshot-at 2", "--screenshot-at requires --screenshot"},
+                      OptionCase{"--screenshot /tmp/velstrand-never.png --screenshot-at 5 --max-seconds 2",
+                                 "--screenshot-at 5 is after the end of the run"}));
+
+TEST_F(RunnerTest, HelpShowsTheDefaults) {
+    const RunResult r = runVelstrand("--help");
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* d : {"=1280", "=720", "--seed UINT=1", "~/.local/share/velstrand", "--screenshot-at FLOAT:>= 0=1"}) {
+        EXPECT_NE(r.output.find(d), std::string::npos) << d << "\n" << r.output;
+    }
+}
+
+TEST_F(RunnerTest, LateScriptActionsAreNamedAtStartAndTheSceneNameMayBeAFileName) {
+    writeScript(R"([{"at": 0.5, "target": "Menu", "component": "SceneSwitcher", "method": "reload"},
+                    {"at": 30, "target": "Menu", "component": "SceneSwitcher", "method": "reload"}])");
+    const RunResult r = runVelstrand(common() + " --scene Start.json --max-seconds 1 --script " + (dir / "script.json").string() +
+                                     " --report " + (dir / "r.json").string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Script warning: " + (dir / "script.json").string() +
+                            ": entry 1 is due at 30 s, after the end of the run (1 s); it will not run"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(report()["scene"], "Start");
+}
 
 TEST(PlayScriptTest, FieldAndTagTargetsApplyAtTheirTimes) {
     TestWorld tw;

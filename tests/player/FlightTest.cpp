@@ -156,7 +156,9 @@ TEST_F(FlightTest, SwitchButtonsAreOfferedWithinFiveUnitsOfTheGround) {
         jet->groundDistance = c.storedDistance;
         tw().step();
         EXPECT_EQ(jet->canChange, c.offered) << std::setprecision(9) << jet->groundDistance;
-        if (c.hasGround) EXPECT_NEAR(jet->groundDistance, c.height, 1e-4f);
+        if (c.hasGround) {
+            EXPECT_NEAR(jet->groundDistance, c.height, 1e-4f);
+        }
     }
 }
 

@@ -68,6 +68,8 @@ TEST_F(WebFixture, FailuresAreErrorsWithAClearText) {
     server.redirect("/to-file", "file:///etc/passwd");
     server.serve("/ok", "fine");
     server.redirect("/to-ok", "/ok");
+    // Limits are taken when a request starts: the redirect that succeeds keeps the default ones.
+    auto redirected = web().downloadText(server.url("/to-ok"));
     web().limits().totalTimeoutMs = 300;
     web().limits().maxTextBytes = 1000;
 
@@ -85,7 +87,6 @@ TEST_F(WebFixture, FailuresAreErrorsWithAClearText) {
         {server.url("/to-file"), ErrorKind::Network, "only http and https"},
         {"ftp://127.0.0.1/x", ErrorKind::Network, "only http and https"},
         {"http://127.0.0.1:1/closed", ErrorKind::Network, "failed"},
-        {server.url("/to-ok"), ErrorKind::None, ""},
     };
     std::vector<std::shared_ptr<Request>> requests;
     for (const Case& c : cases) requests.push_back(web().downloadText(c.url));
@@ -93,14 +94,12 @@ TEST_F(WebFixture, FailuresAreErrorsWithAClearText) {
         SCOPED_TRACE(cases[i].url);
         ASSERT_TRUE(stepUntilDone(tw, requests[i]));
         EXPECT_EQ(requests[i]->errorKind(), cases[i].kind);
-        if (cases[i].kind == ErrorKind::None) {
-            EXPECT_FALSE(requests[i]->error());
-            EXPECT_EQ(requests[i]->text(), "fine");
-        } else {
-            ASSERT_TRUE(requests[i]->error());
-            EXPECT_NE(requests[i]->error()->find(cases[i].textPart), std::string::npos) << *requests[i]->error();
-        }
+        ASSERT_TRUE(requests[i]->error());
+        EXPECT_NE(requests[i]->error()->find(cases[i].textPart), std::string::npos) << *requests[i]->error();
     }
+    ASSERT_TRUE(stepUntilDone(tw, redirected));
+    EXPECT_FALSE(redirected->error()) << *redirected->error();
+    EXPECT_EQ(redirected->text(), "fine");
 }
 
 TEST_F(WebFixture, ImagesDecodeWithinTheirLimits) {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+/// How a run ended, for main to log and report.
+struct RunEnd {
+    int exitCode = 0;
+    std::string error;          ///< designer data that failed during the run (empty: none)
+    std::optional<double> fps;  ///< window runs: frames per real second while the game ran
+    bool ranFrames = true;      ///< false when the run could not start (no window): no report
+};
+
+/// The run report both runners write: scene, build index, frames, simulated and game seconds, time
+/// scale, objects, `log_lines` (every line the process logged), the state hash, `fps` for window runs
+/// (frames per real second while the game ran) and `error` when designer data failed during the run.
+nlohmann::json makeReport(engine::World& world, const std::string& error, std::optional<double> fps = std::nullopt);
+
+/// Writes the report as indented JSON; false (logged) when the file cannot be written.
+bool writeReport(const std::filesystem::path& file, const nlohmann::json& report);
+
+}  // namespace app
