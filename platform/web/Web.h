@@ -63,6 +63,8 @@ public:
     bool openUrl(std::string_view url);
 
     Limits& limits() { return m_settings.limits; }
+    /// Replaces the system's opener (tests).
+    void setOpener(std::function<bool(const std::string& url)> opener) { m_settings.opener = std::move(opener); }
 
     /// Moves finished results into their requests (main thread). The service calls it each frame.
     void deliverCompleted();
