@@ -15,8 +15,8 @@
 #include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
 #include "app/PlayScript.h"
-#include "ads/Reader.h"
 #include "app/RunReport.h"
+#include "ads/Reader.h"
 #include "game/LevelLaunch.h"
 #include "game/RegisterAll.h"
 #include "platform/core/LoadError.h"
@@ -93,13 +93,13 @@ void addOptions(CLI::App& cli, Options& o) {
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen (F11 or Alt+Enter toggles it)");
     auto* width = cli.add_option("--width", o.width, "Window width in pixels")->check(kPositive)->capture_default_str();
     auto* height = cli.add_option("--height", o.height, "Window height in pixels")->check(kPositive)->capture_default_str();
+    cli.callback([&o, width, height] { o.sizeGiven = width->count() > 0 || height->count() > 0; });
     cli.add_option("--ad-config-host", o.adConfigHost,
                    "Host of the ad configuration server, HOST or HOST:PORT (kept in the preference store)")
         ->check([](const std::string& host) {
             return game::Reader::isValidHost(host) ? std::string() : "expected HOST or HOST:PORT, got '" + host + "'";
         });
     cli.add_flag("--offline", o.offline, "Report the network as not reachable: the game runs without ads");
-    cli.callback([&o, width, height] { o.sizeGiven = width->count() > 0 || height->count() > 0; });
 }
 
 // Combinations the parser cannot see; empty when the options make sense together.
@@ -145,12 +145,12 @@ int run(const Options& o) {
     engine::startRunLog(world.dataDir() / "velstrand.log");
     logRunStart(world);
     game::addServices(world);
-    if (!o.adConfigHost.empty()) world.prefs().setString(game::Reader::kHostKey, o.adConfigHost);
-    if (o.offline) world.service<engine::web::Web>()->setOffline(true);
     const int loggedScenes = 0;
     world.sceneLoaded.subscribe(&loggedScenes, [](const engine::SceneInfo& s, engine::LoadMode) {
         engine::logf("Scene {} loaded (build index {})", s.name, s.buildIndex);
     });
+    if (!o.adConfigHost.empty()) world.prefs().setString(game::Reader::kHostKey, o.adConfigHost);
+    if (o.offline) world.service<engine::web::Web>()->setOffline(true);
 
     app::PlayScript script;
     if (!o.scriptFile.empty()) {

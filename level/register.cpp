@@ -8,7 +8,7 @@ namespace game {
 
 void registerLevel() {
     engine::Registry& r = engine::registry();
-    r.record<Levels>("Levels");
+    r.record<Levels>("GameManager.Levels");  // "Levels" names the level-selection button
     r.record<PlayerModifications>("PlayerModifications");
     r.record<Players>("Players");
     r.component<GameManager>("GameManager");

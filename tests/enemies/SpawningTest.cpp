@@ -83,9 +83,12 @@ TEST_F(Activator, ARandomDrawOfAnActiveEnemyWastesThatInterval) {
     while (!enemies[2]->activeSelf() && attempts < 200) {
         tw.advance(1.0);
         ++attempts;
-        if (!enemies[2]->activeSelf()) EXPECT_EQ(a->i, 0) << "a wasted draw counts nothing";
+        if (!enemies[2]->activeSelf()) {
+            EXPECT_EQ(a->i, 0) << "a wasted draw counts nothing";
+        }
     }
     ASSERT_TRUE(enemies[2]->activeSelf());
+    EXPECT_GT(attempts, 1) << "with this seed at least one draw landed on an active enemy";
     EXPECT_EQ(a->i, 1);
     EXPECT_FALSE(a->StopEnemies) << "it stops only after as many activations as the list has entries";
     tw.advance(20.0);
