@@ -15,6 +15,7 @@
 #include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
 #include "app/PlayScript.h"
+#include "app/RunRecording.h"
 #include "app/RunReport.h"
 #include "ads/Reader.h"
 #include "game/LevelLaunch.h"
@@ -25,6 +26,7 @@
 #include "platform/core/SceneInfo.h"
 #include "platform/core/World.h"
 #include "platform/web/Web.h"
+#include "platform/input/Input.h"
 
 namespace {
 
@@ -49,6 +51,8 @@ struct Options {
     bool sizeGiven = false;
     std::string adConfigHost;
     bool offline = false;
+    std::string recordFile;
+    std::string replayFile;
 };
 
 // CLI11's own range check prints the whole range of a double; this one says what is wanted.
@@ -74,7 +78,7 @@ void addOptions(CLI::App& cli, Options& o) {
     cli.add_flag("--headless", o.headless, "Run without a window, GL or sound device, at a fixed frame time of 1/60 s");
     cli.add_option("--scene", o.scene, "Scene to start in: a name from assets/scenes (MainMenu or MainMenu.json)")
         ->default_str("the first scene of assets/build.json");
-    cli.add_option("--level", o.level, "Start this level (1-based) as its level button does: store it and load the game scene")
+    cli.add_option("--level", o.level, "Start this level (1-based) as its level button does: through the level selection and the loading screen into the game scene, unlocking nothing")
         ->check(CLI::PositiveNumber);
     cli.add_option("--max-seconds", o.maxSeconds, "Stop after this many seconds (simulated when headless)")
         ->check(kPositive)
@@ -93,6 +97,9 @@ void addOptions(CLI::App& cli, Options& o) {
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen (F11 or Alt+Enter toggles it)");
     auto* width = cli.add_option("--width", o.width, "Window width in pixels")->check(kPositive)->capture_default_str();
     auto* height = cli.add_option("--height", o.height, "Window height in pixels")->check(kPositive)->capture_default_str();
+    auto* record = cli.add_option("--record", o.recordFile, "Write the run's options, play script and input, frame by frame, to this file");
+    cli.add_option("--replay", o.replayFile, "Replay a --record file headless (its seed, scene, script, input and frame times)")
+        ->excludes(record);
     cli.callback([&o, width, height] { o.sizeGiven = width->count() > 0 || height->count() > 0; });
     cli.add_option("--ad-config-host", o.adConfigHost,
                    "Host of the ad configuration server, HOST or HOST:PORT (kept in the preference store)")
@@ -104,6 +111,7 @@ void addOptions(CLI::App& cli, Options& o) {
 
 // Combinations the parser cannot see; empty when the options make sense together.
 std::string checkOptions(const Options& o) {
+    if (!o.replayFile.empty() && !o.screenshotFile.empty()) return "--replay runs headless; --screenshot needs a window";
     if (o.headless && !o.screenshotFile.empty()) {
         return "--screenshot needs the renderer, which --headless leaves out; drop --headless (without a display, "
                "set SDL_VIDEODRIVER=offscreen)";
@@ -134,7 +142,33 @@ void warnLateActions(const app::PlayScript& script, const std::string& file, dou
     }
 }
 
-int run(const Options& o) {
+// The options that shape a run, as a recording keeps them.
+nlohmann::json recordedOptions(const Options& o, const std::string& scene) {
+    return {{"seed", o.seed}, {"scene", scene}, {"level", o.level}, {"headless", o.headless}, {"assets", o.assetsDir},
+            {"max_seconds", o.maxSeconds ? nlohmann::json(*o.maxSeconds) : nlohmann::json()}};
+}
+
+void applyRecordedOptions(const nlohmann::json& r, const std::string& file, Options& o) {
+    try {
+        o.seed = r.at("seed").get<std::uint64_t>();
+        o.scene = r.at("scene").get<std::string>();
+        o.level = r.value("level", 0);
+        o.assetsDir = r.at("assets").get<std::string>();
+        const nlohmann::json& seconds = r.at("max_seconds");
+        o.maxSeconds = seconds.is_null() ? std::nullopt : std::optional(seconds.get<double>());
+    } catch (const nlohmann::json::exception& e) {
+        throw engine::LoadError(file + ": the recorded options are incomplete: " + e.what());
+    }
+    o.headless = true;
+    o.scriptFile.clear();
+}
+
+int run(Options o) {
+    std::optional<app::RunRecording> replay;
+    if (!o.replayFile.empty()) {
+        replay = app::RunRecording::load(o.replayFile);
+        applyRecordedOptions(replay->options, o.replayFile, o);
+    }
     game::registerAll();
     engine::WorldOptions wo;
     wo.assetsDir = o.assetsDir;
@@ -153,14 +187,36 @@ int run(const Options& o) {
     if (o.offline) world.service<engine::web::Web>()->setOffline(true);
 
     app::PlayScript script;
-    if (!o.scriptFile.empty()) {
-        script = app::PlayScript::load(o.scriptFile, &world);
+    const nlohmann::json scriptJson = replay ? replay->script
+                                    : o.scriptFile.empty() ? nlohmann::json() : app::RunRecording::readScript(o.scriptFile);
+    const std::string scriptName = replay ? o.replayFile : o.scriptFile;
+    if (!scriptJson.is_null()) {
+        script = app::PlayScript::fromJson(scriptJson, scriptName, &world);
         const std::optional<double> runSeconds = o.headless ? std::optional(o.maxSeconds.value_or(kHeadlessDefaultSeconds))
                                                             : o.maxSeconds;
-        if (runSeconds) warnLateActions(script, o.scriptFile, *runSeconds);
+        if (runSeconds) warnLateActions(script, scriptName, *runSeconds);
     }
-    const std::string scene = o.level > 0 ? game::prepareLevelStart(world, o.level) : firstScene(world, o);
-    world.loadSceneNow(scene);
+    const std::string scene = o.level > 0 ? std::string() : firstScene(world, o);
+    // The tape starts before the scene loads: what the scene's creation hands in belongs to frame 1.
+    app::RunRecording recording;
+    auto* input = world.service<engine::input::Input>();
+    if (!o.recordFile.empty() && input) {
+        recording.options = recordedOptions(o, scene);
+        recording.script = scriptJson;
+        input->recordTo(recording.tape, world.time().realtimeSinceStartup);
+        engine::logf("Recording the run to {}", o.recordFile);
+    } else if (replay && input) {
+        input->replayFrom(replay->tape);
+        engine::logf("Replaying {}", o.replayFile);
+    }
+    if (o.level > 0) {
+        if (const std::string why = game::startLevelFromSelection(world, o.level); !why.empty()) {
+            engine::log(why);
+            return 1;
+        }
+    } else {
+        world.loadSceneNow(scene);
+    }
 
     app::RunEnd end;
     if (!o.headless) {
@@ -172,12 +228,13 @@ int run(const Options& o) {
         d.screenshotFile = o.screenshotFile;
         d.screenshotAt = o.screenshotFile.empty() ? -1.0 : o.screenshotAt;
         d.maxSeconds = o.maxSeconds.value_or(-1.0);
-        d.script = o.scriptFile.empty() ? nullptr : &script;
+        d.script = scriptJson.is_null() ? nullptr : &script;
         end = app::runDesktop(world, d);
     } else {
         app::HeadlessOptions ho;
         ho.maxSeconds = o.maxSeconds.value_or(kHeadlessDefaultSeconds);
-        ho.script = o.scriptFile.empty() ? nullptr : &script;
+        ho.script = scriptJson.is_null() ? nullptr : &script;
+        if (replay) ho.frameTimes = replay->tape.frameTimes();
         end = app::runHeadless(world, ho);
     }
     engine::logf("Exit {} after {} frames, {:.2f} s", end.exitCode, world.time().frameCount, world.time().realtimeSinceStartup);
@@ -185,6 +242,10 @@ int run(const Options& o) {
         const nlohmann::json report = app::makeReport(world, end.error, end.fps);
         if (o.headless) std::fprintf(stdout, "%s\n", report.dump(2).c_str());
         if (!o.reportFile.empty() && !app::writeReport(o.reportFile, report) && end.exitCode == 0) return 1;
+    }
+    if (!o.recordFile.empty() && input) {
+        input->stopTape();
+        if (!recording.save(o.recordFile) && end.exitCode == 0) return 1;
     }
     return end.exitCode;
 }

@@ -42,6 +42,7 @@ void UIManager::describe(engine::Describe<UIManager>& d) {
         .field("EventLevelUp", &UIManager::EventLevelUp)
         .field("EventLevelUpRate", &UIManager::EventLevelUpRate)
         .method("Ok", &UIManager::Ok);
+    describeMenuActions(d);
 }
 
 void UIManager::raise(const std::shared_ptr<GameEventAsset>& event) {

@@ -92,6 +92,34 @@ public:
     /// Raises an event asset when it is set.
     static void raise(const std::shared_ptr<GameEventAsset>& event);
 
+    // ---- menu actions (buttons and sliders; UIManagerMenuActions.cpp) ----
+
+    static void describeMenuActions(engine::Describe<UIManager>& d);
+
+    /// Plays "ButtonSound" through the global audio player (nothing when there is none).
+    void ButtonSound();
+    /// Loads build index 0 (the main menu).
+    void MainMenu();
+    /// Ends the run after this frame.
+    void Exit();
+    /// The music slider: stores its value in the settings and scales the "Music" object's volume.
+    void ChangeMusisVolume();
+    void ChangeSoundVolume();
+    /// Loads `levelToLoad`; also the shop's play button.
+    void MM_PlayLevel();
+    /// Time scale 0.00099 (game time creeps on), then `pause` and EventGamePause.
+    void Pause();
+    /// Time scale 1, then `resume` and EventGameResume.
+    void Resume();
+    /// Reloads the active scene by its build index; the time scale stays as it is.
+    void Restart();
+    /// Hides the gameplay root, records the level as won with 3 stars and loads "LevelSelection".
+    void NextLevel();
+    /// Closes the rating prompt: raises EventLevelUp while a level success is in progress.
+    void CloseNativeRate();
+    /// A rewarded video was watched to the end: pays the reward of the last request.
+    void onRewardedVideoCompleted();
+
 private:
     bool m_duplicate = false;   // a later copy that removes itself
     bool m_subscribed = false;  // to the world's scene notifications

@@ -9,6 +9,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"
+#include "ui/UIManager.h"
 
 namespace game {
 
@@ -33,6 +34,7 @@ void inappurchase::describe(engine::Describe<inappurchase>& d) {
         .method("WatchVideo", &inappurchase::WatchVideo)
         .method("ifVideoWatched", &inappurchase::ifVideoWatched)
         .method("ifVideoNotWatched", &inappurchase::ifVideoNotWatched)
+        .method("play", &inappurchase::play)
         .method("GotoHome", &inappurchase::GotoHome);
 }
 
@@ -142,6 +144,16 @@ void inappurchase::ifVideoNotWatched() {
     setActive(buyBtn, true);
     setActive(playbtn, false);
     if (auto* tag = priceTag()) tag->setActive(true);
+}
+
+void inappurchase::play() {
+    engine::prefs().setInt(keys::kSetTexture, textureNo);
+    if (UIManager* ui = UIManager::ins.get()) {
+        ui->MM_PlayLevel();
+    } else {
+        engine::log("Shop: no menu manager to go on to the level selection; loading it directly");
+        world().loadScene("LevelSelection");
+    }
 }
 
 void inappurchase::GotoHome() { world().loadScene("MainMenu"); }

@@ -50,6 +50,8 @@ public:
     void WatchVideo();
     void ifVideoWatched();
     void ifVideoNotWatched();
+    /// Chooses the character on show as the skin and goes on to the level selection.
+    void play();
     void GotoHome();
 
     /// The score shown on screen.

@@ -3,8 +3,10 @@
 #include "platform/core/Registry.h"
 #include "ui/ContainerWiddth.h"
 #include "ui/GameEventAsset.h"
+#include "ui/Playerinfo.h"
 #include "ui/UIManager.h"
 #include "ui/WatchVideoType.h"
+#include "ui/inappurchase.h"
 
 namespace game {
 
@@ -15,6 +17,8 @@ void registerMenus() {
     r.component<GameEventListener>("GameEventListener");
     r.component<UIManager>("UIManager");
     r.component<ContainerWiddth>("ContainerWiddth");
+    r.record<Playerinfo>("Playerinfo");
+    r.component<inappurchase>("inappurchase");
 }
 
 }  // namespace game

@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(LevelRunTest, KillingEveryTargetSucceedsAndPaysIntoTheScore) {
-    const auto r = run("--level 1 --max-seconds 6 --script " + script("kills.json"));
+    const auto r = run("--level 1 --max-seconds 8 --script " + script("kills.json"));
     EXPECT_EQ(r["scene"], "MainScene");
     EXPECT_EQ(r["level"], 1);
     EXPECT_EQ(r["outcome"], "success");
@@ -52,7 +52,7 @@ TEST_F(LevelRunTest, KillingEveryTargetSucceedsAndPaysIntoTheScore) {
 }
 
 TEST_F(LevelRunTest, ThePlayersDeathFails) {
-    const auto r = run("--level 1 --max-seconds 6 --script " + script("player_dead.json"));
+    const auto r = run("--level 1 --max-seconds 8 --script " + script("player_dead.json"));
     EXPECT_EQ(r["outcome"], "failure");
     EXPECT_EQ(r["score"], 0);
     EXPECT_EQ(r["health"], 60.0) << "the scripted hit reached the active form only";
@@ -60,7 +60,7 @@ TEST_F(LevelRunTest, ThePlayersDeathFails) {
 }
 
 TEST_F(LevelRunTest, BeforeAnyOutcomeTheLevelIsRunning) {
-    const auto r = run("--level 2 --max-seconds 1");
+    const auto r = run("--level 2 --max-seconds 3.5");
     EXPECT_EQ(r["level"], 2);
     EXPECT_TRUE(r["outcome"].is_null());
     EXPECT_EQ(r["form"], 1);
@@ -79,14 +79,14 @@ TEST_F(LevelRunTest, TagTargetsSkipObjectsWithoutTheComponent) {
     // "Player" tags every form's body and the player robot's camera tag is "MainCamera": only bodies
     // with a Health take the hit; a tag nobody active carries is only noted.
     std::ofstream(dir / "s.json") << R"([
-        {"at": 0.5, "target": "tag:Player", "component": "CharacterController", "method": "takeDamage", "arg": 30},
-        {"at": 0.5, "target": "tag:MainCamera", "component": "Health", "method": "takeDamage", "arg": 30},
-        {"at": 0.6, "target": "tag:Enemy", "component": "Health", "method": "takeDamage", "arg": 30}
+        {"at": 3.0, "target": "tag:Player", "component": "CharacterController", "method": "takeDamage", "arg": 30},
+        {"at": 3.0, "target": "tag:MainCamera", "component": "Health", "method": "takeDamage", "arg": 30},
+        {"at": 3.1, "target": "tag:Respawn", "component": "Health", "method": "takeDamage", "arg": 30}
     ])";
-    const auto r = run("--level 1 --max-seconds 1 --script " + (dir / "s.json").string());
+    const auto r = run("--level 1 --max-seconds 3.5 --script " + (dir / "s.json").string());
     EXPECT_EQ(r["health"], 70.0);
     EXPECT_NE(output.find("Script: entry 1: no active object tagged 'MainCamera' has a Health component"), std::string::npos) << output;
-    EXPECT_NE(output.find("Script: entry 2: no active object tagged 'Enemy' has a Health component"), std::string::npos) << output;
+    EXPECT_NE(output.find("Script: entry 2: no active object tagged 'Respawn' has a Health component"), std::string::npos) << output;
 }
 
 }  // namespace

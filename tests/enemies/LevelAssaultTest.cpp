@@ -25,7 +25,7 @@ TEST(LevelAssault, EnemiesEngageFightAndDieAndTheLevelSucceeds) {
     const auto dir = testing_support::TestWorld::makeTempDir("velstrand-assault");
     const auto report = dir / "report.json";
     const auto r = testing_support::runVelstrand(
-        "--headless --level 1 --max-seconds 14 --data-dir " + (dir / "data").string() + " --script " +
+        "--headless --level 1 --max-seconds 16 --data-dir " + (dir / "data").string() + " --script " +
         testing_support::fixture("enemies/scripts/Level1Assault.json").string() + " --report " + report.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
