@@ -81,12 +81,12 @@ TEST_F(LevelRunTest, TagTargetsSkipObjectsWithoutTheComponent) {
     std::ofstream(dir / "s.json") << R"([
         {"at": 0.5, "target": "tag:Player", "component": "CharacterController", "method": "takeDamage", "arg": 30},
         {"at": 0.5, "target": "tag:MainCamera", "component": "Health", "method": "takeDamage", "arg": 30},
-        {"at": 0.6, "target": "tag:Enemy", "component": "Health", "method": "takeDamage", "arg": 30}
+        {"at": 0.6, "target": "tag:Nobody", "component": "Health", "method": "takeDamage", "arg": 30}
     ])";
     const auto r = run("--level 1 --max-seconds 1 --script " + (dir / "s.json").string());
     EXPECT_EQ(r["health"], 70.0);
     EXPECT_NE(output.find("Script: entry 1: no active object tagged 'MainCamera' has a Health component"), std::string::npos) << output;
-    EXPECT_NE(output.find("Script: entry 2: no active object tagged 'Enemy' has a Health component"), std::string::npos) << output;
+    EXPECT_NE(output.find("Script: entry 2: no active object tagged 'Nobody' has a Health component"), std::string::npos) << output;
 }
 
 }  // namespace
