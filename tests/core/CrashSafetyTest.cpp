@@ -27,7 +27,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kKills = 120;
-// Kill delays are spread over the writer's start and its first saves; the seed makes a failure repeat.
+// Every other kill is timed from the writer's start, so it may land while the store opens and recovers;
+// the rest from its "ready" line, so they land among the saves however slowly the writer starts (a
+// sanitizer build starts slowly). The seed makes a failure repeat.
 constexpr int kMaxDelayUs = 30000;
 constexpr unsigned kSeed = 14;
 
@@ -51,9 +53,18 @@ pid_t startWriter(const fs::path& dir, int& readEnd) {
     return pid;
 }
 
-// Reads the writer's reports to the end and raises `done` to the highest completed write of each kind.
-void readReports(int fd, Completed& done) {
-    std::string text;
+// Reads the writer's reports until its "ready" line (or its end) into `text`.
+void waitUntilReady(int fd, std::string& text) {
+    char c;
+    for (ssize_t n; text.find("ready") == std::string::npos && (n = ::read(fd, &c, 1)) != 0;) {
+        if (n > 0) text += c;
+        if (n < 0 && errno != EINTR) break;
+    }
+}
+
+// Reads the writer's reports to the end, after `text` read so far, and raises `done` to the highest
+// completed write of each kind.
+void readReports(int fd, std::string text, Completed& done) {
     char buffer[4096];
     for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
         if (n < 0) {
@@ -83,6 +94,8 @@ TEST(CrashSafetyTest, KilledWritersLeaveWholeFilesHoldingEveryCompletedWrite) {
         int reports = -1;
         const pid_t pid = startWriter(dir, reports);
         ASSERT_GT(pid, 0) << "cannot start " << VELSTRAND_HELPER_SAVE_WRITER;
+        std::string reported;
+        if (kill % 2 == 1) waitUntilReady(reports, reported);
         const int delay = delayUs(random);
         std::this_thread::sleep_for(std::chrono::microseconds(delay));
         ::kill(pid, SIGKILL);
@@ -90,9 +103,10 @@ TEST(CrashSafetyTest, KilledWritersLeaveWholeFilesHoldingEveryCompletedWrite) {
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with exit code " << WEXITSTATUS(status)
                                          << " (kill " << kill << ")";
-        readReports(reports, done);
+        readReports(reports, reported, done);
 
-        const std::string when = "after kill " + std::to_string(kill) + " at " + std::to_string(delay) + " us";
+        const std::string when = "after kill " + std::to_string(kill) + " at " + std::to_string(delay) + " us" +
+                                 (kill % 2 == 1 ? " after ready" : " after the start");
         const std::optional<std::string> progress = engine::Paths::readFile(dir / save_records::kProgressFile);
         if (done.file > 0) {
             ASSERT_TRUE(progress) << "the progress file is gone " << when;

@@ -1,6 +1,6 @@
 // A writer for the crash-safety test: saves the preferences and a progress file over and over, and
 // after each save that has returned reports it as one line on stdout ("prefs N", "file N"), until it
-// is killed. It continues from the highest write number it finds, so a series of kills builds on
+// is killed. "ready 0" comes first, once the store is open. It continues from the highest write number it finds, so a series of kills builds on
 // what each writer left behind.
 //
 //   save_writer DATA_DIR
@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     const std::optional<std::string> existing = engine::Paths::readFile(dir / save_records::kProgressFile);
     long next = std::max<long>(prefs.getInt(save_records::kPrefsKey),
                                existing ? save_records::progressNumber(*existing).value_or(0) : 0) + 1;
+    report("ready", 0);
     for (;; ++next) {
         prefs.setInt(save_records::kPrefsKey, static_cast<int>(next));
         prefs.setString(save_records::kPrefsTextKey, save_records::prefsText(next));
