@@ -59,6 +59,9 @@ public:
     static engine::Ref<AdsSequence> instance;
     bool SneAssign = false;
     int k = 0;
+    /// Set by the Reader when it asks for the configuration, so the document is fetched once per run
+    /// even when the first scene (and its Reader) is loaded again.
+    bool configurationRequested = false;
 
     static void describe(engine::Describe<AdsSequence>& d);
 

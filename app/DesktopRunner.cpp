@@ -1,8 +1,12 @@
 #include "app/DesktopRunner.h"
 
+#include "app/PlayScript.h"
+
 #include <chrono>
 #include <memory>
 #include <thread>
+
+#include <fmt/format.h>
 
 #include "app/PlayScript.h"
 #include "platform/audio/Audio.h"
@@ -13,6 +17,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/UiSystem.h"
 
 namespace app {
 namespace {
@@ -69,11 +74,22 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
     double playedSeconds = 0.0;  // real seconds with focus, for the report's fps
     std::int64_t playedFrames = 0;
     bool paused = false;
+    // F3: frames per second and the frame's simulation and render milliseconds, averaged over half a second.
+    auto* ui = engine::ui::UiSystem::of(world);
+    bool overlay = false;
+    double overlaySeconds = 0.0, overlayTickMs = 0.0, overlayRenderMs = 0.0;
+    int overlayFrames = 0;
 
     for (;;) {
         const Clock::time_point frameStart = Clock::now();
         const engine::render::Window::Events events = window->poll(&forwardToInput, input);
         if (events.quit) break;
+        if (events.overlayToggled && ui) {
+            overlay = !overlay;
+            ui->setOverlayText(overlay ? "measuring ..." : "");
+            overlaySeconds = overlayTickMs = overlayRenderMs = 0.0;
+            overlayFrames = 0;
+        }
         // Without focus the world stands still and is silent; a pending screenshot still runs to completion.
         const bool shouldPause = !window->focused() && !wantShot;
         if (shouldPause != paused) {
@@ -105,10 +121,25 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
             end.exitCode = 1;
             break;
         }
+        const Clock::time_point tickStart = Clock::now();
         world.tick(dt);
+        const double tickMs = std::chrono::duration<double, std::milli>(Clock::now() - tickStart).count();
         window->swap();
         playedSeconds += dt;
         ++playedFrames;
+        if (overlay && ui) {
+            overlaySeconds += dt;
+            overlayTickMs += tickMs;
+            overlayRenderMs += renderer->stats().cpuMilliseconds;
+            ++overlayFrames;
+            if (overlaySeconds >= 0.5) {
+                const double renderMs = overlayRenderMs / overlayFrames;
+                ui->setOverlayText(fmt::format("{:.0f} fps\nsimulation {:.2f} ms\nrender {:.2f} ms", overlayFrames / overlaySeconds,
+                                               overlayTickMs / overlayFrames - renderMs, renderMs));
+                overlaySeconds = overlayTickMs = overlayRenderMs = 0.0;
+                overlayFrames = 0;
+            }
+        }
 
         if (!world.lastLoadError().empty()) {
             end.error = world.lastLoadError();  // already logged by the world
@@ -121,6 +152,10 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
             break;
         }
         if (options.maxSeconds > 0 && elapsed >= options.maxSeconds) break;
+        if (world.quitRequested()) {
+            engine::log("Quit from the game");
+            break;
+        }
 
         const int fps = world.time().targetFrameRate;
         if (fps > 0) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));

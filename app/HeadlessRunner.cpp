@@ -32,6 +32,10 @@ RunEnd runHeadless(engine::World& world, const HeadlessOptions& options) {
             error = world.lastLoadError();  // already logged by the world
             break;
         }
+        if (world.quitRequested()) {
+            engine::log("Quit from the game");
+            break;
+        }
         if (options.printProgress && (frame + 1) % progressEvery == 0) {
             engine::logf("[{:6.2f} s] scene {} frame {} objects {}", world.time().realtimeSinceStartup,
                          world.activeScene().name, world.time().frameCount, world.objectCount());

@@ -131,15 +131,18 @@ void PlayScript::applyDue(engine::World& world, double simulatedSeconds) {
 
 void PlayScript::apply(engine::World& world, const Action& a) const {
     std::vector<engine::SceneObject*> targets;
-    if (a.target.starts_with("tag:")) {
+    const bool byTag = a.target.starts_with("tag:");
+    if (byTag) {
         world.findAllWithTag(a.target.substr(4), targets);
     } else if (engine::SceneObject* o = world.findByPath(a.target)) {
         targets.push_back(o);
     } else if (engine::SceneObject* byName = world.find(a.target)) {
         targets.push_back(byName);
     }
-    if (targets.empty()) fail(a, "no such object");
+    if (targets.empty() && !byTag) fail(a, "no such object");
     const engine::TypeInfo* type = engine::registry().find(a.component);
+    // A tag names a set: its members without the component are skipped, and an empty set is only noted.
+    int applied = 0;
     for (engine::SceneObject* o : targets) {
         engine::Component* c = nullptr;
         for (const auto& comp : o->components()) {
@@ -148,7 +151,9 @@ void PlayScript::apply(engine::World& world, const Action& a) const {
                 break;
             }
         }
+        if (!c && byTag) continue;
         if (!c) fail(a, fmt::format("object '{}' has no {} component", o->path(), a.component));
+        ++applied;
         if (!a.method.empty()) {
             engine::logf("Script: {}.{} on {}", a.component, a.method, o->path());
             engine::registry().call(*c, a.method, engine::argFromJson(a.arg));
@@ -161,6 +166,9 @@ void PlayScript::apply(engine::World& world, const Action& a) const {
             engine::logf("Script: {}.{} = {} on {}", a.component, a.field, a.value.dump(), o->path());
             engine::registry().readComponent(*c, nlohmann::json{{a.field, a.value}}, ctx);
         }
+    }
+    if (byTag && applied == 0) {
+        engine::logf("Script: entry {}: no active object tagged '{}' has a {} component", a.index, a.target.substr(4), a.component);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "game/ReportFields.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -21,6 +22,7 @@ nlohmann::json makeReport(engine::World& world, const std::string& error, std::o
     r["objects"] = world.objectCount();
     r["log_lines"] = engine::logLineCount();
     r["state_hash"] = fmt::format("{:016x}", world.stateHash());
+    game::fillReport(r, world);
     if (fps) r["fps"] = std::round(*fps * 10.0) / 10.0;
     if (!error.empty()) r["error"] = error;
     return r;

@@ -17,11 +17,15 @@
 #include "app/PlayScript.h"
 #include "app/RunRecording.h"
 #include "app/RunReport.h"
+#include "ads/Reader.h"
+#include "game/LevelLaunch.h"
 #include "game/RegisterAll.h"
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
 #include "platform/core/SceneInfo.h"
 #include "platform/core/World.h"
+#include "platform/web/Web.h"
 #include "platform/input/Input.h"
 
 namespace {
@@ -32,6 +36,7 @@ constexpr double kHeadlessDefaultSeconds = 10.0;
 struct Options {
     bool headless = false;
     std::string scene;
+    int level = 0;
     std::optional<double> maxSeconds;
     std::uint64_t seed = 1;
     std::string dataDir;
@@ -44,6 +49,8 @@ struct Options {
     int width = 1280;
     int height = 720;
     bool sizeGiven = false;
+    std::string adConfigHost;
+    bool offline = false;
     std::string recordFile;
     std::string replayFile;
 };
@@ -71,6 +78,8 @@ void addOptions(CLI::App& cli, Options& o) {
     cli.add_flag("--headless", o.headless, "Run without a window, GL or sound device, at a fixed frame time of 1/60 s");
     cli.add_option("--scene", o.scene, "Scene to start in: a name from assets/scenes (MainMenu or MainMenu.json)")
         ->default_str("the first scene of assets/build.json");
+    cli.add_option("--level", o.level, "Start this level (1-based) as its level button does: through the level selection and the loading screen into the game scene, unlocking nothing")
+        ->check(CLI::PositiveNumber);
     cli.add_option("--max-seconds", o.maxSeconds, "Stop after this many seconds (simulated when headless)")
         ->check(kPositive)
         ->default_str("10 headless; a window runs until it is closed");
@@ -92,6 +101,12 @@ void addOptions(CLI::App& cli, Options& o) {
     cli.add_option("--replay", o.replayFile, "Replay a --record file headless (its seed, scene, script, input and frame times)")
         ->excludes(record);
     cli.callback([&o, width, height] { o.sizeGiven = width->count() > 0 || height->count() > 0; });
+    cli.add_option("--ad-config-host", o.adConfigHost,
+                   "Host of the ad configuration server, HOST or HOST:PORT (kept in the preference store)")
+        ->check([](const std::string& host) {
+            return game::Reader::isValidHost(host) ? std::string() : "expected HOST or HOST:PORT, got '" + host + "'";
+        });
+    cli.add_flag("--offline", o.offline, "Report the network as not reachable: the game runs without ads");
 }
 
 // Combinations the parser cannot see; empty when the options make sense together.
@@ -129,7 +144,7 @@ void warnLateActions(const app::PlayScript& script, const std::string& file, dou
 
 // The options that shape a run, as a recording keeps them.
 nlohmann::json recordedOptions(const Options& o, const std::string& scene) {
-    return {{"seed", o.seed}, {"scene", scene}, {"headless", o.headless}, {"assets", o.assetsDir},
+    return {{"seed", o.seed}, {"scene", scene}, {"level", o.level}, {"headless", o.headless}, {"assets", o.assetsDir},
             {"max_seconds", o.maxSeconds ? nlohmann::json(*o.maxSeconds) : nlohmann::json()}};
 }
 
@@ -137,6 +152,7 @@ void applyRecordedOptions(const nlohmann::json& r, const std::string& file, Opti
     try {
         o.seed = r.at("seed").get<std::uint64_t>();
         o.scene = r.at("scene").get<std::string>();
+        o.level = r.value("level", 0);
         o.assetsDir = r.at("assets").get<std::string>();
         const nlohmann::json& seconds = r.at("max_seconds");
         o.maxSeconds = seconds.is_null() ? std::nullopt : std::optional(seconds.get<double>());
@@ -167,6 +183,8 @@ int run(Options o) {
     world.sceneLoaded.subscribe(&loggedScenes, [](const engine::SceneInfo& s, engine::LoadMode) {
         engine::logf("Scene {} loaded (build index {})", s.name, s.buildIndex);
     });
+    if (!o.adConfigHost.empty()) world.prefs().setString(game::Reader::kHostKey, o.adConfigHost);
+    if (o.offline) world.service<engine::web::Web>()->setOffline(true);
 
     app::PlayScript script;
     const nlohmann::json scriptJson = replay ? replay->script
@@ -178,7 +196,7 @@ int run(Options o) {
                                                             : o.maxSeconds;
         if (runSeconds) warnLateActions(script, scriptName, *runSeconds);
     }
-    const std::string scene = firstScene(world, o);
+    const std::string scene = o.level > 0 ? std::string() : firstScene(world, o);
     // The tape starts before the scene loads: what the scene's creation hands in belongs to frame 1.
     app::RunRecording recording;
     auto* input = world.service<engine::input::Input>();
@@ -191,7 +209,14 @@ int run(Options o) {
         input->replayFrom(replay->tape);
         engine::logf("Replaying {}", o.replayFile);
     }
-    world.loadSceneNow(scene);
+    if (o.level > 0) {
+        if (const std::string why = game::startLevelFromSelection(world, o.level); !why.empty()) {
+            engine::log(why);
+            return 1;
+        }
+    } else {
+        world.loadSceneNow(scene);
+    }
 
     app::RunEnd end;
     if (!o.headless) {

@@ -1,6 +1,13 @@
 #include "game/RegisterAll.h"
 
+#include "ads/register.h"
 #include "audio_fx/registerEffects.h"
+#include "audio_fx/register.h"
+#include "game/ReportFields.h"
+#include "level/register.h"
+#include "ui/register.h"
+
+#include "enemies/register.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/register.h"
 #include "platform/audio/Audio.h"
@@ -11,6 +18,8 @@
 #include "platform/input/register.h"
 #include "platform/nav/Navigation.h"
 #include "platform/nav/register.h"
+#include "platform/packages/adnet/AdNetworks.h"
+#include "platform/packages/adnet/register.h"
 #include "platform/packages/character/register.h"
 #include "platform/packages/i18n/register.h"
 #include "platform/packages/minimap/register.h"
@@ -21,7 +30,10 @@
 #include "platform/render/register.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/register.h"
+#include "platform/web/Web.h"
+#include "player/Projectile.h"
 #include "player/register.h"
+#include "progression/register.h"
 
 namespace game {
 
@@ -42,8 +54,16 @@ void registerAll() {
     engine::character::registerCharacter();
     engine::minimap::registerMinimap();
     engine::i18n::registerI18n();
+    engine::adnet::registerAdnet();
     registerPlayer();
     registerEffects();
+    registerAudioFx();
+    registerLevel();
+    registerMenus();
+    registerLevelReportFields();
+    registerEnemies();
+    registerProgression();
+    registerAds();
 }
 
 void addServices(engine::World& world) {
@@ -51,10 +71,15 @@ void addServices(engine::World& world) {
     // navigation so agents see this step's colliders; animation after the updates that set parameters.
     world.addService(std::make_unique<engine::input::Input>());
     world.addService(std::make_unique<engine::ui::UiSystem>(world));
-    world.addService(std::make_unique<engine::physics::PhysicsWorld>());
+    auto& physics = world.addService(std::make_unique<engine::physics::PhysicsWorld>());
+    physics.setLayerCollision(kPlayerProjectileLayer, kPlayerProjectileLayer, false);
     world.addService(std::make_unique<engine::nav::Navigation>());
     world.addService(std::make_unique<engine::anim::AnimationSystem>());
     world.addService(engine::audio::Audio::create(world, !world.headless()));
+    engine::web::WebSettings web;
+    web.launchOpener = !world.headless();
+    world.addService(std::make_unique<engine::web::Web>(std::move(web)));
+    world.addService(std::make_unique<engine::adnet::AdNetworks>(world));
 }
 
 }  // namespace game

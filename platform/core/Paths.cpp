@@ -83,6 +83,18 @@ fs::path Paths::resolveDataDir(const fs::path& explicitDir) {
     return dir;
 }
 
+fs::path Paths::resolveCacheDir() {
+    fs::path dir;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg && fs::path(xdg).is_absolute()) {
+        dir = fs::path(xdg) / kAppFolder;
+    } else if (const fs::path home = homeDir(); !home.empty()) {
+        dir = home / ".cache" / kAppFolder;
+    } else {
+        dir = fs::temp_directory_path() / (std::string(kAppFolder) + "-cache");
+    }
+    return dir;
+}
+
 bool Paths::writeFileAtomically(const fs::path& file, std::span<const std::byte> data) {
     static std::atomic<unsigned> counter{0};
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");

@@ -17,6 +17,11 @@ public:
     /// when missing; if that fails the path is still answered and one log line says why.
     static std::filesystem::path resolveDataDir(const std::filesystem::path& explicitDir);
 
+    /// The cache folder (files that can be rebuilt, such as navigation meshes): `$XDG_CACHE_HOME/velstrand`
+    /// (only an absolute `$XDG_CACHE_HOME` counts), else `~/.cache/velstrand`. Not created here; a cache
+    /// creates it when it first stores something.
+    static std::filesystem::path resolveCacheDir();
+
     /// Replaces `file` with `data` so that a crash, a kill or a full disk leaves either the old content
     /// or the new one: a temporary file in the same folder is written, synced, renamed over `file`, and
     /// the folder is synced. The folder must exist. Answers false after logging why; the old file stays.

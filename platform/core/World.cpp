@@ -46,6 +46,7 @@ World::World(WorldOptions options) : m_headless(options.headless), m_random(opti
     g_current = this;
     m_assets = std::make_unique<Assets>(options.assetsDir.empty() ? defaultAssetsDir() : options.assetsDir, *this);
     m_dataDir = Paths::resolveDataDir(options.dataDir);
+    m_cacheDir = options.cacheDir.empty() ? Paths::resolveCacheDir() : options.cacheDir;
     m_prefs = std::make_unique<Prefs>(m_dataDir / "prefs.sqlite");
     const auto buildFile = m_assets->file("build.json");
     if (Paths::isFile(buildFile)) {

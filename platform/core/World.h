@@ -33,6 +33,7 @@ class SceneObject;
 struct WorldOptions {
     std::filesystem::path assetsDir;  ///< empty: the built-in assets folder (or $VELSTRAND_ASSETS)
     std::filesystem::path dataDir;    ///< empty: the persistent data folder of `Paths`
+    std::filesystem::path cacheDir;   ///< empty: the cache folder of `Paths` ($XDG_CACHE_HOME/velstrand)
     std::uint64_t seed = 1;
     bool headless = true;
 };
@@ -81,6 +82,8 @@ public:
     SceneObject* templateObject(std::string_view path);
     Assets& assets() { return *m_assets; }
     const std::filesystem::path& dataDir() const { return m_dataDir; }
+    /// Where rebuildable files go (the navigation-mesh cache); never inside `assets/`.
+    const std::filesystem::path& cacheDir() const { return m_cacheDir; }
     Prefs& prefs() { return *m_prefs; }
 
     // ---- time ----
@@ -101,6 +104,9 @@ public:
     void loadSceneFromJson(const nlohmann::json& scene, std::string_view name, std::string_view file = "(inline)");
     const SceneInfo& activeScene() const { return m_activeScene; }
     const std::vector<std::string>& buildList() const { return m_buildList; }
+    /// Asks the runner to end the game after this frame (a menu's Quit button).
+    void requestQuit() { m_quitRequested = true; }
+    bool quitRequested() const { return m_quitRequested; }
     /// Whether `assets/scenes/<name>.json` exists (false for names the file system refuses).
     bool sceneExists(std::string_view name) const;
     /// "scenes of the build list: A, B, C", for messages about a scene that does not exist.
@@ -211,6 +217,8 @@ private:
     std::unordered_set<std::string> m_staleNames;
     std::unordered_set<std::string> m_staleTags;
     std::string m_lastLoadError;
+    std::filesystem::path m_cacheDir;
+    bool m_quitRequested = false;
     std::unordered_map<std::string, SceneObject*> m_templates;
     std::unordered_set<std::string> m_templatesBeingBuilt;  // nested instances may not loop back
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Curve.h"
 #include "platform/core/Registry.h"
+#include "platform/core/RemoveAfter.h"
 #include "platform/core/SceneSwitcher.h"
 
 namespace engine {
@@ -9,6 +10,7 @@ namespace engine {
 void registerCore() {
     registry().record<Curve>("Curve");
     registry().component<SceneSwitcher>("SceneSwitcher");
+    registry().component<RemoveAfter>("RemoveAfter");
 }
 
 }  // namespace engine

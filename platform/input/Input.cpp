@@ -47,6 +47,8 @@ constexpr DefaultBinding kDefaults[] = {
     {"L", "L", "rightshoulder"},
     {"U", "U", "y"},
     {"I", "I", "x"},
+    {"M", "M", "leftshoulder"},
+    {"B", "B", "lefttrigger"},
     {"Pause", "Escape", "start"},
     {"Fire1", "Left Ctrl", ""},
     {"Fire2", "Left Alt", ""},

@@ -78,6 +78,7 @@ private:
     float m_appliedHeight = -1.f;
     int m_appliedFilter = -1;
     bool m_loggedOffMesh = false;
+    bool m_loggedSize = false;
     bool m_loggedDestination = false;
 };
 

@@ -20,6 +20,11 @@
 namespace engine::nav {
 namespace {
 
+// Detour's crowd sizes its neighbour grid for agents up to the radius it was set up with; a far
+// larger agent makes every update scan an enormous area (a radius of 10 000 m never finishes).
+// Radii are bounded by that radius, heights by this.
+constexpr float kMaxAgentHeight = 100.f;  // metres
+
 // A destination is looked for in a tall column: an agent told to go to a point in the air (a
 // flying target) heads for the ground below it.
 constexpr Vec3 kDestinationHalfExtents{5.f, 100.f, 5.f};
@@ -46,6 +51,7 @@ float cornerLineLength(const float* start, const float* corners, int count) {
 struct Navigation::Crowd {
     dtCrowd* crowd = nullptr;
     std::vector<int> filterMasks;  // index = crowd filter type
+    float maxRadius = 2.f;  // the largest agent radius the crowd was set up for, metres
     bool loggedFull = false;
     bool loggedFilters = false;
 
@@ -119,7 +125,7 @@ bool Navigation::useGeometry(World& world, const NavGeometry& geometry) {
     m_hash = geometry.hash(m_settings);
     if (geometry.empty()) return true;
 
-    const NavMeshCache cache(world.dataDir() / "cache");
+    const NavMeshCache cache(world.cacheDir());
     NavMeshData data;
     std::string error;
     bool ready = false;
@@ -151,6 +157,7 @@ bool Navigation::useGeometry(World& world, const NavGeometry& geometry) {
     m_crowd = std::make_unique<Crowd>();
     m_crowd->crowd = dtAllocCrowd();
     const float maxRadius = std::max(2.f, m_settings.agentRadius * 2.f);
+    m_crowd->maxRadius = maxRadius;
     if (!m_crowd->crowd || !m_crowd->crowd->init(m_maxAgents, maxRadius, m_mesh.impl().mesh)) {
         log("Navigation: the agent crowd could not be set up; agents will not move");
         m_crowd.reset();
@@ -180,6 +187,13 @@ void Navigation::addAgent(NavAgent& agent) {
     if (m_crowd) place(agent);
 }
 
+void Navigation::warnOversized(NavAgent& a) const {
+    if (a.m_loggedSize || (a.radius <= m_crowd->maxRadius && a.height <= kMaxAgentHeight)) return;
+    a.m_loggedSize = true;
+    logf("NavAgent on '{}': radius {} m and height {} m are limited to {} m and {} m for the crowd", a.object().path(),
+         a.radius, a.height, std::min(a.radius, m_crowd->maxRadius), std::min(a.height, kMaxAgentHeight));
+}
+
 void Navigation::removeAgent(NavAgent& agent) {
     if (m_crowd && agent.m_crowdIndex >= 0) m_crowd->crowd->removeAgent(agent.m_crowdIndex);
     agent.m_crowdIndex = -1;
@@ -190,10 +204,10 @@ void Navigation::removeAgent(NavAgent& agent) {
 
 namespace {
 
-dtCrowdAgentParams crowdParams(const NavAgent& a, float effectiveSpeed, int filter) {
+dtCrowdAgentParams crowdParams(const NavAgent& a, float effectiveSpeed, int filter, float maxRadius) {
     dtCrowdAgentParams p{};
-    p.radius = std::max(0.01f, a.radius);
-    p.height = std::max(0.01f, a.height);
+    p.radius = std::clamp(a.radius, 0.01f, maxRadius);
+    p.height = std::clamp(a.height, 0.01f, kMaxAgentHeight);
     p.maxAcceleration = std::max(0.f, a.acceleration);
     p.maxSpeed = effectiveSpeed;
     p.collisionQueryRange = p.radius * 12.f;
@@ -231,7 +245,8 @@ bool Navigation::place(NavAgent& a) {
     }
     const int filterSlot = m_crowd->filterFor(a.areaMask);
     const float speed = effectiveSpeed(a, a.m_arrived);
-    const dtCrowdAgentParams params = crowdParams(a, speed, filterSlot);
+    warnOversized(a);
+    const dtCrowdAgentParams params = crowdParams(a, speed, filterSlot, m_crowd->maxRadius);
     const int index = m_crowd->crowd->addAgent(nearest, &params);
     if (index < 0) {
         if (!m_crowd->loggedFull) {
@@ -407,7 +422,8 @@ void Navigation::onPhysicsStep(World&, float dt) {
         if (speed != a.m_appliedSpeed || a.acceleration != a.m_appliedAcceleration || a.radius != a.m_appliedRadius ||
             a.height != a.m_appliedHeight || a.areaMask != a.m_appliedFilter) {
             const int filter = m_crowd->filterFor(a.areaMask);
-            const dtCrowdAgentParams params = crowdParams(a, speed, filter);
+            warnOversized(a);
+            const dtCrowdAgentParams params = crowdParams(a, speed, filter, m_crowd->maxRadius);
             crowd.updateAgentParameters(a.m_crowdIndex, &params);
             if (speed == 0.f) {
                 // A halt is a halt: do not coast on the old velocity.

@@ -56,6 +56,8 @@ private:
 
     void addAgent(NavAgent& agent);
     void removeAgent(NavAgent& agent);
+    /// Logs once per agent when its radius or height is beyond what the crowd takes.
+    void warnOversized(NavAgent& agent) const;
     bool place(NavAgent& agent);
     bool setDestination(NavAgent& agent, const Vec3& target);
     void resetPath(NavAgent& agent);

@@ -178,6 +178,10 @@ PhysicsWorld::Impl::~Impl() {
                 Access::physics(*ch.collider) = nullptr;
                 Access::body(*ch.collider) = nullptr;
             }
+            for (Collider* c : b->emptyChildren) {
+                Access::physics(*c) = nullptr;
+                Access::body(*c) = nullptr;
+            }
         } else {
             Access::physics(*b->collider) = nullptr;
             Access::body(*b->collider) = nullptr;
@@ -323,7 +327,8 @@ void PhysicsWorld::Impl::addChild(Body& b, Collider& c) {
     child.shape = buildShape(child.desc, child.storage, true);
     Access::body(c) = &b;
     if (!child.shape) {
-        Access::childIndex(c) = -1;  // an empty mesh on a rigid body: nothing to add
+        Access::childIndex(c) = -1;  // an empty mesh on a rigid body: nothing to add, but listed
+        b.emptyChildren.push_back(&c);
         return;
     }
     child.shape->setUserPointer(&c);
@@ -345,6 +350,10 @@ void PhysicsWorld::Impl::addChild(Body& b, Collider& c) {
 
 void PhysicsWorld::Impl::removeChild(Body& b, Collider& c) {
     const int index = Access::childIndex(c);
+    if (index < 0) {
+        std::erase(b.emptyChildren, &c);
+        return;
+    }
     if (index < 0 || static_cast<std::size_t>(index) >= b.children.size() || b.children[static_cast<std::size_t>(index)].collider != &c) {
         return;
     }
@@ -462,6 +471,7 @@ void PhysicsWorld::Impl::destroyRigid(Rigidbody& rb) {
     // Everything that moved with this body finds its new place: another body above, or static.
     std::vector<Collider*> affected;
     for (auto& ch : b->children) affected.push_back(ch.collider);
+    affected.insert(affected.end(), b->emptyChildren.begin(), b->emptyChildren.end());
     for (auto& other : bodies) {
         if (other.get() != b && other->owner == &rb && other->collider) affected.push_back(other->collider);
     }
@@ -680,6 +690,13 @@ void PhysicsWorld::Impl::syncRigid(Body& b) {
     if (childMoved) {
         compound->recalculateLocalAabb();
         updateMass(b);
+    }
+    // An empty part that gained a shape (a mesh set at run time) or turned trigger is bound again.
+    for (Collider* c : b.emptyChildren) {
+        const ColliderShape desc = c->isTrigger ? ColliderShape{} : c->shape();
+        if (c->isTrigger || desc.kind != ColliderShape::Kind::Mesh || (desc.mesh && !desc.mesh->empty())) {
+            rebindScratch.push_back(c);
+        }
     }
 
     const Transform& t = rb.transform();

@@ -71,6 +71,9 @@ struct Body {
     // Declared so that the object goes first, then its shape, then the arrays the shape reads.
     ShapeStorage storage;
     std::vector<Child> children;                // Rigid: index == compound child index
+    // Rigid: colliders moving with this body whose shape is empty (a mesh collider without a mesh);
+    // no compound part, but listed so the body lets go of them like of its other parts.
+    std::vector<Collider*> emptyChildren;
     std::unique_ptr<btCollisionShape> shape;    // a btCompoundShape for Rigid; null for an empty mesh
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody for Rigid
 

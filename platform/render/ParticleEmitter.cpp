@@ -153,7 +153,9 @@ void ParticleEmitter::onUpdate() {
         m_emitting = false;
         return;
     }
-    m_emitDebt += rate * dt;
+    // More than the pool holds is never due at once; the bound also keeps a designer's huge rate
+    // (1e30 per second) from overflowing the whole-number conversion.
+    m_emitDebt = std::min(m_emitDebt + std::max(rate, 0.f) * dt, static_cast<float>(m_capacity) + 1.f);
     const int due = static_cast<int>(m_emitDebt);
     m_emitDebt -= static_cast<float>(due);
     emit(due);

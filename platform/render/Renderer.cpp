@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -243,7 +244,14 @@ void Renderer::onSceneUnloading(World&) {
 void Renderer::render(World& world) {
     if (!m_impl) return;
     Impl& r = *m_impl;
+    const auto started = std::chrono::steady_clock::now();
+    struct Timer {
+        Stats& stats;
+        std::chrono::steady_clock::time_point from;
+        ~Timer() { stats.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count(); }
+    };
     r.stats = {};
+    const Timer timer{r.stats, started};
     const int width = Screen::width(), height = Screen::height();
     if (!r.target.ensure(width, height, r.options.msaaSamples)) return;
     r.target.bindForDrawing();

@@ -28,6 +28,7 @@ public:
         int culled = 0;
         int particles = 0;
         int uiQuads = 0;
+        double cpuMilliseconds = 0.0;  ///< time spent in render(), GL calls issued (not GPU time)
     };
 
     /// Compiles the shaders and uploads the primitives; throws LoadError when the context lacks

@@ -23,8 +23,10 @@ public:
     /// The graphic the look tints; empty means the Graphic on the same object.
     Ref<Graphic> targetGraphic;
     Color normalColor{1.f, 1.f, 1.f, 1.f};
-    Color highlightedColor{0.96f, 0.96f, 0.96f, 1.f};
-    Color pressedColor{0.78f, 0.78f, 0.78f, 1.f};
+    // Tints multiply the graphic's colour: hover (and keyboard focus) brighten it by a third, a
+    // press darkens it by 40 %, so each state shows at a glance on dark and light buttons alike.
+    Color highlightedColor{1.35f, 1.35f, 1.35f, 1.f};
+    Color pressedColor{0.6f, 0.6f, 0.6f, 1.f};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
     /// Lists the fields and methods every selectable shares; called from each widget's describe.

@@ -10,6 +10,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FontAtlas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiDrawList.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
@@ -284,6 +287,33 @@ void UiSystem::buildDrawList(UiDrawList& out) {
         args.font = m_font.get();
         e.graphic->draw(args);
     }
+    if (m_overlay && !m_overlay->text.empty()) {
+        const int lines = 1 + static_cast<int>(std::count(m_overlay->text.begin(), m_overlay->text.end(), '\n'));
+        const float scale = std::max(1.f, static_cast<float>(Screen::height()) / 720.f);
+        const float lineHeight = 20.f * scale;
+        const Vec2 topLeft{8.f * scale, static_cast<float>(Screen::height()) - 8.f * scale};
+        UiQuad panel;
+        panel.min = Vec2{topLeft.x, topLeft.y - lineHeight * static_cast<float>(lines) - 12.f * scale};
+        panel.max = Vec2{topLeft.x + 330.f * scale, topLeft.y};
+        panel.color = Color{0.f, 0.f, 0.f, 0.65f};
+        out.quads.push_back(panel);
+        DrawArgs args;
+        args.rect = Rect{Vec2{panel.min.x + 8.f * scale, panel.min.y + 6.f * scale}, Vec2{panel.max.x - 8.f * scale, panel.max.y - 6.f * scale}};
+        args.pixelScale = Vec2{scale, scale};
+        args.out = &out;
+        args.font = m_font.get();
+        m_overlay->draw(args);
+    }
+}
+
+void UiSystem::setOverlayText(std::string text) {
+    if (!m_overlay) {
+        m_overlay = std::make_unique<Text>();
+        m_overlay->fontSize = 16;
+        m_overlay->wrap = false;
+        m_overlay->color = Color{0.9f, 1.f, 0.6f, 1.f};
+    }
+    m_overlay->text = std::move(text);
 }
 
 }  // namespace engine::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -30,6 +31,7 @@ class Graphic;
 class RectTransform;
 class Selectable;
 class Slider;
+class Text;
 struct UiDrawList;
 
 /// One pointer (mouse or touch) as the UI sees it in a frame: pixels, origin bottom-left.
@@ -68,6 +70,10 @@ public:
     /// Appends the quads of every enabled canvas in sort order, back to front (see UiDrawList.h for
     /// how to draw them). Textures in the list stay valid until the next call.
     void buildDrawList(UiDrawList& out);
+
+    /// A diagnostic text (the window's F3 frame-time overlay) drawn on a dark panel in the top-left
+    /// corner, above every canvas; empty draws nothing. Lines break at '\n'.
+    void setOverlayText(std::string text);
 
     /// Routes one pointer sample as the input service's pointers are routed each frame.
     void processPointer(const PointerSample& pointer);
@@ -150,6 +156,7 @@ private:
     // Which UI roles each component class plays, so layout needs no dynamic_cast per component and frame.
     std::vector<std::pair<const std::type_info*, unsigned char>> m_kinds;
     std::unique_ptr<FontAtlas> m_font;
+    std::unique_ptr<Text> m_overlay;  // not on any object; drawn by buildDrawList
     bool m_fontTried = false;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/core/Registry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -25,6 +26,7 @@ void registerUi() {
     r.component<Text>("Text");
     r.component<Button>("Button");
     r.component<Slider>("Slider");
+    r.component<GridLayout>("GridLayout");
 }
 
 }  // namespace engine::ui

@@ -109,6 +109,22 @@ TEST_F(RunnerTest, EachRunLogsItsStartAndEndIntoAFileOfItsOwnAndKeepsTheLastRuns
     EXPECT_FALSE(std::filesystem::exists(dir / "data" / "velstrand.log.5")) << "older runs are dropped";
 }
 
+// The main menu's Quit button (Escape) asks first: Back (Escape) closes the question, Quit (Enter) ends the run.
+TEST_F(RunnerTest, TheMainMenuAsksBeforeItQuits) {
+    writeScript(R"([{"at": 0.2, "target": "Canvas/QuitButton", "component": "Button", "method": "press"},
+                    {"at": 0.3, "target": "Canvas/QuitPrompt/Dialog/QuitNo", "component": "Button", "method": "press"},
+                    {"at": 0.4, "target": "Canvas/QuitPrompt/Dialog/QuitYes", "component": "Button", "method": "press"},
+                    {"at": 0.6, "target": "Canvas/QuitButton", "component": "Button", "method": "press"},
+                    {"at": 0.8, "target": "Canvas/QuitPrompt/Dialog/QuitYes", "component": "Button", "method": "press"}])");
+    const RunResult r = runVelstrand("--headless --data-dir " + (dir / "data").string() + " --scene MainMenu --max-seconds 3 --script " +
+                                     (dir / "script.json").string() + " --report " + (dir / "r.json").string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Quit from the game"), std::string::npos) << r.output;
+    const double ended = report()["simulated_seconds"].get<double>();
+    EXPECT_GT(ended, 0.75) << "a press of Quit behind a closed question does nothing";
+    EXPECT_LT(ended, 0.9);
+}
+
 struct BadRun {
     const char* name;
     const char* args;        // after the common options
@@ -141,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"at": 0.5, "target": "Menu", "component": "Text", "field": "fontSize", "value": "large"}])",
                "entry 1: field 'fontSize': expected a whole number"},
         BadRun{"script names a valid method list", "--scene Start", R"([{"at": 0, "target": "Menu", "component": "SceneSwitcher", "method": "Load"}])",
-               "unknown method 'Load' of SceneSwitcher; valid: load, loadIndex, reload"},
+               "unknown method 'Load' of SceneSwitcher; valid: load, loadIndex, quit, reload"},
         BadRun{"script method that is no text", "--scene Start", R"([{"at": 0, "target": "Menu", "component": "SceneSwitcher", "method": {"a": 1}}])",
                "entry 0: \"method\" must name a method"},
         BadRun{"script argument beyond int", "--scene Start",

@@ -357,6 +357,21 @@ TEST_F(PathsTest, DataDirFollowsOptionThenXdgThenHome) {
     }
 }
 
+TEST_F(PathsTest, CacheDirFollowsXdgThenHomeAndNeverTheAssets) {
+    const std::string home = (dir / "home").string();
+    ScopedEnv homeEnv("HOME", home.c_str());
+    const std::string xdgDir = (dir / "xdg").string();
+    const std::pair<const char*, fs::path> cases[] = {
+        {xdgDir.c_str(), dir / "xdg" / "velstrand"},
+        {"relative/cache", dir / "home" / ".cache" / "velstrand"},
+        {nullptr, dir / "home" / ".cache" / "velstrand"},
+    };
+    for (const auto& [xdg, expected] : cases) {
+        ScopedEnv xdgEnv("XDG_CACHE_HOME", xdg);
+        EXPECT_EQ(Paths::resolveCacheDir(), expected) << (xdg ? xdg : "(unset)");
+    }
+}
+
 TEST_F(PathsTest, DataDirThatCannotBeCreatedIsLogged) {
     writeBytes(dir / "blocked", "x");
     engine::LogCapture log;

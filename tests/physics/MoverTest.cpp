@@ -1,6 +1,7 @@
 // The capsule mover: standing, walls, steps, slopes, ceilings.
 
 #include "physics/PhysicsFixture.h"
+#include "platform/physics/PhysicsWorldImpl.h"
 
 namespace physics_test {
 namespace {
@@ -184,6 +185,29 @@ TEST(MoverWithoutPhysics, MovesFreely) {
     mover->move({1, -2, 3});
     EXPECT_EQ(mover->transform().position(), Vec3(1, -2, 3));
     EXPECT_FALSE(mover->isGrounded());
+}
+
+// A mover under a turning, tilted parent keeps its Bullet shape: its size has not changed, however
+// the rotation rounds the world scale. (Rebuilding it every step made a crowd of movers crawl.)
+TEST_F(MoverTest, KeepsItsShapeUnderATurningParentAndResizesWithAScalingOne) {
+    SceneObject* parent = make("Turntable", {3, 0, 3});
+    SceneObject* o = make("Rider", {0, 0.5f, 0}, parent);
+    auto* rider = o->addComponent<CharacterMover>();
+    rider->center = {0, 1, 0};
+    steps(1);
+    physics::Body* body = physics::Access::body(*rider);
+    ASSERT_NE(body, nullptr);
+    const btCollisionShape* first = body->shape.get();
+    for (int i = 0; i < 120; ++i) {
+        parent->transform().setRotation(euler(17.f + 0.37f * i, 3.1f * i, 11.f - 0.23f * i));
+        rider->move({0, -0.01f, 0});
+        steps(1);
+        ASSERT_EQ(body->shape.get(), first) << "rebuilt at step " << i;
+    }
+    parent->transform().setLocalScale({2, 2, 2});
+    rider->move({0, -0.01f, 0});
+    steps(1);
+    EXPECT_NEAR(physics::Access::body(*rider)->desc.radius, 1.f, 1e-4f) << "a real change of size still counts";
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 #include <sys/wait.h>
 
 namespace testing_support {
@@ -15,6 +19,21 @@ RunResult runCommand(const std::string& commandLine) {
     const int status = ::pclose(p);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+std::string testCacheDir() {
+    // Removed when the test program ends.
+    struct Folder {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("velstrand-test-cache-" + std::to_string(::getpid()));
+        Folder() { std::filesystem::create_directories(path); }
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const Folder folder;
+    return folder.path.string();
 }
 
 }  // namespace testing_support

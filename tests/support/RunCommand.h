@@ -12,9 +12,15 @@ struct RunResult {
 /// Runs a shell command line and collects what it prints.
 RunResult runCommand(const std::string& commandLine);
 
-/// Runs the velstrand binary of this build with the given arguments.
+/// A cache folder for the binary's runs under the temporary folder, so tests never write the user's
+/// ~/.cache (created on first use, shared by the runs of one test program).
+std::string testCacheDir();
+
+/// Runs the velstrand binary of this build with the given arguments (and `environment`, a prefix
+/// such as "SDL_VIDEODRIVER=offscreen" or "env -u DISPLAY"). Its cache goes to testCacheDir().
 inline RunResult runVelstrand(const std::string& args, const std::string& environment = {}) {
-    return runCommand(environment + (environment.empty() ? "" : " ") + VELSTRAND_BINARY + " " + args);
+    return runCommand("XDG_CACHE_HOME=" + testCacheDir() + " " + environment + (environment.empty() ? "" : " ") +
+                      VELSTRAND_BINARY + " " + args);
 }
 
 }  // namespace testing_support

@@ -25,6 +25,7 @@ TestWorld::TestWorld(Options options) {
     engine::WorldOptions wo;
     wo.assetsDir = options.assetsDir;
     wo.dataDir = m_dataDir;
+    wo.cacheDir = m_dataDir / "cache";
     wo.seed = options.seed;
     wo.headless = true;
     m_world = std::make_unique<engine::World>(wo);

@@ -1,0 +1,62 @@
+#include "ads/AdmobInit.h"
+
+#include "platform/core/Log.h"
+#include "platform/packages/adnet/MobileAds.h"
+
+namespace game {
+
+AdmobInit::~AdmobInit() { unsubscribe(); }
+
+void AdmobInit::unsubscribe() {
+    if (!interstitial) return;
+    interstitial->onAdLoaded.unsubscribe(this, &AdmobInit::HandleInterstitialLoaded);
+    interstitial->onAdFailedToLoad.unsubscribe(this, &AdmobInit::HandleInterstitialFailedToLoad);
+    interstitial->onAdOpening.unsubscribe(this, &AdmobInit::HandleInterstitialOpened);
+    interstitial->onAdClosed.unsubscribe(this, &AdmobInit::HandleInterstitialClosed);
+    interstitial->onAdLeavingApplication.unsubscribe(this, &AdmobInit::HandleInterstitialLeftApplication);
+}
+
+void AdmobInit::initialize(const std::string& id) { RequestInterstitial(id); }
+
+void AdmobInit::RequestInterstitial(const std::string& adUnitId) {
+    // The old interstitial may still deliver events while it lives; it no longer reaches us.
+    unsubscribe();
+    interstitial = std::make_shared<engine::adnet::InterstitialAd>(adUnitId);
+    interstitial->onAdLoaded.subscribe(this, &AdmobInit::HandleInterstitialLoaded);
+    interstitial->onAdFailedToLoad.subscribe(this, &AdmobInit::HandleInterstitialFailedToLoad);
+    interstitial->onAdOpening.subscribe(this, &AdmobInit::HandleInterstitialOpened);
+    interstitial->onAdClosed.subscribe(this, &AdmobInit::HandleInterstitialClosed);
+    interstitial->onAdLeavingApplication.subscribe(this, &AdmobInit::HandleInterstitialLeftApplication);
+    interstitial->loadAd(CreateAdRequest());
+}
+
+bool AdmobInit::ShowAdmob() {
+    if (!interstitial) return false;
+    if (interstitial->isLoaded()) {
+        interstitial->show();
+        return true;
+    }
+    interstitial->loadAd(CreateAdRequest());
+    return false;
+}
+
+engine::adnet::AdRequest AdmobInit::CreateAdRequest() {
+    return engine::adnet::AdRequest::Builder().tagForChildDirectedTreatment(false).addExtra("color_bg", "9B30FF").build();
+}
+
+void AdmobInit::HandleInterstitialLoaded() { engine::log("HandleInterstitialLoaded event received"); }
+
+void AdmobInit::HandleInterstitialFailedToLoad(const std::string& message) {
+    engine::log("HandleInterstitialFailedToLoad event received with message: " + message);
+}
+
+void AdmobInit::HandleInterstitialOpened() { engine::log("HandleInterstitialOpened event received"); }
+
+void AdmobInit::HandleInterstitialClosed() {
+    engine::log("HandleInterstitialClosed event received");
+    if (interstitial) interstitial->loadAd(CreateAdRequest());
+}
+
+void AdmobInit::HandleInterstitialLeftApplication() { engine::log("HandleInterstitialLeftApplication event received"); }
+
+}  // namespace game

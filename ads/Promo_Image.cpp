@@ -1,0 +1,144 @@
+#include "ads/Promo_Image.h"
+
+#include <system_error>
+
+#include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/data/Image.h"
+#include "platform/ui/Image.h"
+#include "platform/web/Web.h"
+
+namespace game {
+
+engine::Ref<Promo_Image> Promo_Image::ins;
+
+void Promo_Image::describe(engine::Describe<Promo_Image>& d) {
+    d.field("promoImage", &Promo_Image::promoImage)
+        .method("playLink", &Promo_Image::playLink)
+        .method("showPopUp", &Promo_Image::showPopUp)
+        .method("destroyPopUp", &Promo_Image::destroyPopUp);
+}
+
+void Promo_Image::onFirstFrame() {
+    ins = this;
+    destroyPopUp();
+}
+
+void Promo_Image::onRemove() {
+    if (ins.get() == this) ins.reset();
+}
+
+std::filesystem::path Promo_Image::cacheFolder() {
+    engine::World* w = engine::World::current();
+    return (w ? w->dataDir() : std::filesystem::path()) / "promo";
+}
+
+bool Promo_Image::isPlainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || u < 0x20 || u == 0x7f) return false;
+    }
+    return true;
+}
+
+void Promo_Image::PromoLinks(const std::vector<std::string>& storeIds, const std::vector<std::string>& imgLinks) {
+    store_Ids.assign(storeIds.size(), std::string());
+    img_Links.assign(imgLinks.size(), std::string());
+    m_hasLinks = true;
+    engine::Prefs& prefs = world().prefs();
+    for (std::size_t n = 0; n < storeIds.size(); ++n) {
+        store_Ids[n] = storeIds[n];
+        prefs.setString("storeLink" + std::to_string(n), storeIds[n]);
+        // Fewer image links than store links: the entries stop here, with nothing downloaded.
+        if (n >= imgLinks.size()) return;
+        img_Links[n] = imgLinks[n];
+        prefs.setString("imgLink" + std::to_string(n), imgLinks[n]);
+    }
+    engine::log("image ");
+    startRoutine(GetTexture());
+}
+
+engine::Routine Promo_Image::GetTexture() {
+    engine::Ref<Promo_Image> self(this);
+    for (std::size_t n = 0; self && n < self->img_Links.size(); ++n) {
+        const std::string url = self->img_Links[n];
+        // Image links past the last store link stay empty: there is nothing to download.
+        if (url.empty()) continue;
+        engine::web::Web* web = engine::web::Web::current();
+        if (!web) co_return;
+        auto request = web->downloadImage(url);
+        co_await engine::web::waitFor(request);
+        if (!self) co_return;
+        if (request->error()) {
+            engine::log(*request->error());
+            continue;
+        }
+        const std::string key = "ImageName_" + std::to_string(n);
+        if (!self->world().prefs().getString(key).empty()) continue;
+        if (!request->texture()) continue;
+        const auto slash = url.rfind('/');
+        const std::string name = slash == std::string::npos ? url : url.substr(slash + 1);
+        if (!isPlainFileName(name)) {
+            engine::logf("Promotion image {} is not cached: '{}' is not a plain file name", url, name);
+            continue;
+        }
+        self->world().prefs().setString(key, name);
+        self->SaveTexture(*request->texture(), name);
+    }
+}
+
+void Promo_Image::SaveTexture(const engine::render::Texture& texture, const std::string& imgname) {
+    engine::log(imgname);
+    if (!isPlainFileName(imgname)) return;
+    std::error_code ec;
+    std::filesystem::create_directories(cacheFolder(), ec);
+    engine::Image::writePng(cacheFolder() / imgname, texture);
+}
+
+std::shared_ptr<engine::render::Texture> Promo_Image::LoadSprite(const std::string& name) {
+    if (!isPlainFileName(name)) return nullptr;
+    const std::filesystem::path file = cacheFolder() / name;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+    auto decoded = engine::Image::decodeFile(file);
+    if (!decoded) return nullptr;
+    return std::make_shared<engine::render::Texture>(std::move(*decoded));
+}
+
+void Promo_Image::showPopUp() {
+    engine::log("In");
+    if (!m_hasLinks || img_Links.empty()) return;
+    engine::Prefs& prefs = world().prefs();
+    for (;;) {
+        random_No = world().random().range(0, static_cast<int>(img_Links.size()));
+        if (prefs.getInt("Imageclick_" + std::to_string(random_No)) != 1) {
+            engine::log("Not Clicked");
+            auto picture = LoadSprite(prefs.getString("ImageName_" + std::to_string(random_No)));
+            engine::ui::Image* image = promoImage.get();
+            if (picture && image) {
+                image->object().setActive(true);
+                image->sprite = std::move(picture);
+            }
+            return;
+        }
+        engine::log("Clicked");
+        ++clicked;
+        if (clicked >= static_cast<int>(img_Links.size())) return;
+    }
+}
+
+void Promo_Image::destroyPopUp() {
+    if (engine::ui::Image* image = promoImage.get()) image->object().setActive(false);
+}
+
+void Promo_Image::playLink(std::string) {
+    if (!m_hasLinks || random_No < 0 || random_No >= static_cast<int>(store_Ids.size())) return;
+    if (engine::web::Web* web = engine::web::Web::current()) web->openUrl(store_Ids[random_No]);
+    world().prefs().setInt("Imageclick_" + std::to_string(random_No), 1);
+    showPopUp();
+}
+
+}  // namespace game

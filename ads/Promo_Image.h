@@ -1,0 +1,67 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Routine.h"
+
+namespace engine::render {
+struct Texture;
+}
+namespace engine::ui {
+class Image;
+}
+
+namespace game {
+
+/// The cross-promotion pop-up: pairs of a store link and an image URL from the configuration; the
+/// images are downloaded after every configuration and cached once per entry as PNG files; the pop-up
+/// shows a cached picture of an entry drawn at random among those the player has not tapped yet, and
+/// a tap (`playLink`) opens that entry's store link outside the game.
+///
+/// The cache is the folder "promo" inside the data folder. A file name is taken from the end of an
+/// image URL and used only when it is a plain name (see `isPlainFileName`).
+class Promo_Image : public engine::Component {
+public:
+    /// The pop-up's picture; its scene object is shown and hidden as the pop-up.
+    engine::Ref<engine::ui::Image> promoImage;
+    std::vector<std::string> store_Ids;
+    std::vector<std::string> img_Links;
+    /// The live pop-up, set when it starts.
+    static engine::Ref<Promo_Image> ins;
+    int random_No = 0;
+    /// Draws that hit an already tapped entry, over the component's life.
+    int clicked = 0;
+
+    static void describe(engine::Describe<Promo_Image>& d);
+
+    /// Saves the links ("storeLink" + n, "imgLink" + n) and starts downloading the images.
+    void PromoLinks(const std::vector<std::string>& storeIds, const std::vector<std::string>& imgLinks);
+    void showPopUp();
+    void destroyPopUp();
+    /// Opens the store link of the entry drawn last, marks it tapped and draws again. `link` is unused.
+    void playLink(std::string link);
+
+    /// The cached picture of that name; none when there is no such file (or the name is not plain).
+    std::shared_ptr<engine::render::Texture> LoadSprite(const std::string& name);
+    void SaveTexture(const engine::render::Texture& texture, const std::string& imgname);
+    engine::Routine GetTexture();
+
+    /// Folder of the cached images.
+    static std::filesystem::path cacheFolder();
+    /// Not empty, not "." or "..", no '/' or '\\', no control characters.
+    static bool isPlainFileName(const std::string& name);
+
+    void onFirstFrame() override;
+    void onRemove() override;
+
+private:
+    bool m_hasLinks = false;
+};
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fuzz {
+
+/// The kinds of designer input the fuzzers feed through the game's own loaders.
+///   scene    — a scene file (assets/scenes/Fuzz.json), loaded and run for a few frames
+///   template — a template file (assets/templates/Fuzz.json), instanced into a scene and run
+///   asset    — a data asset, loaded as a material, an animator controller, a clip set and a model
+///   script   — a play-test script, read and played on the physics demo scene
+const std::vector<std::string>& kinds();
+bool isKind(std::string_view kind);
+
+enum class Outcome { Loaded, Rejected };
+
+/// Runs one input of `kind` through the loaders as the binary would, in a fresh headless world with
+/// the game's services, and answers whether it loaded or was refused with a load error (written to
+/// `error` when not null). Any other failure (a crash, an uncaught exception, a hang) is the fault the
+/// fuzzers look for, so nothing else is caught here.
+Outcome runOne(std::string_view kind, const std::uint8_t* data, std::size_t size, std::string* error = nullptr);
+
+/// The seed inputs of a kind: the game's own assets and the fixtures of the tests.
+std::vector<std::string> seeds(std::string_view kind);
+
+}  // namespace fuzz

@@ -1,0 +1,535 @@
+#include "level/GameManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio_fx/AudioPlayer.h"
+#include "audio_fx/GlobalAudioPlayer.h"
+#include "level/GlobalValue.h"
+#include "level/PrefKeys.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/packages/character/CharacterController.h"
+#include "platform/packages/character/Health.h"
+#include "platform/packages/i18n/Localize.h"
+#include "platform/packages/i18n/Translations.h"
+#include "platform/packages/minimap/MinimapController.h"
+#include "platform/render/Material.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "ui/UIManager.h"
+
+// The flying form's controller and the level-selection manager belong to other subsystems; the level
+// works without them (no stamina carried into the air, a skip reloads the scene) until they are built.
+#if __has_include("player/FlyControllerC.h")
+#include "player/FlyControllerC.h"
+#define VELSTRAND_HAS_FLIGHT 1
+#endif
+#if __has_include("progression/LevelManger.h")
+#include "progression/LevelManger.h"
+#define VELSTRAND_HAS_LEVEL_MANAGER 1
+#endif
+
+namespace game {
+
+using engine::character::CharacterController;
+using engine::character::Health;
+
+namespace {
+
+void linkFlight([[maybe_unused]] engine::Ref<FlyControllerC>& fc, [[maybe_unused]] engine::SceneObject& body) {
+#ifdef VELSTRAND_HAS_FLIGHT
+    fc = engine::Ref<FlyControllerC>(body.getComponent<FlyControllerC>());
+#else
+    fc.reset();
+#endif
+}
+
+bool flightStamina([[maybe_unused]] const engine::Ref<FlyControllerC>& fc, [[maybe_unused]] float& stamina,
+                   [[maybe_unused]] float& maxStamina) {
+#ifdef VELSTRAND_HAS_FLIGHT
+    if (!fc) return false;
+    stamina = fc->Stamina;
+    maxStamina = fc->maxStamina;
+    return true;
+#else
+    return false;
+#endif
+}
+
+void setFlightStamina([[maybe_unused]] const engine::Ref<FlyControllerC>& fc, [[maybe_unused]] float stamina,
+                      [[maybe_unused]] float maxStamina) {
+#ifdef VELSTRAND_HAS_FLIGHT
+    if (!fc) return;
+    fc->Stamina = stamina;
+    fc->maxStamina = maxStamina;
+#endif
+}
+
+void setText(const engine::Ref<engine::ui::Text>& t, std::string value) {
+    if (t) t->setText(std::move(value));
+}
+
+std::string progress(int total, int left) { return std::to_string(total - left) + " / " + std::to_string(total); }
+
+void setInteractable(const engine::Ref<engine::SceneObject>& o, bool value) {
+    if (!o) return;
+    if (auto* b = o->getComponent<engine::ui::Button>()) b->interactable = value;
+}
+
+void setActive(const engine::Ref<engine::SceneObject>& o, bool value) {
+    if (o) o->setActive(value);
+}
+
+float towards(float current, float target, float rate) { return current + (target - current) * std::clamp(rate, 0.f, 1.f); }
+
+float ratio(float value, float max) { return max > 0.f ? value / max : 0.f; }
+
+}  // namespace
+
+void GameManager::describe(engine::Describe<GameManager>& d) {
+    d.field("levels", &GameManager::levels)
+        .field("RoboTargetsLeft", &GameManager::RoboTargetsLeft)
+        .field("CarTargetsLeft", &GameManager::CarTargetsLeft)
+        .field("TankTargetsLeft", &GameManager::TankTargetsLeft)
+        .field("JetTargetsLeft", &GameManager::JetTargetsLeft)
+        .field("Players", &GameManager::Players)
+        .field("MainCamera", &GameManager::MainCamera)
+        .field("Map", &GameManager::Map)
+        .field("C_Player", &GameManager::C_Player)
+        .field("btnSkipLevel", &GameManager::btnSkipLevel)
+        .field("imgHealthBar", &GameManager::imgHealthBar)
+        .field("imgStaminaBar", &GameManager::imgStaminaBar)
+        .field("txtSuccessTotalCash", &GameManager::txtSuccessTotalCash)
+        .field("txtFailCash", &GameManager::txtFailCash)
+        .field("txtIns", &GameManager::txtIns)
+        .field("txtRoboTargets", &GameManager::txtRoboTargets)
+        .field("txtCarsTargets", &GameManager::txtCarsTargets)
+        .field("txtTanksTargets", &GameManager::txtTanksTargets)
+        .field("txtJetsTargets", &GameManager::txtJetsTargets)
+        .field("MainControls", &GameManager::MainControls)
+        .field("CanvasHUD", &GameManager::CanvasHUD)
+        .field("NPC_Cars", &GameManager::NPC_Cars)
+        .field("NPC_Humans", &GameManager::NPC_Humans)
+        .field("vTPC", &GameManager::vTPC)
+        .field("vTPC_old", &GameManager::vTPC_old)
+        .field("vHC", &GameManager::vHC)
+        .field("Message", &GameManager::Message)
+        .method("UIReferences", &GameManager::UIReferences)
+        .method("PlayerInit", &GameManager::PlayerInit)
+        .method("StartLevel", &GameManager::StartLevel)
+        .method("CutSceneEnded", &GameManager::CutSceneEnded)
+        .method("ReadyPlayer", &GameManager::ReadyPlayer)
+        .method("ActivePlayer", &GameManager::ActivePlayer)
+        .method("ToggleCanvasHUD", &GameManager::ToggleCanvasHUD)
+        .method("OnEnemyDead", &GameManager::OnEnemyDead)
+        .method("OnPlayerDead", &GameManager::OnPlayerDead)
+        .method("LevelUP", &GameManager::LevelUP)
+        .method("LevelFail", &GameManager::LevelFail)
+        .method("CalculateStats", &GameManager::CalculateStats)
+        .method("PlaySFX", &GameManager::PlaySFX)
+        .method("onPause", &GameManager::onPause)
+        .method("onResume", &GameManager::onResume)
+        .method("onGameStart", &GameManager::onGameStart)
+        .method("onLevelSkip", &GameManager::onLevelSkip)
+        .method("onCoins2X", &GameManager::onCoins2X);
+}
+
+const Levels& GameManager::level() const {
+    static const Levels kNone;
+    if (levelNo < 0 || levelNo >= static_cast<int>(levels.size())) return kNone;
+    return levels[static_cast<std::size_t>(levelNo)];
+}
+
+// ---- level start ----
+
+void GameManager::onCreate() {
+    ins = engine::Ref<GameManager>(this);
+    if (!UIManager::ins) {
+        if (engine::SceneObject* tpl = world().templateObject("resources/UIManager")) {
+            world().instantiate(*tpl);
+        } else {
+            engine::log("GameManager: no \"UIManager\" template in resources; the level runs without menus");
+        }
+    }
+    if (UIManager::ins) UIManager::raise(UIManager::ins->EventBeforeStart);
+
+    levelNo = GlobalValue::CurrentLevel();
+    pId = GlobalValue::PlayerId();
+    levelNo = levelNo - 1;
+    // A stored level outside the table (an old store, a hand-edited one) plays the nearest level there is.
+    const int last = std::max(0, static_cast<int>(levels.size()) - 1);
+    if (levelNo < 0 || levelNo > last) {
+        const int chosen = std::clamp(levelNo, 0, last);
+        engine::logf("CurrentLevel {} is outside the {} levels of the table; playing level {}", levelNo + 1,
+                     levels.size(), chosen + 1);
+        levelNo = chosen;
+    }
+    setActive(MainControls, false);
+    engine::log("Level : " + std::to_string(levelNo));
+}
+
+void GameManager::onFirstFrame() {
+    world().time().timeScale = 1.f;
+    levelScore = 0;
+    levelUpInProgress = false;
+    s_outcome.clear();
+    if (levels.empty()) {
+        engine::log("GameManager: the level table is empty; nothing to play");
+        return;
+    }
+    const Levels& l = level();
+    RoboTargetsLeft = l.RoboTargets;
+    CarTargetsLeft = l.CarTargets;
+    TankTargetsLeft = l.TankTargets;
+    JetTargetsLeft = l.JetTargets;
+    UIReferences();
+    PlayerInit();
+    StartLevel();
+}
+
+void GameManager::UIReferences() {
+    UIManager* ui = UIManager::ins.get();
+    if (!ui) return;
+    txtIns = ui->txtIns;
+    txtSuccessTotalCash = ui->txtSuccessTotalCash;
+    txtFailCash = ui->txtFailCash;
+    txtCarsTargets = ui->txtCarsTargets;
+    txtRoboTargets = ui->txtRoboTargets;
+    txtTanksTargets = ui->txtTanksTargets;
+    txtJetsTargets = ui->txtJetsTargets;
+    imgHealthBar = ui->imgHealthBar;
+    imgStaminaBar = ui->imgStaminaBar;
+    btnSkipLevel = ui->btnSkipLevel;
+}
+
+bool GameManager::validForm(int index, std::string_view what) const {
+    if (index >= 0 && index < static_cast<int>(Players.size()) && Players[static_cast<std::size_t>(index)].player) return true;
+    engine::logf("GameManager: {} names form {}, but the form table has no body at that index", what, index);
+    return false;
+}
+
+void GameManager::PlayerInit() {
+    engine::log("Player : " + std::to_string(pId + 1));
+    C_Player = level().playerNo;
+    if (validForm(C_Player, "the level's playerNo")) {
+        ::game::Players& p = Players[static_cast<std::size_t>(C_Player)];
+        p.player->setActive(true);
+        setActive(p.PlayerControls, true);
+        setInteractable(p.SwitchBtn, false);
+        MainCamera = p.PlayerCam;
+        if (Map) Map->setTarget(p.player->transform());
+        ReadyPlayer(C_Player);
+        if (C_Player == 2) {
+            vHC = engine::Ref<Health>(engine::character::findHealth(*p.player));
+            linkFlight(FC, *p.player);
+        } else {
+            vTPC = engine::Ref<CharacterController>(p.player->getComponent<CharacterController>());
+        }
+        if (level().playerPos) {
+            const engine::Transform& start = level().playerPos->transform();
+            p.player->transform().setPositionAndRotation(start.position(), start.rotation());
+        }
+    }
+    refreshTargetTexts();
+}
+
+void GameManager::refreshTargetTexts() {
+    const Levels& l = level();
+    setText(txtCarsTargets, progress(l.CarTargets, CarTargetsLeft));
+    setText(txtRoboTargets, progress(l.RoboTargets, RoboTargetsLeft));
+    setText(txtTanksTargets, progress(l.TankTargets, TankTargetsLeft));
+    setText(txtJetsTargets, progress(l.JetTargets, JetTargetsLeft));
+}
+
+void GameManager::StartLevel() {
+    setActive(MainCamera, true);
+    const Levels& l = level();
+    if (l.hasEvent) l.EventLevelStart.invoke();
+    setActive(NPC_Cars, true);
+    setActive(NPC_Humans, true);
+    if (l.hasIns && !l.instruction.empty()) {
+        if (UIManager::ins) UIManager::raise(UIManager::ins->EventInstruction);
+        startRoutine(Wait_String(l.instruction));
+        return;
+    }
+    if (UIManager::ins) UIManager::raise(UIManager::ins->EventGameStart);
+    UIManager::gameStart.raise();
+}
+
+engine::Routine GameManager::Wait_String(std::string s) {
+    if (!txtIns) co_return;
+    if (auto* loc = txtIns->object().getComponent<engine::i18n::Localize>()) {
+        loc->setTerm(s);
+    } else {
+        txtIns->setText(engine::i18n::Translations::of(world()).translate(s));
+    }
+    Message = txtIns->text;
+    txtIns->setText("");
+    // One character at a time; a character of several UTF-8 bytes goes in whole.
+    std::size_t i = 0;
+    while (i < Message.size()) {
+        std::size_t n = 1;
+        const auto lead = static_cast<unsigned char>(Message[i]);
+        if (lead >= 0xF0) n = 4;
+        else if (lead >= 0xE0) n = 3;
+        else if (lead >= 0xC0) n = 2;
+        n = std::min(n, Message.size() - i);
+        if (!txtIns) co_return;
+        txtIns->text.append(Message, i, n);
+        i += n;
+        co_await engine::waitSeconds(0.08);
+    }
+}
+
+void GameManager::CutSceneEnded() {
+    engine::log("Cut Scene Ended");
+    StartLevel();
+}
+
+void GameManager::ReadyPlayer(int x) {
+    const int tex = engine::prefs().getInt(keys::kSetTexture);
+    engine::log("Tex : " + std::to_string(tex));
+    if (x < 0 || x >= static_cast<int>(Players.size())) return;
+    for (const PlayerModifications& m : Players[static_cast<std::size_t>(x)].PlayerData) {
+        if (tex < 0 || tex >= static_cast<int>(m.TextureVal.size())) {
+            engine::logf("GameManager: skin {} has no texture for form {}; its material keeps its texture", tex, x);
+            continue;
+        }
+        const auto& texture = m.TextureVal[static_cast<std::size_t>(tex)];
+        if (m.MaterialVal) m.MaterialVal->setMainTexture(texture);
+        engine::log(texture ? texture->name : std::string("(none)"));
+    }
+}
+
+void GameManager::ActivePlayer(int NewPlayer) {
+    if (!validForm(NewPlayer, "ActivePlayer") || !validForm(C_Player, "the active form")) return;
+    ::game::Players& next = Players[static_cast<std::size_t>(NewPlayer)];
+    ::game::Players& current = Players[static_cast<std::size_t>(C_Player)];
+
+    MainCamera = next.PlayerCam;
+    setActive(MainCamera, true);
+    for (::game::Players& p : Players) {
+        setActive(p.PlayerControls, false);
+        setInteractable(p.SwitchBtn, true);
+    }
+    current.player->setActive(false);
+    setActive(current.PlayerControls, false);
+    setInteractable(next.SwitchBtn, false);
+    next.player->setActive(true);
+    setActive(next.PlayerControls, true);
+
+    if (NewPlayer == 2) {
+        vHC = engine::Ref<Health>(engine::character::findHealth(*next.player));
+        linkFlight(FC, *next.player);
+        if (vTPC) {
+            if (vHC) {
+                vHC->changeHealth(std::floor(vTPC->currentHealth));
+                vHC->changeMaxHealth(vTPC->maxHealth);
+            }
+            setFlightStamina(FC, vTPC->currentStamina, vTPC->maxStamina);
+        }
+        const engine::Transform& from = current.player->transform();
+        next.player->transform().setPositionAndRotation(from.position() + engine::Vec3(0.f, 5.f, 0.f), from.rotation());
+    } else {
+        if (C_Player == 2) {
+            current.player->transform().translate(engine::Vec3(0.f, -5.f, 0.f), true);
+        } else {
+            vTPC_old = vTPC;
+        }
+        vTPC = engine::Ref<CharacterController>(next.player->getComponent<CharacterController>());
+        const engine::Transform& from = current.player->transform();
+        next.player->transform().setPositionAndRotation(from.position(), from.rotation());
+        if (vTPC) {
+            float health = 0.f, maxHealth = 0.f, stamina = 0.f, maxStamina = 0.f;
+            bool haveHealth = false, haveStamina = false;
+            if (C_Player == 2) {
+                if (vHC) {
+                    health = vHC->currentHealth;
+                    maxHealth = vHC->maxHealth;
+                    haveHealth = true;
+                }
+                haveStamina = flightStamina(FC, stamina, maxStamina);
+            } else if (vTPC_old) {
+                health = vTPC_old->currentHealth;
+                maxHealth = vTPC_old->maxHealth;
+                stamina = vTPC_old->currentStamina;
+                maxStamina = vTPC_old->maxStamina;
+                haveHealth = haveStamina = true;
+            }
+            if (haveHealth) {
+                vTPC->changeHealth(std::floor(health));
+                vTPC->changeMaxHealth(maxHealth);
+            }
+            if (haveStamina) {
+                vTPC->changeStamina(std::floor(stamina));
+                vTPC->changeMaxStamina(std::floor(maxStamina));
+            }
+        }
+    }
+    C_Player = NewPlayer;
+    if (Map) Map->setTarget(next.player->transform());
+    ReadyPlayer(C_Player);
+    ToggleCanvasHUD(true);
+}
+
+void GameManager::ToggleCanvasHUD(bool toggle) {
+    if (CanvasHUD) CanvasHUD->setEnabled(toggle);
+    setActive(MainControls, toggle);
+    if (UIManager::ins) setActive(UIManager::ins->MainPnl, toggle);
+}
+
+// ---- objectives and outcome ----
+
+void GameManager::OnEnemyDead() {
+    refreshTargetTexts();
+    if (JetTargetsLeft <= 0 && CarTargetsLeft <= 0 && RoboTargetsLeft <= 0 && TankTargetsLeft <= 0 && !levelUpInProgress) {
+        LevelUP(2.5f);
+    }
+}
+
+void GameManager::OnPlayerDead() { LevelFail(2.f); }
+
+void GameManager::LevelUP(float time) {
+    levelUpInProgress = true;
+    if (s_outcome.empty()) s_outcome = "success";
+    startRoutine(LevelEnd(time, "LevelUp"));
+    startRoutine(ILevelUp(time));
+}
+
+void GameManager::LevelFail(float time) {
+    if (s_outcome.empty()) s_outcome = "failure";
+    startRoutine(LevelEnd(time, "LevelFail"));
+    startRoutine(ILevelFailed(time));
+}
+
+engine::Routine GameManager::LevelEnd(float time, std::string sfx) {
+    co_await engine::waitSeconds(time);
+    ToggleCanvasHUD(false);
+    if (engine::SceneObject* music = world().find("Music")) {
+        if (auto* source = music->getComponent<engine::audio::AudioSource>()) source->stop();
+    }
+    PlaySFX(sfx);
+}
+
+engine::Routine GameManager::ILevelUp(float time) {
+    co_await engine::waitSeconds(time + 1.0);
+    CalculateStats();
+    if (!UIManager::ins) co_return;
+    if (levelNo % 2 != 0) UIManager::raise(UIManager::ins->EventLevelUpRate);
+    else UIManager::raise(UIManager::ins->EventLevelUp);
+}
+
+engine::Routine GameManager::ILevelFailed(float time) {
+    countLevelFail = countLevelFail + 1;
+    co_await engine::waitSeconds(time + 1.5);
+    CalculateStats();
+    setActive(btnSkipLevel, countLevelFail >= 2);
+    if (UIManager::ins) UIManager::raise(UIManager::ins->EventGameOver);
+}
+
+void GameManager::CalculateStats() {
+    const Levels& l = level();
+    const int destroyed = (l.RoboTargets - RoboTargetsLeft) + (l.TankTargets - TankTargetsLeft) +
+                          (l.CarTargets - CarTargetsLeft) + (l.JetTargets - JetTargetsLeft);
+    const int bonus = destroyed * 100 - 4;
+    if (bonus > 0) levelScore = levelScore + bonus;
+    engine::Prefs& store = engine::prefs();
+    store.setInt(keys::kScore, store.getInt(keys::kScore) + levelScore);
+    setText(txtSuccessTotalCash, std::to_string(levelScore));
+    setText(txtFailCash, std::to_string(levelScore));
+}
+
+void GameManager::PlaySFX(std::string name) {
+    if (!GlobalAudioPlayer::audioPlayer) {
+        engine::log("GameManager: no audio player for \"" + name + "\"");
+        return;
+    }
+    GlobalAudioPlayer::audioPlayer->playSFX(std::move(name));
+}
+
+float GameManager::activeHealth() const {
+    if (C_Player == 2) return vHC ? vHC->currentHealth : -1.f;
+    return vTPC ? vTPC->currentHealth : -1.f;
+}
+
+void GameManager::onLateUpdate() {
+    const float rate = time().deltaTime * 1.5f;
+    if (vTPC && C_Player != 2) {
+        if (imgHealthBar) imgHealthBar->setFillAmount(towards(imgHealthBar->fillAmount(), ratio(vTPC->currentHealth, vTPC->maxHealth), rate));
+        if (imgStaminaBar) imgStaminaBar->setFillAmount(towards(imgStaminaBar->fillAmount(), ratio(vTPC->currentStamina, vTPC->maxStamina), rate));
+    }
+    float stamina = 0.f, maxStamina = 0.f;
+    if (vHC && C_Player == 2 && flightStamina(FC, stamina, maxStamina)) {
+        if (imgHealthBar) imgHealthBar->setFillAmount(towards(imgHealthBar->fillAmount(), ratio(vHC->currentHealth, vHC->maxHealth), rate));
+        if (imgStaminaBar) imgStaminaBar->setFillAmount(towards(imgStaminaBar->fillAmount(), ratio(stamina, maxStamina), rate));
+    }
+}
+
+void GameManager::onEnable() {
+    if (m_subscribed) return;
+    m_subscribed = true;
+    UIManager::pause.subscribe(this, &GameManager::onPause);
+    UIManager::resume.subscribe(this, &GameManager::onResume);
+    UIManager::gameStart.subscribe(this, &GameManager::onGameStart);
+    UIManager::skipLevel.subscribe(this, &GameManager::onLevelSkip);
+    UIManager::coin2x.subscribe(this, &GameManager::onCoins2X);
+}
+
+void GameManager::onDisable() {
+    if (!m_subscribed) return;
+    m_subscribed = false;
+    UIManager::pause.unsubscribe(this, &GameManager::onPause);
+    UIManager::resume.unsubscribe(this, &GameManager::onResume);
+    UIManager::gameStart.unsubscribe(this, &GameManager::onGameStart);
+    UIManager::skipLevel.unsubscribe(this, &GameManager::onLevelSkip);
+    UIManager::coin2x.unsubscribe(this, &GameManager::onCoins2X);
+}
+
+// The class-wide events outlive every scene: a manager destroyed without being disabled (its world
+// torn down) must not stay on them.
+GameManager::~GameManager() { onDisable(); }
+
+void GameManager::onPause() {
+    engine::log("onPause");
+    ToggleCanvasHUD(false);
+}
+
+void GameManager::onResume() {
+    engine::log("onResume");
+    ToggleCanvasHUD(true);
+}
+
+void GameManager::onGameStart() {
+    engine::log("onGameStart");
+    ToggleCanvasHUD(true);
+}
+
+void GameManager::onLevelSkip() {
+    engine::log("onLevelSkip");
+    countLevelFail = 0;
+#ifdef VELSTRAND_HAS_LEVEL_MANAGER
+    if (LevelManger::ins) {
+        LevelManger::ins->LevelCompleted(3);
+        return;
+    }
+#endif
+    // Without a level-selection manager the completion cannot be recorded; the level starts again.
+    engine::log("GameManager: no level-selection manager to record the skip; reloading the level");
+    world().loadScene(world().activeScene().name);
+}
+
+void GameManager::onCoins2X() {
+    engine::log("onCoins2X");
+    setText(txtSuccessTotalCash, std::to_string(2 * levelScore));
+    engine::Prefs& store = engine::prefs();
+    store.setInt(keys::kScore, store.getInt(keys::kScore) + levelScore);
+}
+
+}  // namespace game

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "level/LevelRecords.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Registry.h"
+
+namespace engine {
+class SceneObject;
+}
+namespace engine::character {
+class CharacterController;
+class Health;
+}  // namespace engine::character
+namespace engine::minimap {
+class MinimapController;
+}
+namespace engine::ui {
+class Canvas;
+class Image;
+class Text;
+}  // namespace engine::ui
+
+namespace game {
+
+class FlyControllerC;
+
+/// The level controller of the game scene. It picks the level from the stored "CurrentLevel", places
+/// and activates the starting form with its skin, fills the target counters and texts, starts the
+/// level (at once or after the typed instruction), switches forms, counts kills against the targets,
+/// keeps the HUD bars following the active form, and runs the timed success and failure sequences
+/// with their payout. `ins` is the newest instance; the class-wide values outlive the scene.
+class GameManager : public engine::Component {
+public:
+    static inline engine::Ref<GameManager> ins;
+    std::vector<Levels> levels = std::vector<Levels>(2);
+    static inline bool levelUpInProgress = false;
+    int RoboTargetsLeft = 0;
+    int CarTargetsLeft = 0;
+    int TankTargetsLeft = 0;
+    int JetTargetsLeft = 0;
+    static inline int levelNo = 0;         ///< 0-based index of the running level in `levels`
+    static inline int pId = 0;
+    static inline int levelScore = 0;      ///< cash earned in the running level
+    static inline int countLevelFail = 0;  ///< failures since the last skip, over the whole run
+    std::vector<::game::Players> Players;
+    engine::Ref<engine::SceneObject> MainCamera;
+    engine::Ref<engine::minimap::MinimapController> Map;
+    int C_Player = 0;
+    engine::Ref<engine::SceneObject> btnSkipLevel;
+    engine::Ref<engine::ui::Image> imgHealthBar;
+    engine::Ref<engine::ui::Image> imgStaminaBar;
+    engine::Ref<engine::ui::Text> txtSuccessTotalCash;
+    engine::Ref<engine::ui::Text> txtFailCash;
+    engine::Ref<engine::ui::Text> txtIns;
+    engine::Ref<engine::ui::Text> txtRoboTargets;
+    engine::Ref<engine::ui::Text> txtCarsTargets;
+    engine::Ref<engine::ui::Text> txtTanksTargets;
+    engine::Ref<engine::ui::Text> txtJetsTargets;
+    engine::Ref<engine::SceneObject> MainControls;
+    engine::Ref<engine::ui::Canvas> CanvasHUD;
+    engine::Ref<engine::SceneObject> NPC_Cars;
+    engine::Ref<engine::SceneObject> NPC_Humans;
+    engine::Ref<engine::character::CharacterController> vTPC;
+    engine::Ref<engine::character::CharacterController> vTPC_old;
+    engine::Ref<engine::character::Health> vHC;
+    /// The flying form's flight controller; stays empty while the build has no flight controller.
+    engine::Ref<FlyControllerC> FC;
+    std::string Message;
+
+    static void describe(engine::Describe<GameManager>& d);
+
+    // ---- level start ----
+    void onCreate() override;
+    void onFirstFrame() override;
+    void UIReferences();
+    void PlayerInit();
+    void StartLevel();
+    /// Types the translation of the term `s` into the instruction text, 0.08 s of game time a character.
+    engine::Routine Wait_String(std::string s);
+    void CutSceneEnded();
+    /// Applies the stored skin ("setTexture") to every material of form `x`.
+    void ReadyPlayer(int x);
+    /// Switches to form `NewPlayer`, placing it and carrying health and stamina over.
+    void ActivePlayer(int NewPlayer);
+    void ToggleCanvasHUD(bool toggle);
+
+    // ---- objectives and outcome ----
+    void OnEnemyDead();
+    void OnPlayerDead();
+    void LevelUP(float time);
+    void LevelFail(float time);
+    void CalculateStats();
+    void PlaySFX(std::string name);
+    void onLateUpdate() override;
+    void onEnable() override;
+    void onDisable() override;
+    ~GameManager() override;
+    void onPause();
+    void onResume();
+    void onGameStart();
+    void onLevelSkip();
+    void onCoins2X();
+
+    /// "success" or "failure": the first outcome sequence started in the running level; empty while none has.
+    static const std::string& firstOutcome() { return s_outcome; }
+    /// Current health of the active form, or a negative value when it has none.
+    float activeHealth() const;
+
+private:
+    engine::Routine LevelEnd(float time, std::string sfx);
+    engine::Routine ILevelUp(float time);
+    engine::Routine ILevelFailed(float time);
+    void refreshTargetTexts();
+    bool validForm(int index, std::string_view what) const;
+    /// The running level's record; an empty record when the table has none at `levelNo`.
+    const Levels& level() const;
+
+    static inline std::string s_outcome;
+    bool m_subscribed = false;  // to the menu manager's class-wide events
+};
+
+}  // namespace game

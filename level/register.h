@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+/// Registers the level control types: the records Levels, PlayerModifications, Players and GameManager.
+void registerLevel();
+
+}  // namespace game

@@ -1,0 +1,143 @@
+#include "platform/packages/adnet/MobileAds.h"
+
+#include <cassert>
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/packages/adnet/AdNetworks.h"
+
+namespace engine::adnet {
+namespace {
+
+AdNetworks& networks() {
+    AdNetworks* n = AdNetworks::current();
+    assert(n && "the world has no AdNetworks service");
+    return *n;
+}
+
+constexpr const char* kNoFill = "No fill";
+
+}  // namespace
+
+void InterstitialAd::loadAd(const AdRequest& request) {
+    ++m_loadCount;
+    m_lastRequest = request;
+    std::weak_ptr<InterstitialAd> self = weak_from_this();
+    AdNetworks& n = networks();
+    n.scheduleLoad([self, &n](bool filled) {
+        auto ad = self.lock();
+        if (!ad) return;
+        if (filled) ad->m_loaded = true;
+        n.post([self, filled] {
+            if (auto a = self.lock()) {
+                if (filled) a->onAdLoaded.raise();
+                else a->onAdFailedToLoad.raise(kNoFill);
+            }
+        });
+    });
+}
+
+void InterstitialAd::show() {
+    if (!m_loaded) return;
+    m_loaded = false;
+    std::weak_ptr<InterstitialAd> self = weak_from_this();
+    AdNetworks& n = networks();
+    const bool shown = n.showOverlay(
+        false, "Interstitial " + m_adUnitId, {},
+        [self, &n](bool) {
+            n.post([self] {
+                if (auto a = self.lock()) a->onAdClosed.raise();
+            });
+        });
+    if (!shown) return;
+    n.post([self] {
+        if (auto a = self.lock()) a->onAdOpening.raise();
+    });
+}
+
+std::shared_ptr<RewardBasedVideoAd> RewardBasedVideoAd::instance() { return networks().sharedRewardedVideo(); }
+
+void RewardBasedVideoAd::loadAd(const AdRequest& request, const std::string& adUnitId) {
+    ++m_loadCount;
+    m_lastRequest = request;
+    m_lastAdUnitId = adUnitId;
+    AdNetworks& n = networks();
+    n.scheduleLoad([this, &n](bool filled) {
+        if (filled) m_loaded = true;
+        n.post([this, filled] {
+            if (filled) onAdLoaded.raise();
+            else onAdFailedToLoad.raise(kNoFill);
+        });
+    });
+}
+
+void RewardBasedVideoAd::show() {
+    if (!m_loaded) return;
+    m_loaded = false;
+    AdNetworks& n = networks();
+    const bool shown = n.showOverlay(
+        true, "Rewarded video " + m_lastAdUnitId, [this, &n] { n.post([this] { onAdRewarded.raise(); }); },
+        [this, &n](bool) { n.post([this] { onAdClosed.raise(); }); });
+    if (shown) n.post([this] { onAdOpening.raise(); });
+}
+
+BannerView::BannerView(std::string adUnitId, AdSize size, AdPosition position)
+    : m_adUnitId(std::move(adUnitId)), m_size(size), m_top(position == AdPosition::Top) {}
+
+BannerView::BannerView(std::string adUnitId, AdSize size, int x, int y)
+    : m_adUnitId(std::move(adUnitId)), m_size(size), m_x(static_cast<float>(x)), m_y(static_cast<float>(y)) {}
+
+void BannerView::loadAd(const AdRequest& request) {
+    if (m_destroyed) return;
+    ++m_loadCount;
+    m_lastRequest = request;
+    std::weak_ptr<BannerView> self = weak_from_this();
+    AdNetworks& n = networks();
+    n.scheduleLoad([self, &n](bool filled) {
+        auto b = self.lock();
+        if (!b || b->m_destroyed) return;
+        if (filled) b->appear();
+        n.post([self, filled] {
+            if (auto v = self.lock()) {
+                if (filled) v->onAdLoaded.raise();
+                else v->onAdFailedToLoad.raise(kNoFill);
+            }
+        });
+    });
+}
+
+void BannerView::appear() {
+    if (m_object) return;
+    AdNetworks& n = networks();
+    const float y = m_top && m_x == 0.f && m_y == 0.f ? 0.f : m_y;
+    m_object = n.createBanner("Banner " + m_adUnitId, m_x, y, static_cast<float>(m_size.width),
+                              static_cast<float>(m_size.height));
+    n.countBanner();
+    if (m_object && m_hidden) m_object->setActive(false);
+}
+
+void BannerView::hide() {
+    ++m_hideCount;
+    m_hidden = true;
+    if (SceneObject* o = m_object.get()) o->setActive(false);
+}
+
+void BannerView::show() {
+    if (m_destroyed) return;
+    m_hidden = false;
+    if (SceneObject* o = m_object.get()) o->setActive(true);
+}
+
+void BannerView::destroy() {
+    if (m_destroyed) return;
+    m_destroyed = true;
+    if (SceneObject* o = m_object.get()) o->world().remove(*o);
+    m_object.reset();
+}
+
+bool BannerView::isVisible() const {
+    const SceneObject* o = m_object.get();
+    return o && !m_destroyed && o->activeInHierarchy();
+}
+
+}  // namespace engine::adnet

@@ -1,0 +1,55 @@
+#include "platform/packages/adnet/QuickAds.h"
+
+#include <cassert>
+#include <vector>
+
+#include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/packages/adnet/AdNetworks.h"
+
+namespace engine::adnet {
+namespace {
+
+AdNetworks& networks() {
+    AdNetworks* n = AdNetworks::current();
+    assert(n && "the world has no AdNetworks service");
+    return *n;
+}
+
+}  // namespace
+
+QuickAds& QuickAds::instance() { return networks().quickAds(); }
+
+void QuickAds::initializeSdk() { ++m_initializeCount; }
+
+void QuickAds::preloadInterstitial() {
+    networks().scheduleLoad([this](bool filled) {
+        if (filled) m_preloaded = true;
+        message(filled ? "LOADEDINTER" : "LOADINTERFAILED");
+    });
+}
+
+void QuickAds::showInterstitial() {
+    if (!m_preloaded) return;
+    m_preloaded = false;
+    if (networks().showOverlay(false, "Interstitial " + m_key, {}, [this](bool) { message("HIDDENINTER"); })) {
+        message("DISPLAYEDINTER");
+    }
+}
+
+void QuickAds::message(const std::string& text) {
+    if (m_receiver.empty()) return;
+    networks().post([receiver = m_receiver, text] {
+        World* w = World::current();
+        SceneObject* o = w ? w->find(receiver) : nullptr;
+        if (!o) return;
+        std::vector<Component*> receivers;
+        for (const auto& c : o->components()) {
+            if (registry().findMethod(*c, "onQuickAdsMessage")) receivers.push_back(c.get());
+        }
+        for (Component* c : receivers) registry().call(*c, "onQuickAdsMessage", Arg(text));
+    }, true);
+}
+
+}  // namespace engine::adnet

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace engine {
+template <class T>
+class Describe;
+}
+
+namespace game {
+
+/// Two buttons that load the scenes of build index 0 and 1.
+class test : public engine::Component {
+public:
+    static void describe(engine::Describe<test>& d);
+
+    void Scene();
+    void Scene1();
+};
+
+}  // namespace game

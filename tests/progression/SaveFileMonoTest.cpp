@@ -1,0 +1,92 @@
+// The two progress files against Mono's binary formatter: it reads what we write, we read what it writes.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "level/PrefKeys.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Prefs.h"
+#include "progression/LevelData.h"
+#include "progression/LevelManger.h"
+#include "progression/Player.h"
+#include "progression/PlayerData.h"
+#include "progression/SaveSystem.h"
+#include "support/MonoPeer.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using testing_support::MonoPeer;
+using testing_support::TestWorld;
+
+class SaveFileMonoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!MonoPeer::available()) GTEST_SKIP() << MonoPeer::skipReason();
+    }
+    TestWorld t{TestWorld::Options::game()};
+
+    std::string q(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+};
+
+TEST_F(SaveFileMonoTest, MonoReadsTheFilesTheGameWrites) {
+    t->loadSceneNow("LevelSelection");
+    t.step(2);
+    t->prefs().setInt(game::keys::kComplete, 1);
+    game::LevelManger::ins->LevelCompleted(3);
+    EXPECT_EQ(MonoPeer::read(t.dataDir() / "LevelData.dat"),
+              "LevelData Stars=[3,0,0,0,0,0,0,0,0,0] highScore=0 Levels=[1,1,0,0,0,0,0,0,0,0] IsGameStartedFirstTime=0");
+    game::LevelManger::ins->Reset();
+    EXPECT_EQ(MonoPeer::read(t.dataDir() / "LevelData.dat"),
+              "LevelData Stars=[0,0,0,0,0,0,0,0,0,0] highScore=0 Levels=[1,0,0,0,0,0,0,0,0,0] IsGameStartedFirstTime=1");
+
+    auto* player = t.makeWith<game::Player>("Profile");
+    player->ChangeXp(-3);
+    player->stamina = 50.5f;
+    ASSERT_TRUE(game::SaveSystem::SavePlayer(*player));
+    EXPECT_EQ(MonoPeer::read(t.dataDir() / "player.dat"), "PlayerData level=3 health=40 xp=7 stamina=50.5");
+}
+
+TEST_F(SaveFileMonoTest, TheGameReadsTheFilesMonoWrites) {
+    const auto dir = t.dataDir();
+    struct Case {
+        std::string args;
+        std::vector<int> stars;
+        int highScore;
+        std::vector<bool> levels;
+        bool first;
+    };
+    for (const Case& c : std::vector<Case>{{"3,3,1 7 1,1,1 0", {3, 3, 1}, 7, {true, true, true}, false},
+                                           {"null 0 null 1", {}, 0, {}, true},
+                                           {"'' -5 '' 0", {}, -5, {}, false}}) {
+        ASSERT_EQ(MonoPeer::run("write-level " + q(dir / "l.dat") + " " + c.args).exitCode, 0) << c.args;
+        const auto d = game::LevelData::deserialize(*engine::Paths::readFile(dir / "l.dat"));
+        ASSERT_TRUE(d) << c.args;
+        EXPECT_EQ(d->Stars, c.stars) << c.args;
+        EXPECT_EQ(d->highScore, c.highScore) << c.args;
+        EXPECT_EQ(d->Levels, c.levels) << c.args;
+        EXPECT_EQ(d->IsGameStartedFirstTime, c.first) << c.args;
+    }
+
+    ASSERT_EQ(MonoPeer::run("write-player " + q(dir / "player.dat") + " 12 -4 900 0.1").exitCode, 0);
+    const auto p = game::SaveSystem::LoadPlayer();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->level, 12);
+    EXPECT_EQ(p->health, -4);
+    EXPECT_EQ(p->xp, 900);
+    EXPECT_EQ(p->stamina, 0.1f);
+
+    ASSERT_EQ(MonoPeer::run("write-foreign " + q(dir / "player.dat")).exitCode, 0);
+    EXPECT_FALSE(game::SaveSystem::LoadPlayer()) << "a record of another class";
+
+    // A progress file from Mono is the game's progress.
+    ASSERT_EQ(MonoPeer::run("write-level " + q(dir / "LevelData.dat") + " 3,3,3,0,0,0,0,0,0,0 0 1,1,1,1,0,0,0,0,0,0 0").exitCode, 0);
+    t->loadSceneNow("LevelSelection");
+    t.step(2);
+    EXPECT_EQ(game::LevelManger::ins->currentLevel, 4);
+}
+
+}  // namespace

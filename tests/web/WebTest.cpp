@@ -1,0 +1,205 @@
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/data/Image.h"
+#include "platform/web/Web.h"
+#include "support/LoopbackServer.h"
+#include "support/TestWorld.h"
+
+using engine::web::ErrorKind;
+using engine::web::Reachability;
+using engine::web::Request;
+using engine::web::Web;
+using testing_support::LoopbackServer;
+using testing_support::TestWorld;
+
+namespace {
+
+std::string pngBytes(int w, int h) {
+    engine::render::Texture t;
+    t.width = w;
+    t.height = h;
+    t.rgba.assign(static_cast<std::size_t>(w) * h * 4, 200);
+    auto bytes = engine::Image::encodePng(t);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Steps frames (sleeping a little real time) until the request is delivered; false after 10 s.
+bool stepUntilDone(TestWorld& tw, const std::shared_ptr<Request>& r) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!r->isDone() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        tw.step();
+    }
+    return r->isDone();
+}
+
+struct WebFixture : ::testing::Test {
+    TestWorld tw{TestWorld::Options::game()};
+    LoopbackServer server;
+    Web& web() { return *tw->service<Web>(); }
+};
+
+}  // namespace
+
+TEST_F(WebFixture, TextArrivesOnTheMainThreadAtTheStartOfAFrame) {
+    server.serve("/doc.xml", "<root/>");
+    auto r = web().downloadText(server.url("/doc.xml"));
+    // However long the transfer takes, nothing changes until a frame hands it over.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(r->isDone());
+    ASSERT_TRUE(stepUntilDone(tw, r));
+    EXPECT_FALSE(r->error());
+    EXPECT_EQ(r->errorKind(), ErrorKind::None);
+    EXPECT_EQ(r->status(), 200);
+    EXPECT_EQ(r->text(), "<root/>");
+    EXPECT_EQ(web().pendingCount(), 0u);
+}
+
+TEST_F(WebFixture, FailuresAreErrorsWithAClearText) {
+    server.status("/missing", 404);
+    server.stall("/stall");
+    server.serve("/big", std::string(5000, 'x'));
+    server.chunked("/endless", 50'000);
+    server.redirect("/to-ftp", "ftp://127.0.0.1/file");
+    server.redirect("/to-file", "file:///etc/passwd");
+    server.serve("/ok", "fine");
+    server.redirect("/to-ok", "/ok");
+    web().limits().totalTimeoutMs = 300;
+    web().limits().maxTextBytes = 1000;
+
+    struct Case {
+        std::string url;
+        ErrorKind kind;
+        std::string textPart;
+    };
+    const Case cases[] = {
+        {server.url("/missing"), ErrorKind::Http, "HTTP/1.1 404"},
+        {server.url("/stall"), ErrorKind::Network, "timed out"},
+        {server.url("/big"), ErrorKind::Network, "larger than the limit of 1000 bytes"},
+        {server.url("/endless"), ErrorKind::Network, "larger than the limit of 1000 bytes"},
+        {server.url("/to-ftp"), ErrorKind::Network, "only http and https"},
+        {server.url("/to-file"), ErrorKind::Network, "only http and https"},
+        {"ftp://127.0.0.1/x", ErrorKind::Network, "only http and https"},
+        {"http://127.0.0.1:1/closed", ErrorKind::Network, "failed"},
+    };
+    std::vector<std::shared_ptr<Request>> requests;
+    for (const Case& c : cases) requests.push_back(web().downloadText(c.url));
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        SCOPED_TRACE(cases[i].url);
+        ASSERT_TRUE(stepUntilDone(tw, requests[i]));
+        EXPECT_EQ(requests[i]->errorKind(), cases[i].kind);
+        ASSERT_TRUE(requests[i]->error());
+        EXPECT_NE(requests[i]->error()->find(cases[i].textPart), std::string::npos) << *requests[i]->error();
+    }
+
+    // A redirect within http is followed; it gets the default time, since a loaded machine can take
+    // longer than the short limit above to answer twice.
+    web().limits().totalTimeoutMs = engine::web::Limits{}.totalTimeoutMs;
+    const auto redirected = web().downloadText(server.url("/to-ok"));
+    ASSERT_TRUE(stepUntilDone(tw, redirected));
+    EXPECT_FALSE(redirected->error());
+    EXPECT_EQ(redirected->text(), "fine");
+}
+
+TEST_F(WebFixture, ImagesDecodeWithinTheirLimits) {
+    server.serve("/small.png", pngBytes(8, 4), "image/png");
+    server.serve("/wide.png", pngBytes(40, 2), "image/png");
+    server.serve("/page.html", "<html>not a picture</html>", "text/html");
+    server.status("/gone.png", 410);
+    web().limits().maxImageSide = 32;
+
+    auto small = web().downloadImage(server.url("/small.png"));
+    auto wide = web().downloadImage(server.url("/wide.png"));
+    auto page = web().downloadImage(server.url("/page.html"));
+    auto gone = web().downloadImage(server.url("/gone.png"));
+    for (auto& r : {small, wide, page, gone}) ASSERT_TRUE(stepUntilDone(tw, r));
+
+    ASSERT_TRUE(small->texture());
+    EXPECT_EQ(small->texture()->width, 8);
+    EXPECT_EQ(small->texture()->height, 4);
+    EXPECT_FALSE(small->error());
+
+    EXPECT_FALSE(wide->texture());
+    ASSERT_TRUE(wide->error());
+    EXPECT_NE(wide->error()->find("over the limit of 32 x 32"), std::string::npos);
+
+    // Bytes that are not a picture: no picture, no error.
+    EXPECT_FALSE(page->texture());
+    EXPECT_FALSE(page->error());
+
+    EXPECT_EQ(gone->errorKind(), ErrorKind::Http);
+}
+
+TEST(Reachability, ADefaultRouteOnARealInterfaceIsTheLocalAreaNetwork) {
+    const std::string header = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+    const std::string ipv6Default =
+        "00000000000000000000000000000000 00 00000000000000000000000000000000 00 fe800000000000000000000000000001 "
+        "00000400 00000001 00000000 00000003 wlan0\n";
+    const std::string ipv6Reject =
+        "00000000000000000000000000000000 00 00000000000000000000000000000000 00 00000000000000000000000000000000 "
+        "ffffffff 00000001 00000000 00200200 lo\n";
+    struct Case {
+        const char* what;
+        std::string v4, v6;
+        Reachability expected;
+    };
+    const Case cases[] = {
+        {"default via eth0", header + "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n", "",
+         Reachability::ReachableViaLocalAreaNetwork},
+        {"only a subnet route", header + "eth0\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n", "",
+         Reachability::NotReachable},
+        {"default route that is down", header + "eth0\t00000000\t010200C0\t0002\t0\t0\t0\t00000000\t0\t0\t0\n", "",
+         Reachability::NotReachable},
+        {"default via lo", header + "lo\t00000000\t00000000\t0001\t0\t0\t0\t00000000\t0\t0\t0\n", "",
+         Reachability::NotReachable},
+        {"no table", "", "", Reachability::NotReachable},
+        {"IPv6 default", header, ipv6Default, Reachability::ReachableViaLocalAreaNetwork},
+        {"IPv6 reject entry on lo", header, ipv6Reject, Reachability::NotReachable},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::web::reachabilityFromRoutes(c.v4, c.v6), c.expected) << c.what;
+}
+
+TEST(Reachability, OfflineIsNeverReachable) {
+    Web web;
+    web.setOffline(true);
+    EXPECT_EQ(web.reachability(), Reachability::NotReachable);
+}
+
+TEST(OpenUrl, OnlyWebAndStoreAddressesReachTheOpenerAsOneArgument) {
+    std::vector<std::string> opened;
+    engine::web::WebSettings s;
+    s.opener = [&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    };
+    Web web(s);
+    struct Case {
+        const char* url;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"https://play.google.com/store/apps/details?id=com.x", true},
+        {"HTTP://example.com/", true},
+        {"market://details?id=com.x", true},
+        {"itms-apps://apps.apple.com/app/id1", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://example.com/a b", false},
+        {"https://example.com/;rm -rf ~\n", false},
+        {"--help", false},
+        {"https:", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        opened.clear();
+        EXPECT_EQ(web.openUrl(c.url), c.opens) << c.url;
+        EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.url;
+        if (c.opens) {
+            EXPECT_EQ(opened.front(), c.url);
+        }
+    }
+}

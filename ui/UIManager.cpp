@@ -1,0 +1,129 @@
+#include "ui/UIManager.h"
+
+#include "audio_fx/GameSettings.h"
+#include "level/GameManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "ui/GameEventAsset.h"
+
+namespace game {
+
+void UIManager::describe(engine::Describe<UIManager>& d) {
+    d.field("watchVideoType", &UIManager::watchVideoType)
+        .field("rootMainMenu", &UIManager::rootMainMenu)
+        .field("rootGameplay", &UIManager::rootGameplay)
+        .field("rootInApp", &UIManager::rootInApp)
+        .field("musicSlider", &UIManager::musicSlider)
+        .field("soundSlider", &UIManager::soundSlider)
+        .field("levelToLoad", &UIManager::levelToLoad)
+        .field("imgHealthBar", &UIManager::imgHealthBar)
+        .field("imgStaminaBar", &UIManager::imgStaminaBar)
+        .field("btnSkipLevel", &UIManager::btnSkipLevel)
+        .field("btn2xCoins", &UIManager::btn2xCoins)
+        .field("MainPnl", &UIManager::MainPnl)
+        .field("txtSuccessTotalCash", &UIManager::txtSuccessTotalCash)
+        .field("txtFailCash", &UIManager::txtFailCash)
+        .field("txtIns", &UIManager::txtIns)
+        .field("txtPlayerName", &UIManager::txtPlayerName)
+        .field("txtRoboTargets", &UIManager::txtRoboTargets)
+        .field("txtCarsTargets", &UIManager::txtCarsTargets)
+        .field("txtTanksTargets", &UIManager::txtTanksTargets)
+        .field("txtJetsTargets", &UIManager::txtJetsTargets)
+        .field("EventBeforeStart", &UIManager::EventBeforeStart)
+        .field("EventInstruction", &UIManager::EventInstruction)
+        .field("EventGameStart", &UIManager::EventGameStart)
+        .field("EventGamePause", &UIManager::EventGamePause)
+        .field("EventGameResume", &UIManager::EventGameResume)
+        .field("EventGameOver", &UIManager::EventGameOver)
+        .field("EventLevelUp", &UIManager::EventLevelUp)
+        .field("EventLevelUpRate", &UIManager::EventLevelUpRate)
+        .method("Ok", &UIManager::Ok);
+    describeMenuActions(d);
+}
+
+void UIManager::raise(const std::shared_ptr<GameEventAsset>& event) {
+    if (event) event->raise();
+}
+
+namespace {
+void setActive(const engine::Ref<engine::SceneObject>& o, bool active) {
+    if (o) o->setActive(active);
+}
+bool contains(const std::string& name, std::string_view part) { return name.find(part) != std::string::npos; }
+}  // namespace
+
+void UIManager::onCreate() {
+    if (ins) {
+        m_duplicate = true;
+        world().remove(object());
+        return;
+    }
+    ins = engine::Ref<UIManager>(this);
+    world().keepAcrossLoads(object());
+    settings = world().assets().resource<GameSettings>("GameSettings");
+    if (settings) {
+        if (musicSlider) musicSlider->setValue(settings->MusicVolume);
+        if (soundSlider) soundSlider->setValue(settings->SFXVolume);
+    }
+    const std::string& scene = world().activeScene().name;
+    if (contains(scene, "MainMenu")) {
+        setActive(rootMainMenu, true);
+        setActive(rootInApp, false);
+    } else if (contains(scene, "MainScene")) {
+        setActive(rootGameplay, true);
+    }
+}
+
+void UIManager::onFirstFrame() {
+    if (m_duplicate || m_subscribed) return;
+    world().sceneLoaded.subscribe(this, &UIManager::OnSceneLoaded);
+    world().sceneUnloaded.subscribe(this, &UIManager::OnSceneUnloaded);
+    m_subscribed = true;
+}
+
+void UIManager::onRemove() {
+    // The world outlives us only in tests and at shutdown; its notifications must not reach a removed
+    // manager.
+    if (m_subscribed) {
+        world().sceneLoaded.unsubscribe(this, &UIManager::OnSceneLoaded);
+        world().sceneUnloaded.unsubscribe(this, &UIManager::OnSceneUnloaded);
+        m_subscribed = false;
+    }
+}
+
+void UIManager::OnSceneLoaded(const engine::SceneInfo& scene, engine::LoadMode) {
+    engine::log("loaded" + scene.name);
+    if (contains(scene.name, "MainMenu")) {
+        setActive(rootMainMenu, true);
+        setActive(rootInApp, false);
+    } else if (contains(scene.name, "MainScene")) {
+        setActive(rootGameplay, true);
+    }
+}
+
+void UIManager::OnSceneUnloaded(const engine::SceneInfo& scene) {
+    if (contains(scene.name, "MainMenu")) {
+        setActive(rootMainMenu, false);
+        setActive(rootInApp, false);
+    } else if (contains(scene.name, "MainScene")) {
+        setActive(rootGameplay, false);
+    }
+}
+
+void UIManager::Ok() {
+    raise(EventGameStart);
+    if (GameManager* gm = GameManager::ins.get()) {
+        gm->ToggleCanvasHUD(true);
+        if (GameManager::levelNo >= 0 && GameManager::levelNo < static_cast<int>(gm->levels.size())) {
+            const auto& item = gm->levels[static_cast<std::size_t>(GameManager::levelNo)].item;
+            if (item) item->setActive(true);
+        }
+    }
+    gameStart.raise();
+}
+
+}  // namespace game

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Registry.h"
+#include "platform/core/SceneInfo.h"
+#include "ui/GameEvents.h"
+#include "ui/WatchVideoType.h"
+
+namespace engine {
+class SceneObject;
+}
+namespace engine::ui {
+class Image;
+class Slider;
+class Text;
+}  // namespace engine::ui
+
+namespace game {
+
+class GameEventAsset;
+struct GameSettings;
+
+/// The menu manager: one for the whole run (kept across scene loads; later copies remove
+/// themselves). It carries the menu and HUD root panels, switches them as the main menu and the
+/// game scene load and unload, owns the class-wide game events and raises the designer-bound event
+/// assets the panels listen to.
+class UIManager : public engine::Component {
+public:
+    // ---- designer data and state, in the order the menu scenes know them ----
+    WatchVideoType watchVideoType = WatchVideoType::Coins;
+    static inline engine::Ref<UIManager> ins;
+
+    engine::Ref<engine::SceneObject> rootMainMenu;
+    engine::Ref<engine::SceneObject> rootGameplay;
+    engine::Ref<engine::SceneObject> rootInApp;
+    engine::Ref<engine::ui::Slider> musicSlider;
+    engine::Ref<engine::ui::Slider> soundSlider;
+    std::string levelToLoad = "LevelSelection";
+    engine::Ref<engine::ui::Image> imgHealthBar;
+    engine::Ref<engine::ui::Image> imgStaminaBar;
+    engine::Ref<engine::SceneObject> btnSkipLevel;
+    engine::Ref<engine::SceneObject> btn2xCoins;
+    engine::Ref<engine::SceneObject> MainPnl;
+    engine::Ref<engine::ui::Text> txtSuccessTotalCash;
+    engine::Ref<engine::ui::Text> txtFailCash;
+    engine::Ref<engine::ui::Text> txtIns;
+    engine::Ref<engine::ui::Text> txtPlayerName;
+    engine::Ref<engine::ui::Text> txtRoboTargets;
+    engine::Ref<engine::ui::Text> txtCarsTargets;
+    engine::Ref<engine::ui::Text> txtTanksTargets;
+    engine::Ref<engine::ui::Text> txtJetsTargets;
+
+    // Designer-bound event assets (resources/events/...), raised by the steps named in their comments.
+    std::shared_ptr<GameEventAsset> EventBeforeStart;  ///< the game scene's level controller is created
+    std::shared_ptr<GameEventAsset> EventInstruction;  ///< a level shows its instruction
+    std::shared_ptr<GameEventAsset> EventGameStart;    ///< the level starts (Ok, or no instruction)
+    std::shared_ptr<GameEventAsset> EventGamePause;
+    std::shared_ptr<GameEventAsset> EventGameResume;
+    std::shared_ptr<GameEventAsset> EventGameOver;     ///< failure panel time
+    std::shared_ptr<GameEventAsset> EventLevelUp;      ///< success panel time
+    std::shared_ptr<GameEventAsset> EventLevelUpRate;  ///< success after an odd 0-based level: rating prompt
+
+    std::shared_ptr<GameSettings> settings;
+
+    // ---- class-wide game events ----
+    static inline GameStartEvent gameStart;
+    static inline PauseEvent pause;
+    static inline ResumeEvent resume;
+    static inline SkipLevelEvent skipLevel;
+    static inline GameOverEvent gameOver;
+    static inline LevelUpEvent levelUp;
+    static inline WatchVideCoins watchVideoCoin;
+    static inline Coin2XEvent coin2x;
+
+    static void describe(engine::Describe<UIManager>& d);
+
+    // ---- lifecycle and panel switching ----
+    void onCreate() override;
+    void onFirstFrame() override;
+    void onRemove() override;
+    void OnSceneLoaded(const engine::SceneInfo& scene, engine::LoadMode mode);
+    void OnSceneUnloaded(const engine::SceneInfo& scene);
+
+    /// The instruction panel's confirm button: raises EventGameStart, shows the HUD and the level's
+    /// item, then raises gameStart.
+    void Ok();
+
+    /// Raises an event asset when it is set.
+    static void raise(const std::shared_ptr<GameEventAsset>& event);
+
+    // ---- menu actions (buttons and sliders; UIManagerMenuActions.cpp) ----
+
+    static void describeMenuActions(engine::Describe<UIManager>& d);
+
+    /// Plays "ButtonSound" through the global audio player (nothing when there is none).
+    void ButtonSound();
+    /// Loads build index 0 (the main menu).
+    void MainMenu();
+    /// Ends the run after this frame.
+    void Exit();
+    /// The music slider: stores its value in the settings and scales the "Music" object's volume.
+    void ChangeMusisVolume();
+    void ChangeSoundVolume();
+    /// Loads `levelToLoad`; also the shop's play button.
+    void MM_PlayLevel();
+    /// Time scale 0.00099 (game time creeps on), then `pause` and EventGamePause.
+    void Pause();
+    /// Time scale 1, then `resume` and EventGameResume.
+    void Resume();
+    /// Reloads the active scene by its build index; the time scale stays as it is.
+    void Restart();
+    /// Hides the gameplay root, records the level as won with 3 stars and loads "LevelSelection".
+    void NextLevel();
+    /// Closes the rating prompt: raises EventLevelUp while a level success is in progress.
+    void CloseNativeRate();
+    /// A rewarded video was watched to the end: pays the reward of the last request.
+    void onRewardedVideoCompleted();
+
+private:
+    bool m_duplicate = false;   // a later copy that removes itself
+    bool m_subscribed = false;  // to the world's scene notifications
+};
+
+}  // namespace game

@@ -1,0 +1,136 @@
+// The menu actions of the menu manager: the operations its buttons and sliders are bound to, and the
+// payout of rewarded videos.
+
+#include <algorithm>
+
+#include "audio_fx/AudioPlayer.h"
+#include "audio_fx/GameSettings.h"
+#include "audio_fx/GlobalAudioPlayer.h"
+#include "level/GameManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/Slider.h"
+#include "progression/LevelManger.h"
+#include "ui/UIManager.h"
+
+namespace game {
+
+namespace {
+constexpr float kPausedTimeScale = 0.00099f;
+}  // namespace
+
+void UIManager::describeMenuActions(engine::Describe<UIManager>& d) {
+    d.method("ButtonSound", &UIManager::ButtonSound)
+        .method("MainMenu", &UIManager::MainMenu)
+        .method("Exit", &UIManager::Exit)
+        .method("ChangeMusisVolume", &UIManager::ChangeMusisVolume)
+        .method("ChangeSoundVolume", &UIManager::ChangeSoundVolume)
+        .method("MM_PlayLevel", &UIManager::MM_PlayLevel)
+        .method("Pause", &UIManager::Pause)
+        .method("Resume", &UIManager::Resume)
+        .method("Restart", &UIManager::Restart)
+        .method("NextLevel", &UIManager::NextLevel)
+        .method("CloseNativeRate", &UIManager::CloseNativeRate)
+        .method("onRewardedVideoCompleted", &UIManager::onRewardedVideoCompleted);
+}
+
+void UIManager::ButtonSound() {
+    if (GlobalAudioPlayer::audioPlayer) GlobalAudioPlayer::audioPlayer->playSFX("ButtonSound");
+}
+
+void UIManager::MainMenu() {
+    ButtonSound();
+    world().loadScene(0);
+}
+
+void UIManager::Exit() {
+    ButtonSound();
+    world().requestQuit();
+}
+
+void UIManager::ChangeMusisVolume() {
+    const float value = musicSlider ? musicSlider->value() : 0.f;
+    if (settings) settings->MusicVolume = value;
+    engine::SceneObject* music = world().find("Music");
+    if (!music) return;
+    auto* source = music->getComponent<engine::audio::AudioSource>();
+    if (!source) return;
+    float base = 1.f;
+    if (AudioPlayer* player = GlobalAudioPlayer::audioPlayer.get(); player && !player->AudioList.empty()) {
+        base = player->AudioList.front().volume;
+    }
+    source->volume = base * value;
+}
+
+void UIManager::ChangeSoundVolume() {
+    if (settings && soundSlider) settings->SFXVolume = soundSlider->value();
+}
+
+void UIManager::MM_PlayLevel() {
+    ButtonSound();
+    world().loadScene(levelToLoad);
+}
+
+void UIManager::Pause() {
+    ButtonSound();
+    world().time().timeScale = kPausedTimeScale;
+    pause.raise();
+    raise(EventGamePause);
+}
+
+void UIManager::Resume() {
+    ButtonSound();
+    world().time().timeScale = 1.f;
+    resume.raise();
+    raise(EventGameResume);
+}
+
+void UIManager::Restart() {
+    ButtonSound();
+    const engine::SceneInfo& scene = world().activeScene();
+    // A scene started by name that is not in the build list has no index; it reloads by its name.
+    if (scene.buildIndex >= 0) {
+        world().loadScene(scene.buildIndex);
+    } else {
+        world().loadScene(scene.name);
+    }
+}
+
+void UIManager::NextLevel() {
+    ButtonSound();
+    if (rootGameplay) rootGameplay->setActive(false);
+    if (LevelManger* levels = LevelManger::ins.get()) {
+        levels->LevelCompleted(3);
+    } else {
+        engine::log("NextLevel: no LevelManger (the level was not started from the level selection); nothing is recorded");
+    }
+    world().loadScene("LevelSelection");
+}
+
+void UIManager::CloseNativeRate() {
+    ButtonSound();
+    if (GameManager::levelUpInProgress) raise(EventLevelUp);
+}
+
+void UIManager::onRewardedVideoCompleted() {
+    switch (watchVideoType) {
+    case WatchVideoType::Coin2X:
+        engine::log("Coin2X");
+        if (btn2xCoins) btn2xCoins->setActive(false);
+        coin2x.raise();
+        break;
+    case WatchVideoType::SkipLevel:
+        engine::log("SkipLevel");
+        skipLevel.raise();
+        break;
+    case WatchVideoType::Coins:
+        engine::log("Coin");
+        watchVideoCoin.raise();
+        break;
+    }
+    engine::log("Sample: Event received : Rewarded Videos Complete");
+}
+
+}  // namespace game

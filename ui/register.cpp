@@ -1,0 +1,24 @@
+#include "ui/register.h"
+
+#include "platform/core/Registry.h"
+#include "ui/ContainerWiddth.h"
+#include "ui/GameEventAsset.h"
+#include "ui/Playerinfo.h"
+#include "ui/UIManager.h"
+#include "ui/WatchVideoType.h"
+#include "ui/inappurchase.h"
+
+namespace game {
+
+void registerMenus() {
+    engine::Registry& r = engine::registry();
+    r.enumeration<WatchVideoType>("WatchVideoType", {{"Coins", 0}, {"SkipLevel", 1}, {"Coin2X", 2}});
+    r.record<GameEventAsset>("GameEvent");
+    r.component<GameEventListener>("GameEventListener");
+    r.component<UIManager>("UIManager");
+    r.component<ContainerWiddth>("ContainerWiddth");
+    r.record<Playerinfo>("Playerinfo");
+    r.component<inappurchase>("inappurchase");
+}
+
+}  // namespace game
