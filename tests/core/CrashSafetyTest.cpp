@@ -1,5 +1,6 @@
-// Kills a writer process at random moments while it saves, then checks what it left behind: every
-// file reads whole, and none holds less than the last write the writer had finished.
+// Kills a writer process at random moments while it saves the preferences, a progress file, the level
+// progress and the player profile, then checks what it left behind: every file reads whole, and none
+// holds less than the last write the writer had finished.
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +20,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Prefs.h"
+#include "progression/LevelData.h"
+#include "progression/PlayerData.h"
 #include "support/TestWorld.h"
 #include "tests/helpers/SaveRecords.h"
 
@@ -36,6 +39,8 @@ constexpr unsigned kSeed = 14;
 struct Completed {
     long prefs = 0;
     long file = 0;
+    long levels = 0;
+    long player = 0;
 };
 
 // Starts the writer with its stdout on a pipe; answers its pid and the pipe's read end.
@@ -80,6 +85,8 @@ void readReports(int fd, std::string text, Completed& done) {
     while (lines >> kind >> number) {
         if (kind == "prefs") done.prefs = std::max(done.prefs, number);
         if (kind == "file") done.file = std::max(done.file, number);
+        if (kind == "levels") done.levels = std::max(done.levels, number);
+        if (kind == "player") done.player = std::max(done.player, number);
     }
 }
 
@@ -117,6 +124,27 @@ TEST(CrashSafetyTest, KilledWritersLeaveWholeFilesHoldingEveryCompletedWrite) {
             ASSERT_GE(*number, done.file) << when;
         }
 
+        // The game's own save files: whole records of their classes, at least as new as the last save.
+        const std::optional<std::string> levelFile = engine::Paths::readFile(dir / "LevelData.dat");
+        if (done.levels > 0) {
+            ASSERT_TRUE(levelFile) << "LevelData.dat is gone " << when;
+        }
+        if (levelFile) {
+            const std::optional<game::LevelData> levels = game::LevelData::deserialize(*levelFile);
+            ASSERT_TRUE(levels) << "LevelData.dat is not a LevelData (" << levelFile->size() << " bytes) " << when;
+            ASSERT_GE(levels->highScore, done.levels) << when;
+        }
+        const std::optional<std::string> playerFile = engine::Paths::readFile(dir / "player.dat");
+        if (done.player > 0) {
+            ASSERT_TRUE(playerFile) << "player.dat is gone " << when;
+        }
+        if (playerFile) {
+            const std::optional<game::PlayerData> profile = game::PlayerData::deserialize(*playerFile);
+            ASSERT_TRUE(profile) << "player.dat is not a PlayerData (" << playerFile->size() << " bytes) " << when;
+            ASSERT_GE(profile->level, done.player) << when;
+            ASSERT_EQ(profile->xp, profile->level) << "a profile mixed from two saves " << when;
+        }
+
         engine::LogCapture log;
         {
             engine::Prefs prefs(dir / save_records::kPrefsFile);
@@ -136,6 +164,8 @@ TEST(CrashSafetyTest, KilledWritersLeaveWholeFilesHoldingEveryCompletedWrite) {
     // The kills also fell after saves had finished, so the checks above compared real numbers.
     EXPECT_GT(done.prefs, 0);
     EXPECT_GT(done.file, 0);
+    EXPECT_GT(done.levels, 0);
+    EXPECT_GT(done.player, 0);
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
