@@ -9,6 +9,10 @@
 #include "platform/render/Camera.h"
 #include "player/FlyControllerC.h"
 #include "player/PlayerTransformation.h"
+#include "platform/core/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Image.h"
+#include "ui/UIManager.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -132,6 +136,30 @@ TEST_F(TransformationTest, ASecondChangeDuringTheSequenceIsIgnored) {
     EXPECT_EQ(rig->NewPlayer, 2);
     until([&] { return gm->C_Player != 0; });
     EXPECT_EQ(gm->C_Player, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OnScreenControlsTest, TappingTheRocketButtonFiresAndStartsItsGauge) {
+    engine::Screen::setSize(1280, 720);
+    TestWorld tw{TestWorld::Options::game()};
+    tw->loadSceneNow("MainScene");
+    tw.step(3);
+    game::UIManager::ins->Ok();
+    tw.step(2);
+    auto* input = tw->service<engine::input::Input>();
+    const engine::Vec2 rocketButton{1280.f - 320.f - 55.f, 185.f + 55.f};
+    input->scriptPointer(7, rocketButton, true);
+    tw.step(2);
+    input->scriptPointer(7, rocketButton, false);
+    tw.step();
+    int rockets = 0;
+    for (const auto* root : tw->roots()) rockets += root->name() == "Rocket(Clone)" ? 1 : 0;
+    EXPECT_EQ(rockets, 2) << "one from each rocket pod";
+    auto* gauge = tw->findByPath("HUD/MainControls/RobotControls/Rocket/Gauge")->getComponent<engine::ui::Image>();
+    EXPECT_LT(gauge->fillAmount(), 0.1f);
 }
 
 }  // namespace
