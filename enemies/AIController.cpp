@@ -4,6 +4,7 @@
 
 #include "enemies/EnemyAttacks.h"
 #include "enemies/EnemyDetector.h"
+#include "level/GameManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -247,6 +248,10 @@ void AIController::Kill_Enemy() {
     if (auto* marker = object().getComponent<engine::minimap::MinimapMarker>()) {
         marker->active = false;
         marker->hide();
+    }
+    if (GameManager::ins) {
+        GameManager::ins->RoboTargetsLeft -= 1;
+        GameManager::ins->OnEnemyDead();
     }
     world().remove(object(), 5.f);
 }

@@ -2,6 +2,7 @@
 
 #include "enemies/EnemyAttacks.h"
 #include "enemies/ExplodeAndDestroy.h"
+#include "level/GameManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -114,8 +115,17 @@ void EnemyShipAttack::KillEnemy() {
         marker->active = false;
         marker->hide();
     }
+    if (GameManager::ins) {
+        switch (Vehicle) {
+            case VehicleType::Car: GameManager::ins->CarTargetsLeft -= 1; break;
+            case VehicleType::Tank: GameManager::ins->TankTargetsLeft -= 1; break;
+            case VehicleType::Jet: GameManager::ins->JetTargetsLeft -= 1; break;
+            case VehicleType::NPC: break;
+        }
+    }
     if (TargetArrow) TargetArrow->setActive(false);
     if (auto* explode = object().getComponent<ExplodeAndDestroy>()) explode->ExplodeVehicle();
+    if (GameManager::ins) GameManager::ins->OnEnemyDead();
 }
 
 void EnemyShipAttack::onUpdate() {

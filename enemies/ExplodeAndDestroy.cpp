@@ -1,6 +1,7 @@
 #include "enemies/ExplodeAndDestroy.h"
 
 #include "enemies/EnemyShipAttack.h"
+#include "level/GameManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavAgent.h"
@@ -43,6 +44,8 @@ void ExplodeAndDestroy::ExplodeVehicle() {
         object().getComponentsInChildren(m_renderers);
         for (engine::render::MeshRenderer* r : m_renderers) r->setMaterial(DestroyedMat);
     }
+    // Destroying a bystander pays a bonus of 50 to 99 into the level's cash.
+    if (!shipAttack) GameManager::levelScore += world().random().range(50, 100);
     world().remove(object(), DestroyTime);
 }
 

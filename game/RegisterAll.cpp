@@ -31,6 +31,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/register.h"
 #include "platform/web/Web.h"
+#include "player/Projectile.h"
 #include "player/register.h"
 #include "progression/register.h"
 
@@ -70,7 +71,8 @@ void addServices(engine::World& world) {
     // navigation so agents see this step's colliders; animation after the updates that set parameters.
     world.addService(std::make_unique<engine::input::Input>());
     world.addService(std::make_unique<engine::ui::UiSystem>(world));
-    world.addService(std::make_unique<engine::physics::PhysicsWorld>());
+    auto& physics = world.addService(std::make_unique<engine::physics::PhysicsWorld>());
+    physics.setLayerCollision(kPlayerProjectileLayer, kPlayerProjectileLayer, false);
     world.addService(std::make_unique<engine::nav::Navigation>());
     world.addService(std::make_unique<engine::anim::AnimationSystem>());
     world.addService(engine::audio::Audio::create(world, !world.headless()));

@@ -473,6 +473,8 @@ void GameManager::onLateUpdate() {
 }
 
 void GameManager::onEnable() {
+    if (m_subscribed) return;
+    m_subscribed = true;
     UIManager::pause.subscribe(this, &GameManager::onPause);
     UIManager::resume.subscribe(this, &GameManager::onResume);
     UIManager::gameStart.subscribe(this, &GameManager::onGameStart);
@@ -481,12 +483,18 @@ void GameManager::onEnable() {
 }
 
 void GameManager::onDisable() {
+    if (!m_subscribed) return;
+    m_subscribed = false;
     UIManager::pause.unsubscribe(this, &GameManager::onPause);
     UIManager::resume.unsubscribe(this, &GameManager::onResume);
     UIManager::gameStart.unsubscribe(this, &GameManager::onGameStart);
     UIManager::skipLevel.unsubscribe(this, &GameManager::onLevelSkip);
     UIManager::coin2x.unsubscribe(this, &GameManager::onCoins2X);
 }
+
+// The class-wide events outlive every scene: a manager destroyed without being disabled (its world
+// torn down) must not stay on them.
+GameManager::~GameManager() { onDisable(); }
 
 void GameManager::onPause() {
     engine::log("onPause");

@@ -99,6 +99,7 @@ public:
     void onLateUpdate() override;
     void onEnable() override;
     void onDisable() override;
+    ~GameManager() override;
     void onPause();
     void onResume();
     void onGameStart();
@@ -120,6 +121,7 @@ private:
     const Levels& level() const;
 
     static inline std::string s_outcome;
+    bool m_subscribed = false;  // to the menu manager's class-wide events
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level/GameManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -156,11 +157,22 @@ void FlyControllerC::CheckGroundDistance() {
 }
 
 void FlyControllerC::activeDeactiveBtns(bool active) {
+    if (GameManager* gm = GameManager::ins.get()) {
+        for (auto& form : gm->Players) {
+            if (form.SwitchBtn) form.SwitchBtn->setActive(active);
+        }
+    }
     canChange = active;
 }
 
 void FlyControllerC::DestroyShip() {
     if (BlastEffect) BlastEffect->setActive(true);
+    GameManager* gm = GameManager::ins.get();
+    if (!gm) return;
+    if (gm->Players.size() > 2 && gm->Players[2].PlayerControls) gm->Players[2].PlayerControls->setActive(false);
+    for (auto& form : gm->Players) {
+        if (form.SwitchBtn) form.SwitchBtn->setActive(false);
+    }
 }
 
 }  // namespace game

@@ -9,6 +9,10 @@
 
 namespace game {
 
+/// The layer of the player's projectiles and their blasts: they pass through one another (two rockets
+/// homing on one target would otherwise meet and burst before reaching it).
+inline constexpr int kPlayerProjectileLayer = 9;
+
 enum class ProjectileType : int { Standard = 0, Seeker = 1, ClusterBomb = 2 };
 enum class DamageType : int { Direct = 0, Explosion = 1 };
 

@@ -60,6 +60,9 @@ void ProjectileController::Shoot(int index) {
     myProjectile& p = projectiles[static_cast<std::size_t>(index)];
     engine::log("inShoot");
     if (!p.prefab) return;
+    // A reloading slot's touch button produces no key, but a keyboard key or a designer call still
+    // arrives here: the gauge holds those back too, so every path waits for the same reload.
+    if (!p.useActive && p.resetTime > 0.f && p.Fill_Image && p.Fill_Image->fillAmount() < 1.f) return;
     engine::SceneObject& prefab = *p.prefab;
     Projectile* settings = prefab.getComponent<Projectile>();
 

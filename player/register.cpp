@@ -1,13 +1,21 @@
 #include "player/register.h"
 
+#include "game/ReportFields.h"
+#include "level/GameManager.h"
 #include "platform/core/Registry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/packages/character/Health.h"
 #include "player/ARPGcameraC.h"
 #include "player/AimAssist.h"
 #include "player/FlyControllerC.h"
 #include "player/MyAttackScript.h"
 #include "player/Projectile.h"
 #include "player/ProjectileController.h"
+#include "player/PlayerTransformation.h"
 #include "player/RangeAttackController.h"
+#include "player/TargetScript.h"
+#include "player/TransformEvent.h"
 #include "player/TransformGameObject.h"
 #include "player/myProjectile.h"
 
@@ -26,6 +34,40 @@ void registerPlayer() {
     r.component<MyAttackScript>("MyAttackScript");
     r.component<RangeAttackController>("RangeAttackController");
     r.component<TransformGameObject>("TransformGameObject");
+    r.component<TargetScript>("TargetScript");
+    r.component<PlayerTransformation>("PlayerTransformation");
+    r.component<TransformEvent>("TransformEvent");
+
+    // The active form's body and flight, for play-test reports.
+    addReportField("player", [](engine::World&) -> nlohmann::json {
+        const GameManager* gm = GameManager::ins.get();
+        if (!gm || gm->C_Player < 0 || gm->C_Player >= static_cast<int>(gm->Players.size())) return nullptr;
+        const engine::SceneObject* body = gm->Players[static_cast<std::size_t>(gm->C_Player)].player.get();
+        if (!body) return nullptr;
+        const engine::Vec3 p = body->transform().position();
+        nlohmann::json j = {{"position", {p.x, p.y, p.z}}};
+        if (const FlyControllerC* fc = gm->FC.get(); fc && gm->C_Player == 2) {
+            j["ground_distance"] = fc->groundDistance;
+            j["stamina"] = fc->Stamina;
+            j["in_boost"] = fc->inBoost;
+        }
+        if (const auto* aim = body->getComponent<AimAssist>()) {
+            j["listed_targets"] = aim->screenTargets.size();
+            j["aim_target"] = aim->target ? nlohmann::json(aim->target->name()) : nlohmann::json(nullptr);
+        }
+        if (const PlayerTransformation* t = PlayerTransformation::ins) j["transforming"] = t->inSequence();
+        return j;
+    });
+    // Hit points of the practice targets (objects named "TargetDummy") still in the scene.
+    addReportField("target_dummies", [](engine::World& w) -> nlohmann::json {
+        nlohmann::json list = nlohmann::json::array();
+        for (const engine::SceneObject* root : w.roots()) {
+            if (root->name() != "TargetDummy") continue;
+            const auto* health = root->getComponent<engine::character::Health>();
+            list.push_back({{"health", health ? health->currentHealth : 0.f}, {"active", root->activeSelf()}});
+        }
+        return list;
+    });
 }
 
 }  // namespace game

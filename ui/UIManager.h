@@ -27,8 +27,7 @@ struct GameSettings;
 /// The menu manager: one for the whole run (kept across scene loads; later copies remove
 /// themselves). It carries the menu and HUD root panels, switches them as the main menu and the
 /// game scene load and unload, owns the class-wide game events and raises the designer-bound event
-/// assets the panels listen to. The menu actions bound to its buttons and sliders are further
-/// operations of this class (see the menu actions section below).
+/// assets the panels listen to.
 class UIManager : public engine::Component {
 public:
     // ---- designer data and state, in the order the menu scenes know them ----

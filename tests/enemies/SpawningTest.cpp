@@ -88,6 +88,7 @@ TEST_F(Activator, ARandomDrawOfAnActiveEnemyWastesThatInterval) {
         }
     }
     ASSERT_TRUE(enemies[2]->activeSelf());
+    EXPECT_GT(attempts, 1) << "with this seed at least one draw landed on an active enemy";
     EXPECT_EQ(a->i, 1);
     EXPECT_FALSE(a->StopEnemies) << "it stops only after as many activations as the list has entries";
     tw.advance(20.0);

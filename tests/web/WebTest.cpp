@@ -85,7 +85,6 @@ TEST_F(WebFixture, FailuresAreErrorsWithAClearText) {
         {server.url("/to-file"), ErrorKind::Network, "only http and https"},
         {"ftp://127.0.0.1/x", ErrorKind::Network, "only http and https"},
         {"http://127.0.0.1:1/closed", ErrorKind::Network, "failed"},
-        {server.url("/to-ok"), ErrorKind::None, ""},
     };
     std::vector<std::shared_ptr<Request>> requests;
     for (const Case& c : cases) requests.push_back(web().downloadText(c.url));
@@ -93,14 +92,17 @@ TEST_F(WebFixture, FailuresAreErrorsWithAClearText) {
         SCOPED_TRACE(cases[i].url);
         ASSERT_TRUE(stepUntilDone(tw, requests[i]));
         EXPECT_EQ(requests[i]->errorKind(), cases[i].kind);
-        if (cases[i].kind == ErrorKind::None) {
-            EXPECT_FALSE(requests[i]->error());
-            EXPECT_EQ(requests[i]->text(), "fine");
-        } else {
-            ASSERT_TRUE(requests[i]->error());
-            EXPECT_NE(requests[i]->error()->find(cases[i].textPart), std::string::npos) << *requests[i]->error();
-        }
+        ASSERT_TRUE(requests[i]->error());
+        EXPECT_NE(requests[i]->error()->find(cases[i].textPart), std::string::npos) << *requests[i]->error();
     }
+
+    // A redirect within http is followed; it gets the default time, since a loaded machine can take
+    // longer than the short limit above to answer twice.
+    web().limits().totalTimeoutMs = engine::web::Limits{}.totalTimeoutMs;
+    const auto redirected = web().downloadText(server.url("/to-ok"));
+    ASSERT_TRUE(stepUntilDone(tw, redirected));
+    EXPECT_FALSE(redirected->error());
+    EXPECT_EQ(redirected->text(), "fine");
 }
 
 TEST_F(WebFixture, ImagesDecodeWithinTheirLimits) {

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Registry.h"
+
+namespace game {
+
+class AimAssist;
+
+/// Sits on a targetable enemy and keeps it in the active form's aim-assistance list while it is
+/// closer than the list's `assistRange` and less than 27 degrees off the main camera's line of
+/// sight. Passive for good once it has looked up a form without aim assistance (until re-enabled).
+class TargetScript : public engine::Component {
+public:
+    engine::Ref<AimAssist> aim;
+    float dist = 0.f;    ///< to the form's body, units
+    float angle = 0.f;   ///< off the camera's forward direction, degrees
+    bool isInRange = false;
+    int cPlayer = 0;
+    engine::Ref<engine::SceneObject> player;
+    bool UsesAim = false;
+
+    /// Half-angle of the cone in front of the camera in which enemies are listed, degrees.
+    static constexpr float kConeDegrees = 27.f;
+
+    static void describe(engine::Describe<TargetScript>& d);
+
+    void AddTarget();
+    /// Leaves the list and clears the chosen target (the next aim update chooses again).
+    void RemoveTarget();
+
+    void onEnable() override;
+    void onDisable() override;
+    void onUpdate() override;
+
+private:
+    void lookUpPlayer();
+    bool listed() const;
+
+    bool m_waitingForLevel = false;
+};
+
+}  // namespace game

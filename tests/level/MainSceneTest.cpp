@@ -1,0 +1,67 @@
+// The game scene as shipped: every level record starts, the briefing's OK button confirms it, the
+// switch buttons change the form, and the punches of the robot sound.
+
+#include "level/LevelFixture.h"
+#include "platform/audio/Audio.h"
+#include "platform/packages/character/CharacterController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
+
+namespace level_test {
+namespace {
+
+TEST_F(LevelTest, EveryLevelOfTheGameSceneStarts) {
+    struct Case {
+        int level;
+        const char* form;
+        bool briefing;
+    };
+    const Case cases[] = {{1, "PlayerRobot", true}, {2, "PlayerCar", false}, {3, "PlayerJet", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        tw->prefs().setInt(game::keys::kCurrentLevel, c.level);
+        tw->loadSceneNow("MainScene");
+        tw.step(2);
+        EXPECT_EQ(game::GameManager::levelNo, c.level - 1);
+        EXPECT_TRUE(tw->findByPath(c.form)->activeSelf());
+        EXPECT_EQ(shown("InstructionPnl"), c.briefing);
+        EXPECT_EQ(shown("MainPnl"), !c.briefing);
+        EXPECT_EQ(gm().MainCamera.get(), tw->findByPath(std::string(c.form) + "/Camera"));
+    }
+}
+
+TEST_F(LevelTest, BriefingButtonAndSwitchButtonsWork) {
+    tw->prefs().setInt(game::keys::kCurrentLevel, 1);
+    tw->loadSceneNow("MainScene");
+    tw.step(2);
+    auto* ok = panel("InstructionPnl/OkButton").getComponent<engine::ui::Button>();
+    auto* uiSystem = engine::ui::UiSystem::of(tw.world());
+    ASSERT_TRUE(uiSystem->click(*ok));
+    EXPECT_TRUE(object("Level1Content").activeSelf());
+    EXPECT_TRUE(shown("MainPnl"));
+    EXPECT_TRUE(object("HUD/MainControls/RobotControls").activeSelf());
+
+    auto* toCar = object("HUD/MainControls/SwitchButtons/SwitchCar").getComponent<engine::ui::Button>();
+    ASSERT_TRUE(uiSystem->click(*toCar));
+    tw.advance(5.0);  // the transformation sequence hands over 3.1 s after its swap point
+    EXPECT_EQ(gm().C_Player, 1);
+    EXPECT_TRUE(object("PlayerCar").activeSelf());
+    EXPECT_FALSE(object("PlayerRobot").activeSelf());
+    EXPECT_FALSE(uiSystem->click(*toCar)) << "the active form's switch button is not interactable";
+}
+
+TEST_F(LevelTest, RobotPunchesSoundThroughItsHitSounds) {
+    tw->prefs().setInt(game::keys::kCurrentLevel, 2);
+    tw->loadSceneNow("MainScene");
+    tw.step(2);
+    gm().ActivePlayer(0);
+    tw.step(1);
+    auto* audio = tw->service<engine::audio::Audio>();
+    const int before = audio->activeVoices();
+    object("PlayerRobot").getComponent<engine::character::CharacterController>()->punch();
+    EXPECT_EQ(audio->activeVoices(), before + 1);
+    EXPECT_FALSE(tw.log().containsSubstring("no sfx found"));
+}
+
+}  // namespace
+}  // namespace level_test

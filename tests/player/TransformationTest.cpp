@@ -1,0 +1,109 @@
+// The transformation sequence in the shipped game scene: its timeline from the swap point, the
+// rig's placement for each form, a pause stretching it, and the form that takes over.
+
+#include <gtest/gtest.h>
+
+#include "audio_fx/Mirel_CameraShake.h"
+#include "level/GameManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "player/FlyControllerC.h"
+#include "player/PlayerTransformation.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using engine::SceneObject;
+using engine::Vec3;
+using game::GameManager;
+using game::PlayerTransformation;
+using testing_support::TestWorld;
+
+class TransformationTest : public ::testing::Test {
+protected:
+    TransformationTest() {
+        tw->loadSceneNow("MainScene");
+        tw.step(3);
+        gm = GameManager::ins.get();
+        rig = PlayerTransformation::ins;
+    }
+    SceneObject* body(int form) { return gm->Players.at(static_cast<std::size_t>(form)).player.get(); }
+    SceneObject* model(int form) { return rig->PlayersObj.at(static_cast<std::size_t>(form)).get(); }
+    /// Steps until `done` holds (at most `limit` seconds); answers the seconds it took.
+    template <class Pred>
+    double until(Pred done, double limit = 10.0) {
+        const double start = tw->time().realtimeSinceStartup;
+        while (!done() && tw->time().realtimeSinceStartup - start < limit) tw.step();
+        return tw->time().realtimeSinceStartup - start;
+    }
+
+    TestWorld tw{TestWorld::Options::game()};
+    GameManager* gm = nullptr;
+    PlayerTransformation* rig = nullptr;
+};
+
+TEST_F(TransformationTest, TheNewFormTakesOverThreePointOneSecondsAfterTheSwapPoint) {
+    ASSERT_NE(gm, nullptr);
+    ASSERT_NE(rig, nullptr);
+    ASSERT_EQ(gm->C_Player, 0);
+    const Vec3 groundAt = body(0)->transform().position();
+    rig->TransformPlayer(2);
+    EXPECT_FALSE(body(0)->activeSelf());
+    EXPECT_TRUE(rig->Switcher->activeSelf());
+    EXPECT_EQ(rig->Switcher->transform().position(), groundAt);  // a ground form: exactly at the body
+
+    const double toSwap = until([&] { return model(2)->activeSelf(); });
+    EXPECT_GT(toSwap, 0.9);  // the old model's animation up to its swap event
+    EXPECT_LT(toSwap, 1.3);
+    EXPECT_TRUE(model(0)->activeSelf());
+    const double toTakeOver = until([&] { return gm->C_Player == 2; });
+    EXPECT_NEAR(toTakeOver, PlayerTransformation::kSwapToTakeOver, 1.5 * TestWorld::kFrame);
+    EXPECT_FALSE(rig->Switcher->activeSelf());
+    EXPECT_TRUE(body(2)->activeSelf());
+    EXPECT_NEAR(body(2)->transform().position().y, groundAt.y + PlayerTransformation::kFlightHeight, 1e-3f);
+    EXPECT_EQ(rig->CamShaker->Cam->transform().localRotation(), engine::kIdentity);
+}
+
+TEST_F(TransformationTest, LeavingTheJetPlacesTheRigFiveUnitsBelowIt) {
+    rig->TransformPlayer(2);
+    until([&] { return gm->C_Player == 2; });
+    tw.step(5);
+    const Vec3 jetAt = body(2)->transform().position();
+    rig->TransformPlayer(1);
+    EXPECT_NEAR(rig->Switcher->transform().position().y, jetAt.y - 5.f, 1e-3f);
+    until([&] { return gm->C_Player == 1; });
+    EXPECT_NEAR(body(1)->transform().position().y, jetAt.y - 5.f, 0.05f);
+}
+
+TEST_F(TransformationTest, LandingFromALowJetStandsTheFormOnTheGround) {
+    rig->TransformPlayer(2);
+    until([&] { return gm->C_Player == 2; });
+    engine::Transform& jet = body(2)->transform();
+    jet.setPosition(jet.position() - Vec3{0.f, 3.f, 0.f});  // 2 units up: switching is offered
+    tw.step(2);
+    rig->TransformPlayer(0);
+    until([&] { return gm->C_Player == 0; });
+    EXPECT_NEAR(body(0)->transform().position().y, 0.f, 0.05f) << "not 3 units under the ground";
+}
+
+TEST_F(TransformationTest, APauseStretchesTheSequence) {
+    rig->TransformPlayer(2);
+    until([&] { return model(2)->activeSelf(); });
+    tw->time().timeScale = 0.00099f;  // the game's pause
+    tw.advance(2.0);
+    EXPECT_EQ(gm->C_Player, 0);
+    tw->time().timeScale = 1.f;
+    const double rest = until([&] { return gm->C_Player == 2; });
+    EXPECT_NEAR(rest, PlayerTransformation::kSwapToTakeOver - 2.0 * 0.00099, 2.0 * TestWorld::kFrame);
+}
+
+TEST_F(TransformationTest, ASecondChangeDuringTheSequenceIsIgnored) {
+    rig->TransformPlayer(2);
+    tw.step(10);
+    rig->TransformPlayer(1);
+    EXPECT_EQ(rig->NewPlayer, 2);
+    until([&] { return gm->C_Player != 0; });
+    EXPECT_EQ(gm->C_Player, 2);
+}
+
+}  // namespace
