@@ -26,7 +26,8 @@ struct BinaryFixture : ::testing::Test {
         return nlohmann::json::parse(in);
     }
     testing_support::RunResult run(const std::string& args) {
-        return testing_support::runVelstrand("--headless --data-dir " + (dir / "data").string() + " --max-seconds 3 --report " +
+        const std::string seconds = args.find("--max-seconds") == std::string::npos ? " --max-seconds 3" : "";
+        return testing_support::runVelstrand("--headless --data-dir " + (dir / "data").string() + seconds + " --report " +
                                              (dir / "r.json").string() + " " + args);
     }
     int lines(const std::string& output, const std::string& line) {
@@ -92,6 +93,25 @@ TEST_F(BinaryFixture, TheGameAppliesTheServedDocument) {
     ASSERT_TRUE(cached);
     EXPECT_EQ(cached->width, 6);
     EXPECT_EQ(cached->rgba[0], 150);
+}
+
+TEST_F(BinaryFixture, ARewardedVideoWatchedForTheSkipRecordsTheFailedLevelAsCompleted) {
+    LoopbackServer server;
+    std::ifstream in(std::filesystem::path(VELSTRAND_ASSETS_DIR) / "AdsXML" / "com.Quenmark.velstrand.xml");
+    server.serve("/AdsXML/com.Quenmark.velstrand.xml",
+                 std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "text/xml");
+    // Main menu, level 1, two failures (an interstitial on the restart button in between), then the
+    // skip button and its rewarded video watched to the end.
+    const auto r = run("--ad-config-host " + server.host() + " --max-seconds 28 --script " +
+                       testing_support::fixture("ads/skip_level_with_video.json").string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto rep = report();
+    EXPECT_EQ(rep["ads"]["shown"]["rewarded"], 1);
+    EXPECT_EQ(rep["ads"]["shown"]["interstitial"], 1);
+    EXPECT_EQ(lines(r.output, "\nSkipLevel\n"), 1);
+    ASSERT_TRUE(rep["progress"].is_object()) << rep.dump(2);
+    EXPECT_EQ(rep["progress"]["stars"][0], 3);
+    EXPECT_EQ(rep["progress"]["unlocked"][1], true);
 }
 
 TEST_F(BinaryFixture, OfflineTheGameRunsWithoutAdsAndSaysSoOnce) {
