@@ -27,6 +27,7 @@
 #include "platform/core/World.h"
 #include "platform/web/Web.h"
 #include "platform/input/Input.h"
+#include "platform/ui/SafeArea.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ struct Options {
     std::string screenshotFile;
     double screenshotAt = 1.0;
     bool fullscreen = false;
+    bool gles = false;
+    std::string safeInsets;
     int width = 1280;
     int height = 720;
     bool sizeGiven = false;
@@ -74,6 +77,12 @@ const CLI::Validator kNotNegative(
     },
     ">= 0", "NONNEGATIVE");
 
+const CLI::Validator kInsets(
+    [](std::string& text) -> std::string {
+        return engine::ui::SafeArea::parse(text) ? std::string() : "must be four pixel counts >= 0: left,top,right,bottom";
+    },
+    "L,T,R,B", "INSETS");
+
 void addOptions(CLI::App& cli, Options& o) {
     cli.add_flag("--headless", o.headless, "Run without a window, GL or sound device, at a fixed frame time of 1/60 s");
     cli.add_option("--scene", o.scene, "Scene to start in: a name from assets/scenes (MainMenu or MainMenu.json)")
@@ -95,6 +104,9 @@ void addOptions(CLI::App& cli, Options& o) {
         ->capture_default_str()
         ->needs(shot);
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen (F11 or Alt+Enter toggles it)");
+    cli.add_option("--safe-insets", o.safeInsets, "Test display insets in pixels (notch, corners): UI keeps out of them")
+        ->check(kInsets);
+    cli.add_flag("--gles", o.gles, "Render through OpenGL ES 3.0, as on phones (the window.gles setting keeps it on)");
     auto* width = cli.add_option("--width", o.width, "Window width in pixels")->check(kPositive)->capture_default_str();
     auto* height = cli.add_option("--height", o.height, "Window height in pixels")->check(kPositive)->capture_default_str();
     auto* record = cli.add_option("--record", o.recordFile, "Write the run's options, play script and input, frame by frame, to this file");
@@ -170,6 +182,7 @@ int run(Options o) {
         applyRecordedOptions(replay->options, o.replayFile, o);
     }
     game::registerAll();
+    if (!o.safeInsets.empty()) engine::ui::SafeArea::setInsets(*engine::ui::SafeArea::parse(o.safeInsets));
     engine::WorldOptions wo;
     wo.assetsDir = o.assetsDir;
     wo.dataDir = o.dataDir;
@@ -224,6 +237,7 @@ int run(Options o) {
         d.width = o.width;
         d.height = o.height;
         d.fullscreen = o.fullscreen;
+        d.gles = o.gles;
         d.sizeGiven = o.sizeGiven;
         d.screenshotFile = o.screenshotFile;
         d.screenshotAt = o.screenshotFile.empty() ? -1.0 : o.screenshotAt;
