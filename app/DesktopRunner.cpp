@@ -1,7 +1,5 @@
 #include "app/DesktopRunner.h"
 
-#include "app/PlayScript.h"
-
 #include <chrono>
 #include <memory>
 #include <thread>

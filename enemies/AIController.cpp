@@ -5,6 +5,7 @@
 #include "enemies/EnemyAttacks.h"
 #include "enemies/EnemyDetector.h"
 #include "level/GameManager.h"
+#include "player/TargetScript.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -241,6 +242,10 @@ void AIController::Kill_Enemy() {
         agent->isStopped = true;
     }
     FreezeAll = true;
+    if (auto* target = object().getComponentInChildren<TargetScript>(true)) {
+        target->RemoveTarget();
+        target->setEnabled(false);
+    }
     if (auto* detector = object().getComponentInChildren<EnemyDetector>(true)) {
         if (detector->myCollider) detector->myCollider->setEnabled(false);
     }

@@ -54,8 +54,11 @@ constexpr DefaultBinding kDefaults[] = {
     {"Fire2", "Left Alt", ""},
     {"Jump", "Space", ""},
     {"Run", "Left Shift", "leftshoulder"},
-    {"Submit", "Return", ""},
-    {"Cancel", "Escape", "back"},
+    {"Submit", "Return,Keypad Enter,Space", "a"},
+    {"Cancel", "Escape", "back,b"},
+    // Menus: focus moves to the next or previous widget (the UI reads these).
+    {"UiNext", "Tab,Down,Right", "dpdown,dpright"},
+    {"UiPrevious", "Up,Left", "dpup,dpleft"},
 };
 
 std::string_view trim(std::string_view s) {

@@ -7,7 +7,7 @@ namespace engine::ui {
 Selectable::Look Selectable::look() const {
     if (!isInteractable()) return Look::Disabled;
     if (isPressed()) return Look::Pressed;
-    if (isHovered()) return Look::Highlighted;
+    if (isHovered() || isFocused()) return Look::Highlighted;
     return Look::Normal;
 }
 

@@ -47,6 +47,8 @@ public:
     /// Held down by at least one pointer.
     bool isPressed() const { return m_pressCount > 0; }
     bool isHovered() const { return m_hoverCount > 0; }
+    /// Holds the keyboard and gamepad focus of the menus (shown like a hover).
+    bool isFocused() const { return m_focused; }
 
     enum class Look { Normal, Highlighted, Pressed, Disabled };
     Look look() const;
@@ -65,6 +67,7 @@ private:
     friend class UiSystem;
     int m_pressCount = 0;
     int m_hoverCount = 0;
+    bool m_focused = false;
 };
 
 }  // namespace engine::ui

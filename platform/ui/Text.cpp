@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/core/Screen.h"
 #include "platform/ui/FontAtlas.h"
 #include "platform/ui/UiDrawList.h"
 
@@ -79,7 +80,17 @@ void Text::draw(const DrawArgs& args) const {
     if (face.texture.width == 0) return;
     const float s = pixelSize / face.pixelSize;
     const float lineHeight = (face.ascent - face.descent + face.lineGap) * s * lineSpacing;
-    const float maxWidth = wrap ? args.rect.width() : std::numeric_limits<float>::infinity();
+    // A wrapping text keeps to the part of its rectangle that is on screen, so a rectangle wider than a
+    // narrow window does not cut its lines off at the window's edges.
+    Rect rect = args.rect;
+    if (wrap && Screen::width() > 0) {
+        const float left = std::max(rect.min.x, 0.f), right = std::min(rect.max.x, static_cast<float>(Screen::width()));
+        if (right - left >= 1.f) {
+            rect.min.x = left;
+            rect.max.x = right;
+        }
+    }
+    const float maxWidth = wrap ? rect.width() : std::numeric_limits<float>::infinity();
 
     // Break into lines.
     constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
@@ -125,17 +136,17 @@ void Text::draw(const DrawArgs& args) const {
     const int row = static_cast<int>(alignment) / 3;
     const float ascent = face.ascent * s;
     const float blockHeight = (face.ascent - face.descent) * s + static_cast<float>(g_lines.size() - 1) * lineHeight;
-    float top = args.rect.max.y;
-    if (row == 1) top = args.rect.center().y + blockHeight * 0.5f;
-    else if (row == 2) top = args.rect.min.y + blockHeight;
+    float top = rect.max.y;
+    if (row == 1) top = rect.center().y + blockHeight * 0.5f;
+    else if (row == 2) top = rect.min.y + blockHeight;
 
     for (std::size_t l = 0; l < g_lines.size(); ++l) {
         const Line& line = g_lines[l];
         // Whole pixels keep glyph edges crisp.
         const float baseline = std::round(top - ascent - static_cast<float>(l) * lineHeight);
-        float pen = args.rect.min.x;
-        if (column == 1) pen = args.rect.center().x - line.width * 0.5f;
-        else if (column == 2) pen = args.rect.max.x - line.width;
+        float pen = rect.min.x;
+        if (column == 1) pen = rect.center().x - line.width * 0.5f;
+        else if (column == 2) pen = rect.max.x - line.width;
         pen = std::round(pen);
         for (std::size_t i = line.begin; i < line.end;) {
             const char32_t cp = decodeUtf8(text, i);

@@ -13,7 +13,8 @@ enum class TextAnchor {
 };
 
 /// A label in DejaVu Sans. The text is UTF-8; '\n' starts a new line. With `wrap` lines break at
-/// spaces (inside a word too long for the rectangle) to fit the rectangle's width; lines beyond the
+/// spaces (inside a word too long for the rectangle) to fit the width of the rectangle's part on
+/// screen (a rectangle wider than a narrow window wraps at the window's edges); lines beyond the
 /// rectangle's height still draw.
 class Text : public Graphic {
 public:

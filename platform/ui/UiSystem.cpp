@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -244,12 +245,60 @@ void UiSystem::releaseAll() {
     forgetUnseenPointers();
 }
 
-void UiSystem::pressShortcuts(const input::Input& input) {
+bool UiSystem::pressShortcuts(const input::Input& input) {
     layout();
     // Pressing runs game code that may lay the UI out again (and refill m_shortcuts).
     m_shortcutScratch = m_shortcuts;
+    bool pressed = false;
     for (Button* b : m_shortcutScratch) {
-        if (b->isInteractable() && input.getKeyDown(b->shortcutKey)) b->press();
+        if (b->isInteractable() && input.getKeyDown(b->shortcutKey)) {
+            b->press();
+            pressed = true;
+        }
+    }
+    return pressed;
+}
+
+void UiSystem::setFocus(Selectable* widget) {
+    if (Selectable* old = m_focused.get()) old->m_focused = false;
+    m_focused = Ref<Selectable>(widget);
+    if (widget) widget->m_focused = true;
+}
+
+void UiSystem::moveFocus(const input::Input& input, bool shortcutPressed) {
+    const bool next = input.getKeyDown("UiNext"), previous = input.getKeyDown("UiPrevious");
+    const bool submit = input.getKeyDown("Submit");
+    if (!next && !previous && !submit && !m_focused) return;
+    layout();
+    m_focusScratch.clear();
+    for (const Element& e : m_elements) {
+        if (e.ownsSelectable && e.selectable && e.selectable->isInteractable()) m_focusScratch.push_back(e.selectable);
+    }
+    // Reading order: rows from the top of the screen, then left to right (ties within 4 px are a row).
+    auto rectOf = [&](const Selectable* s) {
+        for (const Element& e : m_elements) {
+            if (e.selectable == s && e.ownsSelectable) return e.screenRect;
+        }
+        return Rect{};
+    };
+    std::stable_sort(m_focusScratch.begin(), m_focusScratch.end(), [&](const Selectable* a, const Selectable* b) {
+        const Rect ra = rectOf(a), rb = rectOf(b);
+        if (std::abs(ra.center().y - rb.center().y) > 4.f) return ra.center().y > rb.center().y;
+        return ra.center().x < rb.center().x;
+    });
+    const auto current = std::find(m_focusScratch.begin(), m_focusScratch.end(), m_focused.get());
+    if (current == m_focusScratch.end()) setFocus(nullptr);  // hidden, disabled or gone
+    if (m_focusScratch.empty()) return;
+    if (next || previous) {
+        const auto count = static_cast<std::ptrdiff_t>(m_focusScratch.size());
+        std::ptrdiff_t i = current == m_focusScratch.end() ? (next ? -1 : count) : current - m_focusScratch.begin();
+        i = ((next ? i + 1 : i - 1) % count + count) % count;
+        setFocus(m_focusScratch[static_cast<std::size_t>(i)]);
+        return;
+    }
+    // A shortcut on Submit (a dialog's default button) wins over the focus.
+    if (submit && !shortcutPressed && m_focused) {
+        if (auto* b = dynamic_cast<Button*>(m_focused.get())) b->press();
     }
 }
 
@@ -261,13 +310,17 @@ void UiSystem::onInput(World& world) {
         }
         forgetUnseenPointers();
         // After the pointers, so that a key an on-screen touch button pressed this frame clicks too.
-        pressShortcuts(*input);
+        const bool pressed = pressShortcuts(*input);
+        moveFocus(*input, pressed);
         return;
     }
     forgetUnseenPointers();
 }
 
-void UiSystem::onSceneUnloading(World&) { releaseAll(); }
+void UiSystem::onSceneUnloading(World&) {
+    releaseAll();
+    setFocus(nullptr);
+}
 
 // ---------------------------------------------------------------- drawing
 

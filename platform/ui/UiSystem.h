@@ -144,7 +144,12 @@ private:
     void updateLooks();
     void releaseAll();
     void forgetUnseenPointers();
-    void pressShortcuts(const input::Input& input);
+    /// Presses the shown buttons whose shortcut key went down; true when one was pressed.
+    bool pressShortcuts(const input::Input& input);
+    /// Keyboard and gamepad focus: UiNext / UiPrevious move it over the shown interactable widgets
+    /// (top to bottom, left to right), Submit clicks the focused button.
+    void moveFocus(const input::Input& input, bool shortcutPressed);
+    void setFocus(Selectable* widget);
 
     World& m_world;
     std::vector<Canvas*> m_canvases;  // registration order
@@ -153,6 +158,8 @@ private:
     std::vector<PointerState> m_pointers;
     std::vector<Button*> m_shortcuts;        // shown buttons with a shortcut key, from the last layout
     std::vector<Button*> m_shortcutScratch;  // what this frame's keys are checked against
+    std::vector<Selectable*> m_focusScratch;  // the widgets focus moves over this frame
+    Ref<Selectable> m_focused;
     // Which UI roles each component class plays, so layout needs no dynamic_cast per component and frame.
     std::vector<std::pair<const std::type_info*, unsigned char>> m_kinds;
     std::unique_ptr<FontAtlas> m_font;

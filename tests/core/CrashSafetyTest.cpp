@@ -1,5 +1,6 @@
-// Kills a writer process at random moments while it saves, then checks what it left behind: every
-// file reads whole, and none holds less than the last write the writer had finished.
+// Kills a writer process at random moments while it saves the preferences, a progress file, the level
+// progress and the player profile, then checks what it left behind: every file reads whole, and none
+// holds less than the last write the writer had finished.
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +20,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Prefs.h"
+#include "progression/LevelData.h"
+#include "progression/PlayerData.h"
 #include "support/TestWorld.h"
 #include "tests/helpers/SaveRecords.h"
 
@@ -27,13 +30,17 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kKills = 120;
-// Kill delays are spread over the writer's start and its first saves; the seed makes a failure repeat.
+// Every other kill is timed from the writer's start, so it may land while the store opens and recovers;
+// the rest from its "ready" line, so they land among the saves however slowly the writer starts (a
+// sanitizer build starts slowly). The seed makes a failure repeat.
 constexpr int kMaxDelayUs = 30000;
 constexpr unsigned kSeed = 14;
 
 struct Completed {
     long prefs = 0;
     long file = 0;
+    long levels = 0;
+    long player = 0;
 };
 
 // Starts the writer with its stdout on a pipe; answers its pid and the pipe's read end.
@@ -51,9 +58,18 @@ pid_t startWriter(const fs::path& dir, int& readEnd) {
     return pid;
 }
 
-// Reads the writer's reports to the end and raises `done` to the highest completed write of each kind.
-void readReports(int fd, Completed& done) {
-    std::string text;
+// Reads the writer's reports until its "ready" line (or its end) into `text`.
+void waitUntilReady(int fd, std::string& text) {
+    char c;
+    for (ssize_t n; text.find("ready") == std::string::npos && (n = ::read(fd, &c, 1)) != 0;) {
+        if (n > 0) text += c;
+        if (n < 0 && errno != EINTR) break;
+    }
+}
+
+// Reads the writer's reports to the end, after `text` read so far, and raises `done` to the highest
+// completed write of each kind.
+void readReports(int fd, std::string text, Completed& done) {
     char buffer[4096];
     for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
         if (n < 0) {
@@ -69,6 +85,8 @@ void readReports(int fd, Completed& done) {
     while (lines >> kind >> number) {
         if (kind == "prefs") done.prefs = std::max(done.prefs, number);
         if (kind == "file") done.file = std::max(done.file, number);
+        if (kind == "levels") done.levels = std::max(done.levels, number);
+        if (kind == "player") done.player = std::max(done.player, number);
     }
 }
 
@@ -83,6 +101,8 @@ TEST(CrashSafetyTest, KilledWritersLeaveWholeFilesHoldingEveryCompletedWrite) {
         int reports = -1;
         const pid_t pid = startWriter(dir, reports);
         ASSERT_GT(pid, 0) << "cannot start " << VELSTRAND_HELPER_SAVE_WRITER;
+        std::string reported;
+        if (kill % 2 == 1) waitUntilReady(reports, reported);
         const int delay = delayUs(random);
         std::this_thread::sleep_for(std::chrono::microseconds(delay));
         ::kill(pid, SIGKILL);
@@ -90,9 +110,10 @@ TEST(CrashSafetyTest, KilledWritersLeaveWholeFilesHoldingEveryCompletedWrite) {
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with exit code " << WEXITSTATUS(status)
                                          << " (kill " << kill << ")";
-        readReports(reports, done);
+        readReports(reports, reported, done);
 
-        const std::string when = "after kill " + std::to_string(kill) + " at " + std::to_string(delay) + " us";
+        const std::string when = "after kill " + std::to_string(kill) + " at " + std::to_string(delay) + " us" +
+                                 (kill % 2 == 1 ? " after ready" : " after the start");
         const std::optional<std::string> progress = engine::Paths::readFile(dir / save_records::kProgressFile);
         if (done.file > 0) {
             ASSERT_TRUE(progress) << "the progress file is gone " << when;
@@ -101,6 +122,27 @@ TEST(CrashSafetyTest, KilledWritersLeaveWholeFilesHoldingEveryCompletedWrite) {
             const std::optional<long> number = save_records::progressNumber(*progress);
             ASSERT_TRUE(number) << "the progress file is cut or mixed (" << progress->size() << " bytes) " << when;
             ASSERT_GE(*number, done.file) << when;
+        }
+
+        // The game's own save files: whole records of their classes, at least as new as the last save.
+        const std::optional<std::string> levelFile = engine::Paths::readFile(dir / "LevelData.dat");
+        if (done.levels > 0) {
+            ASSERT_TRUE(levelFile) << "LevelData.dat is gone " << when;
+        }
+        if (levelFile) {
+            const std::optional<game::LevelData> levels = game::LevelData::deserialize(*levelFile);
+            ASSERT_TRUE(levels) << "LevelData.dat is not a LevelData (" << levelFile->size() << " bytes) " << when;
+            ASSERT_GE(levels->highScore, done.levels) << when;
+        }
+        const std::optional<std::string> playerFile = engine::Paths::readFile(dir / "player.dat");
+        if (done.player > 0) {
+            ASSERT_TRUE(playerFile) << "player.dat is gone " << when;
+        }
+        if (playerFile) {
+            const std::optional<game::PlayerData> profile = game::PlayerData::deserialize(*playerFile);
+            ASSERT_TRUE(profile) << "player.dat is not a PlayerData (" << playerFile->size() << " bytes) " << when;
+            ASSERT_GE(profile->level, done.player) << when;
+            ASSERT_EQ(profile->xp, profile->level) << "a profile mixed from two saves " << when;
         }
 
         engine::LogCapture log;
@@ -122,6 +164,8 @@ TEST(CrashSafetyTest, KilledWritersLeaveWholeFilesHoldingEveryCompletedWrite) {
     // The kills also fell after saves had finished, so the checks above compared real numbers.
     EXPECT_GT(done.prefs, 0);
     EXPECT_GT(done.file, 0);
+    EXPECT_GT(done.levels, 0);
+    EXPECT_GT(done.player, 0);
     std::error_code ec;
     fs::remove_all(dir, ec);
 }

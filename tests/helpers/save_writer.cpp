@@ -1,7 +1,9 @@
-// A writer for the crash-safety test: saves the preferences and a progress file over and over, and
-// after each save that has returned reports it as one line on stdout ("prefs N", "file N"), until it
-// is killed. It continues from the highest write number it finds, so a series of kills builds on
-// what each writer left behind.
+// A writer for the crash-safety test: in a headless game world it saves, over and over, the
+// preferences, a progress file through the atomic file write, the level progress ("LevelData.dat"
+// through LevelManger.Save) and the player profile ("player.dat" through SaveSystem.SavePlayer). After
+// each save has returned it reports it as one line on stdout ("prefs N", "file N", "levels N",
+// "player N"), until it is killed. "ready 0" comes first, once the world is up. It continues from the
+// highest write number it finds, so a series of kills builds on what each writer left behind.
 //
 //   save_writer DATA_DIR
 
@@ -12,9 +14,18 @@
 
 #include <unistd.h>
 
+#include "game/RegisterAll.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "progression/LevelData.h"
+#include "progression/LevelManger.h"
+#include "progression/Player.h"
+#include "progression/PlayerData.h"
+#include "progression/SaveFiles.h"
+#include "progression/SaveSystem.h"
 #include "tests/helpers/SaveRecords.h"
 
 namespace {
@@ -36,12 +47,30 @@ int main(int argc, char** argv) {
     }
     engine::setLogToStderr(false);
     const std::filesystem::path dir = argv[1];
-    engine::Prefs prefs(dir / save_records::kPrefsFile);
+    game::registerAll();
+    engine::WorldOptions options;
+    options.dataDir = dir;
+    options.headless = true;
+    engine::World world(options);
+    engine::Prefs& prefs = world.prefs();
     if (!prefs.isPersistent()) return 4;
 
-    const std::optional<std::string> existing = engine::Paths::readFile(dir / save_records::kProgressFile);
-    long next = std::max<long>(prefs.getInt(save_records::kPrefsKey),
-                               existing ? save_records::progressNumber(*existing).value_or(0) : 0) + 1;
+    // The level manager reads (or starts) "LevelData.dat" as it is created, as at a game start.
+    engine::SceneObject* manager = world.createObject("LevelManger");
+    manager->setActive(false);
+    auto* levels = manager->addComponent<game::LevelManger>();
+    levels->TotalLevels = 10;
+    manager->setActive(true);
+    auto* player = world.createObject("Player")->addComponent<game::Player>();
+
+    long next = prefs.getInt(save_records::kPrefsKey);
+    if (const auto text = engine::Paths::readFile(dir / save_records::kProgressFile)) {
+        next = std::max(next, save_records::progressNumber(*text).value_or(0));
+    }
+    next = std::max<long>(next, levels->highScore);
+    if (const auto profile = game::SaveSystem::LoadPlayer()) next = std::max<long>(next, profile->level);
+    ++next;
+    report("ready", 0);
     for (;; ++next) {
         prefs.setInt(save_records::kPrefsKey, static_cast<int>(next));
         prefs.setString(save_records::kPrefsTextKey, save_records::prefsText(next));
@@ -50,5 +79,13 @@ int main(int argc, char** argv) {
             return 5;
         }
         report("file", next);
+        // The write number rides in the high score, which the game itself leaves at 0.
+        levels->highScore = static_cast<int>(next);
+        levels->Save();
+        report("levels", next);
+        player->level = static_cast<int>(next);
+        player->xp = static_cast<int>(next);
+        if (!game::SaveSystem::SavePlayer(*player)) return 6;
+        report("player", next);
     }
 }

@@ -86,6 +86,34 @@ TEST_F(TransformationTest, LandingFromALowJetStandsTheFormOnTheGround) {
     EXPECT_NEAR(body(0)->transform().position().y, 0.f, 0.05f) << "not 3 units under the ground";
 }
 
+TEST_F(TransformationTest, TheJetOffersTheSwitchButtonsNearTheGroundAndLosesThemWhenDestroyed) {
+    rig->TransformPlayer(2);
+    until([&] { return gm->C_Player == 2; });
+    auto* fc = body(2)->getComponent<game::FlyControllerC>();
+    const auto buttonsShown = [&] {
+        int shown = 0;
+        for (auto& form : gm->Players) shown += form.SwitchBtn->activeSelf() ? 1 : 0;
+        return shown;
+    };
+    engine::Transform& jet = body(2)->transform();
+    jet.setPosition(jet.position() - Vec3{0.f, 2.f, 0.f});
+    tw.step(2);
+    EXPECT_TRUE(fc->canChange);
+    EXPECT_EQ(buttonsShown(), 3);
+    jet.setPosition(jet.position() + Vec3{0.f, 12.f, 0.f});
+    tw.step(2);
+    EXPECT_FALSE(fc->canChange);
+    EXPECT_EQ(buttonsShown(), 0);
+    jet.setPosition(jet.position() - Vec3{0.f, 12.f, 0.f});
+    tw.step(2);
+    EXPECT_EQ(buttonsShown(), 3);
+
+    fc->DestroyShip();
+    EXPECT_TRUE(fc->BlastEffect->activeSelf());
+    EXPECT_FALSE(gm->Players[2].PlayerControls->activeSelf());
+    EXPECT_EQ(buttonsShown(), 0);
+}
+
 TEST_F(TransformationTest, APauseStretchesTheSequence) {
     rig->TransformPlayer(2);
     until([&] { return model(2)->activeSelf(); });

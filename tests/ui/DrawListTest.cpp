@@ -234,6 +234,22 @@ TEST_F(DrawListTest, WrappedTextBreaksAtSpacesToFitTheWidth) {
     EXPECT_EQ(rows(build()), 2u);
 }
 
+TEST_F(DrawListTest, WrappedTextInARectangleWiderThanTheWindowWrapsAtTheWindowsEdges) {
+    std::string words;
+    for (int i = 0; i < 40; ++i) words += "word ";
+    makeText(words, {3000.f, 60.f}, TextAnchor::UpperCenter, true);  // the window is 1280 px wide
+    const UiDrawList list = build();
+    ASSERT_FALSE(list.quads.empty());
+    float lowest = list.quads.front().min.y, highest = lowest;
+    for (const UiQuad& q : list.quads) {
+        EXPECT_GE(q.min.x, 0.f);
+        EXPECT_LE(q.max.x, 1280.f);
+        lowest = std::min(lowest, q.min.y);
+        highest = std::max(highest, q.min.y);
+    }
+    EXPECT_GT(highest - lowest, 12.f) << "more than one line";
+}
+
 TEST_F(DrawListTest, TextGrowsWithTheScreen) {
     makeText("H", {200.f, 100.f}, TextAnchor::MiddleCenter);
     const float small = build().quads.at(0).max.y - build().quads.at(0).min.y;

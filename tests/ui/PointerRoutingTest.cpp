@@ -172,5 +172,37 @@ TEST_F(PointerRoutingTest, ShortcutKeyClicksAShownInteractableButtonOncePerPress
     EXPECT_EQ(bottomClicks, 0);
 }
 
+// Menus without a pointer: UiNext / UiPrevious (Tab, arrows, d-pad) move a visible focus over the shown
+// buttons in reading order, Submit (Enter, Space, A) clicks the focused one.
+TEST_F(PointerRoutingTest, KeyboardAndGamepadMoveAVisibleFocusAndClickIt) {
+    auto tap = [this](const char* key) {
+        input->setVirtualKey("test", key, true);
+        tw.step();
+        input->setVirtualKey("test", key, false);
+        tw.step();
+    };
+    Button* below = makeWidget<Button>("Below", &canvas->object(), {0.f, -200.f}, {200.f, 100.f});
+    int belowClicks = 0;
+    below->onClick.addListener([&] { ++belowClicks; });
+    tap("UiNext");  // first in reading order: the row at the top, from the left
+    EXPECT_TRUE(bottom->isFocused());
+    EXPECT_EQ(bottom->look(), engine::ui::Selectable::Look::Highlighted) << "the focus shows";
+    tap("UiNext");
+    EXPECT_TRUE(top->isFocused());
+    EXPECT_FALSE(bottom->isFocused());
+    tap("UiNext");
+    EXPECT_TRUE(below->isFocused());
+    tap("Submit");
+    EXPECT_EQ(belowClicks, 1);
+    tap("UiNext");  // wraps around
+    EXPECT_TRUE(bottom->isFocused());
+    tap("UiPrevious");
+    EXPECT_TRUE(below->isFocused());
+    below->object().setActive(false);  // a hidden widget loses the focus; Submit then clicks nothing
+    tap("Submit");
+    EXPECT_EQ(belowClicks, 1);
+    EXPECT_EQ(topClicks + bottomClicks, 0);
+}
+
 }  // namespace
 }  // namespace ui_test
