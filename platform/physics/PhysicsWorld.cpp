@@ -609,7 +609,7 @@ void PhysicsWorld::Impl::syncBodies() {
             continue;
         }
         const ColliderShape desc = c.shape();
-        if (desc != b.desc) {
+        if (!nearlySameShape(desc, b.desc)) {
             rebuildSingle(b, desc);
         } else {
             poseSingle(b, false);
@@ -676,7 +676,7 @@ void PhysicsWorld::Impl::syncRigid(Body& b) {
             continue;
         }
         const ColliderShape desc = ch.collider->shape();
-        if (desc != ch.desc) {
+        if (!nearlySameShape(desc, ch.desc)) {
             rebindScratch.push_back(ch.collider);  // rebuilt by rebinding after the loop
             continue;
         }
