@@ -38,6 +38,11 @@ struct ColliderShape {
     friend bool operator==(const ColliderShape&, const ColliderShape&) = default;
 };
 
+/// Whether two shapes are the same but for rounding (relative 1e-5 on sizes and offsets): a world
+/// scale derived through a turning parent wobbles in its last bits, and a shape is rebuilt only for
+/// a real change.
+bool nearlySameShape(const ColliderShape& a, const ColliderShape& b);
+
 /// Base of every collider. A collider takes part in physics while it is enabled and its object is
 /// active: it registers with the world's physics service in onEnable and leaves in onDisable.
 /// Its layer is its object's layer. A collider under an enabled Rigidbody (on its own object or an
