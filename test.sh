@@ -1,7 +1,23 @@
 #!/usr/bin/env bash
 # Installs what the game needs, builds everything, and runs every test (arguments go to ctest).
+# `./test.sh --sanitize [ctest arguments]` does the same in build-sanitize/, built with AddressSanitizer,
+# LeakSanitizer and UndefinedBehaviorSanitizer: any report fails the test that caused it (ctest gives
+# the tests the leak suppressions of the Mesa driver, cmake/lsan-suppressions.txt).
 set -euo pipefail
 cd "$(dirname "$0")"
+
+if [ "${1:-}" = "--sanitize" ]; then
+  shift
+  ./scripts/setup
+  generator=()
+  command -v ninja >/dev/null && generator=(-G Ninja)
+  [ -f build-sanitize/CMakeCache.txt ] ||
+    cmake -S . -B build-sanitize "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELSTRAND_SANITIZE=ON
+  cmake --build build-sanitize -j"$(nproc)"
+  export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+  exec ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" "$@"
+fi
 
 ./scripts/build
 ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"

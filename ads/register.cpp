@@ -1,6 +1,7 @@
 #include "ads/register.h"
 
 #include "ads/Ad.h"
+#include "ads/AdsReport.h"
 #include "ads/AdsSequence.h"
 #include "ads/DestroyNativeBanner.h"
 #include "ads/LoadRewarded.h"
@@ -9,6 +10,7 @@
 #include "ads/Rewarded_ad.h"
 #include "ads/ShowNativeBanner.h"
 #include "ads/adAvailable.h"
+#include "game/ReportFields.h"
 
 namespace game {
 
@@ -23,6 +25,7 @@ void registerAds() {
     r.component<LoadRewarded>("LoadRewarded");
     r.component<adAvailable>("adAvailable");
     r.component<DestroyNativeBanner>("DestroyNativeBanner");
+    addReportField("ads", [](engine::World&) { return adsReport(); });
 }
 
 }  // namespace game

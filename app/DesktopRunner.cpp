@@ -1,7 +1,5 @@
 #include "app/DesktopRunner.h"
 
-#include "app/PlayScript.h"
-
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -12,6 +10,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -41,6 +40,7 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
     wo.height = options.height;
     wo.fullscreen = options.fullscreen;
     wo.vsync = options.vsync;
+    wo.gles = options.gles || world.prefs().getInt(engine::render::kGlesPrefKey) != 0;
     engine::render::Window::OpenFailure failure = engine::render::Window::OpenFailure::None;
     std::unique_ptr<engine::render::Window> window = engine::render::Window::open(wo, &failure);
     if (!window) {
@@ -48,7 +48,7 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
         end.ranFrames = false;
         return end;
     }
-    engine::logf("Window: OpenGL {}", window->glDescription());
+    engine::logf("Window: {}", window->glDescription());
     if (options.fullscreen && options.sizeGiven) {
         engine::logf("Window: full screen covers the whole display; {}x{} is the window's size when full screen is left "
                      "(F11 or Alt+Enter)", options.width, options.height);

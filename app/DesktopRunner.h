@@ -15,6 +15,7 @@ class PlayScript;
 struct DesktopOptions {
     int width = 1280, height = 720;  ///< window size in pixels (the windowed size when full screen)
     bool fullscreen = false;
+    bool gles = false;               ///< OpenGL ES 3.0 for this run; the window.gles setting turns it on too
     bool sizeGiven = false;          ///< --width/--height were given (full screen says it keeps them for windowed)
     bool vsync = true;
     std::string screenshotFile;      ///< empty: no screenshot

@@ -14,7 +14,9 @@
 namespace app {
 
 RunEnd runHeadless(engine::World& world, const HeadlessOptions& options) {
-    const auto totalFrames = static_cast<std::int64_t>(std::llround(options.maxSeconds / options.frameTime));
+    const bool recordedFrames = !options.frameTimes.empty();
+    const auto totalFrames = recordedFrames ? static_cast<std::int64_t>(options.frameTimes.size())
+                                            : static_cast<std::int64_t>(std::llround(options.maxSeconds / options.frameTime));
     const std::int64_t progressEvery = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::llround(1.0 / options.frameTime)));
     std::string error;
     for (std::int64_t frame = 0; frame < totalFrames; ++frame) {
@@ -25,7 +27,7 @@ RunEnd runHeadless(engine::World& world, const HeadlessOptions& options) {
             engine::log(error);
             break;
         }
-        world.tick(options.frameTime);
+        world.tick(recordedFrames ? options.frameTimes[static_cast<std::size_t>(frame)] : options.frameTime);
         if (!world.lastLoadError().empty()) {
             error = world.lastLoadError();  // already logged by the world
             break;

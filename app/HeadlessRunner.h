@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/RunReport.h"
 
@@ -18,6 +19,8 @@ class PlayScript;
 struct HeadlessOptions {
     double maxSeconds = 10.0;        ///< simulated real seconds to run
     float frameTime = 1.f / 60.f;    ///< fixed real frame time
+    /// When not empty, the run is these frames (a replay's recorded frame times) instead of maxSeconds.
+    std::vector<float> frameTimes;
     PlayScript* script = nullptr;
     bool printProgress = true;
 };

@@ -8,8 +8,22 @@
 #include "game/ReportFields.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/render/Renderer.h"
 
 namespace app {
+namespace {
+
+// The frame-budget figures of the last frame drawn and the largest of each over the run.
+nlohmann::json renderFigures(const engine::render::Renderer& renderer) {
+    auto figures = [](const engine::render::Renderer::Stats& s) {
+        return nlohmann::json{{"draw_calls", s.drawCalls}, {"triangles", s.triangles}, {"texture_bytes", s.textureBytes}};
+    };
+    nlohmann::json out = figures(renderer.stats());
+    out["peak"] = figures(renderer.peakStats());
+    return out;
+}
+
+}  // namespace
 
 nlohmann::json makeReport(engine::World& world, const std::string& error, std::optional<double> fps) {
     nlohmann::json r;
@@ -24,6 +38,7 @@ nlohmann::json makeReport(engine::World& world, const std::string& error, std::o
     r["state_hash"] = fmt::format("{:016x}", world.stateHash());
     game::fillReport(r, world);
     if (fps) r["fps"] = std::round(*fps * 10.0) / 10.0;
+    if (const auto* renderer = world.service<engine::render::Renderer>()) r["render"] = renderFigures(*renderer);
     if (!error.empty()) r["error"] = error;
     return r;
 }

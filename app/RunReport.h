@@ -22,7 +22,9 @@ struct RunEnd {
 
 /// The run report both runners write: scene, build index, frames, simulated and game seconds, time
 /// scale, objects, `log_lines` (every line the process logged), the state hash, `fps` for window runs
-/// (frames per real second while the game ran) and `error` when designer data failed during the run.
+/// (frames per real second while the game ran), `render` for window runs (`draw_calls`, `triangles`,
+/// `texture_bytes` of the last frame, and their `peak` over the run) and `error` when designer data
+/// failed during the run.
 nlohmann::json makeReport(engine::World& world, const std::string& error, std::optional<double> fps = std::nullopt);
 
 /// Writes the report as indented JSON; false (logged) when the file cannot be written.

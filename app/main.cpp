@@ -15,6 +15,7 @@
 #include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
 #include "app/PlayScript.h"
+#include "app/RunRecording.h"
 #include "app/RunReport.h"
 #include "ads/Reader.h"
 #include "game/LevelLaunch.h"
@@ -25,6 +26,8 @@
 #include "platform/core/SceneInfo.h"
 #include "platform/core/World.h"
 #include "platform/web/Web.h"
+#include "platform/input/Input.h"
+#include "platform/ui/SafeArea.h"
 
 namespace {
 
@@ -44,11 +47,15 @@ struct Options {
     std::string screenshotFile;
     double screenshotAt = 1.0;
     bool fullscreen = false;
+    bool gles = false;
+    std::string safeInsets;
     int width = 1280;
     int height = 720;
     bool sizeGiven = false;
     std::string adConfigHost;
     bool offline = false;
+    std::string recordFile;
+    std::string replayFile;
 };
 
 // CLI11's own range check prints the whole range of a double; this one says what is wanted.
@@ -69,6 +76,12 @@ const CLI::Validator kNotNegative(
         return {};
     },
     ">= 0", "NONNEGATIVE");
+
+const CLI::Validator kInsets(
+    [](std::string& text) -> std::string {
+        return engine::ui::SafeArea::parse(text) ? std::string() : "must be four pixel counts >= 0: left,top,right,bottom";
+    },
+    "L,T,R,B", "INSETS");
 
 void addOptions(CLI::App& cli, Options& o) {
     cli.add_flag("--headless", o.headless, "Run without a window, GL or sound device, at a fixed frame time of 1/60 s");
@@ -91,8 +104,14 @@ void addOptions(CLI::App& cli, Options& o) {
         ->capture_default_str()
         ->needs(shot);
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen (F11 or Alt+Enter toggles it)");
+    cli.add_option("--safe-insets", o.safeInsets, "Test display insets in pixels (notch, corners): UI keeps out of them")
+        ->check(kInsets);
+    cli.add_flag("--gles", o.gles, "Render through OpenGL ES 3.0, as on phones (the window.gles setting keeps it on)");
     auto* width = cli.add_option("--width", o.width, "Window width in pixels")->check(kPositive)->capture_default_str();
     auto* height = cli.add_option("--height", o.height, "Window height in pixels")->check(kPositive)->capture_default_str();
+    auto* record = cli.add_option("--record", o.recordFile, "Write the run's options, play script and input, frame by frame, to this file");
+    cli.add_option("--replay", o.replayFile, "Replay a --record file headless (its seed, scene, script, input and frame times)")
+        ->excludes(record);
     cli.callback([&o, width, height] { o.sizeGiven = width->count() > 0 || height->count() > 0; });
     cli.add_option("--ad-config-host", o.adConfigHost,
                    "Host of the ad configuration server, HOST or HOST:PORT (kept in the preference store)")
@@ -104,6 +123,7 @@ void addOptions(CLI::App& cli, Options& o) {
 
 // Combinations the parser cannot see; empty when the options make sense together.
 std::string checkOptions(const Options& o) {
+    if (!o.replayFile.empty() && !o.screenshotFile.empty()) return "--replay runs headless; --screenshot needs a window";
     if (o.headless && !o.screenshotFile.empty()) {
         return "--screenshot needs the renderer, which --headless leaves out; drop --headless (without a display, "
                "set SDL_VIDEODRIVER=offscreen)";
@@ -134,8 +154,38 @@ void warnLateActions(const app::PlayScript& script, const std::string& file, dou
     }
 }
 
-int run(const Options& o) {
+// The options that shape a run, as a recording keeps them.
+nlohmann::json recordedOptions(const Options& o, const std::string& scene) {
+    return {{"seed", o.seed}, {"scene", scene}, {"level", o.level}, {"headless", o.headless}, {"assets", o.assetsDir},
+            {"max_seconds", o.maxSeconds ? nlohmann::json(*o.maxSeconds) : nlohmann::json()},
+            {"offline", o.offline}, {"ad_config_host", o.adConfigHost}};
+}
+
+void applyRecordedOptions(const nlohmann::json& r, const std::string& file, Options& o) {
+    try {
+        o.seed = r.at("seed").get<std::uint64_t>();
+        o.scene = r.at("scene").get<std::string>();
+        o.level = r.value("level", 0);
+        o.offline = r.value("offline", false);
+        o.adConfigHost = r.value("ad_config_host", std::string());
+        o.assetsDir = r.at("assets").get<std::string>();
+        const nlohmann::json& seconds = r.at("max_seconds");
+        o.maxSeconds = seconds.is_null() ? std::nullopt : std::optional(seconds.get<double>());
+    } catch (const nlohmann::json::exception& e) {
+        throw engine::LoadError(file + ": the recorded options are incomplete: " + e.what());
+    }
+    o.headless = true;
+    o.scriptFile.clear();
+}
+
+int run(Options o) {
+    std::optional<app::RunRecording> replay;
+    if (!o.replayFile.empty()) {
+        replay = app::RunRecording::load(o.replayFile);
+        applyRecordedOptions(replay->options, o.replayFile, o);
+    }
     game::registerAll();
+    if (!o.safeInsets.empty()) engine::ui::SafeArea::setInsets(*engine::ui::SafeArea::parse(o.safeInsets));
     engine::WorldOptions wo;
     wo.assetsDir = o.assetsDir;
     wo.dataDir = o.dataDir;
@@ -153,11 +203,27 @@ int run(const Options& o) {
     if (o.offline) world.service<engine::web::Web>()->setOffline(true);
 
     app::PlayScript script;
-    if (!o.scriptFile.empty()) {
-        script = app::PlayScript::load(o.scriptFile, &world);
+    const nlohmann::json scriptJson = replay ? replay->script
+                                    : o.scriptFile.empty() ? nlohmann::json() : app::RunRecording::readScript(o.scriptFile);
+    const std::string scriptName = replay ? o.replayFile : o.scriptFile;
+    if (!scriptJson.is_null()) {
+        script = app::PlayScript::fromJson(scriptJson, scriptName, &world);
         const std::optional<double> runSeconds = o.headless ? std::optional(o.maxSeconds.value_or(kHeadlessDefaultSeconds))
                                                             : o.maxSeconds;
-        if (runSeconds) warnLateActions(script, o.scriptFile, *runSeconds);
+        if (runSeconds) warnLateActions(script, scriptName, *runSeconds);
+    }
+    const std::string scene = o.level > 0 ? std::string() : firstScene(world, o);
+    // The tape starts before the scene loads: what the scene's creation hands in belongs to frame 1.
+    app::RunRecording recording;
+    auto* input = world.service<engine::input::Input>();
+    if (!o.recordFile.empty() && input) {
+        recording.options = recordedOptions(o, scene);
+        recording.script = scriptJson;
+        input->recordTo(recording.tape, world.time().realtimeSinceStartup);
+        engine::logf("Recording the run to {}", o.recordFile);
+    } else if (replay && input) {
+        input->replayFrom(replay->tape);
+        engine::logf("Replaying {}", o.replayFile);
     }
     if (o.level > 0) {
         if (const std::string why = game::startLevelFromSelection(world, o.level); !why.empty()) {
@@ -165,7 +231,7 @@ int run(const Options& o) {
             return 1;
         }
     } else {
-        world.loadSceneNow(firstScene(world, o));
+        world.loadSceneNow(scene);
     }
 
     app::RunEnd end;
@@ -174,16 +240,18 @@ int run(const Options& o) {
         d.width = o.width;
         d.height = o.height;
         d.fullscreen = o.fullscreen;
+        d.gles = o.gles;
         d.sizeGiven = o.sizeGiven;
         d.screenshotFile = o.screenshotFile;
         d.screenshotAt = o.screenshotFile.empty() ? -1.0 : o.screenshotAt;
         d.maxSeconds = o.maxSeconds.value_or(-1.0);
-        d.script = o.scriptFile.empty() ? nullptr : &script;
+        d.script = scriptJson.is_null() ? nullptr : &script;
         end = app::runDesktop(world, d);
     } else {
         app::HeadlessOptions ho;
         ho.maxSeconds = o.maxSeconds.value_or(kHeadlessDefaultSeconds);
-        ho.script = o.scriptFile.empty() ? nullptr : &script;
+        ho.script = scriptJson.is_null() ? nullptr : &script;
+        if (replay) ho.frameTimes = replay->tape.frameTimes();
         end = app::runHeadless(world, ho);
     }
     engine::logf("Exit {} after {} frames, {:.2f} s", end.exitCode, world.time().frameCount, world.time().realtimeSinceStartup);
@@ -191,6 +259,10 @@ int run(const Options& o) {
         const nlohmann::json report = app::makeReport(world, end.error, end.fps);
         if (o.headless) std::fprintf(stdout, "%s\n", report.dump(2).c_str());
         if (!o.reportFile.empty() && !app::writeReport(o.reportFile, report) && end.exitCode == 0) return 1;
+    }
+    if (!o.recordFile.empty() && input) {
+        input->stopTape();
+        if (!recording.save(o.recordFile) && end.exitCode == 0) return 1;
     }
     return end.exitCode;
 }

@@ -5,6 +5,7 @@
 #include "enemies/EnemyAttacks.h"
 #include "enemies/EnemyDetector.h"
 #include "level/GameManager.h"
+#include "player/TargetScript.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -48,6 +49,8 @@ void AIController::onCreate() {
     agent = object().getComponent<engine::nav::NavAgent>();
     anim = object().getComponent<engine::anim::Animator>();
     AS = object().getComponent<engine::audio::AudioSource>();
+    m_attackTriggers.clear();
+    for (std::size_t i = 0; i < Attacks.size(); ++i) m_attackTriggers.push_back("Attack" + std::to_string(i));
     ChangeState(0);
 }
 
@@ -156,7 +159,14 @@ void AIController::PrepareToAttack(int x) {
     c_time = Attacks[static_cast<std::size_t>(x)].attackDelay;
     clearBooleans();
     if (Player) transform().lookAt(Player->transform().position());
-    if (anim) anim->setTrigger("Attack" + std::to_string(x));
+    if (anim) {
+        const auto index = static_cast<std::size_t>(x);
+        if (index < m_attackTriggers.size()) {
+            anim->setTrigger(m_attackTriggers[index]);
+        } else {
+            anim->setTrigger("Attack" + std::to_string(x));
+        }
+    }
 }
 
 void AIController::OnAttack(int x) {
@@ -241,6 +251,10 @@ void AIController::Kill_Enemy() {
         agent->isStopped = true;
     }
     FreezeAll = true;
+    if (auto* target = object().getComponentInChildren<TargetScript>(true)) {
+        target->RemoveTarget();
+        target->setEnabled(false);
+    }
     if (auto* detector = object().getComponentInChildren<EnemyDetector>(true)) {
         if (detector->myCollider) detector->myCollider->setEnabled(false);
     }

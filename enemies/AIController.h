@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "enemies/EnemyProjectiles.h"
@@ -107,6 +108,7 @@ private:
     void playRandomRoboSound();
 
     engine::nav::NavPath m_path;  // reused by every reachability test
+    std::vector<std::string> m_attackTriggers;  // "Attack0", "Attack1", ... made once
 };
 
 }  // namespace game

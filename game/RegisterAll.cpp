@@ -78,6 +78,7 @@ void addServices(engine::World& world) {
     world.addService(engine::audio::Audio::create(world, !world.headless()));
     engine::web::WebSettings web;
     web.launchOpener = !world.headless();
+    web.waitEachFrame = world.headless();
     world.addService(std::make_unique<engine::web::Web>(std::move(web)));
     world.addService(std::make_unique<engine::adnet::AdNetworks>(world));
 }

@@ -23,14 +23,11 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "player/FlyControllerC.h"
 #include "ui/UIManager.h"
 
-// The flying form's controller and the level-selection manager belong to other subsystems; the level
-// works without them (no stamina carried into the air, a skip reloads the scene) until they are built.
-#if __has_include("player/FlyControllerC.h")
-#include "player/FlyControllerC.h"
-#define VELSTRAND_HAS_FLIGHT 1
-#endif
+// The level-selection manager belongs to the progression subsystem; until it is built a skip reloads
+// the scene instead of recording the level.
 #if __has_include("progression/LevelManger.h")
 #include "progression/LevelManger.h"
 #define VELSTRAND_HAS_LEVEL_MANAGER 1
@@ -43,33 +40,22 @@ using engine::character::Health;
 
 namespace {
 
-void linkFlight([[maybe_unused]] engine::Ref<FlyControllerC>& fc, [[maybe_unused]] engine::SceneObject& body) {
-#ifdef VELSTRAND_HAS_FLIGHT
+void linkFlight(engine::Ref<FlyControllerC>& fc, engine::SceneObject& body) {
     fc = engine::Ref<FlyControllerC>(body.getComponent<FlyControllerC>());
-#else
-    fc.reset();
-#endif
 }
 
-bool flightStamina([[maybe_unused]] const engine::Ref<FlyControllerC>& fc, [[maybe_unused]] float& stamina,
-                   [[maybe_unused]] float& maxStamina) {
-#ifdef VELSTRAND_HAS_FLIGHT
+/// The flight controller's stamina; false when the flying form has none.
+bool flightStamina(const engine::Ref<FlyControllerC>& fc, float& stamina, float& maxStamina) {
     if (!fc) return false;
     stamina = fc->Stamina;
     maxStamina = fc->maxStamina;
     return true;
-#else
-    return false;
-#endif
 }
 
-void setFlightStamina([[maybe_unused]] const engine::Ref<FlyControllerC>& fc, [[maybe_unused]] float stamina,
-                      [[maybe_unused]] float maxStamina) {
-#ifdef VELSTRAND_HAS_FLIGHT
+void setFlightStamina(const engine::Ref<FlyControllerC>& fc, float stamina, float maxStamina) {
     if (!fc) return;
     fc->Stamina = stamina;
     fc->maxStamina = maxStamina;
-#endif
 }
 
 void setText(const engine::Ref<engine::ui::Text>& t, std::string value) {
@@ -120,6 +106,7 @@ void GameManager::describe(engine::Describe<GameManager>& d) {
         .field("vTPC", &GameManager::vTPC)
         .field("vTPC_old", &GameManager::vTPC_old)
         .field("vHC", &GameManager::vHC)
+        .field("FC", &GameManager::FC)
         .field("Message", &GameManager::Message)
         .method("UIReferences", &GameManager::UIReferences)
         .method("PlayerInit", &GameManager::PlayerInit)

@@ -68,7 +68,7 @@ public:
     engine::Ref<engine::character::CharacterController> vTPC;
     engine::Ref<engine::character::CharacterController> vTPC_old;
     engine::Ref<engine::character::Health> vHC;
-    /// The flying form's flight controller; stays empty while the build has no flight controller.
+    /// The flying form's flight controller; empty while the flying form has none.
     engine::Ref<FlyControllerC> FC;
     std::string Message;
 

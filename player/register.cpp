@@ -1,5 +1,7 @@
 #include "player/register.h"
 
+#include <vector>
+
 #include "game/ReportFields.h"
 #include "level/GameManager.h"
 #include "platform/core/Registry.h"
@@ -61,10 +63,16 @@ void registerPlayer() {
     // Hit points of the practice targets (objects named "TargetDummy") still in the scene.
     addReportField("target_dummies", [](engine::World& w) -> nlohmann::json {
         nlohmann::json list = nlohmann::json::array();
-        for (const engine::SceneObject* root : w.roots()) {
-            if (root->name() != "TargetDummy") continue;
-            const auto* health = root->getComponent<engine::character::Health>();
-            list.push_back({{"health", health ? health->currentHealth : 0.f}, {"active", root->activeSelf()}});
+        std::vector<const engine::Transform*> open;
+        for (const engine::SceneObject* root : w.roots()) open.push_back(&root->transform());
+        while (!open.empty()) {
+            const engine::Transform* t = open.back();
+            open.pop_back();
+            for (const engine::Transform* c : t->children()) open.push_back(c);
+            const engine::SceneObject& o = t->object();
+            if (o.name() != "TargetDummy") continue;
+            const auto* health = o.getComponent<engine::character::Health>();
+            list.push_back({{"health", health ? health->currentHealth : 0.f}, {"active", o.activeInHierarchy()}});
         }
         return list;
     });

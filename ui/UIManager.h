@@ -94,12 +94,21 @@ public:
 
     // ---- menu actions (buttons and sliders; UIManagerMenuActions.cpp) ----
 
+    /// The store page listing the maker's other games, opened by `More()` (a setting).
+    std::string moreGamesUrl = "https://play.google.com/store/apps/developer?id=Quenmark";
+
     static void describeMenuActions(engine::Describe<UIManager>& d);
+
+    /// Subscribes `onRewardedVideoCompleted` to the ad sequencer's rewarded-completion event while enabled.
+    void onEnable() override;
+    void onDisable() override;
 
     /// Plays "ButtonSound" through the global audio player (nothing when there is none).
     void ButtonSound();
     /// Loads build index 0 (the main menu).
     void MainMenu();
+    /// Opens `moreGamesUrl` outside the game.
+    void More();
     /// Ends the run after this frame.
     void Exit();
     /// The music slider: stores its value in the settings and scales the "Music" object's volume.
@@ -115,6 +124,11 @@ public:
     void Restart();
     /// Hides the gameplay root, records the level as won with 3 stars and loads "LevelSelection".
     void NextLevel();
+    /// Notes the reward (a WatchVideoType value) and asks the ad sequencer for a rewarded video in
+    /// slot 3; nothing is asked when there is no sequencer.
+    void WatchRewardedVideo(int type);
+    void Coin2XWatchVideo();
+    void SkipLevel();
     /// Closes the rating prompt: raises EventLevelUp while a level success is in progress.
     void CloseNativeRate();
     /// A rewarded video was watched to the end: pays the reward of the last request.
@@ -123,6 +137,7 @@ public:
 private:
     bool m_duplicate = false;   // a later copy that removes itself
     bool m_subscribed = false;  // to the world's scene notifications
+    bool m_rewardedSubscribed = false;  // to the ad sequencer's rewarded-completion event
 };
 
 }  // namespace game

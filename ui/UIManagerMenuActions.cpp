@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ads/AdsSequence.h"
 #include "audio_fx/AudioPlayer.h"
 #include "audio_fx/GameSettings.h"
 #include "audio_fx/GlobalAudioPlayer.h"
@@ -12,6 +13,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Slider.h"
+#include "platform/web/Web.h"
 #include "progression/LevelManger.h"
 #include "ui/UIManager.h"
 
@@ -19,11 +21,14 @@ namespace game {
 
 namespace {
 constexpr float kPausedTimeScale = 0.00099f;
+constexpr int kRewardedSlot = 3;
 }  // namespace
 
 void UIManager::describeMenuActions(engine::Describe<UIManager>& d) {
-    d.method("ButtonSound", &UIManager::ButtonSound)
+    d.field("moreGamesUrl", &UIManager::moreGamesUrl)
+        .method("ButtonSound", &UIManager::ButtonSound)
         .method("MainMenu", &UIManager::MainMenu)
+        .method("More", &UIManager::More)
         .method("Exit", &UIManager::Exit)
         .method("ChangeMusisVolume", &UIManager::ChangeMusisVolume)
         .method("ChangeSoundVolume", &UIManager::ChangeSoundVolume)
@@ -32,8 +37,28 @@ void UIManager::describeMenuActions(engine::Describe<UIManager>& d) {
         .method("Resume", &UIManager::Resume)
         .method("Restart", &UIManager::Restart)
         .method("NextLevel", &UIManager::NextLevel)
+        .method("WatchRewardedVideo", &UIManager::WatchRewardedVideo)
+        .method("Coin2XWatchVideo", &UIManager::Coin2XWatchVideo)
+        .method("SkipLevel", &UIManager::SkipLevel)
         .method("CloseNativeRate", &UIManager::CloseNativeRate)
         .method("onRewardedVideoCompleted", &UIManager::onRewardedVideoCompleted);
+}
+
+void UIManager::onEnable() {
+    // A later copy removes itself at once; only the surviving manager pays rewards.
+    if (m_duplicate || m_rewardedSubscribed) return;
+    // The event is class-wide and outlives worlds (tests make many); a world torn down without disabling
+    // its objects must not leave a call into a freed manager, so the call checks that it still lives.
+    AdsSequence::onRewardedVideoAdCompletedEvent.subscribe(this, [self = engine::Ref<UIManager>(this)] {
+        if (self) self->onRewardedVideoCompleted();
+    });
+    m_rewardedSubscribed = true;
+}
+
+void UIManager::onDisable() {
+    if (!m_rewardedSubscribed) return;
+    AdsSequence::onRewardedVideoAdCompletedEvent.unsubscribe(this);
+    m_rewardedSubscribed = false;
 }
 
 void UIManager::ButtonSound() {
@@ -43,6 +68,15 @@ void UIManager::ButtonSound() {
 void UIManager::MainMenu() {
     ButtonSound();
     world().loadScene(0);
+}
+
+void UIManager::More() {
+    ButtonSound();
+    if (engine::web::Web* web = engine::web::Web::current()) {
+        web->openUrl(moreGamesUrl);
+    } else {
+        engine::logf("More games: no web service to open {}", moreGamesUrl);
+    }
 }
 
 void UIManager::Exit() {
@@ -108,6 +142,16 @@ void UIManager::NextLevel() {
     }
     world().loadScene("LevelSelection");
 }
+
+void UIManager::WatchRewardedVideo(int type) {
+    ButtonSound();
+    watchVideoType = static_cast<WatchVideoType>(type);
+    if (AdsSequence* ads = AdsSequence::instance.get()) ads->ShowRewardedAds(kRewardedSlot);
+}
+
+void UIManager::Coin2XWatchVideo() { WatchRewardedVideo(static_cast<int>(WatchVideoType::Coin2X)); }
+
+void UIManager::SkipLevel() { WatchRewardedVideo(static_cast<int>(WatchVideoType::SkipLevel)); }
 
 void UIManager::CloseNativeRate() {
     ButtonSound();

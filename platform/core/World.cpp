@@ -377,9 +377,11 @@ void World::runUpdates() {
     }
     if (anyStarted || pending) std::erase(m_pendingFirstFrame, nullptr);
 
+    // Components created by an update join the list (and may move it); they run from the next frame.
+    // So the list is read afresh after every call, never through a pointer kept across one.
     const std::size_t n = m_updateList.size();
-    Component* const* list = m_updateList.data();
     for (std::size_t i = 0; i < n; ++i) {
+        Component* const* list = m_updateList.data();
         // Components are scattered over the pool; fetch a few ahead so the pass is not latency bound.
         if (i + kPrefetchAhead < n && list[i + kPrefetchAhead]) __builtin_prefetch(list[i + kPrefetchAhead]);
         Component* c = list[i];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <SDL.h>
 
@@ -9,6 +10,7 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
+#include "platform/input/InputTape.h"
 
 namespace engine::input {
 
@@ -224,6 +226,14 @@ void Input::setKeyHeld(int key, int source, bool down) {
 }
 
 void Input::setVirtualAxis(std::string_view source, std::string_view axis, float value) {
+    if (outsideFrameTaped()) {
+        TapeEvent e;
+        e.kind = TapeEvent::Kind::Axis;
+        e.source = source;
+        e.name = axis;
+        e.value = value;
+        if (!tapeAdmits(std::move(e))) return;
+    }
     if (!std::isfinite(value)) {
         logf("Input: axis '{}' from '{}' was given a value that is not a number; it is set to 0", axis, source);
         value = 0.f;
@@ -234,10 +244,24 @@ void Input::setVirtualAxis(std::string_view source, std::string_view axis, float
 }
 
 void Input::setVirtualKey(std::string_view source, std::string_view key, bool down) {
+    if (outsideFrameTaped()) {
+        TapeEvent e;
+        e.kind = TapeEvent::Kind::Key;
+        e.source = source;
+        e.name = key;
+        e.down = down;
+        if (!tapeAdmits(std::move(e))) return;
+    }
     setKeyHeld(keyId(key), sourceId(source), down);
 }
 
 void Input::clearSource(std::string_view source) {
+    if (outsideFrameTaped()) {
+        TapeEvent e;
+        e.kind = TapeEvent::Kind::Clear;
+        e.source = source;
+        if (!tapeAdmits(std::move(e))) return;
+    }
     auto it = m_sourceIndex.find(source);
     if (it == m_sourceIndex.end()) return;
     const int s = it->second;
@@ -246,6 +270,14 @@ void Input::clearSource(std::string_view source) {
 }
 
 void Input::scriptPointer(int id, Vec2 position, bool down) {
+    if (outsideFrameTaped()) {
+        TapeEvent e;
+        e.kind = TapeEvent::Kind::Pointer;
+        e.id = id;
+        e.position = position;
+        e.down = down;
+        if (!tapeAdmits(std::move(e))) return;
+    }
     m_mousePosition = position;
     TouchPoint* t = findTouch(id, true);
     if (!t) {
@@ -492,6 +524,12 @@ Vec2 Input::toScreen(float x, float y, unsigned windowId) const {
 
 void Input::handleEvent(const void* sdlEvent) {
     if (!sdlEvent) return;
+    if (outsideFrameTaped()) {
+        TapeEvent e;
+        e.kind = TapeEvent::Kind::Platform;
+        e.platform.assign(static_cast<const char*>(sdlEvent), sizeof(SDL_Event));
+        if (!tapeAdmits(std::move(e))) return;
+    }
     if (!m_gamepadSubsystem) {
         // Events mean an SDL event loop runs; only then are gamepads worth opening.
         m_gamepadSubsystem = true;
@@ -621,7 +659,67 @@ void Input::advancePointers() {
 
 // ------------------------------------------------------------------ frame
 
+// ------------------------------------------------------------------ recording and replay
+
+void Input::recordTo(InputTape& tape, double realtimeNow) {
+    m_tapeMode = TapeMode::Record;
+    m_recordTape = &tape;
+    m_replayTape = nullptr;
+    m_tapeRealtime = realtimeNow;
+}
+
+void Input::replayFrom(const InputTape& tape) {
+    m_tapeMode = TapeMode::Replay;
+    m_replayTape = &tape;
+    m_recordTape = nullptr;
+    m_replayNext = 0;
+}
+
+void Input::stopTape() {
+    m_tapeMode = TapeMode::Off;
+    m_recordTape = nullptr;
+    m_replayTape = nullptr;
+}
+
+bool Input::tapeAdmits(TapeEvent&& event) {
+    if (m_tapeMode == TapeMode::Replay) return false;
+    event.frame = m_frame + 1;
+    m_recordTape->add(std::move(event));
+    return true;
+}
+
+void Input::feedFromTape(std::int64_t frame) {
+    m_tapeFeeding = true;
+    const std::vector<TapeEvent>& events = m_replayTape->events();
+    for (; m_replayNext < events.size() && events[m_replayNext].frame <= frame; ++m_replayNext) {
+        const TapeEvent& e = events[m_replayNext];
+        switch (e.kind) {
+            case TapeEvent::Kind::Platform:
+                // Only whole events of this build's layout are handed in; a tape from another build skips them.
+                if (e.platform.size() == sizeof(SDL_Event)) {
+                    SDL_Event event;
+                    std::memcpy(&event, e.platform.data(), sizeof event);
+                    handleEvent(&event);
+                }
+                break;
+            case TapeEvent::Kind::Axis: setVirtualAxis(e.source, e.name, e.value); break;
+            case TapeEvent::Kind::Key: setVirtualKey(e.source, e.name, e.down); break;
+            case TapeEvent::Kind::Clear: clearSource(e.source); break;
+            case TapeEvent::Kind::Pointer: scriptPointer(e.id, e.position, e.down); break;
+        }
+    }
+    m_tapeFeeding = false;
+}
+
 void Input::onInput(World& world) {
+    if (m_tapeMode == TapeMode::Replay) feedFromTape(m_frame + 1);
+    if (m_tapeMode == TapeMode::Record) {
+        // The world caps a long frame; the tape keeps the real time so the replay's clock matches.
+        const Time& t = world.time();
+        const double real = t.realtimeSinceStartup - m_tapeRealtime;
+        m_tapeRealtime = t.realtimeSinceStartup;
+        m_recordTape->addFrameTime(real > t.unscaledDeltaTime + 1e-6 ? static_cast<float>(real) : t.unscaledDeltaTime);
+    }
     if (!m_bindingsLoaded) loadBindings(world.prefs());
     ++m_frame;
     m_inFrame = true;

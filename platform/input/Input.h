@@ -18,6 +18,9 @@ class Prefs;
 
 namespace engine::input {
 
+class InputTape;
+struct TapeEvent;
+
 /// One pointer the UI hit-tests: the mouse (id -1), a finger (id 0, 1, ... in touch order) or a
 /// scripted pointer (the id its script chose, usually 100 and up).
 struct Pointer {
@@ -92,6 +95,16 @@ public:
     void bindKey(Prefs& prefs, std::string_view virtualKey, std::string_view keyNames);
     /// The key names bound to a virtual key (or "<Axis>.negative"/".positive"), comma-separated.
     std::string keyBinding(std::string_view virtualKey) const;
+
+    // ---- recording and replay (see InputTape.h) ----
+    /// Keeps on `tape` everything handed in from outside a frame, and each frame's real time, until
+    /// `stopTape`. `realtimeNow` is the world's realtimeSinceStartup. The tape must outlive the recording.
+    void recordTo(InputTape& tape, double realtimeNow = 0.0);
+    /// Plays `tape` back: each frame starts by handing in what the tape holds for it, and anything else
+    /// handed in from outside a frame is ignored, since the tape already holds it. The runner ticks the
+    /// world with the tape's frame times. The tape must outlive the replay.
+    void replayFrom(const InputTape& tape);
+    void stopTape();
 
     // ---- Service ----
     void onInput(World& world) override;
@@ -196,8 +209,22 @@ private:
     std::vector<TouchPoint> m_touches;  // fingers and scripted pointers
     std::vector<Pointer> m_pointers;    // this frame's view
 
+    enum class TapeMode : std::uint8_t { Off, Record, Replay };
+    // True for a change handed in from outside a frame while a tape records or replays.
+    bool outsideFrameTaped() const { return m_tapeMode != TapeMode::Off && !m_inFrame && !m_tapeFeeding; }
+    // Records the change (true: go on and apply it) or, during a replay, drops it (false).
+    bool tapeAdmits(TapeEvent&& event);
+    void feedFromTape(std::int64_t frame);
+
     std::int64_t m_frame = 0;
     bool m_inFrame = false;
+
+    TapeMode m_tapeMode = TapeMode::Off;
+    InputTape* m_recordTape = nullptr;
+    const InputTape* m_replayTape = nullptr;
+    std::size_t m_replayNext = 0;
+    bool m_tapeFeeding = false;
+    double m_tapeRealtime = 0.0;
 };
 
 }  // namespace engine::input

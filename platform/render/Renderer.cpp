@@ -224,12 +224,18 @@ Renderer::Renderer(RendererOptions options) : m_impl(std::make_unique<Impl>(opti
 
 Renderer::~Renderer() = default;
 
-const Renderer::Stats& Renderer::stats() const {
-    static const Stats none;
-    return m_impl ? m_impl->stats : none;
-}
-
 void Renderer::releaseGpu() { m_impl.reset(); }
+
+int Renderer::checkGlErrors() const {
+    if (!m_impl) return 0;
+    int count = 0;
+    // A lost context keeps answering its error; the cap keeps that from looping forever.
+    for (GLenum e = glGetError(); e != GL_NO_ERROR && count < 64; e = glGetError()) {
+        logf("Renderer: GL error 0x{:x}", e);
+        ++count;
+    }
+    return count;
+}
 
 void Renderer::waitForGpu() const {
     if (m_impl) glFinish();
@@ -283,6 +289,18 @@ void Renderer::render(World& world) {
     r.textures.endFrame();
     r.drewFrame = true;
     glBindVertexArray(0);
+
+    r.stats.textureBytes = r.textures.bytes();
+    m_last = r.stats;
+    auto peak = [](auto& top, auto value) { top = std::max(top, value); };
+    peak(m_peak.cameras, m_last.cameras);
+    peak(m_peak.drawCalls, m_last.drawCalls);
+    peak(m_peak.triangles, m_last.triangles);
+    peak(m_peak.textureBytes, m_last.textureBytes);
+    peak(m_peak.meshInstances, m_last.meshInstances);
+    peak(m_peak.culled, m_last.culled);
+    peak(m_peak.particles, m_last.particles);
+    peak(m_peak.uiQuads, m_last.uiQuads);
 }
 
 bool Renderer::readPixels(Texture& out) const {
@@ -355,6 +373,7 @@ void Renderer::Impl::drawSky(const Camera& camera, const Mat4& viewProjection, c
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
+    ++stats.triangles;
     glDepthMask(GL_TRUE);
 }
 
@@ -481,6 +500,7 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount(), GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
         ++stats.drawCalls;
         stats.meshInstances += static_cast<int>(end - start);
+        stats.triangles += static_cast<std::int64_t>(m.indexCount() / 3) * static_cast<std::int64_t>(end - start);
         start = end;
     }
     glDepthMask(GL_TRUE);
@@ -563,6 +583,7 @@ void Renderer::Impl::drawParticles(World& world, const Camera& camera, const Mat
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(count));
         ++stats.drawCalls;
         stats.particles += static_cast<int>(count);
+        stats.triangles += 2 * static_cast<std::int64_t>(count);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -626,6 +647,7 @@ void Renderer::Impl::drawUi(World& world, int width, int height) {
         start = end;
     }
     stats.uiQuads = static_cast<int>(quads.size());
+    stats.triangles += 2 * static_cast<std::int64_t>(quads.size());
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -20,10 +21,12 @@ struct RendererOptions {
 /// one. Draws are batched by material and mesh, one instanced draw per batch.
 class Renderer : public Service {
 public:
-    /// What the last frame drew.
+    /// What a frame drew: the frame-budget figures (draw calls, triangles, texture memory) and detail.
     struct Stats {
         int cameras = 0;
-        int drawCalls = 0;
+        int drawCalls = 0;                ///< every draw the frame issued: sky, mesh batches, particles, UI
+        std::int64_t triangles = 0;       ///< triangles submitted (instances times their mesh, particle and UI quads)
+        std::int64_t textureBytes = 0;    ///< GPU memory of the textures held after the frame, mip chains included
         int meshInstances = 0;
         int culled = 0;
         int particles = 0;
@@ -47,7 +50,14 @@ public:
     bool readPixels(Texture& out) const;
     /// Writes the last frame as a PNG; false (logged) on failure.
     bool saveScreenshot(const std::filesystem::path& file) const;
-    const Stats& stats() const;
+    /// The last frame's figures; they stay readable after releaseGpu (the run report is written then).
+    const Stats& stats() const { return m_last; }
+    /// The largest value of each figure over every frame drawn so far (each field on its own).
+    const Stats& peakStats() const { return m_peak; }
+    /// Logs each GL error raised since the last call ("Renderer: GL error 0x500") and answers how
+    /// many there were; a call the context's API (desktop 3.3 core or ES 3.0) does not offer raises
+    /// one. Tests call it after their frames; 0 once the GPU objects are released.
+    int checkGlErrors() const;
     /// Blocks until the GPU has finished every frame drawn so far (benchmarks time whole frames).
     void waitForGpu() const;
     /// Frees every GL object while the context still exists; afterwards frames draw nothing. The
@@ -57,6 +67,7 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
+    Stats m_last, m_peak;
 };
 
 }  // namespace engine::render

@@ -49,9 +49,11 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, OpenFailure* 
         return nullptr;
     }
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    // ES 3.0 is asked for as the floor: drivers hand out a higher ES version (Mesa gives 3.2), and the
+    // renderer stays inside 3.0 either way.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
@@ -68,17 +70,22 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, OpenFailure* 
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
+    const char* contextName = options.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
     SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
     if (!context) {
-        logf("Window: no OpenGL 3.3 core context ({}); install Mesa's GL drivers (libgl1-mesa-dri)", SDL_GetError());
+        logf("Window: no {} context ({}); install Mesa's GL drivers (libgl1-mesa-dri, libegl-mesa0)", contextName,
+             SDL_GetError());
         SDL_DestroyWindow(sdlWindow);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     SDL_GL_MakeCurrent(sdlWindow, context);
-    if (epoxy_gl_version() < 33 && !(epoxy_is_desktop_gl() == 0 && epoxy_gl_version() >= 30)) {
-        logf("Window: the GL context is version {}.{}; OpenGL 3.3 core is needed", epoxy_gl_version() / 10,
-             epoxy_gl_version() % 10);
+    const bool desktopGl = epoxy_is_desktop_gl() != 0;
+    const int glVersion = epoxy_gl_version();
+    const bool usable = options.gles ? (!desktopGl && glVersion >= 30) : (desktopGl && glVersion >= 33);
+    if (!usable) {
+        logf("Window: the GL context is {} {}.{}; {} is needed", desktopGl ? "OpenGL" : "OpenGL ES", glVersion / 10,
+             glVersion % 10, contextName);
         SDL_GL_DeleteContext(context);
         SDL_DestroyWindow(sdlWindow);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -96,8 +103,11 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, OpenFailure* 
     window->m_context = context;
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    window->m_glDescription = std::string(version ? version : "?") + " on " + (renderer ? renderer : "?");
+    // ES drivers start their version text with "OpenGL ES"; desktop ones give the bare number.
+    window->m_glDescription = std::string(desktopGl ? "OpenGL " : "") + (version ? version : "?") + " on " +
+                              (renderer ? renderer : "?");
     window->m_fullscreen = options.fullscreen;
+    window->m_gles = !desktopGl;
     ++g_openWindows;
     if (failure) *failure = OpenFailure::None;
     return window;

@@ -13,10 +13,15 @@ struct WindowOptions {
     bool vsync = true;
     bool resizable = true;
     bool hidden = false;      ///< tests and benchmarks render without showing anything
+    bool gles = false;        ///< an OpenGL ES 3.0 context (what phones have) instead of desktop GL 3.3 core
 };
 
-/// The desktop window with its GL context (OpenGL 3.3 core; the renderer stays inside what
-/// OpenGL ES 3.0 offers). Works with SDL_VIDEODRIVER=offscreen on Mesa, where there is no display.
+/// Preference-store key of the window's GL back-end setting: 1 asks for OpenGL ES 3.0, 0 or absent
+/// for desktop OpenGL 3.3 core.
+inline constexpr const char* kGlesPrefKey = "window.gles";
+
+/// The desktop window with its GL context: OpenGL 3.3 core, or OpenGL ES 3.0 with `gles` (the
+/// renderer stays inside what ES 3.0 offers on both). Works with SDL_VIDEODRIVER=offscreen on Mesa, where there is no display.
 /// One window at a time; the context is current on the thread that opened it.
 class Window {
 public:
@@ -35,7 +40,7 @@ public:
     using EventSink = void (*)(void* context, const void* platformEvent);
 
     /// Opens the window and makes its context current; null (and one log line saying why) when no
-    /// window or GL 3.3 context can be had.
+    /// window or context of the asked kind (GL 3.3 core, or ES 3.0 with `gles`) can be had.
     /// With no usable display and no SDL_VIDEODRIVER chosen by the user, it fails with NoDisplay
     /// rather than falling back to an invisible window.
     static std::unique_ptr<Window> open(const WindowOptions& options, OpenFailure* failure = nullptr);
@@ -55,7 +60,9 @@ public:
     int drawableWidth() const;
     int drawableHeight() const;
     bool focused() const { return m_focused; }
-    /// The driver's name for the GL context ("4.5 (Core Profile) Mesa ..."), for the log.
+    /// True when the context is OpenGL ES.
+    bool gles() const { return m_gles; }
+    /// The driver's name for the GL context ("OpenGL 4.5 (Core Profile) Mesa ...", "OpenGL ES 3.2 Mesa ..."), for the log.
     const std::string& glDescription() const { return m_glDescription; }
 
 private:
@@ -65,6 +72,7 @@ private:
     void* m_context = nullptr;  // SDL_GLContext
     bool m_focused = true;
     bool m_fullscreen = false;
+    bool m_gles = false;
     std::string m_glDescription;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/UiSystem.h"
 
 namespace engine::ui {
@@ -14,7 +15,8 @@ namespace engine::ui {
 void Canvas::describe(Describe<Canvas>& d) {
     d.field("sortOrder", &Canvas::sortOrder)
         .field("referenceResolution", &Canvas::referenceResolution)
-        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("safeArea", &Canvas::safeArea);
 }
 
 float Canvas::scaleFactor() const {
@@ -31,8 +33,10 @@ float Canvas::scaleFactor() const {
 
 Placement Canvas::rootPlacement() const {
     const float s = scaleFactor();
+    const Rect pixels = safeArea ? SafeArea::rect()
+                                 : Rect{{0.f, 0.f}, {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}};
     Placement p;
-    p.local = Rect{{0.f, 0.f}, {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s}};
+    p.local = Rect{pixels.min / s, pixels.max / s};
     p.scale = Vec2{s, s};
     return p;
 }

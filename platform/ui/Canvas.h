@@ -18,12 +18,16 @@ public:
     Vec2 referenceResolution{1280.f, 720.f};
     /// 0 scales by the width ratio, 1 by the height ratio, values between blend them geometrically.
     float matchWidthOrHeight = 0.5f;
+    /// True: the canvas's rectangle is the screen's safe area (SafeArea), so anchored widgets keep
+    /// out of a notch and rounded corners. False: the whole screen, for backdrops and fades.
+    bool safeArea = true;
 
     static void describe(Describe<Canvas>& d);
 
     /// Screen pixels per canvas unit for the current screen size.
     float scaleFactor() const;
-    /// The placement of the canvas itself: the whole screen, in canvas units.
+    /// The placement of the canvas itself, in canvas units: the safe area of the screen, or the whole
+    /// screen without `safeArea`.
     Placement rootPlacement() const;
 
     void onEnable() override;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cctype>
 #include <cstring>
 #include <deque>
@@ -143,6 +144,7 @@ struct Web::Worker {
     std::mutex mutex;
     std::deque<std::unique_ptr<Job>> incoming;
     std::vector<std::unique_ptr<Job>> finished;
+    std::condition_variable finishedChanged;
     std::atomic<bool> stop{false};
     CURLM* multi = nullptr;
     std::thread thread;
@@ -179,6 +181,7 @@ struct Web::Worker {
                         job->result.errorKind = ErrorKind::Network;
                         job->result.error = fmt::format("download of {} failed: cannot start a transfer", job->url);
                         finished.push_back(std::move(job));
+                        finishedChanged.notify_all();
                         continue;
                     }
                     curl_multi_add_handle(multi, job->easy);
@@ -200,6 +203,7 @@ struct Web::Worker {
                 std::lock_guard lock(mutex);
                 finished.push_back(std::move(*it));
                 active.erase(it);
+                finishedChanged.notify_all();
             }
             curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
@@ -237,7 +241,10 @@ std::shared_ptr<Request> Web::downloadImage(std::string url) { return start(std:
 void Web::deliverCompleted() {
     std::vector<std::unique_ptr<Job>> done;
     {
-        std::lock_guard lock(m_worker->mutex);
+        std::unique_lock lock(m_worker->mutex);
+        if (m_settings.waitEachFrame) {
+            m_worker->finishedChanged.wait(lock, [&] { return m_worker->finished.size() >= m_pending; });
+        }
         if (m_worker->finished.empty()) return;
         done.swap(m_worker->finished);
     }

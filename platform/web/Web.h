@@ -33,6 +33,11 @@ struct WebSettings {
     bool launchOpener = false;
     /// Replaces the system's opener (tests); answers whether the address was opened.
     std::function<bool(const std::string& url)> opener;
+    /// Each frame waits until every download started before it has finished (each within its time
+    /// limit), so a download started in one frame is handed over at the start of the next. The
+    /// headless runner uses it: its simulated seconds pass far faster than real ones, and a run then
+    /// replays the same way however fast the network is.
+    bool waitEachFrame = false;
 };
 
 /// Downloads over HTTP(S) with libcurl on one worker thread. Requests are started from the main thread;
@@ -63,8 +68,11 @@ public:
     bool openUrl(std::string_view url);
 
     Limits& limits() { return m_settings.limits; }
+    /// Replaces the system's opener (tests).
+    void setOpener(std::function<bool(const std::string& url)> opener) { m_settings.opener = std::move(opener); }
 
     /// Moves finished results into their requests (main thread). The service calls it each frame.
+    /// With `waitEachFrame` it first waits for every request in flight.
     void deliverCompleted();
     /// Requests started and not yet delivered.
     std::size_t pendingCount() const;

@@ -21,8 +21,6 @@ struct AdsWorld {
 
     AdsWorld() {
         networks().settings.loadDelaySeconds = 0.f;
-        web().limits().totalTimeoutMs = 500;
-        web().limits().connectTimeoutMs = 500;
     }
 
     engine::web::Web& web() { return *tw->service<engine::web::Web>(); }

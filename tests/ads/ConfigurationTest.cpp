@@ -246,6 +246,7 @@ TEST_F(ReaderFixture, FailedDownloadsApplyTheOfflineConfiguration) {
     for (const Route& r : routes) {
         SCOPED_TRACE(r.what);
         ads_test::AdsWorld fresh;
+        if (std::string(r.what) == "stalling server") fresh.web().limits().totalTimeoutMs = 400;
         LoopbackServer local;
         r.setUp(local);
         std::string host = local.host();

@@ -6,6 +6,7 @@
 #include "audio_fx/Mirel_CameraShake.h"
 #include "audio_fx/SlowMotion.h"
 #include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "support/TestWorld.h"
 
@@ -109,6 +110,25 @@ TEST(EffectsTest, SlowMotionOverridesAnyTimeScaleEveryFrame) {
     tw.step();
     EXPECT_EQ(tw->time().timeScale, 1.f);
     EXPECT_FLOAT_EQ(tw->time().fixedDeltaTime, 0.02f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EffectsTest, TheEffectsDemoOrbitsItsShowcaseAndShakesOnJump) {
+    testing_support::TestWorld tw{testing_support::TestWorld::Options::game()};
+    tw->loadSceneNow("EffectsDemo");
+    SceneObject* cam = tw->find("Showcase Camera");
+    const Vec3 start = cam->transform().position();
+    tw.advance(1.0);
+    EXPECT_GT(engine::distance(cam->transform().position(), start), 1.f);
+    tw->service<engine::input::Input>()->setVirtualKey("test", "Jump", true);
+    tw.step(2);
+    auto* shaker = tw->find("Showcase Camera/Shaker")->getComponent<Mirel_CameraShake>();
+    EXPECT_TRUE(shaker->canUpdate);
+    EXPECT_GT(shaker->elapsed, 0.f);
+    EXPECT_EQ(tw->find("Rail")->transform().position().x, 0.f);
 }
 
 }  // namespace

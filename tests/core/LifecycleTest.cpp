@@ -183,3 +183,34 @@ TEST_F(LifecycleTest, ObjectsKeptAcrossLoadsSurviveASceneLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+// Creates many objects in its first update: enough that the world's update list must grow and move.
+struct Spawner : engine::Component {
+    static inline int spawnedUpdates = 0;
+    bool spawned = false;
+    void onUpdate() override {
+        if (spawned) {
+            ++spawnedUpdates;
+            return;
+        }
+        spawned = true;
+        for (int i = 0; i < 256; ++i) world().createObject("Spawned")->addComponent<Spawner>()->spawned = true;
+    }
+};
+
+TEST_F(LifecycleTest, ComponentsCreatedInAnUpdateRunFromTheNextFrameAndTheFrameGoesOn) {
+    tw.make("First")->addComponent<Spawner>();
+    Recorder* after = recorder(tw.make("After"), "after");
+    after->logUpdates = true;
+    journal().clear();
+    Spawner::spawnedUpdates = 0;
+    tw.step();
+    EXPECT_EQ(journal(), (Journal{"after.first", "after.update"})) << "the update after the spawner still runs";
+    EXPECT_EQ(Spawner::spawnedUpdates, 0);
+    tw.step();
+    EXPECT_EQ(Spawner::spawnedUpdates, 257) << "the spawner and the 256 it made";
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "enemies/AIController.h"
 #include "enemies/EnemyDetector.h"
 #include "level/GameManager.h"
+#include "player/TargetScript.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/SceneObject.h"
 #include "platform/nav/NavAgent.h"
@@ -50,6 +51,7 @@ nlohmann::json robotScene(const nlohmann::json& aiFields) {
                {"components",
                 {{{"type", "NavAgent"}, {"acceleration", 40}},
                  {{"type", "Animator"}, {"controller", {{"asset", "anim/TestRobot"}}}},
+                 {{"type", "TargetScript"}},
                  ai}},
                {"children", {{{"name", "Muzzle"}, {"position", {0, 1, 1}}}}}},
               {{"name", "Level"}, {"components", {{{"type", "GameManager"}, {"levels", nlohmann::json::array()}}}}},
@@ -182,6 +184,7 @@ TEST_F(GroundAI, KillingTwiceDiesOnceAndHitsAfterDeathDoNothing) {
     EXPECT_TRUE(ai->isDead);
     EXPECT_TRUE(ai->FreezeAll);
     EXPECT_TRUE(anim->isTriggerSet("Dead"));
+    EXPECT_FALSE(robot->getComponent<game::TargetScript>()->enabled()) << "no longer offered to targeting";
     tw.step();
 
     ai->HurtEnemy();

@@ -8,11 +8,16 @@
 #include "enemies/Destroy.h"
 #include "enemies/DisableGameObject.h"
 #include "enemies/EnemySpawn.h"
+#include "enemies/AIController.h"
 #include "enemies/MoveTowards.h"
+#include "enemies/NPC_Enabler.h"
 #include "enemies/Spawner.h"
 #include "enemies/TriggerEventHandler.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/physics/Rigidbody.h"
 #include "tests/enemies/EnemyTestSupport.h"
 
@@ -269,6 +274,53 @@ TEST(LifetimeHelpers, MoveTowardsWalksUntilItMeetsAnEnemyThenIdlesForGood) {
     tw->find("Robot")->transform().setPosition({50.f, 0.f, 0.f});
     tw.advance(2.0);
     EXPECT_EQ(walker->transform().position().x, stopped) << "it never walks again";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProximitySwitch, TheEnemyRunsAndIsDrawnOnlyWhileThePlayerIsNear) {
+    TestWorld tw{TestWorld::Options::game()};
+    tw.loadJson(R"({"objects": [
+      {"name": "Robot", "tag": "Enemy", "position": [0, 0, 0], "components": [
+        {"type": "AIController", "StayIdle": true, "enabled": false}],
+       "children": [{"name": "Body", "components": [{"type": "MeshRenderer", "primitive": "Cube"}]},
+                    {"name": "Head", "components": [{"type": "MeshRenderer", "primitive": "Sphere"}]}]},
+      {"name": "Switch", "components": [
+        {"type": "SphereCollider", "isTrigger": true},
+        {"type": "NPC_Enabler", "AI": {"ref": "Robot", "component": "AIController"}, "HideRadius": 10}]},
+      {"name": "Player", "tag": "Player", "position": [30, 0, 0],
+       "components": [{"type": "Rigidbody", "isKinematic": true, "useGravity": false}],
+       "children": [{"name": "Body", "components": [{"type": "BoxCollider"}]}]},
+      {"name": "Crate", "position": [5, 0, 0],
+       "components": [{"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "BoxCollider"}]}
+    ]})");
+    auto* ai = tw->find("Robot")->getComponent<game::AIController>();
+    auto* enabler = tw->find("Switch")->getComponent<game::NPC_Enabler>();
+    auto drawn = [&] {
+        return tw->find("Robot/Body")->getComponent<engine::render::MeshRenderer>()->enabled() &&
+               tw->find("Robot/Head")->getComponent<engine::render::MeshRenderer>()->enabled();
+    };
+    EXPECT_EQ(enabler->myCollider->radius, 10.f);
+    tw.step(3);
+    EXPECT_FALSE(ai->enabled()) << "the crate does not switch it on";
+    EXPECT_TRUE(tw->service<engine::physics::PhysicsWorld>()->isIgnoringCollision(
+        *enabler->myCollider, *tw->find("Crate")->getComponent<engine::Collider>()));
+    EXPECT_TRUE(drawn()) << "outside every sphere it keeps the state its scene gave it";
+
+    tw->find("Player")->transform().setPosition({8.f, 0.f, 0.f});
+    tw.step(2);
+    EXPECT_TRUE(ai->enabled());
+    EXPECT_TRUE(drawn());
+    tw->find("Player")->transform().setPosition({30.f, 0.f, 0.f});
+    tw.step(2);
+    EXPECT_FALSE(ai->enabled());
+    EXPECT_FALSE(drawn()) << "hidden while the player is away";
+    tw->find("Player")->transform().setPosition({0.f, 0.f, 0.f});
+    tw.step(2);
+    EXPECT_TRUE(ai->enabled());
+    EXPECT_TRUE(drawn());
 }
 
 }  // namespace

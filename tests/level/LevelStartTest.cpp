@@ -10,6 +10,8 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "player/FlyControllerC.h"
 
 namespace level_test {
 namespace {
@@ -161,7 +163,7 @@ TEST_F(LevelTest, SwitchingCarriesHealthAndPlacesFiveUnitsApart) {
     gm().ActivePlayer(0);
     EXPECT_EQ(gm().vTPC_old.get(), car);
     EXPECT_FLOAT_EQ(robot->currentStamina, 70.f);
-    EXPECT_FLOAT_EQ(robot->maxStamina, 200.f);
+    EXPECT_FLOAT_EQ(robot->maxStamina, 300.f) << "100 + the car's 200, itself raised by the jet's 100";
     EXPECT_TRUE(shown("MainPnl"));
 }
 
@@ -170,6 +172,28 @@ TEST_F(LevelTest, CutSceneEndStartsTheLevel) {
     tw.log().clear();
     gm().CutSceneEnded();
     EXPECT_EQ(tw.log().lines(), (std::vector<std::string>{"Cut Scene Ended", "onGameStart"}));
+}
+
+TEST_F(LevelTest, StaminaGoesIntoTheFlightControllerAndBack) {
+    start(2);  // in the car
+    auto* car = object("Car").getComponent<CharacterController>();
+    car->currentStamina = 41.7f;
+    car->staminaRegen = 0.f;
+    gm().ActivePlayer(2);
+    ASSERT_TRUE(gm().FC);
+    EXPECT_EQ(gm().FC.get(), object("Jet").getComponent<game::FlyControllerC>());
+    EXPECT_FLOAT_EQ(gm().FC->Stamina, 41.7f) << "copied as it is";
+    EXPECT_FLOAT_EQ(gm().FC->maxStamina, 100.f);
+    tw.step(1);
+    gm().FC->Stamina = 30.6f;
+    gm().FC->maxStamina = 120.f;
+    tw.advance(5.0);
+    EXPECT_NEAR(gm().imgStaminaBar->fillAmount(), gm().FC->Stamina / gm().FC->maxStamina, 0.02f);
+    car->currentStamina = 10.f;
+    gm().FC->Stamina = 30.6f;
+    gm().ActivePlayer(1);
+    EXPECT_FLOAT_EQ(car->maxStamina, 220.f);
+    EXPECT_FLOAT_EQ(car->currentStamina, 40.f) << "the flight stamina, rounded down, is added";
 }
 
 TEST_F(LevelTest, SkinIsAppliedOnEverySwitch) {

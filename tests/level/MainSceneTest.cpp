@@ -43,7 +43,7 @@ TEST_F(LevelTest, BriefingButtonAndSwitchButtonsWork) {
 
     auto* toCar = object("HUD/MainControls/SwitchButtons/SwitchCar").getComponent<engine::ui::Button>();
     ASSERT_TRUE(uiSystem->click(*toCar));
-    tw.advance(5.0);  // the transformation sequence hands over 3.1 s after its swap point
+    tw.advance(8.0);  // the transformation sequence ends in ActivePlayer
     EXPECT_EQ(gm().C_Player, 1);
     EXPECT_TRUE(object("PlayerCar").activeSelf());
     EXPECT_FALSE(object("PlayerRobot").activeSelf());

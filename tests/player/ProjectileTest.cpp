@@ -8,6 +8,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyTrigger.h"
 #include "platform/packages/character/Damage.h"
 #include "platform/packages/touch/TouchButton.h"
 #include "platform/physics/BoxCollider.h"
@@ -207,6 +208,32 @@ TEST_F(ProjectileTest, HoldingTheShipsHButtonFiresUntilTheReloadBlocksIt) {
     tw.step(30);
     EXPECT_EQ(count("Rocket"), 1);
     tw.advance(1.1);  // reloaded under the finger: fires again
+    EXPECT_EQ(count("Rocket"), 2);
+}
+
+TEST_F(ProjectileTest, AKeyboardKeyWaitsForTheReloadAsItsTouchButtonDoes) {
+    engine::ui::Image* gauge = gaugeButton("Missile", "M", 0.f);
+    slot(rocketTemplate(), {spawnPoint("Muzzle", {0.f, 1.f, 0.f})}, gauge, 1.f);
+    auto* trigger = form->addComponent<engine::input::KeyTrigger>();
+    trigger->key = "M";
+    trigger->gate = buttonOf(gauge);
+    trigger->onPress.addListener([this] { launcher->Shoot(0); });
+    tw.step();
+    const auto tap = [this] {
+        input->setVirtualKey("keyboard-test", "M", true);
+        tw.step();
+        input->setVirtualKey("keyboard-test", "M", false);
+        tw.step();
+    };
+    tap();
+    tap();  // reloading: held back
+    EXPECT_EQ(count("Rocket"), 1);
+    tw.advance(1.1);
+    tap();
+    EXPECT_EQ(count("Rocket"), 2);
+    // A call that passes the gate (a designer-bound button) is held back by the gauge as well.
+    launcher->Shoot(0);
+    tw.step();
     EXPECT_EQ(count("Rocket"), 2);
 }
 

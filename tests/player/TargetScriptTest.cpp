@@ -29,7 +29,8 @@ protected:
         robot = gm->Players[0].player.get();
         aim = robot->getComponent<AimAssist>();
         cam = engine::render::Camera::main();
-        tw->find("TargetDummy")->setActive(false);  // the scene's own practice target stays out of these counts
+        // The level's practice target stays out of these counts.
+        if (SceneObject* dummy = tw->find("TargetDummy")) dummy->setActive(false);
     }
     TargetScript* enemy(const std::string& name, Vec3 at) {
         SceneObject* e = tw.make(name);

@@ -9,6 +9,10 @@
 #include "platform/render/Camera.h"
 #include "player/FlyControllerC.h"
 #include "player/PlayerTransformation.h"
+#include "platform/core/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Image.h"
+#include "ui/UIManager.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -86,6 +90,34 @@ TEST_F(TransformationTest, LandingFromALowJetStandsTheFormOnTheGround) {
     EXPECT_NEAR(body(0)->transform().position().y, 0.f, 0.05f) << "not 3 units under the ground";
 }
 
+TEST_F(TransformationTest, TheJetOffersTheSwitchButtonsNearTheGroundAndLosesThemWhenDestroyed) {
+    rig->TransformPlayer(2);
+    until([&] { return gm->C_Player == 2; });
+    auto* fc = body(2)->getComponent<game::FlyControllerC>();
+    const auto buttonsShown = [&] {
+        int shown = 0;
+        for (auto& form : gm->Players) shown += form.SwitchBtn->activeSelf() ? 1 : 0;
+        return shown;
+    };
+    engine::Transform& jet = body(2)->transform();
+    jet.setPosition(jet.position() - Vec3{0.f, 2.f, 0.f});
+    tw.step(2);
+    EXPECT_TRUE(fc->canChange);
+    EXPECT_EQ(buttonsShown(), 3);
+    jet.setPosition(jet.position() + Vec3{0.f, 12.f, 0.f});
+    tw.step(2);
+    EXPECT_FALSE(fc->canChange);
+    EXPECT_EQ(buttonsShown(), 0);
+    jet.setPosition(jet.position() - Vec3{0.f, 12.f, 0.f});
+    tw.step(2);
+    EXPECT_EQ(buttonsShown(), 3);
+
+    fc->DestroyShip();
+    EXPECT_TRUE(fc->BlastEffect->activeSelf());
+    EXPECT_FALSE(gm->Players[2].PlayerControls->activeSelf());
+    EXPECT_EQ(buttonsShown(), 0);
+}
+
 TEST_F(TransformationTest, APauseStretchesTheSequence) {
     rig->TransformPlayer(2);
     until([&] { return model(2)->activeSelf(); });
@@ -104,6 +136,30 @@ TEST_F(TransformationTest, ASecondChangeDuringTheSequenceIsIgnored) {
     EXPECT_EQ(rig->NewPlayer, 2);
     until([&] { return gm->C_Player != 0; });
     EXPECT_EQ(gm->C_Player, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OnScreenControlsTest, TappingTheRocketButtonFiresAndStartsItsGauge) {
+    engine::Screen::setSize(1280, 720);
+    TestWorld tw{TestWorld::Options::game()};
+    tw->loadSceneNow("MainScene");
+    tw.step(3);
+    game::UIManager::ins->Ok();
+    tw.step(2);
+    auto* input = tw->service<engine::input::Input>();
+    const engine::Vec2 rocketButton{1280.f - 320.f - 55.f, 185.f + 55.f};
+    input->scriptPointer(7, rocketButton, true);
+    tw.step(2);
+    input->scriptPointer(7, rocketButton, false);
+    tw.step();
+    int rockets = 0;
+    for (const auto* root : tw->roots()) rockets += root->name() == "Rocket(Clone)" ? 1 : 0;
+    EXPECT_EQ(rockets, 2) << "one from each rocket pod";
+    auto* gauge = tw->findByPath("HUD/MainControls/RobotControls/Rocket/Gauge")->getComponent<engine::ui::Image>();
+    EXPECT_LT(gauge->fillAmount(), 0.1f);
 }
 
 }  // namespace

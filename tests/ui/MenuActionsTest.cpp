@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/AdsSequence.h"
 #include "level/GameManager.h"
 #include "platform/core/SceneObject.h"
 #include "support/TestWorld.h"
@@ -102,6 +103,27 @@ TEST_F(MenuActionsTest, ACompletedRewardedVideoPaysTheLastRequestedReward) {
         EXPECT_EQ(btn2x->activeSelf(), c.type != game::WatchVideoType::Coin2X);
         EXPECT_EQ(ui().watchVideoType, c.type) << "not reset after a payout";
     }
+}
+
+TEST_F(MenuActionsTest, TheSequencersRewardedCompletionPaysTheLastRequestMadeHere) {
+    // A video shown by someone else before any request here pays the default, Coins: nothing.
+    ui().watchVideoType = game::WatchVideoType::Coins;
+    game::AdsSequence::onRewardedVideoAdCompletedEvent.raise();
+    EXPECT_EQ(raised, std::vector<std::string>{"watchVideoCoin"});
+    EXPECT_TRUE(t.log().contains("Coin"));
+
+    raised.clear();
+    ui().SkipLevel();
+    EXPECT_EQ(ui().watchVideoType, game::WatchVideoType::SkipLevel);
+    EXPECT_TRUE(raised.empty()) << "nothing is paid before the video completes";
+    game::AdsSequence::onRewardedVideoAdCompletedEvent.raise();
+    EXPECT_EQ(raised, std::vector<std::string>{"skipLevel"});
+
+    raised.clear();
+    ui().setEnabled(false);
+    game::AdsSequence::onRewardedVideoAdCompletedEvent.raise();
+    EXPECT_TRUE(raised.empty()) << "a disabled manager is not subscribed";
+    ui().setEnabled(true);
 }
 
 TEST_F(MenuActionsTest, PlayGoesToTheLevelSelectionAndTheManagerSurvives) {

@@ -118,4 +118,13 @@ TEST_F(ShopTest, WatchVideoAddsAThousandAtOnceAndShowsTheForSaleView) {
     EXPECT_EQ(stored(game::keys::kScore), 1250);
 }
 
+TEST_F(ShopTest, PlayStoresTheCharacterOnShowAndGoesToTheLevelSelection) {
+    open(0);
+    shop->PreviousPlayer();
+    shop->play();
+    t.step();
+    EXPECT_EQ(stored(game::keys::kSetTexture), 2) << "the character on show, owned or not";
+    EXPECT_EQ(t->activeScene().name, "LevelSelection");
+}
+
 }  // namespace

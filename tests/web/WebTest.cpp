@@ -68,7 +68,12 @@ TEST_F(WebFixture, FailuresAreErrorsWithAClearText) {
     server.redirect("/to-file", "file:///etc/passwd");
     server.serve("/ok", "fine");
     server.redirect("/to-ok", "/ok");
+    // Limits are taken when a request starts: the redirect that succeeds keeps the default ones.
+    auto redirected = web().downloadText(server.url("/to-ok"));
+    // Only the stalling server meets the short time limit; the others keep the default one.
     web().limits().totalTimeoutMs = 300;
+    auto stalled = web().downloadText(server.url("/stall"));
+    web().limits().totalTimeoutMs = engine::web::Limits{}.totalTimeoutMs;
     web().limits().maxTextBytes = 1000;
 
     struct Case {
@@ -78,7 +83,6 @@ TEST_F(WebFixture, FailuresAreErrorsWithAClearText) {
     };
     const Case cases[] = {
         {server.url("/missing"), ErrorKind::Http, "HTTP/1.1 404"},
-        {server.url("/stall"), ErrorKind::Network, "timed out"},
         {server.url("/big"), ErrorKind::Network, "larger than the limit of 1000 bytes"},
         {server.url("/endless"), ErrorKind::Network, "larger than the limit of 1000 bytes"},
         {server.url("/to-ftp"), ErrorKind::Network, "only http and https"},
@@ -95,13 +99,12 @@ TEST_F(WebFixture, FailuresAreErrorsWithAClearText) {
         ASSERT_TRUE(requests[i]->error());
         EXPECT_NE(requests[i]->error()->find(cases[i].textPart), std::string::npos) << *requests[i]->error();
     }
-
-    // A redirect within http is followed; it gets the default time, since a loaded machine can take
-    // longer than the short limit above to answer twice.
-    web().limits().totalTimeoutMs = engine::web::Limits{}.totalTimeoutMs;
-    const auto redirected = web().downloadText(server.url("/to-ok"));
+    ASSERT_TRUE(stepUntilDone(tw, stalled));
+    EXPECT_EQ(stalled->errorKind(), ErrorKind::Network);
+    ASSERT_TRUE(stalled->error());
+    EXPECT_NE(stalled->error()->find("timed out"), std::string::npos) << *stalled->error();
     ASSERT_TRUE(stepUntilDone(tw, redirected));
-    EXPECT_FALSE(redirected->error());
+    EXPECT_FALSE(redirected->error()) << *redirected->error();
     EXPECT_EQ(redirected->text(), "fine");
 }
 

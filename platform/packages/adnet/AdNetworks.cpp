@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/web/Web.h"
 
 namespace engine::adnet {
 namespace {
@@ -69,6 +70,10 @@ VideoAds& AdNetworks::videoAds() { return *m_videoAds; }
 QuickAds& AdNetworks::quickAds() { return *m_quickAds; }
 
 bool AdNetworks::fill() {
+    // Like a real network, nothing loads while the device has no network.
+    if (const web::Web* w = m_world.service<web::Web>(); w && w->reachability() == web::Reachability::NotReachable) {
+        return false;
+    }
     if (settings.fillRate >= 1.f) return true;
     if (settings.fillRate <= 0.f) return false;
     return m_random.value() < settings.fillRate;

@@ -30,6 +30,7 @@ enum class CallbackThread { Main, Background };
 
 struct AdNetSettings {
     /// Chance that a load fills (0..1); the preference "AdNetFillRate" (a float) overrides it at start.
+    /// No load fills while the web service reports the network as not reachable.
     float fillRate = 1.f;
     /// Real seconds from a load request to its loaded or failed callback.
     float loadDelaySeconds = 0.5f;

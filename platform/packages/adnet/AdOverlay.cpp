@@ -40,7 +40,8 @@ void AdOverlay::refreshText() {
 }
 
 void AdOverlay::finishCountdown() {
-    if (m_closed || m_left <= 0.f) return;
+    if (m_closed || m_countdownDone) return;
+    m_countdownDone = true;
     m_left = 0.f;
     if (m_close) m_close->interactable = true;
     if (m_rewarded && !m_watched) {

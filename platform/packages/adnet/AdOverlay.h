@@ -39,6 +39,7 @@ private:
     bool m_rewarded = false;
     bool m_watched = false;
     bool m_closed = false;
+    bool m_countdownDone = false;
     float m_left = 0.f;
     std::string m_label;
     std::function<void()> m_onWatched;

@@ -1,9 +1,24 @@
 #include "platform/render/gl/GlTextureCache.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/render/Texture.h"
 
 namespace engine::render::gl {
+namespace {
+
+// RGBA8 with the full mip chain glGenerateMipmap builds, down to 1 x 1.
+std::int64_t mippedBytes(int width, int height) {
+    std::int64_t total = 0;
+    for (int w = width, h = height;; w = std::max(1, w / 2), h = std::max(1, h / 2)) {
+        total += static_cast<std::int64_t>(w) * h * 4;
+        if (w == 1 && h == 1) break;
+    }
+    return total;
+}
+
+}  // namespace
 
 GlTextureCache::GlTextureCache() {
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -12,6 +27,7 @@ GlTextureCache::GlTextureCache() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    m_bytes = 4;
 }
 
 GlTextureCache::~GlTextureCache() {
@@ -20,7 +36,10 @@ GlTextureCache::~GlTextureCache() {
 }
 
 void GlTextureCache::clear() {
-    for (auto& [key, e] : m_entries) glDeleteTextures(1, &e.id);
+    for (auto& [key, e] : m_entries) {
+        glDeleteTextures(1, &e.id);
+        m_bytes -= e.bytes;
+    }
     m_entries.clear();
 }
 
@@ -44,6 +63,8 @@ void GlTextureCache::upload(Entry& e, const Texture& t) {
     // Rows go up in memory order, so the picture's top row lands at t = 0; shaders flip mesh uvs.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
+    m_bytes += mippedBytes(t.width, t.height) - e.bytes;
+    e.bytes = mippedBytes(t.width, t.height);
     e.version = t.version;
     e.width = t.width;
     e.height = t.height;
@@ -56,6 +77,7 @@ void GlTextureCache::endFrame(std::int64_t maxIdleFrames) {
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if (m_frame - it->second.lastUsed > maxIdleFrames) {
             glDeleteTextures(1, &it->second.id);
+            m_bytes -= it->second.bytes;
             it = m_entries.erase(it);
         } else {
             ++it;

@@ -30,6 +30,8 @@ public:
     void endFrame(std::int64_t maxIdleFrames = 600);
     void clear();
     std::size_t size() const { return m_entries.size(); }
+    /// GPU memory of every texture held, mip chains and the white texture included.
+    std::int64_t bytes() const { return m_bytes; }
 
 private:
     struct Entry {
@@ -38,12 +40,14 @@ private:
         int width = 0, height = 0;
         const void* pixels = nullptr;
         std::int64_t lastUsed = 0;
+        std::int64_t bytes = 0;
     };
     void upload(Entry& e, const Texture& t);
 
     std::unordered_map<const Texture*, Entry> m_entries;
     GLuint m_white = 0;
     std::int64_t m_frame = 0;
+    std::int64_t m_bytes = 0;
 };
 
 }  // namespace engine::render::gl

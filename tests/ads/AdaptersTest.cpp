@@ -1,0 +1,164 @@
+// The network adapters over the simulated clients: loads, reloads, completions and skipped videos.
+
+#include "ads/AdmobBanner.h"
+#include "ads/AdmobInit.h"
+#include "ads/AdmobrewardedInit.h"
+#include "ads/AdsFixture.h"
+#include "ads/UnityInit.h"
+#include "ads/adAvailable.h"
+#include "platform/packages/adnet/MobileAds.h"
+#include "platform/packages/adnet/VideoAds.h"
+
+using ads_test::AdsFixture;
+using engine::adnet::VideoAds;
+using game::AdsSequence;
+
+namespace {
+
+struct Completions {
+    int count = 0;
+    Completions() { AdsSequence::onRewardedVideoAdCompletedEvent.subscribe(this, &Completions::hit); }
+    ~Completions() { AdsSequence::onRewardedVideoAdCompletedEvent.unsubscribe(this, &Completions::hit); }
+    void hit() { ++count; }
+};
+
+}  // namespace
+
+TEST_F(AdsFixture, FirstNetworkInterstitialLoadsAgainWhenNotReadyAndAfterClosing) {
+    AdsSequence& s = makeSequencer();
+    EXPECT_FALSE(s.admob->ShowAdmob());  // not initialised: no object, nothing loads
+    s.admob->RequestInterstitial("int-1");
+    auto& ad = *s.admob->interstitial;
+    EXPECT_EQ(ad.loadCount(), 1);
+    EXPECT_EQ(ad.lastRequest().childDirected, 0);
+    ASSERT_EQ(ad.lastRequest().extras.size(), 1u);
+    EXPECT_EQ(ad.lastRequest().extras[0], (std::pair<std::string, std::string>{"color_bg", "9B30FF"}));
+
+    EXPECT_FALSE(s.admob->ShowAdmob());  // still loading
+    EXPECT_EQ(ad.loadCount(), 2);
+    tw.step(2);
+    EXPECT_TRUE(tw.log().contains("HandleInterstitialLoaded event received"));
+    EXPECT_TRUE(s.admob->ShowAdmob());
+    tw.step();
+    EXPECT_TRUE(tw.log().contains("HandleInterstitialOpened event received"));
+    EXPECT_TRUE(networks().overlayShowing());
+    networks().closeOverlay();  // not closable yet
+    EXPECT_TRUE(networks().overlayShowing());
+    tw.advance(2.1);
+    networks().closeOverlay();
+    tw.step();
+    EXPECT_TRUE(tw.log().contains("HandleInterstitialClosed event received"));
+    EXPECT_EQ(ad.loadCount(), 3);  // the next one at once
+}
+
+TEST_F(AdsFixture, FirstNetworkLoadFailuresAreLoggedWithTheMessage) {
+    networks().settings.fillRate = 0.f;
+    AdsSequence& s = makeSequencer();
+    s.admob->RequestInterstitial("int-1");
+    s.admobrewarded->initialize("rew-1");
+    tw.step(2);
+    EXPECT_TRUE(tw.log().contains("HandleInterstitialFailedToLoad event received with message: No fill"));
+    EXPECT_TRUE(tw.log().contains("HandlerewardedFailedToLoad event received with message: No fill"));
+}
+
+TEST_F(AdsFixture, FirstNetworkRewardedCompletesOncePerInitialize) {
+    AdsSequence& s = makeSequencer();
+    for (int inits = 1; inits <= 2; ++inits) {
+        SCOPED_TRACE(inits);
+        s.admobrewarded->initialize("rew-1");
+        tw.step(2);
+        Completions done;
+        ASSERT_TRUE(s.admobrewarded->ShowAdmob());
+        const int loads = s.admobrewarded->rewarded->loadCount();
+        tw.step();
+        EXPECT_TRUE(tw.log().contains("HandlerewardedOpened event received"));
+        EXPECT_GE(s.admobrewarded->rewarded->loadCount(), loads + inits);  // the next video loads while this one plays
+        tw.advance(5.1);  // watched to the end
+        EXPECT_EQ(done.count, inits);
+        networks().closeOverlay();
+        tw.step();
+        EXPECT_TRUE(tw.log().contains("HandlerewardedClosed event received"));
+        EXPECT_EQ(done.count, inits);
+    }
+}
+
+TEST_F(AdsFixture, VideosClosedEarlyPayNothing) {
+    AdsSequence& s = makeSequencer();
+    s.admobrewarded->initialize("rew-1");
+    s.unity->initialize("game-1");
+    tw.step(2);
+    Completions done;
+    ASSERT_TRUE(s.admobrewarded->ShowAdmob());
+    tw.advance(2.0);
+    networks().closeOverlay();  // before the countdown ran out
+    tw.step(2);
+    EXPECT_EQ(done.count, 0);
+
+    ASSERT_TRUE(s.unity->ShowRewardedAd("rewardedVideo"));
+    EXPECT_EQ(s.unity->Zone, "rewardedVideo");
+    tw.advance(1.0);
+    networks().closeOverlay();  // skipped
+    tw.step(2);
+    EXPECT_EQ(done.count, 0);
+
+    tw.step(2);  // the next video has loaded
+    ASSERT_TRUE(s.unity->ShowRewardedAd("rewardedVideo"));
+    tw.advance(5.1);
+    networks().closeOverlay();  // finished
+    tw.step(2);
+    EXPECT_EQ(done.count, 1);
+}
+
+TEST_F(AdsFixture, SecondNetworkReadinessBeforeAnyRewardedShowUsesNoPlacement) {
+    AdsSequence& s = makeSequencer();
+    s.unity->initialize("game-1");
+    VideoAds::instance().setReady(VideoAds::kDefaultPlacement, true);
+    VideoAds::instance().setReady(VideoAds::kRewardedPlacement, false);
+    s.unity->Loadreward();
+    EXPECT_TRUE(game::adAvailable::UnityRewardLoaded);
+    s.unity->Zone = "rewardedVideo";
+    s.unity->Loadreward();
+    EXPECT_FALSE(game::adAvailable::UnityRewardLoaded);
+}
+
+TEST_F(AdsFixture, RewardedCallbacksFromABackgroundThreadStillComplete) {
+    networks().settings.callbacks = engine::adnet::CallbackThread::Background;
+    AdsSequence& s = makeSequencer();
+    s.admobrewarded->initialize("rew-1");
+    tw.step(2);
+    networks().drainBackground();
+    Completions done;
+    ASSERT_TRUE(s.admobrewarded->ShowAdmob());
+    networks().finishCountdown();
+    networks().drainBackground();
+    EXPECT_EQ(done.count, 1);
+    networks().closeOverlay();
+    networks().drainBackground();
+    EXPECT_TRUE(tw.log().contains("HandlerewardedClosed event received"));
+}
+
+TEST_F(AdsFixture, BannerViewsAndDestroy) {
+    AdsSequence& s = makeSequencer();
+    game::AdmobBanner& b = *s.admobBanner;
+    b.DestroyBanner();  // nothing requested: only the log line
+    EXPECT_EQ(count("destroyed"), 1);
+
+    b.RequestBanner("ban");
+    auto first = b.bannerView;
+    b.RequestBanner("ban");
+    networks().completeLoads();
+    EXPECT_NE(first, b.bannerView);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(b.bannerView->isVisible());
+    EXPECT_TRUE(b.bannerView->lastRequest().extras.empty());
+    EXPECT_EQ(b.bannerView->lastRequest().childDirected, -1);
+
+    b.DestroyBanner();
+    // The replaced view goes too instead of staying on screen for the rest of the run.
+    EXPECT_TRUE(first->isDestroyed());
+    EXPECT_TRUE(b.bannerView->isDestroyed());
+    const int hides = b.bannerView->hideCount();
+    b.DestroyBanner();  // again: no further effect
+    EXPECT_TRUE(b.bannerView->isDestroyed());
+    EXPECT_EQ(b.bannerView->hideCount(), hides + 1);
+}

@@ -1,0 +1,154 @@
+// The ad widgets on buttons and panels.
+
+#include "ads/Ad.h"
+#include "ads/AdmobBanner.h"
+#include "ads/AdmobInit.h"
+#include "ads/AdmobrewardedInit.h"
+#include "ads/AdsFixture.h"
+#include "ads/LoadRewarded.h"
+#include "ads/Promo_Image.h"
+#include "ads/Rewarded_ad.h"
+#include "ads/ShowNativeBanner.h"
+#include "ads/adAvailable.h"
+#include "platform/packages/adnet/MobileAds.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+
+using ads_test::AdsFixture;
+using game::AdsSequence;
+
+namespace {
+
+template <class W>
+W& buttonWith(testing_support::TestWorld& tw, const std::string& name, engine::SceneObject* parent = nullptr) {
+    engine::SceneObject* o = tw.make(name, parent);
+    o->addComponent<engine::ui::Button>();
+    return *o->addComponent<W>();
+}
+
+}  // namespace
+
+TEST_F(AdsFixture, AnInterstitialButtonDoesNothingOffline) {
+    AdsSequence& s = makeSequencer();
+    s.admob->RequestInterstitial("int");
+    s.InspectorInterstitialAdsInit({"ADMOBINTERSTITIAL"}, 0);
+    networks().completeLoads();
+    auto& ad = buttonWith<game::Ad>(tw, "Play");
+    ad.argu = 0;
+    s.NoInternet = true;
+    ad.object().getComponent<engine::ui::Button>()->press();
+    EXPECT_FALSE(networks().overlayShowing());
+    s.NoInternet = false;
+    ad.object().getComponent<engine::ui::Button>()->press();
+    EXPECT_TRUE(networks().overlayShowing());
+}
+
+TEST_F(AdsFixture, ARewardedButtonMakesOneRequestPerClickHoweverOftenItsPanelOpened) {
+    AdsSequence& s = makeSequencer();
+    s.admobrewarded->initialize("rew");
+    s.InspectorRewardAdsInit({"ADMOBREWARDEDVIDEO"}, 3);
+    engine::SceneObject* panel = tw.make("Panel");
+    auto& button = buttonWith<game::Rewarded_ad>(tw, "Watch", panel);
+    for (int i = 0; i < 3; ++i) {
+        panel->setActive(false);
+        panel->setActive(true);
+    }
+    s.NoInternet = true;  // rewarded buttons ask whatever NoInternet says
+    auto& video = *s.admobrewarded->rewarded;
+    video.setLoaded(false);
+    const int loads = video.loadCount();
+    button.object().getComponent<engine::ui::Button>()->press();  // nothing loaded: each try starts one load
+    EXPECT_EQ(video.loadCount(), loads + 1);
+}
+
+TEST_F(AdsFixture, AvailabilityFollowsTheFlagsWithinAFrame) {
+    AdsSequence& s = makeSequencer();
+    auto& w = buttonWith<game::adAvailable>(tw, "Coins2x");
+    auto* button = w.object().getComponent<engine::ui::Button>();
+    tw.step();
+    EXPECT_FALSE(button->interactable);
+    game::adAvailable::AdmobRewardLoaded = true;
+    tw.step();
+    EXPECT_TRUE(button->interactable);
+    game::adAvailable::AdmobRewardLoaded = false;
+    tw.step();
+    EXPECT_FALSE(button->interactable);
+    // Offline the button is left as it is.
+    s.NoInternet = true;
+    button->interactable = true;
+    tw.step();
+    EXPECT_TRUE(button->interactable);
+}
+
+TEST_F(AdsFixture, RewardedPollingRunsEveryFiveSecondsOfGameTimeOnlineOnly) {
+    AdsSequence& s = makeSequencer();
+    s.admobrewarded->initialize("rew");
+    networks().settings.fillRate = 0.f;  // nothing ever loads, so every poll reloads
+    auto* poller = tw.makeWith<game::LoadRewarded>("Poller");
+    auto& video = *s.admobrewarded->rewarded;
+    s.NoInternet = true;
+    int loads = video.loadCount();
+    tw.advance(12.0);
+    EXPECT_EQ(video.loadCount(), loads);
+    s.NoInternet = false;
+    poller->interval = 5.f;
+    loads = video.loadCount();
+    tw.advance(4.9);
+    EXPECT_EQ(video.loadCount(), loads);
+    tw.advance(0.2);
+    EXPECT_EQ(video.loadCount(), loads + 1);
+    // The countdown stands still while the game is stopped.
+    tw->time().timeScale = 0.f;
+    tw.advance(6.0);
+    EXPECT_EQ(video.loadCount(), loads + 1);
+}
+
+TEST_F(AdsFixture, BannerPanelsTieTheBannerAndPopUpToTheirLife) {
+    AdsSequence& s = makeSequencer();
+    engine::SceneObject* popUp = tw.make("PromoPopUp");
+    engine::SceneObject* picture = tw.make("Picture", popUp);
+    auto* promo = popUp->addComponent<game::Promo_Image>();
+    promo->promoImage = picture->addComponent<engine::ui::Image>();
+    tw.step();
+    promo->PromoLinks({"https://s/a"}, {""});
+    prefs().setString("ImageName_0", "a.png");
+    engine::render::Texture t;
+    t.width = t.height = 2;
+    t.rgba.assign(16, 255);
+    promo->SaveTexture(t, "a.png");
+
+    // Mode 2: the pop-up, no banner.
+    engine::SceneObject* other = tw.make("Other");
+    other->setActive(false);
+    other->addComponent<game::ShowNativeBanner>()->BanerArgue = 2;
+    other->setActive(true);
+    EXPECT_TRUE(picture->activeSelf());
+    EXPECT_FALSE(s.admobBanner->bannerView);
+
+    // A panel going away takes the banners with it, even one another panel asked for.
+    engine::SceneObject* success = tw.make("Success");
+    success->setActive(false);
+    success->addComponent<game::ShowNativeBanner>()->BanerArgue = 1;
+    success->setActive(true);
+    s.ShowBannerAds(0);
+    networks().completeLoads();
+    ASSERT_TRUE(s.admobBanner->bannerView && s.admobBanner->bannerViewloading);
+    EXPECT_TRUE(s.admobBanner->bannerView->isVisible());
+    success->setActive(false);
+    EXPECT_FALSE(s.admobBanner->bannerView->isVisible());
+    EXPECT_FALSE(s.admobBanner->bannerViewloading->isVisible());
+    EXPECT_FALSE(picture->activeSelf());
+}
+
+TEST_F(AdsFixture, WidgetsWithoutASequencerDoNothing) {
+    auto& ad = buttonWith<game::Ad>(tw, "A");
+    auto& rewarded = buttonWith<game::Rewarded_ad>(tw, "R");
+    auto* panel = tw.make("P");
+    panel->addComponent<game::ShowNativeBanner>();
+    tw.makeWith<game::LoadRewarded>("L")->interval = 0.f;
+    ad.object().getComponent<engine::ui::Button>()->press();
+    rewarded.object().getComponent<engine::ui::Button>()->press();
+    panel->setActive(false);
+    tw.step(3);
+    EXPECT_FALSE(networks().overlayShowing());
+}
