@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/RunReport.h"
@@ -23,6 +24,7 @@ struct DesktopOptions {
     double maxSeconds = -1;          ///< <= 0: until the window is closed
     int msaaSamples = 4;
     PlayScript* script = nullptr;    ///< applied by the world's real seconds since start
+    std::function<bool(engine::World&)> beforeFrame;  ///< called before each frame (the bot); false ends the run
 };
 
 /// Exit code of a window run that found no display (the caller should run headless instead).

@@ -27,6 +27,7 @@ RunEnd runHeadless(engine::World& world, const HeadlessOptions& options) {
             engine::log(error);
             break;
         }
+        if (options.beforeFrame && !options.beforeFrame(world)) break;
         world.tick(recordedFrames ? options.frameTimes[static_cast<std::size_t>(frame)] : options.frameTime);
         if (!world.lastLoadError().empty()) {
             error = world.lastLoadError();  // already logged by the world

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ struct HeadlessOptions {
     /// When not empty, the run is these frames (a replay's recorded frame times) instead of maxSeconds.
     std::vector<float> frameTimes;
     PlayScript* script = nullptr;
+    /// Called before every frame (the autoplay bot); returning false ends the run there.
+    std::function<bool(engine::World&)> beforeFrame;
     bool printProgress = true;
 };
 

@@ -12,6 +12,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/chrono.h>
 
+#include "app/Autoplay.h"
 #include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
 #include "app/PlayScript.h"
@@ -56,6 +57,7 @@ struct Options {
     bool offline = false;
     std::string recordFile;
     std::string replayFile;
+    bool autoplay = false;
 };
 
 // CLI11's own range check prints the whole range of a double; this one says what is wanted.
@@ -118,6 +120,8 @@ void addOptions(CLI::App& cli, Options& o) {
         ->check([](const std::string& host) {
             return game::Reader::isValidHost(host) ? std::string() : "expected HOST or HOST:PORT, got '" + host + "'";
         });
+    cli.add_flag("--autoplay", o.autoplay,
+                 "The bot plays: it confirms the briefing, hunts the enemies and fires; with --level it stops at that level's outcome");
     cli.add_flag("--offline", o.offline, "Report the network as not reachable: the game runs without ads");
 }
 
@@ -234,6 +238,8 @@ int run(Options o) {
         world.loadSceneNow(scene);
     }
 
+    std::optional<app::Autoplay> bot;
+    if (o.autoplay) bot.emplace(o.level > 0);
     app::RunEnd end;
     if (!o.headless) {
         app::DesktopOptions d;
@@ -246,17 +252,20 @@ int run(Options o) {
         d.screenshotAt = o.screenshotFile.empty() ? -1.0 : o.screenshotAt;
         d.maxSeconds = o.maxSeconds.value_or(-1.0);
         d.script = scriptJson.is_null() ? nullptr : &script;
+        if (bot) d.beforeFrame = [&bot](engine::World& w) { return bot->step(w); };
         end = app::runDesktop(world, d);
     } else {
         app::HeadlessOptions ho;
         ho.maxSeconds = o.maxSeconds.value_or(kHeadlessDefaultSeconds);
         ho.script = scriptJson.is_null() ? nullptr : &script;
         if (replay) ho.frameTimes = replay->tape.frameTimes();
+        if (bot) ho.beforeFrame = [&bot](engine::World& w) { return bot->step(w); };
         end = app::runHeadless(world, ho);
     }
     engine::logf("Exit {} after {} frames, {:.2f} s", end.exitCode, world.time().frameCount, world.time().realtimeSinceStartup);
     if (end.ranFrames) {
-        const nlohmann::json report = app::makeReport(world, end.error, end.fps);
+        nlohmann::json report = app::makeReport(world, end.error, end.fps);
+        if (bot) report["bot"] = bot->report();
         if (o.headless) std::fprintf(stdout, "%s\n", report.dump(2).c_str());
         if (!o.reportFile.empty() && !app::writeReport(o.reportFile, report) && end.exitCode == 0) return 1;
     }

@@ -15,8 +15,19 @@ bool Damage::damages(const SceneObject& root) const {
     return std::find(tags.begin(), tags.end(), root.tag()) != tags.end();
 }
 
+SceneObject& Damage::bodyOf(const Collider& collider) {
+    // A character placed under a level's content object is not a scene root: its body is the nearest
+    // object up from the collider that carries a Health, and only without one the hierarchy's root.
+    for (Transform* t = &collider.transform(); t; t = t->parent()) {
+        if (findHealth(t->object())) return t->object();
+    }
+    return collider.root();
+}
+
 bool Damage::hit(SceneObject& root) {
-    if (&root == &transform().root()->object()) return false;
+    for (Transform* t = &transform(); t; t = t->parent()) {
+        if (&t->object() == &root) return false;  // never its own body
+    }
     if (!damages(root)) return false;
     Health* h = findHealth(root);
     if (!h) return false;
@@ -25,7 +36,7 @@ bool Damage::hit(SceneObject& root) {
 }
 
 void Damage::onTriggerEnter(Collider& other) {
-    SceneObject& root = other.root();
+    SceneObject& root = bodyOf(other);
     // Forget roots that were removed while inside.
     std::erase_if(m_inside, [](const Contact& c) { return !c.root; });
     auto it = std::find_if(m_inside.begin(), m_inside.end(), [&](const Contact& c) { return c.root.get() == &root; });
@@ -38,7 +49,7 @@ void Damage::onTriggerEnter(Collider& other) {
 }
 
 void Damage::onTriggerExit(Collider& other) {
-    SceneObject& root = other.root();
+    SceneObject& root = bodyOf(other);
     auto it = std::find_if(m_inside.begin(), m_inside.end(), [&](const Contact& c) { return c.root.get() == &root; });
     if (it == m_inside.end()) return;
     if (--it->colliders <= 0) m_inside.erase(it);
@@ -46,7 +57,7 @@ void Damage::onTriggerExit(Collider& other) {
 
 void Damage::onCollision(const Collision& collision) {
     if (!collision.collider) return;
-    SceneObject& root = collision.collider->root();
+    SceneObject& root = bodyOf(*collision.collider);
     const double now = time().time;
     if (m_lastCollisionRoot.get() == &root && m_lastCollisionTime == now) return;
     m_lastCollisionRoot = Ref<SceneObject>(&root);

@@ -14,7 +14,8 @@ class SceneObject;
 namespace engine::character {
 
 /// Damage dealt by what its object touches, through a trigger or a collision: `amount` to the Health on
-/// the root object of the other side when that root's tag is in `tags`. Once per contact: a root that
+/// the body of the other side (the nearest object up from the touched collider that has a Health, else
+/// the hierarchy's root) when that body's tag is in `tags`. Once per contact: a root that
 /// stays inside a trigger is damaged when it enters, again only after it has left; a collision damages
 /// at the step it starts, once for the root whatever number of its colliders touch at that step.
 ///
@@ -38,6 +39,7 @@ private:
         Ref<SceneObject> root;
         int colliders = 0;
     };
+    static SceneObject& bodyOf(const Collider& collider);
     /// Applies the damage to `root`'s Health; answers whether a Health took it.
     bool hit(SceneObject& root);
 
