@@ -16,11 +16,7 @@
 #include "platform/physics/Rigidbody.h"
 
 namespace engine::physics {
-namespace {
 
-// World scales come from the columns of the rotated world matrix, so the shape of a turning object
-// differs in its last bits from step to step. Only a real change (a size or scale set by designers or
-// code) may rebuild a body: a rebuild drops the body's pairs and contacts from the broadphase.
 bool sameShape(const ColliderShape& a, const ColliderShape& b) {
     constexpr float kRelative = 1e-5f;
     auto close = [](float x, float y) { return std::abs(x - y) <= kRelative * std::max({1.f, std::abs(x), std::abs(y)}); };
@@ -29,6 +25,8 @@ bool sameShape(const ColliderShape& a, const ColliderShape& b) {
            a.convex == b.convex && close(a.radius, b.radius) && close(a.height, b.height) && closeVec(a.center, b.center) &&
            closeVec(a.halfExtents, b.halfExtents) && closeVec(a.meshScale, b.meshScale);
 }
+
+namespace {
 
 constexpr float kMinSize = 1e-4f;  // metres; smaller shapes break Bullet's margins
 
