@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the game needs, builds it, and plays it: in a window when a display answers,
-# otherwise the headless run of the first scene with its progress and report.
+# otherwise the bot plays level 1 headless, printing its progress and the report.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -24,8 +24,8 @@ display_answers() {
 }
 
 headless() {
-  echo "velstrand: no display; running the first scene headless"
-  exec ./build/app/velstrand --headless --max-seconds 10 --report build/report.json
+  echo "velstrand: no display; the bot plays level 1 headless"
+  exec ./build/app/velstrand --headless --level 1 --autoplay --max-seconds 600 --report build/report.json
 }
 
 if [ "$#" -gt 0 ]; then
