@@ -161,7 +161,8 @@ void warnLateActions(const app::PlayScript& script, const std::string& file, dou
 // The options that shape a run, as a recording keeps them.
 nlohmann::json recordedOptions(const Options& o, const std::string& scene) {
     return {{"seed", o.seed}, {"scene", scene}, {"level", o.level}, {"headless", o.headless}, {"assets", o.assetsDir},
-            {"max_seconds", o.maxSeconds ? nlohmann::json(*o.maxSeconds) : nlohmann::json()}};
+            {"max_seconds", o.maxSeconds ? nlohmann::json(*o.maxSeconds) : nlohmann::json()},
+            {"offline", o.offline}, {"ad_config_host", o.adConfigHost}};
 }
 
 void applyRecordedOptions(const nlohmann::json& r, const std::string& file, Options& o) {
@@ -169,6 +170,8 @@ void applyRecordedOptions(const nlohmann::json& r, const std::string& file, Opti
         o.seed = r.at("seed").get<std::uint64_t>();
         o.scene = r.at("scene").get<std::string>();
         o.level = r.value("level", 0);
+        o.offline = r.value("offline", false);
+        o.adConfigHost = r.value("ad_config_host", std::string());
         o.assetsDir = r.at("assets").get<std::string>();
         const nlohmann::json& seconds = r.at("max_seconds");
         o.maxSeconds = seconds.is_null() ? std::nullopt : std::optional(seconds.get<double>());

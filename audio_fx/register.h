@@ -2,8 +2,8 @@
 
 namespace game {
 
-/// Registers the sound playback types: GameSettings, AudioItem, AudioPlayer, HitSounds,
-/// PlaySFXOnStart, TimeToLive.
+/// Registers the audio and effect types of this folder: the sound playback (GameSettings, AudioItem,
+/// AudioPlayer, HitSounds, PlaySFXOnStart, TimeToLive), the camera shake and the small effects.
 void registerAudioFx();
 
 }  // namespace game

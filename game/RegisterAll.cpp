@@ -1,7 +1,6 @@
 #include "game/RegisterAll.h"
 
 #include "ads/register.h"
-#include "audio_fx/registerEffects.h"
 #include "audio_fx/register.h"
 #include "game/ReportFields.h"
 #include "level/register.h"
@@ -56,7 +55,6 @@ void registerAll() {
     engine::i18n::registerI18n();
     engine::adnet::registerAdnet();
     registerPlayer();
-    registerEffects();
     registerAudioFx();
     registerLevel();
     registerMenus();

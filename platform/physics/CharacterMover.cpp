@@ -155,7 +155,7 @@ std::uint8_t CharacterMover::move(const Vec3& delta) {
     }
     auto& impl = world->impl();
     const ColliderShape desc = shape();
-    if (desc != body->desc) impl.rebuildSingle(*body, desc);  // a changed size counts at once
+    if (!nearlySameShape(desc, body->desc)) impl.rebuildSingle(*body, desc);  // a changed size counts at once
     if (!body->object) return 0;
 
     const Quat rotation = t.rotation();

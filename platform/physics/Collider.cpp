@@ -1,5 +1,8 @@
 #include "platform/physics/Collider.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Log.h"
@@ -32,7 +35,16 @@ MeshData capsuleMesh(float radius, float height, int axis) {
     return m;
 }
 
+bool near(float a, float b) { return std::abs(a - b) <= 1e-5f * std::max({1.f, std::abs(a), std::abs(b)}); }
+bool near(const Vec3& a, const Vec3& b) { return near(a.x, b.x) && near(a.y, b.y) && near(a.z, b.z); }
+
 }  // namespace
+
+bool nearlySameShape(const ColliderShape& a, const ColliderShape& b) {
+    return a.kind == b.kind && a.axis == b.axis && a.mesh == b.mesh && a.meshVersion == b.meshVersion &&
+           a.convex == b.convex && near(a.center, b.center) && near(a.halfExtents, b.halfExtents) &&
+           near(a.radius, b.radius) && near(a.height, b.height) && near(a.meshScale, b.meshScale);
+}
 
 Collider::~Collider() {
     if (m_physics) m_physics->removeCollider(*this, false);

@@ -38,6 +38,12 @@ struct ColliderShape {
     friend bool operator==(const ColliderShape&, const ColliderShape&) = default;
 };
 
+/// Whether two shapes are the same but for rounding (relative 1e-5 on sizes and offsets). World
+/// scales come from the columns of the rotated world matrix, so the shape of a turning object differs
+/// in its last bits from step to step; only a real change (a size or scale set by designers or code)
+/// may rebuild a body, since a rebuild drops its pairs and contacts from the broadphase.
+bool nearlySameShape(const ColliderShape& a, const ColliderShape& b);
+
 /// Base of every collider. A collider takes part in physics while it is enabled and its object is
 /// active: it registers with the world's physics service in onEnable and leaves in onDisable.
 /// Its layer is its object's layer. A collider under an enabled Rigidbody (on its own object or an

@@ -18,18 +18,6 @@
 namespace engine::physics {
 namespace {
 
-// World scales come from the columns of the rotated world matrix, so the shape of a turning object
-// differs in its last bits from step to step. Only a real change (a size or scale set by designers or
-// code) may rebuild a body: a rebuild drops the body's pairs and contacts from the broadphase.
-bool sameShape(const ColliderShape& a, const ColliderShape& b) {
-    constexpr float kRelative = 1e-5f;
-    auto close = [](float x, float y) { return std::abs(x - y) <= kRelative * std::max({1.f, std::abs(x), std::abs(y)}); };
-    auto closeVec = [&](const Vec3& x, const Vec3& y) { return close(x.x, y.x) && close(x.y, y.y) && close(x.z, y.z); };
-    return a.kind == b.kind && a.axis == b.axis && a.mesh == b.mesh && a.meshVersion == b.meshVersion &&
-           a.convex == b.convex && close(a.radius, b.radius) && close(a.height, b.height) && closeVec(a.center, b.center) &&
-           closeVec(a.halfExtents, b.halfExtents) && closeVec(a.meshScale, b.meshScale);
-}
-
 constexpr float kMinSize = 1e-4f;  // metres; smaller shapes break Bullet's margins
 
 Collider* colliderOfShape(const btCollisionShape* s) {
@@ -621,7 +609,7 @@ void PhysicsWorld::Impl::syncBodies() {
             continue;
         }
         const ColliderShape desc = c.shape();
-        if (!sameShape(desc, b.desc)) {
+        if (!nearlySameShape(desc, b.desc)) {
             rebuildSingle(b, desc);
         } else {
             poseSingle(b, false);
@@ -688,7 +676,7 @@ void PhysicsWorld::Impl::syncRigid(Body& b) {
             continue;
         }
         const ColliderShape desc = ch.collider->shape();
-        if (!sameShape(desc, ch.desc)) {
+        if (!nearlySameShape(desc, ch.desc)) {
             rebindScratch.push_back(ch.collider);  // rebuilt by rebinding after the loop
             continue;
         }

@@ -162,3 +162,15 @@ TEST_F(AdsFixture, BannerViewsAndDestroy) {
     EXPECT_TRUE(b.bannerView->isDestroyed());
     EXPECT_EQ(b.bannerView->hideCount(), hides + 1);
 }
+
+TEST_F(AdsFixture, OneFullScreenAdAtATimeKeepsTheOtherLoaded) {
+    AdsSequence& s = makeSequencer();
+    s.admob->RequestInterstitial("int");
+    s.admobrewarded->initialize("rew");
+    tw.step(2);
+    ASSERT_TRUE(s.admob->ShowAdmob());
+    EXPECT_TRUE(networks().overlayShowing());
+    s.admobrewarded->ShowAdmob();
+    EXPECT_TRUE(s.admobrewarded->rewarded->isLoaded());  // not spent on an ad nobody saw
+    EXPECT_EQ(networks().counts().rewarded, 0);
+}

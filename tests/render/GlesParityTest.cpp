@@ -121,7 +121,8 @@ TEST(GlesParityTest, TheBinaryShowsTheMainMenuThroughGles) {
     const auto dir = testing_support::TestWorld::makeTempDir("velstrand-gles");
     const std::string env = std::getenv("DISPLAY") ? "" : "SDL_VIDEODRIVER=offscreen";
     auto shoot = [&](const std::string& flag, const std::string& name) {
-        return testing_support::runVelstrand(flag + " --scene MainMenu --width 640 --height 360 --screenshot " +
+        // Offline, so that no simulated ad fills in while one run is slower than the other.
+        return testing_support::runVelstrand(flag + " --offline --scene MainMenu --width 640 --height 360 --screenshot " +
                                                  (dir / name).string() + " --screenshot-at 0.3 --data-dir " +
                                                  (dir / "data").string(),
                                              env);

@@ -38,10 +38,11 @@ void InterstitialAd::loadAd(const AdRequest& request) {
 }
 
 void InterstitialAd::show() {
-    if (!m_loaded) return;
+    AdNetworks& n = networks();
+    // One full-screen ad at a time: while another is on show the loaded one is kept for later.
+    if (!m_loaded || n.overlayShowing()) return;
     m_loaded = false;
     std::weak_ptr<InterstitialAd> self = weak_from_this();
-    AdNetworks& n = networks();
     const bool shown = n.showOverlay(
         false, "Interstitial " + m_adUnitId, {},
         [self, &n](bool) {
@@ -72,9 +73,9 @@ void RewardBasedVideoAd::loadAd(const AdRequest& request, const std::string& adU
 }
 
 void RewardBasedVideoAd::show() {
-    if (!m_loaded) return;
-    m_loaded = false;
     AdNetworks& n = networks();
+    if (!m_loaded || n.overlayShowing()) return;
+    m_loaded = false;
     const bool shown = n.showOverlay(
         true, "Rewarded video " + m_lastAdUnitId, [this, &n] { n.post([this] { onAdRewarded.raise(); }); },
         [this, &n](bool) { n.post([this] { onAdClosed.raise(); }); });

@@ -31,7 +31,7 @@ void QuickAds::preloadInterstitial() {
 }
 
 void QuickAds::showInterstitial() {
-    if (!m_preloaded) return;
+    if (!m_preloaded || networks().overlayShowing()) return;
     m_preloaded = false;
     if (networks().showOverlay(false, "Interstitial " + m_key, {}, [this](bool) { message("HIDDENINTER"); })) {
         message("DISPLAYEDINTER");

@@ -39,14 +39,14 @@ void VideoAds::load(const std::string& placement) {
 }
 
 void VideoAds::show() {
-    if (!isReady()) return;
+    if (!isReady() || networks().overlayShowing()) return;
     m_ready[kDefaultPlacement] = false;
     networks().showOverlay(false, "Video ad " + m_gameId, {}, [this](bool) { load(kDefaultPlacement); });
 }
 
 void VideoAds::show(const std::string& placement, const ShowOptions& options) {
     AdNetworks& n = networks();
-    if (!isReady(placement)) {
+    if (!isReady(placement) || n.overlayShowing()) {
         if (options.resultCallback) n.post([cb = options.resultCallback] { cb(ShowResult::Failed); });
         return;
     }
