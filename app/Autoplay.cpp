@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -32,6 +33,10 @@ constexpr float kHoldRange = 3.f;     // the bot stops walking this near: rocket
 constexpr const char* kControlSets[] = {"HUD/MainControls/RobotControls", "HUD/MainControls/CarControls",
                                          "HUD/MainControls/JetControls"};
 constexpr double kPunchEvery = 0.45;
+constexpr const char* kJetControls = "HUD/MainControls/JetControls";
+constexpr float kJetCloseRange = 15.f;  // nearer than this the jet slows to turn
+constexpr float kHeightSlack = 1.5f;    // height difference the jet lets be
+constexpr float kJetAimCone = 20.f;     // degrees off the nose within which the guns fire
 constexpr double kTapLength = 0.1;
 
 float flatDistance(const engine::Vec3& a, const engine::Vec3& b) {
@@ -118,9 +123,13 @@ void Autoplay::play(engine::World& world, double now) {
         ++m_walks;
     }
 
-    // The stick is pushed toward the enemy as it appears from the camera: up is where the camera looks.
     const engine::Vec3 to = quarry->transform().position() - player->transform().position();
-    engine::Vec3 forward{0.f, 0.f, 1.f};
+    if (world.find(kJetControls)) {
+        fly(world, *in, to, best, player->transform().eulerAngles().y, now);
+        return;
+    }
+    // The stick is pushed toward the enemy as it appears from the camera: up is where the camera looks.
+        engine::Vec3 forward{0.f, 0.f, 1.f};
     if (const engine::render::Camera* cam = engine::render::Camera::main()) {
         const engine::Vec3 f = cam->transform().forward();
         if (std::hypot(f.x, f.z) > 1e-3f) forward = engine::Vec3(f.x, 0.f, f.z) / std::hypot(f.x, f.z);
@@ -152,6 +161,33 @@ void Autoplay::play(engine::World& world, double now) {
         m_nextPunch = now + kPunchEvery;
         ++m_punches;
     }
+}
+
+void Autoplay::fly(engine::World& world, engine::input::Input& in, const engine::Vec3& to, float distance, float heading,
+                   double now) {
+    // In the air the stick steers the heading and pushes forward; the climb and descend keys match the
+    // enemy's height. The guns fire once the enemy is ahead.
+    const float bearing = std::atan2(to.x, to.z) * 57.29578f;
+    const float turn = std::fmod(bearing - heading + 540.f, 360.f) - 180.f;
+    const float h = std::clamp(turn / 25.f, -1.f, 1.f);
+    const float v = distance > kJetCloseRange || std::abs(turn) < 45.f ? 1.f : 0.3f;
+    m_moving = true;
+    m_engaged = true;
+    in.setVirtualAxis(kSource, "Horizontal", h);
+    in.setVirtualAxis(kSource, "Vertical", v);
+    const bool climb = to.y > kHeightSlack;
+    const bool descend = to.y < -kHeightSlack;
+    if (climb != m_climbHeld) {
+        in.setVirtualKey(kSource, "U", climb);
+        m_climbHeld = climb;
+        if (climb) ++m_climbs;
+    }
+    if (descend != m_descendHeld) {
+        in.setVirtualKey(kSource, "I", descend);
+        m_descendHeld = descend;
+        if (descend) ++m_descents;
+    }
+    if (distance <= kFireRange && std::abs(turn) < kJetAimCone) fireReadyWeapons(world, in, now);
 }
 
 void Autoplay::fireReadyWeapons(engine::World& world, engine::input::Input& in, double now) {
@@ -194,6 +230,8 @@ void Autoplay::letGo() {
     m_fireHeld = false;
     m_heldKeys.clear();
     m_punchHeld = false;
+    m_climbHeld = false;
+    m_descendHeld = false;
     m_quarry = nullptr;
     if (!m_engaged) return;
     m_engaged = false;
@@ -201,7 +239,7 @@ void Autoplay::letGo() {
 }
 
 nlohmann::json Autoplay::report() const {
-    nlohmann::json r{{"click", m_clicks}, {"walk", m_walks}, {"fire", m_fires}, {"punch", m_punches}, {"stop", m_stops}};
+    nlohmann::json r{{"click", m_clicks}, {"walk", m_walks}, {"fire", m_fires}, {"punch", m_punches}, {"stop", m_stops}, {"climb", m_climbs}, {"descend", m_descents}};
     r["outcome"] = m_outcome == Outcome::None ? nlohmann::json() : nlohmann::json(m_outcome == Outcome::Success ? "success" : "failure");
     return r;
 }

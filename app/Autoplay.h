@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/MathUtil.h"
+
 namespace engine {
 class SceneObject;
 class World;
@@ -40,6 +42,7 @@ private:
     /// Clicks the button at `path` once it has been on screen for a moment; true when clicked.
     bool clickWhenShown(engine::World& world, const char* path, double now);
     void play(engine::World& world, double now);
+    void fly(engine::World& world, engine::input::Input& in, const engine::Vec3& to, float distance, float heading, double now);
     void fireReadyWeapons(engine::World& world, engine::input::Input& in, double now);
     void letGo();
 
@@ -52,6 +55,8 @@ private:
     bool m_moving = false;
     bool m_fireHeld = false;
     bool m_punchHeld = false;
+    bool m_climbHeld = false;
+    bool m_descendHeld = false;
     double m_fireReleaseAt = 0.0;
     std::vector<const std::string*> m_heldKeys;  // weapon keys tapped this moment
     double m_nextPunch = 0.0;
@@ -62,6 +67,8 @@ private:
     int m_fires = 0;
     int m_punches = 0;
     int m_stops = 0;
+    int m_climbs = 0;
+    int m_descents = 0;
 };
 
 }  // namespace app

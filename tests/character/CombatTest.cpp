@@ -65,6 +65,23 @@ TEST_F(CombatTest, TriggerDamagesOncePerContact) {
     EXPECT_FLOAT_EQ(enemy->currentHealth, 70) << "a new contact after leaving damages again";
 }
 
+TEST_F(CombatTest, AnEnemyPlacedUnderALevelObjectTakesTheHitOnItsOwnBody) {
+    // Levels group their enemies under a content object without a Health or the tag: the hit goes to
+    // the nearest object up from the touched collider that has a Health.
+    SceneObject* zone = tw.make("Zone");
+    zone->addComponent<SphereCollider>()->isTrigger = true;
+    auto* damage = zone->addComponent<Damage>();
+    damage->amount = 15;
+    damage->tags = {"Enemy"};
+    SceneObject* content = tw.make("LevelContent");
+    Health* enemy = target("Enemy1", "Enemy");
+    enemy->object().transform().setParent(&content->transform(), true);
+    tw.step(2);
+    enemy->transform().setPosition({0, 0, 0});
+    tw.step(3);
+    EXPECT_FLOAT_EQ(enemy->currentHealth, 85);
+}
+
 TEST_F(CombatTest, ForwardWalkAndPunchHitsTheEnemyInFront) {
     SceneObject* ground = tw.make("Ground");
     ground->transform().setPosition({0, -0.5f, 0});
