@@ -121,7 +121,10 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
             end.exitCode = 1;
             break;
         }
-        if (options.beforeFrame && !options.beforeFrame(world)) break;
+        if (options.beforeFrame && !options.beforeFrame(world)) {
+            end.stoppedBeforeFrame = true;
+            break;
+        }
         const Clock::time_point tickStart = Clock::now();
         world.tick(dt);
         const double tickMs = std::chrono::duration<double, std::milli>(Clock::now() - tickStart).count();

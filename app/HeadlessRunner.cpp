@@ -19,7 +19,9 @@ RunEnd runHeadless(engine::World& world, const HeadlessOptions& options) {
                                             : static_cast<std::int64_t>(std::llround(options.maxSeconds / options.frameTime));
     const std::int64_t progressEvery = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::llround(1.0 / options.frameTime)));
     std::string error;
-    for (std::int64_t frame = 0; frame < totalFrames; ++frame) {
+    bool stoppedBeforeFrame = false;
+    std::int64_t frame = 0;
+    for (; frame < totalFrames; ++frame) {
         try {
             if (options.script) options.script->applyDue(world, world.time().realtimeSinceStartup);
         } catch (const engine::LoadError& e) {
@@ -27,7 +29,10 @@ RunEnd runHeadless(engine::World& world, const HeadlessOptions& options) {
             engine::log(error);
             break;
         }
-        if (options.beforeFrame && !options.beforeFrame(world)) break;
+        if (options.beforeFrame && !options.beforeFrame(world)) {
+            stoppedBeforeFrame = true;
+            break;
+        }
         world.tick(recordedFrames ? options.frameTimes[static_cast<std::size_t>(frame)] : options.frameTime);
         if (!world.lastLoadError().empty()) {
             error = world.lastLoadError();  // already logged by the world
@@ -42,7 +47,18 @@ RunEnd runHeadless(engine::World& world, const HeadlessOptions& options) {
                          world.activeScene().name, world.time().frameCount, world.objectCount());
         }
     }
+    if (frame == totalFrames && recordedFrames && options.lookAfterLastFrame) {
+        try {
+            if (options.script) options.script->applyDue(world, world.time().realtimeSinceStartup);
+            if (options.beforeFrame) options.beforeFrame(world);
+            stoppedBeforeFrame = true;
+        } catch (const engine::LoadError& e) {
+            error = e.what();
+            engine::log(error);
+        }
+    }
     RunEnd end;
+    end.stoppedBeforeFrame = stoppedBeforeFrame;
     end.error = error;
     end.exitCode = error.empty() ? 0 : 1;
     return end;

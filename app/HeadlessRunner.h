@@ -25,6 +25,9 @@ struct HeadlessOptions {
     PlayScript* script = nullptr;
     /// Called before every frame (the autoplay bot); returning false ends the run there.
     std::function<bool(engine::World&)> beforeFrame;
+    /// With `frameTimes`: after the last frame, the script and `beforeFrame` get their look once more,
+    /// as in a recorded run that the before-frame hook ended there.
+    bool lookAfterLastFrame = false;
     bool printProgress = true;
 };
 

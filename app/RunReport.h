@@ -16,6 +16,7 @@ namespace app {
 struct RunEnd {
     int exitCode = 0;
     std::string error;          ///< designer data that failed during the run (empty: none)
+    bool stoppedBeforeFrame = false;  ///< the before-frame hook (the bot) ended the run
     std::optional<double> fps;  ///< window runs: frames per real second while the game ran
     bool ranFrames = true;      ///< false when the run could not start (no window): no report
 };

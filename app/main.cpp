@@ -162,7 +162,7 @@ void warnLateActions(const app::PlayScript& script, const std::string& file, dou
 nlohmann::json recordedOptions(const Options& o, const std::string& scene) {
     return {{"seed", o.seed}, {"scene", scene}, {"level", o.level}, {"headless", o.headless}, {"assets", o.assetsDir},
             {"max_seconds", o.maxSeconds ? nlohmann::json(*o.maxSeconds) : nlohmann::json()},
-            {"offline", o.offline}, {"ad_config_host", o.adConfigHost}};
+            {"offline", o.offline}, {"ad_config_host", o.adConfigHost}, {"autoplay", o.autoplay}};
 }
 
 void applyRecordedOptions(const nlohmann::json& r, const std::string& file, Options& o) {
@@ -171,6 +171,9 @@ void applyRecordedOptions(const nlohmann::json& r, const std::string& file, Opti
         o.scene = r.at("scene").get<std::string>();
         o.level = r.value("level", 0);
         o.offline = r.value("offline", false);
+        // The bot presses buttons itself as well as through input, so a replay runs it again; its input
+        // then comes from the tape.
+        o.autoplay = r.value("autoplay", false);
         o.adConfigHost = r.value("ad_config_host", std::string());
         o.assetsDir = r.at("assets").get<std::string>();
         const nlohmann::json& seconds = r.at("max_seconds");
@@ -258,7 +261,10 @@ int run(Options o) {
         app::HeadlessOptions ho;
         ho.maxSeconds = o.maxSeconds.value_or(kHeadlessDefaultSeconds);
         ho.script = scriptJson.is_null() ? nullptr : &script;
-        if (replay) ho.frameTimes = replay->tape.frameTimes();
+        if (replay) {
+            ho.frameTimes = replay->tape.frameTimes();
+            ho.lookAfterLastFrame = replay->options.value("stopped_before_frame", false);
+        }
         if (bot) ho.beforeFrame = [&bot](engine::World& w) { return bot->step(w); };
         end = app::runHeadless(world, ho);
     }
@@ -271,6 +277,7 @@ int run(Options o) {
     }
     if (!o.recordFile.empty() && input) {
         input->stopTape();
+        recording.options["stopped_before_frame"] = end.stoppedBeforeFrame;
         if (!recording.save(o.recordFile) && end.exitCode == 0) return 1;
     }
     return end.exitCode;

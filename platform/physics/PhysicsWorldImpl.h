@@ -15,12 +15,6 @@
 
 namespace engine::physics {
 
-/// True when two shapes differ by no more than rounding. World scales come from the columns of the
-/// rotated world matrix, so the shape of a turning object differs in its last bits from step to step;
-/// only a real change (a size or scale set by designers or code) may rebuild a body, since a rebuild
-/// drops the body's pairs and contacts from the broadphase.
-bool sameShape(const ColliderShape& a, const ColliderShape& b);
-
 // ---- the one place where our math meets Bullet's ----
 inline btVector3 toBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }

@@ -68,6 +68,21 @@ TEST_F(ReplayTest, ReplayReportsWhatTheRecordedRunReported) {
     EXPECT_NE(strippedReport["state_hash"], readJson("recorded.json")["state_hash"]);
 }
 
+// The bot plays the first level to its outcome and ends the run there; the replay gets there too, with
+// the same bot counters (the bot presses buttons itself, so the replay runs it on the tape's input).
+TEST_F(ReplayTest, AnAutoplayedLevelReplaysToTheSameOutcome) {
+    const RunResult recorded = runVelstrand("--headless --level 1 --autoplay --offline --max-seconds 60 --data-dir " +
+                                            path("data") + " --record " + path("bot.rec") + " --report " + path("bot.json"));
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    const nlohmann::json report = readJson("bot.json");
+    ASSERT_EQ(report["outcome"], "success") << report.dump();
+    EXPECT_FALSE(readJson("bot.rec")["input"]["events"].empty()) << "the bot's stick and keys are on the tape";
+
+    const RunResult replayed = replay("bot.rec", "bot-replayed.json");
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+    EXPECT_EQ(readJson("bot-replayed.json"), report);
+}
+
 TEST_F(ReplayTest, BadRecordingsStopTheRunWithTheReason) {
     const nlohmann::json good = {{"velstrand_recording", 1},
                                  {"options", {{"seed", 1}, {"scene", "PhysicsDemo"}, {"assets", ""}, {"headless", true},
