@@ -18,12 +18,11 @@
 #include "app/PlayScript.h"
 #include "app/RunRecording.h"
 #include "app/RunReport.h"
-#include "ads/Reader.h"
+#include "game/AdSettings.h"
 #include "game/LevelLaunch.h"
 #include "game/RegisterAll.h"
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
-#include "platform/core/Prefs.h"
 #include "platform/core/SceneInfo.h"
 #include "platform/core/World.h"
 #include "platform/web/Web.h"
@@ -118,7 +117,7 @@ void addOptions(CLI::App& cli, Options& o) {
     cli.add_option("--ad-config-host", o.adConfigHost,
                    "Host of the ad configuration server, HOST or HOST:PORT (kept in the preference store)")
         ->check([](const std::string& host) {
-            return game::Reader::isValidHost(host) ? std::string() : "expected HOST or HOST:PORT, got '" + host + "'";
+            return game::isValidAdConfigHost(host) ? std::string() : "expected HOST or HOST:PORT, got '" + host + "'";
         });
     cli.add_flag("--autoplay", o.autoplay,
                  "The bot plays: it confirms the briefing, hunts the enemies and fires; with --level it stops at that level's outcome");
@@ -206,7 +205,7 @@ int run(Options o) {
     world.sceneLoaded.subscribe(&loggedScenes, [](const engine::SceneInfo& s, engine::LoadMode) {
         engine::logf("Scene {} loaded (build index {})", s.name, s.buildIndex);
     });
-    if (!o.adConfigHost.empty()) world.prefs().setString(game::Reader::kHostKey, o.adConfigHost);
+    if (!o.adConfigHost.empty()) game::storeAdConfigHost(world, o.adConfigHost);
     if (o.offline) world.service<engine::web::Web>()->setOffline(true);
 
     app::PlayScript script;
