@@ -7,6 +7,7 @@
 
 #include "app/PlayScript.h"
 #include "app/RunReport.h"
+#include "game/ReportFields.h"
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -43,8 +44,10 @@ RunEnd runHeadless(engine::World& world, const HeadlessOptions& options) {
             break;
         }
         if (options.printProgress && (frame + 1) % progressEvery == 0) {
-            engine::logf("[{:6.2f} s] scene {} frame {} objects {}", world.time().realtimeSinceStartup,
-                         world.activeScene().name, world.time().frameCount, world.objectCount());
+            const std::string level = game::progressSummary(world);
+            engine::logf("[{:6.2f} s] scene {} frame {} objects {}{}{}", world.time().realtimeSinceStartup,
+                         world.activeScene().name, world.time().frameCount, world.objectCount(), level.empty() ? "" : "; ",
+                         level);
         }
     }
     if (frame == totalFrames && recordedFrames && options.lookAfterLastFrame) {

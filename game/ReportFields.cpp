@@ -1,6 +1,8 @@
 #include "game/ReportFields.h"
 
 #include <utility>
+
+#include <fmt/format.h>
 #include <vector>
 
 #include "level/GameManager.h"
@@ -47,6 +49,15 @@ void addReportField(std::string name, ReportField field) {
 
 void fillReport(nlohmann::json& report, engine::World& world) {
     for (const auto& [name, field] : fields()) report[name] = field(world);
+}
+
+std::string progressSummary(engine::World&) {
+    const GameManager* g = GameManager::ins.get();
+    if (!g) return {};
+    const float health = g->activeHealth();
+    return fmt::format("targets left {} robots, {} cars, {} tanks, {} jets; health {}; form {}", g->RoboTargetsLeft,
+                       g->CarTargetsLeft, g->TankTargetsLeft, g->JetTargetsLeft,
+                       health < 0.f ? std::string("-") : fmt::format("{:.0f}", health), g->C_Player);
 }
 
 void registerLevelReportFields() {

@@ -45,6 +45,8 @@ TEST_F(LevelRunTest, KillingEveryTargetSucceedsAndPaysIntoTheScore) {
     EXPECT_EQ(r["form"], 0);
     EXPECT_EQ(r["health"], 100.0);
     EXPECT_EQ(r["panel"], "SuccessPnl");
+    EXPECT_NE(output.find("targets left 0 robots, 0 cars, 0 tanks, 0 jets; health 100; form 0"), std::string::npos)
+        << "the progress line follows the level";
     engine::Prefs prefs(dir / "data" / "prefs.sqlite");
     EXPECT_EQ(prefs.getInt("CurrentLevel"), 1);
     EXPECT_EQ(prefs.getInt("Complete"), 1);
