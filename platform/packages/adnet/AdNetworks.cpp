@@ -1,5 +1,7 @@
 #include "platform/packages/adnet/AdNetworks.h"
 
+#include <cassert>
+
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/SceneObject.h"
@@ -16,6 +18,7 @@
 #include "platform/web/Web.h"
 
 namespace engine::adnet {
+
 namespace {
 
 constexpr const char* kRootName = "AdNetworkOverlay";
@@ -58,6 +61,12 @@ AdNetworks::~AdNetworks() {
     }
     m_backgroundWake.notify_all();
     m_backgroundThread.join();
+}
+
+AdNetworks& AdNetworks::required() {
+    AdNetworks* n = current();
+    assert(n && "the world has no AdNetworks service");
+    return *n;
 }
 
 AdNetworks* AdNetworks::current() {

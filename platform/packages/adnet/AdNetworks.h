@@ -56,6 +56,8 @@ public:
 
     /// The current world's networks; null when the world has none.
     static AdNetworks* current();
+    /// The current world's networks, which the clients' operations need (asserts in debug).
+    static AdNetworks& required();
 
     AdNetSettings settings;
 

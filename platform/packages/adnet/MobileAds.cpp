@@ -1,19 +1,12 @@
 #include "platform/packages/adnet/MobileAds.h"
 
-#include <cassert>
-
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/packages/adnet/AdNetworks.h"
 
 namespace engine::adnet {
-namespace {
 
-AdNetworks& networks() {
-    AdNetworks* n = AdNetworks::current();
-    assert(n && "the world has no AdNetworks service");
-    return *n;
-}
+namespace {
 
 constexpr const char* kNoFill = "No fill";
 
@@ -23,7 +16,7 @@ void InterstitialAd::loadAd(const AdRequest& request) {
     ++m_loadCount;
     m_lastRequest = request;
     std::weak_ptr<InterstitialAd> self = weak_from_this();
-    AdNetworks& n = networks();
+    AdNetworks& n = AdNetworks::required();
     n.scheduleLoad([self, &n](bool filled) {
         auto ad = self.lock();
         if (!ad) return;
@@ -38,7 +31,7 @@ void InterstitialAd::loadAd(const AdRequest& request) {
 }
 
 void InterstitialAd::show() {
-    AdNetworks& n = networks();
+    AdNetworks& n = AdNetworks::required();
     // One full-screen ad at a time: while another is on show the loaded one is kept for later.
     if (!m_loaded || n.overlayShowing()) return;
     m_loaded = false;
@@ -56,13 +49,13 @@ void InterstitialAd::show() {
     });
 }
 
-std::shared_ptr<RewardBasedVideoAd> RewardBasedVideoAd::instance() { return networks().sharedRewardedVideo(); }
+std::shared_ptr<RewardBasedVideoAd> RewardBasedVideoAd::instance() { return AdNetworks::required().sharedRewardedVideo(); }
 
 void RewardBasedVideoAd::loadAd(const AdRequest& request, const std::string& adUnitId) {
     ++m_loadCount;
     m_lastRequest = request;
     m_lastAdUnitId = adUnitId;
-    AdNetworks& n = networks();
+    AdNetworks& n = AdNetworks::required();
     n.scheduleLoad([this, &n](bool filled) {
         if (filled) m_loaded = true;
         n.post([this, filled] {
@@ -73,7 +66,7 @@ void RewardBasedVideoAd::loadAd(const AdRequest& request, const std::string& adU
 }
 
 void RewardBasedVideoAd::show() {
-    AdNetworks& n = networks();
+    AdNetworks& n = AdNetworks::required();
     if (!m_loaded || n.overlayShowing()) return;
     m_loaded = false;
     const bool shown = n.showOverlay(
@@ -93,7 +86,7 @@ void BannerView::loadAd(const AdRequest& request) {
     ++m_loadCount;
     m_lastRequest = request;
     std::weak_ptr<BannerView> self = weak_from_this();
-    AdNetworks& n = networks();
+    AdNetworks& n = AdNetworks::required();
     n.scheduleLoad([self, &n](bool filled) {
         auto b = self.lock();
         if (!b || b->m_destroyed) return;
@@ -109,7 +102,7 @@ void BannerView::loadAd(const AdRequest& request) {
 
 void BannerView::appear() {
     if (m_object) return;
-    AdNetworks& n = networks();
+    AdNetworks& n = AdNetworks::required();
     const float y = m_top && m_x == 0.f && m_y == 0.f ? 0.f : m_y;
     m_object = n.createBanner("Banner " + m_adUnitId, m_x, y, static_cast<float>(m_size.width),
                               static_cast<float>(m_size.height));

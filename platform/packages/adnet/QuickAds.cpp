@@ -1,6 +1,5 @@
 #include "platform/packages/adnet/QuickAds.h"
 
-#include <cassert>
 #include <vector>
 
 #include "platform/core/Registry.h"
@@ -9,38 +8,29 @@
 #include "platform/packages/adnet/AdNetworks.h"
 
 namespace engine::adnet {
-namespace {
 
-AdNetworks& networks() {
-    AdNetworks* n = AdNetworks::current();
-    assert(n && "the world has no AdNetworks service");
-    return *n;
-}
-
-}  // namespace
-
-QuickAds& QuickAds::instance() { return networks().quickAds(); }
+QuickAds& QuickAds::instance() { return AdNetworks::required().quickAds(); }
 
 void QuickAds::initializeSdk() { ++m_initializeCount; }
 
 void QuickAds::preloadInterstitial() {
-    networks().scheduleLoad([this](bool filled) {
+    AdNetworks::required().scheduleLoad([this](bool filled) {
         if (filled) m_preloaded = true;
         message(filled ? "LOADEDINTER" : "LOADINTERFAILED");
     });
 }
 
 void QuickAds::showInterstitial() {
-    if (!m_preloaded || networks().overlayShowing()) return;
+    if (!m_preloaded || AdNetworks::required().overlayShowing()) return;
     m_preloaded = false;
-    if (networks().showOverlay(false, "Interstitial " + m_key, {}, [this](bool) { message("HIDDENINTER"); })) {
+    if (AdNetworks::required().showOverlay(false, "Interstitial " + m_key, {}, [this](bool) { message("HIDDENINTER"); })) {
         message("DISPLAYEDINTER");
     }
 }
 
 void QuickAds::message(const std::string& text) {
     if (m_receiver.empty()) return;
-    networks().post([receiver = m_receiver, text] {
+    AdNetworks::required().post([receiver = m_receiver, text] {
         World* w = World::current();
         SceneObject* o = w ? w->find(receiver) : nullptr;
         if (!o) return;

@@ -1,21 +1,10 @@
 #include "platform/packages/adnet/VideoAds.h"
 
-#include <cassert>
-
 #include "platform/packages/adnet/AdNetworks.h"
 
 namespace engine::adnet {
-namespace {
 
-AdNetworks& networks() {
-    AdNetworks* n = AdNetworks::current();
-    assert(n && "the world has no AdNetworks service");
-    return *n;
-}
-
-}  // namespace
-
-VideoAds& VideoAds::instance() { return networks().videoAds(); }
+VideoAds& VideoAds::instance() { return AdNetworks::required().videoAds(); }
 
 void VideoAds::initialize(const std::string& gameId) {
     ++m_initializeCount;
@@ -32,20 +21,20 @@ bool VideoAds::isReady(const std::string& placement) const {
 }
 
 void VideoAds::load(const std::string& placement) {
-    networks().scheduleLoad([this, placement](bool filled) {
+    AdNetworks::required().scheduleLoad([this, placement](bool filled) {
         if (filled) m_ready[placement] = true;
         else load(placement);  // the network keeps trying on its own
     });
 }
 
 void VideoAds::show() {
-    if (!isReady() || networks().overlayShowing()) return;
+    if (!isReady() || AdNetworks::required().overlayShowing()) return;
     m_ready[kDefaultPlacement] = false;
-    networks().showOverlay(false, "Video ad " + m_gameId, {}, [this](bool) { load(kDefaultPlacement); });
+    AdNetworks::required().showOverlay(false, "Video ad " + m_gameId, {}, [this](bool) { load(kDefaultPlacement); });
 }
 
 void VideoAds::show(const std::string& placement, const ShowOptions& options) {
-    AdNetworks& n = networks();
+    AdNetworks& n = AdNetworks::required();
     if (!isReady(placement) || n.overlayShowing()) {
         if (options.resultCallback) n.post([cb = options.resultCallback] { cb(ShowResult::Failed); });
         return;
