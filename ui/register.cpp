@@ -3,6 +3,7 @@
 #include "platform/core/Registry.h"
 #include "ui/ContainerWiddth.h"
 #include "ui/GameEventAsset.h"
+#include "ui/HudLinks.h"
 #include "ui/Playerinfo.h"
 #include "ui/UIManager.h"
 #include "ui/WatchVideoType.h"
@@ -19,6 +20,7 @@ void registerMenus() {
     r.component<ContainerWiddth>("ContainerWiddth");
     r.record<Playerinfo>("Playerinfo");
     r.component<inappurchase>("inappurchase");
+    r.component<HudLinks>("HudLinks");
 }
 
 }  // namespace game
