@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Tanks and cars and then jets, starting in the car: the ground targets first, then into the air.
         FormCase{"TanksThenJets", 5,
                  [](nlohmann::json& l) {
-                     l[4]["JetTargets"] = 2;
+                     l[4]["JetTargets"] = 1;
                      l[4]["EventLevelStart"].push_back({{"target", "Level8Content/Enemies"}, {"method", "setActive"}, {"arg", true}});
                  },
                  1, 0, 2}),
