@@ -499,6 +499,7 @@ nlohmann::json BotPilot::report() const {
                      {"walk", c.walks},       {"fire", c.fires},           {"power", c.power},     {"punch", c.punches},
                      {"boost", c.boosts},     {"climb", c.climbs},         {"descend", c.descents}, {"stop", c.stops}};
     r["outcome"] = m_results.empty() ? nlohmann::json() : nlohmann::json(firstOutcome());
+    r["level"] = m_level == 0 ? nlohmann::json() : nlohmann::json(m_level);
     nlohmann::json levels = nlohmann::json::array();
     for (const LevelResult& l : m_results) {
         levels.push_back({{"level", l.level == 0 ? nlohmann::json() : nlohmann::json(l.level)},
