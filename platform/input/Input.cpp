@@ -353,6 +353,7 @@ void Input::applyBinding(std::string_view bindingName, const std::string& keyNam
 
 void Input::loadBindings(const Prefs& prefs) {
     m_bindingsLoaded = true;
+    m_touchControlsShown = prefs.getInt(kTouchControlsPrefKey, 1) != 0;
     for (const DefaultBinding& d : kDefaults) {
         const std::string keyPref = std::string("input.bind.") + d.name;
         const std::string padPref = std::string("input.pad.") + d.name;
@@ -372,6 +373,39 @@ void Input::bindKey(Prefs& prefs, std::string_view virtualKey, std::string_view 
         }
     }
     applyBinding(virtualKey, std::string(keyNames), pads, prefKey);
+}
+
+void Input::resetKeyBindings(Prefs& prefs) {
+    for (const DefaultBinding& d : kDefaults) {
+        prefs.deleteKey(std::string("input.bind.") + d.name);
+        Binding* b = findBinding(d.name);
+        std::string pads;
+        for (int p : b ? b->padButtons : std::vector<int>{}) {
+            if (!pads.empty()) pads += ',';
+            pads += padButtonName(p);
+        }
+        applyBinding(d.name, d.keys, pads, "built-in defaults");
+    }
+}
+
+void Input::beginKeyCapture() {
+    m_captureState = CaptureState::Waiting;
+    m_capturedScancode = 0;
+}
+
+void Input::cancelKeyCapture() {
+    if (m_captureState == CaptureState::Waiting) m_captureState = CaptureState::Idle;
+}
+
+std::string Input::takeCapturedKey() {
+    if (m_captureState != CaptureState::Captured) return {};
+    m_captureState = CaptureState::Idle;
+    return SDL_GetScancodeName(static_cast<SDL_Scancode>(m_capturedScancode));
+}
+
+void Input::setTouchControlsShown(Prefs& prefs, bool shown) {
+    prefs.setInt(kTouchControlsPrefKey, shown ? 1 : 0);
+    m_touchControlsShown = shown;
 }
 
 std::string Input::keyBinding(std::string_view virtualKey) const {
@@ -431,6 +465,12 @@ void Input::refreshPadTarget(const Binding& binding) {
 
 void Input::handleKey(int scancode, bool down) {
     if (scancode <= 0 || scancode >= kScancodes) return;
+    if (down && m_captureState == CaptureState::Waiting) {
+        // The key answers the capture and reaches no binding; its release finds it not held.
+        m_captureState = scancode == SDL_SCANCODE_ESCAPE ? CaptureState::Cancelled : CaptureState::Captured;
+        m_capturedScancode = scancode;
+        return;
+    }
     m_scancodeDown[static_cast<std::size_t>(scancode)] = down;
     for (const Binding& b : m_bindings) {
         if (std::find(b.scancodes.begin(), b.scancodes.end(), scancode) != b.scancodes.end()) {
