@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <cmath>
 #include <memory>
 #include <thread>
 
@@ -18,6 +19,8 @@
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Density.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/UiSystem.h"
 
 namespace app {
@@ -85,6 +88,14 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
     engine::Screen::setSize(window->drawableWidth(), window->drawableHeight());
     bool fullscreenApplied = window->fullscreen();
     engine::Screen::setFullscreen(fullscreenApplied);
+    {
+        const engine::ui::Rect safe = engine::ui::SafeArea::rect();
+        engine::logf("Window: {}x{} pixels at {} px/dp, so {} x {} dp; UI inside ({}, {}) - ({}, {})",
+                     engine::Screen::width(), engine::Screen::height(), engine::ui::Density::pixelsPerDp(),
+                     std::lround(engine::ui::Density::toDp(static_cast<float>(engine::Screen::width()))),
+                     std::lround(engine::ui::Density::toDp(static_cast<float>(engine::Screen::height()))), safe.min.x,
+                     safe.min.y, safe.max.x, safe.max.y);
+    }
 
     engine::render::Renderer* renderer = nullptr;
     try {
