@@ -38,12 +38,12 @@ void Translations::load(World& world, const std::string& language) {
     m_assetsRoot = world.assets().root().string();
     std::string chosen = language;
     // The setting becomes part of a file path: only plain names are looked up.
-    if (!plainLanguageName(chosen) || !std::filesystem::exists(world.assets().file("i18n/" + chosen + ".json"))) {
+    if (!plainLanguageName(chosen) || !world.assets().exists("i18n/" + chosen + ".json")) {
         logf("Localize: no translations for language '{}', using {}", language, kDefaultLanguage);
         chosen = std::string(kDefaultLanguage);
     }
     try {
-        const nlohmann::json j = world.assets().readJson(world.assets().file("i18n/" + chosen + ".json"));
+        const nlohmann::json j = world.assets().readJsonAsset("i18n/" + chosen + ".json");
         if (!j.is_object()) throw LoadError("i18n/" + chosen + ".json: expected an object of term: text");
         for (const auto& [term, text] : j.items()) {
             if (text.is_string()) m_table[term] = text.get<std::string>();
