@@ -106,7 +106,7 @@ void addOptions(CLI::App& cli, Options& o) {
     cli.add_option("--seed", o.seed, "Seed of the world's random source")->capture_default_str();
     cli.add_option("--data-dir", o.dataDir, "Persistent data folder (prefs, saves, log, caches)")
         ->default_str("$XDG_DATA_HOME/velstrand, else ~/.local/share/velstrand");
-    cli.add_option("--assets", o.assetsDir, "Assets folder")->default_str("the game's own");
+    cli.add_option("--assets", o.assetsDir, "Assets folder, or an app package of it (tools/pack_assets.py)")->default_str("the game's own");
     cli.add_option("--report", o.reportFile, "Write the run report (JSON) to this file at the end of the run");
     cli.add_option("--script", o.scriptFile, "Play-test script: a JSON list of timed actions (window or headless)");
     auto* shot = cli.add_option("--screenshot", o.screenshotFile, "Render the frame at --screenshot-at into this PNG, then quit");
