@@ -1,6 +1,6 @@
 // The whole game against hostile ad configuration servers on loopback: one that stalls, one that
-// answers 100 MiB, one that answers broken XML, one whose promotion pictures are broken PNGs, and one
-// that redirects to another scheme. Each time the game keeps its frames, applies nothing broken, says
+// answers 100 MiB, one that answers broken XML, one whose promotion pictures are broken (not a PNG,
+// cut short, a redirect to a file, too wide, 100 MiB), and one that redirects to another scheme. Each time the game keeps its frames, applies nothing broken, says
 // what went wrong in one line and plays on: from the main menu, where the configuration is fetched,
 // through the level selection into level 1 and its win, and then `--level 1 --autoplay`, the bot's
 // game with the hostile host kept in the preferences, still wins.
@@ -29,11 +29,11 @@ namespace fs = std::filesystem;
 
 constexpr const char* kDocument = "/AdsXML/com.Quenmark.velstrand.xml";
 
-std::string png(std::uint8_t shade) {
+std::string png(std::uint8_t shade, int width = 6, int height = 3) {
     engine::render::Texture t;
-    t.width = 6;
-    t.height = 3;
-    t.rgba.assign(6 * 3 * 4, shade);
+    t.width = width;
+    t.height = height;
+    t.rgba.assign(static_cast<std::size_t>(width) * height * 4, shade);
     auto bytes = engine::Image::encodePng(t);
     return std::string(bytes.begin(), bytes.end());
 }
@@ -86,10 +86,15 @@ const std::vector<Hostile>& hostileServers() {
              s.serve("/promo/Garbage.png", "\x89PNG\r\n\x1a\n this is not a picture", "image/png");
              s.serve("/promo/Cut.png", good.substr(0, good.size() / 2), "image/png");
              s.redirect("/promo/Elsewhere.png", "file:///etc/passwd");
+             // Wider than a promotion picture may be: its cache would be encoded on the main thread.
+             s.serve("/promo/Wide.png", png(90, 1500, 20), "image/png");
+             s.chunked("/promo/Flood.png", 100u << 20);
              s.serve(kDocument,
-                     documentWithPromotion("https://example.org/a,https://example.org/b,https://example.org/c",
+                     documentWithPromotion("https://example.org/a,https://example.org/b,https://example.org/c,"
+                                           "https://example.org/d,https://example.org/e",
                                            s.url("/promo/Garbage.png") + "," + s.url("/promo/Cut.png") + "," +
-                                               s.url("/promo/Elsewhere.png")),
+                                               s.url("/promo/Elsewhere.png") + "," + s.url("/promo/Wide.png") + "," +
+                                               s.url("/promo/Flood.png")),
                      "text/xml");
          },
          "gave no picture", Hostile::Applied::Document},
@@ -161,11 +166,13 @@ TEST_P(HostileServerTest, TheGameAppliesNothingBrokenSaysSoOnceAndPlaysOn) {
             EXPECT_EQ(slots[0]["interstitial"], nlohmann::json::parse("[2, 1, 3]"));
             EXPECT_EQ(prefs().getString("ID_0"), "local-mobile-interstitial");
             EXPECT_EQ(count(r.output, "refused: only http and https are followed"), 1) << "the picture that redirects to a file";
+            EXPECT_EQ(count(r.output, "is 1500 x 20 pixels, over the limit of 1024 x 1024"), 1);
+            EXPECT_EQ(count(r.output, "Flood.png refused: larger than the limit of 8388608 bytes"), 1);
             break;
     }
     // No picture from a hostile answer is cached, so the pop-up has none to show.
     auto p = prefs();
-    for (int n = 0; n < 3; ++n) EXPECT_EQ(p.getString("ImageName_" + std::to_string(n)), "") << n;
+    for (int n = 0; n < 5; ++n) EXPECT_EQ(p.getString("ImageName_" + std::to_string(n)), "") << n;
     std::error_code ec;
     EXPECT_TRUE(!fs::exists(dir / "data" / "promo", ec) || fs::is_empty(dir / "data" / "promo", ec));
 
