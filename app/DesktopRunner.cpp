@@ -248,6 +248,8 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
             break;
         }
 
+        const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+        if (!end.longestFrameMs || frameMs > *end.longestFrameMs) end.longestFrameMs = frameMs;
         const int fps = world.time().targetFrameRate;
         if (fps > 0) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
     }

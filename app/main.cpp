@@ -289,7 +289,7 @@ int run(Options o) {
     }
     engine::logf("Exit {} after {} frames, {:.2f} s", end.exitCode, world.time().frameCount, world.time().realtimeSinceStartup);
     if (end.ranFrames) {
-        nlohmann::json report = app::makeReport(world, end.error, end.fps);
+        nlohmann::json report = app::makeReport(world, end.error, end.fps, end.longestFrameMs);
         if (bot) report["bot"] = bot->report();
         if (o.headless) std::fprintf(stdout, "%s\n", report.dump(2).c_str());
         if (!o.reportFile.empty() && !app::writeReport(o.reportFile, report) && end.exitCode == 0) return 1;
