@@ -83,7 +83,8 @@ TEST_P(AutoplayTest, TheBotWinsTheLevelAndStopsAtItsOutcome) {
     const auto& bot = r["bot"];
     EXPECT_EQ(bot["hands"], std::string(c.hands).empty() ? "keys" : "touch");
     EXPECT_EQ(bot["outcome"], "success");
-    EXPECT_EQ(bot["click"], 1) << "the briefing's OK (the rating prompt's Later on level 2), and no tap on the success panel";
+    EXPECT_EQ(bot["click"], c.level % 2 == 0 ? 2 : 1)
+        << "the briefing's OK (and the rating prompt's Later after an even level), and no tap on the success panel";
     EXPECT_EQ(bot["switch"], 0) << "every level starts in the form its targets need";
     EXPECT_GE(bot["walk"].get<int>(), 1);
     EXPECT_GE(bot["fire"].get<int>(), 1);
@@ -92,11 +93,11 @@ TEST_P(AutoplayTest, TheBotWinsTheLevelAndStopsAtItsOutcome) {
     EXPECT_EQ(bot["levels"], (nlohmann::json::array({{{"level", c.level}, {"outcome", "success"}, {"at", bot["levels"][0]["at"]}}})));
 }
 
-// Robots and cars on foot, tanks in the car, jets in the air; by keys and by touch alone.
+// Robots on foot, cars and their guards in the car; by keys and by touch alone.
 INSTANTIATE_TEST_SUITE_P(Levels, AutoplayTest,
-                         ::testing::Values(LevelCase{"Level1Keys", 1, "", 1, 0}, LevelCase{"Level2Keys", 2, "", 1, 1},
+                         ::testing::Values(LevelCase{"Level1Keys", 1, "", 1, 0}, LevelCase{"Level2Keys", 2, "", 1, 0},
                                            LevelCase{"Level3Keys", 3, "", 0, 1}, LevelCase{"Level1Touch", 1, "--touch", 1, 0},
-                                           LevelCase{"Level2Touch", 2, "--touch", 1, 1},
+                                           LevelCase{"Level2Touch", 2, "--touch", 1, 0},
                                            LevelCase{"Level3Touch", 3, "--touch", 0, 1}),
                          [](const ::testing::TestParamInfo<LevelCase>& i) { return std::string(i.param.name); });
 
@@ -136,12 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Robots and cars, starting in the jet: it comes down low enough to transform and lands as the robot.
         FormCase{"GroundTargetsFromTheJet", 1, [](nlohmann::json& l) { l[0]["playerNo"] = 2; }, 1, 1, 0},
         // Jets, starting as the robot: it takes off through the jet's switch button.
-        FormCase{"JetsFromTheRobot", 3, [](nlohmann::json& l) { l[2]["playerNo"] = 0; }, 1, 0, 2},
-        // Tanks and jets, starting in the car: the tanks first, then into the air for the jets.
-        FormCase{"TanksThenJets", 2,
+        FormCase{"JetsFromTheRobot", 8, [](nlohmann::json& l) { l[7]["playerNo"] = 0; }, 1, 0, 2},
+        // Tanks and cars and then jets, starting in the car: the ground targets first, then into the air.
+        FormCase{"TanksThenJets", 5,
                  [](nlohmann::json& l) {
-                     l[1]["JetTargets"] = 3;
-                     l[1]["EventLevelStart"].push_back({{"target", "Level3Content"}, {"method", "setActive"}, {"arg", true}});
+                     l[4]["JetTargets"] = 2;
+                     l[4]["EventLevelStart"].push_back({{"target", "Level8Content/Enemies"}, {"method", "setActive"}, {"arg", true}});
                  },
                  1, 0, 2}),
     [](const ::testing::TestParamInfo<FormCase>& i) { return std::string(i.param.name); });
