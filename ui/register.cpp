@@ -3,6 +3,7 @@
 #include "platform/core/Registry.h"
 #include "ui/ContainerWiddth.h"
 #include "ui/GameEventAsset.h"
+#include "ui/HudLinks.h"
 #include "ui/HelpPanel.h"
 #include "ui/KeyBindingRow.h"
 #include "ui/Playerinfo.h"
@@ -22,6 +23,7 @@ void registerMenus() {
     r.component<ContainerWiddth>("ContainerWiddth");
     r.record<Playerinfo>("Playerinfo");
     r.component<inappurchase>("inappurchase");
+    r.component<HudLinks>("HudLinks");
     r.component<SettingsPanel>("SettingsPanel");
     r.component<KeyBindingRow>("KeyBindingRow");
     r.component<HelpPanel>("HelpPanel");

@@ -617,23 +617,7 @@ void Input::handleEvent(const void* sdlEvent) {
         }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            const Vec2 p{e.tfinger.x * static_cast<float>(Screen::width()),
-                         (1.f - e.tfinger.y) * static_cast<float>(Screen::height())};
-            TouchPoint* t = findTouch(e.tfinger.fingerId, false);
-            if (e.type == SDL_FINGERDOWN) {
-                if (!t) t = &addTouch(e.tfinger.fingerId, false, freeFingerId());
-                t->active = true;
-                t->pendingPress = true;
-            }
-            if (!t) break;
-            t->pointer.position = p;
-            if (e.type == SDL_FINGERUP && t->active) {
-                t->active = false;
-                t->pendingRelease = true;
-            }
-            break;
-        }
+        case SDL_FINGERUP: handleFinger(&e); break;
         case SDL_CONTROLLERDEVICEADDED: openGamepad(e.cdevice.which); break;
         case SDL_CONTROLLERDEVICEREMOVED: closeGamepad(e.cdevice.which); break;
         case SDL_CONTROLLERBUTTONDOWN:
@@ -649,6 +633,42 @@ void Input::handleEvent(const void* sdlEvent) {
             break;
         default: break;
     }
+}
+
+void Input::handleFinger(const void* sdlFingerEvent) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(sdlFingerEvent);
+    const Vec2 p{e.tfinger.x * static_cast<float>(Screen::width()), (1.f - e.tfinger.y) * static_cast<float>(Screen::height())};
+    TouchPoint* t = findTouch(e.tfinger.fingerId, false);
+    if (e.type == SDL_FINGERDOWN) {
+        if (!t) t = &addTouch(e.tfinger.fingerId, false, freeFingerId());
+        t->active = true;
+        t->pendingPress = true;
+    }
+    if (!t) return;
+    t->pointer.position = p;
+    if (e.type == SDL_FINGERUP && t->active) {
+        t->active = false;
+        t->pendingRelease = true;
+    }
+}
+
+void Input::injectTouch(TouchPhase phase, std::int64_t finger, Vec2 position) {
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = phase == TouchPhase::Down ? SDL_FINGERDOWN : phase == TouchPhase::Up ? SDL_FINGERUP : SDL_FINGERMOTION;
+    event.tfinger.timestamp = static_cast<std::uint32_t>(m_frame);
+    event.tfinger.fingerId = finger;
+    // The touch screen reports fractions of its size from the top-left corner.
+    event.tfinger.x = position.x / static_cast<float>(Screen::width());
+    event.tfinger.y = 1.f - position.y / static_cast<float>(Screen::height());
+    event.tfinger.pressure = phase == TouchPhase::Up ? 0.f : 1.f;
+    if (outsideFrameTaped()) {
+        TapeEvent e;
+        e.kind = TapeEvent::Kind::Platform;
+        e.platform.assign(reinterpret_cast<const char*>(&event), sizeof event);
+        if (!tapeAdmits(std::move(e))) return;
+    }
+    handleFinger(&event);
 }
 
 // ------------------------------------------------------------------ pointers

@@ -91,6 +91,14 @@ public:
     /// the next frame still shows one press and one release.
     void scriptPointer(int id, Vec2 position, bool down);
 
+    /// The phases of a finger on the touch screen.
+    enum class TouchPhase : std::uint8_t { Down, Move, Up };
+    /// Hands in a finger event as the touch screen reports it (`finger` is the platform's finger id,
+    /// `position` screen pixels, origin bottom-left): the same event a phone's touch screen sends, taken
+    /// through the same path, so it reaches the on-screen widgets as a real finger and a recording keeps
+    /// it. For the touch-mode bot and tests.
+    void injectTouch(TouchPhase phase, std::int64_t finger, Vec2 position);
+
     // ---- bindings ----
     /// Rereads the keyboard and gamepad bindings from `prefs` over the defaults.
     void loadBindings(const Prefs& prefs);
@@ -191,6 +199,7 @@ private:
     TouchPoint& addTouch(std::int64_t finger, bool scripted, int id);
     int freeFingerId() const;
     void handleKey(int scancode, bool down);
+    void handleFinger(const void* sdlFingerEvent);
     void handlePadButton(int instance, int button, bool down);
     void handlePadAxis(int instance, int axis, float value);
     void openGamepad(int deviceIndex);
