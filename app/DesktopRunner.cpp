@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -34,6 +36,33 @@ void pauseAudio(engine::World& world, bool paused) {
     if (auto* audio = world.service<engine::audio::Audio>()) audio->setPaused(paused);
 }
 
+// Full screen is one setting for the settings panel (through Screen) and for F11 / Alt+Enter (in
+// the window's poll): whichever changed since the last frame wins, and the choice is kept.
+void followFullscreenSetting(engine::World& world, engine::render::Window& window, bool& applied) {
+    if (window.fullscreen() != applied) {
+        applied = window.fullscreen();
+        engine::Screen::setFullscreen(applied);
+        world.prefs().setInt(engine::kFullscreenPrefKey, applied ? 1 : 0);
+    } else if (engine::Screen::fullscreen() != applied) {
+        window.setFullscreen(engine::Screen::fullscreen());
+        applied = window.fullscreen();
+        engine::Screen::setFullscreen(applied);  // back to the truth when the window refused
+    }
+}
+
+// F12: the frame just shown goes into the data folder as "screenshot-<date>_<time>.png" (local time;
+// a second shot in the same second gets "-2", "-3" ...). The renderer logs the one line naming it.
+void saveScreenshotToDataFolder(const engine::World& world, const engine::render::Renderer& renderer) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+    std::filesystem::path file = world.dataDir() / fmt::format("screenshot-{}.png", stamp);
+    for (int n = 2; std::filesystem::exists(file); ++n) file = world.dataDir() / fmt::format("screenshot-{}-{}.png", stamp, n);
+    renderer.saveScreenshot(file);
+}
+
 }  // namespace
 
 RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
@@ -41,7 +70,7 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
     engine::render::WindowOptions wo;
     wo.width = options.width;
     wo.height = options.height;
-    wo.fullscreen = options.fullscreen;
+    wo.fullscreen = options.fullscreen || world.prefs().getInt(engine::kFullscreenPrefKey) != 0;
     wo.vsync = options.vsync;
     wo.gles = options.gles || world.prefs().getInt(engine::render::kGlesPrefKey) != 0;
     engine::render::Window::OpenFailure failure = engine::render::Window::OpenFailure::None;
@@ -65,6 +94,8 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
                      std::lround(engine::ui::Density::toDp(static_cast<float>(engine::Screen::height()))), safe.min.x,
                      safe.min.y, safe.max.x, safe.max.y);
     }
+    bool fullscreenApplied = window->fullscreen();
+    engine::Screen::setFullscreen(fullscreenApplied);
 
     engine::render::Renderer* renderer = nullptr;
     try {
@@ -95,6 +126,7 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
         const Clock::time_point frameStart = Clock::now();
         const engine::render::Window::Events events = window->poll(&forwardToInput, input);
         if (events.quit) break;
+        followFullscreenSetting(world, *window, fullscreenApplied);
         if (events.overlayToggled && ui) {
             overlay = !overlay;
             ui->setOverlayText(overlay ? "measuring ..." : "");
@@ -161,6 +193,7 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
             end.exitCode = 1;
             break;
         }
+        if (events.screenshotAsked) saveScreenshotToDataFolder(world, *renderer);
         const double elapsed = world.time().realtimeSinceStartup;
         if (wantShot && elapsed >= shotAt) {
             if (!renderer->saveScreenshot(options.screenshotFile)) end.exitCode = 1;

@@ -60,6 +60,7 @@ struct Options {
     std::string recordFile;
     std::string replayFile;
     bool autoplay = false;
+    bool touch = false;
 };
 
 // CLI11's own range check prints the whole range of a double; this one says what is wanted.
@@ -131,8 +132,12 @@ void addOptions(CLI::App& cli, Options& o) {
         ->check([](const std::string& host) {
             return game::isValidAdConfigHost(host) ? std::string() : "expected HOST or HOST:PORT, got '" + host + "'";
         });
-    cli.add_flag("--autoplay", o.autoplay,
-                 "The bot plays: it confirms the briefing, hunts the enemies and fires; with --level it stops at that level's outcome");
+    auto* autoplay = cli.add_flag("--autoplay", o.autoplay,
+                                  "The bot plays like a person: from the main menu level after level until --max-seconds; "
+                                  "with --level it plays that level and stops at its outcome panel");
+    cli.add_flag("--touch", o.touch,
+                 "With --autoplay: the bot plays through the touch screen only (taps on buttons, the joystick, the touch buttons)")
+        ->needs(autoplay);
     cli.add_flag("--offline", o.offline, "Report the network as not reachable: the game runs without ads");
 }
 
@@ -173,7 +178,7 @@ void warnLateActions(const app::PlayScript& script, const std::string& file, dou
 nlohmann::json recordedOptions(const Options& o, const std::string& scene) {
     return {{"seed", o.seed}, {"scene", scene}, {"level", o.level}, {"headless", o.headless}, {"assets", o.assetsDir},
             {"max_seconds", o.maxSeconds ? nlohmann::json(*o.maxSeconds) : nlohmann::json()},
-            {"offline", o.offline}, {"ad_config_host", o.adConfigHost}, {"autoplay", o.autoplay}};
+            {"offline", o.offline}, {"ad_config_host", o.adConfigHost}, {"autoplay", o.autoplay}, {"touch", o.touch}};
 }
 
 void applyRecordedOptions(const nlohmann::json& r, const std::string& file, Options& o) {
@@ -185,6 +190,7 @@ void applyRecordedOptions(const nlohmann::json& r, const std::string& file, Opti
         // The bot presses buttons itself as well as through input, so a replay runs it again; its input
         // then comes from the tape.
         o.autoplay = r.value("autoplay", false);
+        o.touch = r.value("touch", false);
         o.adConfigHost = r.value("ad_config_host", std::string());
         o.assetsDir = r.at("assets").get<std::string>();
         const nlohmann::json& seconds = r.at("max_seconds");
@@ -255,7 +261,7 @@ int run(Options o) {
     }
 
     std::optional<app::Autoplay> bot;
-    if (o.autoplay) bot.emplace(o.level > 0);
+    if (o.autoplay) bot.emplace(o.level > 0, o.touch ? app::Autoplay::Hands::Touch : app::Autoplay::Hands::Keys, o.level);
     app::RunEnd end;
     if (!o.headless) {
         app::DesktopOptions d;

@@ -4,7 +4,10 @@
 #include "ui/ContainerWiddth.h"
 #include "ui/GameEventAsset.h"
 #include "ui/HudLinks.h"
+#include "ui/HelpPanel.h"
+#include "ui/KeyBindingRow.h"
 #include "ui/Playerinfo.h"
+#include "ui/SettingsPanel.h"
 #include "ui/UIManager.h"
 #include "ui/WatchVideoType.h"
 #include "ui/inappurchase.h"
@@ -21,6 +24,9 @@ void registerMenus() {
     r.record<Playerinfo>("Playerinfo");
     r.component<inappurchase>("inappurchase");
     r.component<HudLinks>("HudLinks");
+    r.component<SettingsPanel>("SettingsPanel");
+    r.component<KeyBindingRow>("KeyBindingRow");
+    r.component<HelpPanel>("HelpPanel");
 }
 
 }  // namespace game

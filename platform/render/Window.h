@@ -33,6 +33,7 @@ public:
         bool resized = false;
         bool exposed = false;          ///< the window's image must be drawn again (uncovered, restored)
         bool overlayToggled = false;   ///< F3: the frame-time overlay was asked for or away
+        bool screenshotAsked = false;  ///< F12: a screenshot of the next shown frame was asked for
     };
     /// Why `open` gave no window.
     enum class OpenFailure { None, NoDisplay, Other };
@@ -49,7 +50,7 @@ public:
     Window& operator=(const Window&) = delete;
 
     /// Drains the platform's event queue, handing each event to `sink` (may be null). F11 and
-    /// Alt+Enter toggle full screen here, for every scene.
+    /// Alt+Enter toggle full screen here, for every scene; F3 and F12 are reported, not handed on.
     Events poll(EventSink sink, void* context);
     /// Desktop-sized full screen on or off; the windowed size stays what it was.
     void setFullscreen(bool on);
