@@ -104,7 +104,7 @@ struct Shot {
     Texture withoutUi;  ///< the same frame with every canvas switched off
     int glErrors = 0;
     int drawCalls = 0;
-    std::vector<Control> controls;  ///< shown, interactable or not, with a visible graphic
+    std::vector<Control> controls;  ///< shown, interactable or not, with a graphic of at least 20 % opacity
 };
 
 // A renderer of its own, drawing only when asked (so the simulation between shots draws nothing).
@@ -143,7 +143,7 @@ Shot capture(engine::World& world, engine::render::Renderer& renderer) {
         const auto* rt = o.getComponent<engine::ui::RectTransform>();
         const engine::ui::Graphic* g = sel ? sel->graphic() : nullptr;
         const engine::ui::Canvas* on = canvasOf(o);
-        if (sel && rt && g && g->isActiveAndEnabled() && g->color.a >= 0.3f && on && on->isActiveAndEnabled()) {
+        if (sel && rt && g && g->isActiveAndEnabled() && g->color.a >= 0.2f && on && on->isActiveAndEnabled()) {
             shot.controls.push_back({o.path(), rt->rect()});
         }
     }
@@ -238,16 +238,65 @@ TEST(GameScreensTest, MenusALevelAndItsSuccessPanelShowAndLookAlikeOnBothBackEnd
     }
 }
 
+// Applies a phone shape: its screen size, insets and density.
+void applyShape(const engine::ui::ScreenShape& shape) {
+    engine::Screen::setSize(shape.width, shape.height);
+    engine::ui::SafeArea::setInsets(shape.insets);
+    engine::ui::Density::setPixelsPerDp(shape.pixelsPerDp);
+}
+
+// What a shot at a phone shape must show: the whole picture, nothing of the UI in the notch, the
+// corners or the gesture strip, and each control drawn where its rectangle is, on the safe screen.
+void checkPhoneShot(const Shot& shot, const engine::ui::ScreenShape& shape, const std::string& name,
+                    std::size_t expectedControls) {
+    const Rect safe = engine::ui::SafeArea::rect();
+    ASSERT_EQ(shot.withUi.width, shape.width);
+    ASSERT_EQ(shot.withUi.height, shape.height);
+    EXPECT_EQ(shot.glErrors, 0);
+    render_shots::keepShot(shot.withUi, "phone-" + name + "-" + std::to_string(shape.width) + "x" +
+                                            std::to_string(shape.height));
+    expectNotBlank(shot.withUi);
+
+    std::size_t outside = 0;
+    for (int y = 0; y < shape.height; ++y) {
+        const float cy = float(y) + 0.5f;
+        const bool rowInside = cy > safe.min.y && cy < safe.max.y;
+        for (int x = 0; x < shape.width; ++x) {
+            const float cx = float(x) + 0.5f;
+            // Inside rows only the strips left and right of the safe area are looked at.
+            if (rowInside && cx > safe.min.x && cx < safe.max.x) x = static_cast<int>(safe.max.x) - 1;
+            else outside += changed(shot.withUi, shot.withoutUi, indexAt(shot.withUi, x, y)) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(outside, 0u) << "UI pixels outside the safe area";
+
+    EXPECT_GE(shot.controls.size(), expectedControls) << "controls on screen";
+    for (const Control& c : shot.controls) {
+        SCOPED_TRACE(c.path);
+        EXPECT_TRUE(c.rect.min.x >= safe.min.x - 0.5f && c.rect.min.y >= safe.min.y - 0.5f &&
+                    c.rect.max.x <= safe.max.x + 0.5f && c.rect.max.y <= safe.max.y + 0.5f);
+        int samples = 0, drawn = 0;
+        for (int iy = 1; iy <= 7; ++iy) {
+            for (int ix = 1; ix <= 7; ++ix) {
+                const int x = static_cast<int>(c.rect.min.x + c.rect.width() * float(ix) / 8.f);
+                const int y = static_cast<int>(c.rect.min.y + c.rect.height() * float(iy) / 8.f);
+                if (x < 0 || y < 0 || x >= shape.width || y >= shape.height) continue;
+                ++samples;
+                drawn += changed(shot.withUi, shot.withoutUi, indexAt(shot.withUi, x, y)) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(samples, 49);
+        EXPECT_GE(drawn, samples * 3 / 4) << "the control is not drawn where its rectangle is";
+    }
+}
+
 TEST(GameScreensTest, AtEachPhoneShapeTheHudTouchControlsAndPanelsDrawInsideTheSafeArea) {
     ScreenGuard guard;
     auto window = render_shots::openWindow(false);
     if (!window) GTEST_SKIP() << "No GL context here (set SDL_VIDEODRIVER=offscreen with Mesa)";
     for (const engine::ui::ScreenShape& shape : engine::ui::phoneShapes()) {
         SCOPED_TRACE(shape.name);
-        engine::Screen::setSize(shape.width, shape.height);
-        engine::ui::SafeArea::setInsets(shape.insets);
-        engine::ui::Density::setPixelsPerDp(shape.pixelsPerDp);
-        const Rect safe = engine::ui::SafeArea::rect();
+        applyShape(shape);
         auto renderer = makeRenderer();
         testing_support::TestWorld tw(testing_support::TestWorld::Options::game());
         startLevel(tw);
@@ -260,48 +309,27 @@ TEST(GameScreensTest, AtEachPhoneShapeTheHudTouchControlsAndPanelsDrawInsideTheS
                 winLevel(tw);
             }
             if (HasFatalFailure()) return;
-            const Shot shot = capture(tw.world(), *renderer);
-            ASSERT_EQ(shot.withUi.width, shape.width);
-            ASSERT_EQ(shot.withUi.height, shape.height);
-            EXPECT_EQ(shot.glErrors, 0);
-            render_shots::keepShot(shot.withUi, std::string("phone-") + nameOf(s) + "-" + std::to_string(shape.width) + "x" +
-                                                    std::to_string(shape.height));
-            expectNotBlank(shot.withUi);
+            // The HUD: three switch buttons, the pause button, the stick and six weapon buttons.
+            checkPhoneShot(capture(tw.world(), *renderer), shape, nameOf(s), s == Screen::RunningLevel ? 11 : 2);
+        }
+        renderer->releaseGpu();
+    }
+}
 
-            // Nothing of the UI in the notch, the corners or the gesture strip.
-            std::size_t outside = 0;
-            for (int y = 0; y < shape.height; ++y) {
-                const float cy = float(y) + 0.5f;
-                const bool rowInside = cy > safe.min.y && cy < safe.max.y;
-                for (int x = 0; x < shape.width; ++x) {
-                    const float cx = float(x) + 0.5f;
-                    // Inside rows only the strips left and right of the safe area are looked at.
-                    if (rowInside && cx > safe.min.x && cx < safe.max.x) x = static_cast<int>(safe.max.x) - 1;
-                    else outside += changed(shot.withUi, shot.withoutUi, indexAt(shot.withUi, x, y)) ? 1 : 0;
-                }
-            }
-            EXPECT_EQ(outside, 0u) << "UI pixels outside the safe area";
-
-            // Each control shows inside its rectangle, and its rectangle is on the safe screen.
-            const std::size_t expected = s == Screen::RunningLevel ? 10 : 2;
-            EXPECT_GE(shot.controls.size(), expected) << "controls on screen";
-            for (const Control& c : shot.controls) {
-                SCOPED_TRACE(c.path);
-                EXPECT_TRUE(c.rect.min.x >= safe.min.x - 0.5f && c.rect.min.y >= safe.min.y - 0.5f &&
-                            c.rect.max.x <= safe.max.x + 0.5f && c.rect.max.y <= safe.max.y + 0.5f);
-                int samples = 0, drawn = 0;
-                for (int iy = 1; iy <= 7; ++iy) {
-                    for (int ix = 1; ix <= 7; ++ix) {
-                        const int x = static_cast<int>(c.rect.min.x + c.rect.width() * float(ix) / 8.f);
-                        const int y = static_cast<int>(c.rect.min.y + c.rect.height() * float(iy) / 8.f);
-                        if (x < 0 || y < 0 || x >= shape.width || y >= shape.height) continue;
-                        ++samples;
-                        drawn += changed(shot.withUi, shot.withoutUi, indexAt(shot.withUi, x, y)) ? 1 : 0;
-                    }
-                }
-                EXPECT_EQ(samples, 49);
-                EXPECT_GE(drawn, samples * 3 / 4) << "the control is not drawn where its rectangle is";
-            }
+TEST(GameScreensTest, AtEachPhoneShapeTheLevelSelectionAndTheShopDrawInsideTheSafeArea) {
+    ScreenGuard guard;
+    auto window = render_shots::openWindow(false);
+    if (!window) GTEST_SKIP() << "No GL context here (set SDL_VIDEODRIVER=offscreen with Mesa)";
+    for (const engine::ui::ScreenShape& shape : engine::ui::phoneShapes()) {
+        SCOPED_TRACE(shape.name);
+        applyShape(shape);
+        auto renderer = makeRenderer();
+        // The level grid and its two buttons; the shop's browse, play, home and levels buttons.
+        for (const auto& [scene, controls] : {std::pair{"LevelSelection", std::size_t{12}}, std::pair{"Shop", std::size_t{5}}}) {
+            SCOPED_TRACE(scene);
+            testing_support::TestWorld tw(testing_support::TestWorld::Options::game());
+            openMenu(tw, scene);
+            checkPhoneShot(capture(tw.world(), *renderer), shape, scene, controls);
         }
         renderer->releaseGpu();
     }
