@@ -86,6 +86,11 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
                      "(F11 or Alt+Enter)", options.width, options.height);
     }
     engine::Screen::setSize(window->drawableWidth(), window->drawableHeight());
+    if (world.prefs().getFloat(engine::ui::Density::kPrefKey) <= 0.f) {
+        if (const auto dpi = window->displayDpi()) {
+            engine::ui::Density::setPixelsPerDp(engine::ui::Density::fromDpi(*dpi).value_or(1.f));
+        }
+    }
     {
         const engine::ui::Rect safe = engine::ui::SafeArea::rect();
         engine::logf("Window: {}x{} pixels at {} px/dp, so {} x {} dp; UI inside ({}, {}) - ({}, {})",

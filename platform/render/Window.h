@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine::render {
@@ -61,6 +62,9 @@ public:
     int drawableWidth() const;
     int drawableHeight() const;
     bool focused() const { return m_focused; }
+    /// The display's dots per inch where the platform reports a dependable figure (a phone); none on
+    /// the desktop, where the density is a setting (ui::Density).
+    std::optional<float> displayDpi() const;
     /// True when the context is OpenGL ES.
     bool gles() const { return m_gles; }
     /// The driver's name for the GL context ("OpenGL 4.5 (Core Profile) Mesa ...", "OpenGL ES 3.2 Mesa ..."), for the log.
