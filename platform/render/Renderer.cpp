@@ -12,6 +12,7 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include "platform/core/AppLifecycle.h"
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
@@ -292,12 +293,11 @@ std::string Renderer::onLowMemory(World& world) {
         pixelBytes += t.rgba.size();
         std::vector<std::uint8_t>().swap(t.rgba);
     });
-    constexpr double kMiB = 1024.0 * 1024.0;
     std::string text;
-    if (dropped > 0) text = fmt::format("{} textures not on screen ({:.1f} MiB)", dropped, static_cast<double>(freed) / kMiB);
+    if (dropped > 0) text = fmt::format("{} textures not on screen ({})", dropped, memoryText(static_cast<std::size_t>(freed)));
     if (released > 0) {
-        text += fmt::format("{}the pixels of {} asset textures off screen ({:.1f} MiB)", text.empty() ? "" : ", ", released,
-                            static_cast<double>(pixelBytes) / kMiB);
+        text += fmt::format("{}the pixels of {} asset textures off screen ({})", text.empty() ? "" : ", ", released,
+                            memoryText(pixelBytes));
     }
     return text;
 }
