@@ -8,6 +8,7 @@
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourPathQueue.h>
 
+#include "platform/core/AppLifecycle.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -193,7 +194,7 @@ std::string Navigation::onLowMemory(World&) {
     const std::size_t bytes = memoryCacheBytes();
     m_recent.clear();
     m_recent.shrink_to_fit();
-    return fmt::format("{} navigation meshes kept in memory ({:.1f} KiB)", count, static_cast<double>(bytes) / 1024.0);
+    return fmt::format("{} navigation meshes kept in memory ({})", count, memoryText(bytes));
 }
 
 void Navigation::onSceneLoaded(World& world) {
