@@ -20,6 +20,12 @@ namespace engine::physics {
 namespace {
 
 constexpr float kMinSize = 1e-4f;  // metres; smaller shapes break Bullet's margins
+// How far a moving body's broadphase box reaches beyond its shape, metres. Bullet looks for new pairs
+// of a moving body whenever its shape leaves that box, against everything the box overlaps; with
+// Bullet's own 5 cm every agent walking at a few m/s did so at every step, and a detection sphere
+// of 30 m overlaps much. A metre lets a walker go several steps between looks. Pairs are still
+// decided by their shapes, so only the work changes. (Bullet keeps this margin for the process.)
+constexpr float kBroadphaseMargin = 1.f;
 
 Collider* colliderOfShape(const btCollisionShape* s) {
     return s ? static_cast<Collider*>(s->getUserPointer()) : nullptr;
@@ -195,6 +201,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o)
     : owner(o), dispatcher(&config, *this), world(&dispatcher, &broadphase, &solver, &config), broadphaseFilter(*this) {
     world.setGravity(toBt(gravity));
     world.getPairCache()->setOverlapFilterCallback(&broadphaseFilter);
+    gDbvtMargin = kBroadphaseMargin;
     // Static bodies sleep and are re-bounded only when they move; see poseSingle.
     world.setForceUpdateAllAabbs(false);
     std::fill(std::begin(layerMatrix), std::end(layerMatrix), kAllLayers);
