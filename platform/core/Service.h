@@ -1,6 +1,14 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace engine {
+
+/// Figures a service adds to the world's census: a name ("physics bodies") and a count.
+using CensusFigures = std::vector<std::pair<std::string, std::size_t>>;
 
 class SceneObject;
 class World;
@@ -25,6 +33,9 @@ public:
     /// After `object` was given a new parent at run time (its whole subtree moved with it). Not called
     /// while scenes and copies are being built.
     virtual void onHierarchyChanged(World&, SceneObject& /*object*/) {}
+    /// Adds what the service holds for the scene's objects (bodies, voices, agents, pending requests):
+    /// figures that come back to their level when the same scene loads again. For reports, not per frame.
+    virtual void addCensus(CensusFigures& /*out*/) const {}
 };
 
 }  // namespace engine

@@ -49,6 +49,8 @@ public:
     void onPhysicsStep(World& world, float fixedDeltaTime) override;
     void onSceneLoaded(World& world) override;
     void onSceneUnloading(World& world) override;
+    /// Census: "navigation agents".
+    void addCensus(CensusFigures& out) const override;
 
 private:
     friend class NavAgent;

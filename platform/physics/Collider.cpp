@@ -79,6 +79,11 @@ void Collider::onDisable() {
     if (m_physics) m_physics->removeCollider(*this, true);
 }
 
+void Collider::onRemove() {
+    if (!m_hasIgnoredPairs) return;
+    if (auto* physics = world().service<physics::PhysicsWorld>()) physics->forgetIgnoredPairs(*this);
+}
+
 void Collider::appendWorldTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const {
     const ColliderShape s = shape();
     MeshData local;

@@ -83,6 +83,8 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    /// Ends the pairs ignored with this collider: its id is never given again, so they would stay.
+    void onRemove() override;
 
     /// Registers the fields every collider shares; derived describe() functions call it first.
     template <class T>
@@ -103,6 +105,7 @@ private:
     physics::Body* m_body = nullptr;             // the body this collider is part of, while registered
     int m_childIndex = -1;                       // index inside a rigid body's compound shape
     std::uint32_t m_id = 0;                      // stable order for reports, assigned at first registration
+    bool m_hasIgnoredPairs = false;              // named in PhysicsWorld::ignoreCollision
 };
 
 /// A contact report delivered through Component::onCollision when two colliders start touching

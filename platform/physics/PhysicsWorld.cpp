@@ -947,6 +947,8 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
         return;
     }
     if (!m.ignored.insert(key).second) return;
+    Access::hasIgnoredPairs(a) = true;
+    Access::hasIgnoredPairs(b) = true;
     auto drop = [key](std::vector<PairRecord>& list) {
         std::erase_if(list, [key](const PairRecord& r) { return r.key == key; });
     };
@@ -955,6 +957,22 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
     Body* ba = Access::body(a);
     Body* bb = Access::body(b);
     if (ba && bb && ba != bb) m.clearPairCache(*ba, *bb);
+}
+
+void PhysicsWorld::addCensus(CensusFigures& out) const {
+    const Impl& m = *m_impl;
+    out.emplace_back("physics bodies", m.bodies.size());
+    out.emplace_back("physics collision objects", static_cast<std::size_t>(m.world.getNumCollisionObjects()));
+    out.emplace_back("ignored collision pairs", m.ignored.size());
+    out.emplace_back("overlapping pairs", m.overlaps.size());
+    out.emplace_back("touching pairs", m.contacts.size());
+}
+
+void PhysicsWorld::forgetIgnoredPairs(Collider& c) {
+    const std::uint64_t id = Access::id(c);
+    Access::hasIgnoredPairs(c) = false;
+    if (!id) return;
+    std::erase_if(m_impl->ignored, [id](std::uint64_t key) { return (key >> 32) == id || (key & 0xffffffffu) == id; });
 }
 
 bool PhysicsWorld::isIgnoringCollision(const Collider& a, const Collider& b) const {

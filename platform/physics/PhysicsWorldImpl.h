@@ -31,6 +31,7 @@ struct Access {
     static int& childIndex(Collider& c) { return c.m_childIndex; }
     static std::uint32_t& id(Collider& c) { return c.m_id; }
     static std::uint32_t id(const Collider& c) { return c.m_id; }
+    static bool& hasIgnoredPairs(Collider& c) { return c.m_hasIgnoredPairs; }
     static bool upright(const Collider& c) { return c.upright(); }
     static PhysicsWorld*& physics(Rigidbody& r) { return r.m_physics; }
     static Body*& body(Rigidbody& r) { return r.m_body; }
