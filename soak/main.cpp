@@ -58,15 +58,18 @@ void printSummary(const soak::SoakResult& r, const soak::SoakLimits& limits, dou
     }
     fmt::print("Soak: {:.0f} s simulated in {:.1f} s; {} level starts up to level {}, {} won, {} lost\n",
                f.simulatedSeconds, realSeconds, f.levels.size(), highest, wins, losses);
-    if (!f.levels.empty()) {
-        const engine::WorldCensus& c = f.levels.front().atStart;
-        fmt::print("Soak: at the first level start {} live objects, {} components, {} event subscriptions, {} routines\n",
-                   c.liveObjects, c.components, c.eventSubscriptions, c.routines);
+    // The second level start and the first return to the selection after a level are what every later
+    // one is held to (the faults below name any that differ).
+    auto line = [](const engine::WorldCensus& c) {
+        return fmt::format("{} live objects, {} components, {} event subscriptions", c.liveObjects, c.components,
+                           c.eventSubscriptions);
+    };
+    if (f.levels.size() > 1) {
+        fmt::print("Soak: level starts from the second: {} (the first: {})\n", line(f.levels[1].atStart), line(f.levels[0].atStart));
     }
-    if (!f.between.empty()) {
-        const engine::WorldCensus& c = f.between.front().census;
-        fmt::print("Soak: at the first arrival in the level selection {} live objects, {} components, {} event subscriptions\n",
-                   c.liveObjects, c.components, c.eventSubscriptions);
+    if (f.between.size() > 1) {
+        fmt::print("Soak: returns to the level selection: {} (before the first level: {})\n", line(f.between[1].census),
+                   line(f.between[0].census));
     }
     if (const soak::MemorySample* base = soak::memoryBaseline(f, limits)) {
         std::size_t peak = base->resident;
