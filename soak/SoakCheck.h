@@ -15,7 +15,7 @@ struct LevelRecord {
     int level = 0;              ///< 1-based level number
     double startedAt = 0.0;     ///< simulated seconds at the game scene's load
     double seconds = 0.0;       ///< simulated seconds until the next scene load (0 while it runs)
-    std::string outcome;        ///< "success", "failure", or empty when the run ended inside it
+    std::string outcome;        ///< "success", "failure", "restart" (from the pause menu), or empty when the run ended inside it
     engine::WorldCensus atStart;  ///< right after the game scene's objects were created
     std::size_t residentAtStart = 0;  ///< bytes
 };

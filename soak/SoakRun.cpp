@@ -25,18 +25,21 @@ constexpr const char* kMenuScene = "MainMenu";
 constexpr const char* kLevelButtons = "Canvas/Grid/";  // the selection's level buttons, named by number
 constexpr const char* kPlayButton = "PlayButton";      // the main menu's
 constexpr double kBotGrace = 3.0;  // seconds the bot has to leave a menu before the harness presses on
+constexpr const char* kPauseButton = "UIManager(Clone)/Canvas/RootGameplay/MainPnl/PauseButton";
+constexpr const char* kPauseRestart = "UIManager(Clone)/Canvas/RootGameplay/PausePnl/RestartButton";
 
 // Watches the scene loads: a level starts when the game scene loads and ends at the next load.
 class SoakWatch : public engine::Service {
 public:
-    SoakWatch(SoakFigures& figures, bool printLevels) : m_figures(figures), m_print(printLevels) {}
+    SoakWatch(SoakFigures& figures, const SoakOptions& options) : m_figures(figures), m_options(options) {}
 
     void onSceneUnloading(engine::World& world) override {
         if (!m_inLevel) return;
         m_inLevel = false;
         LevelRecord& l = m_figures.levels.back();
         const nlohmann::json outcome = reportField(world, "outcome");
-        l.outcome = outcome.is_string() ? outcome.get<std::string>() : std::string();
+        l.outcome = outcome.is_string() ? outcome.get<std::string>() : m_restarting ? "restart" : std::string();
+        m_restarting = false;
         l.seconds = world.time().realtimeSinceStartup - l.startedAt;
         m_lastLevel = l.level;
         m_lastSucceeded = l.outcome == "success";
@@ -44,7 +47,7 @@ public:
         // ones; the harness then starts over at the first.
         m_pastTheTable = m_pressedLevel != 0 && m_pressedLevel != l.level;
         m_pressedLevel = 0;
-        if (m_print) {
+        if (m_options.printLevels) {
             fmt::print("[{:7.1f} s] level {:2} {:8} in {:6.1f} s (start {}: {} objects, {} components, {} subscriptions, {} KiB)\n",
                        world.time().realtimeSinceStartup, l.level, l.outcome.empty() ? "-" : l.outcome, l.seconds,
                        m_figures.levels.size(), l.atStart.liveObjects, l.atStart.components, l.atStart.eventSubscriptions,
@@ -57,6 +60,7 @@ public:
         const double now = world.time().realtimeSinceStartup;
         m_sceneSince = now;
         m_pressed = false;
+        m_pausePressed = false;
         const std::string& scene = world.activeScene().name;
         if (scene == kGameScene) {
             LevelRecord l;
@@ -68,17 +72,33 @@ public:
             m_figures.levels.push_back(l);
             m_figures.memory.push_back({now, l.residentAtStart});
             m_inLevel = true;
+            // Every so many levels the harness restarts one from the pause menu while it is in full
+            // swing: what is in flight then (shots, effects, routines, enemies) must go with the scene.
+            m_restartAt = m_options.restartEvery > 0 && m_figures.levels.size() % static_cast<std::size_t>(m_options.restartEvery) == 0
+                              ? now + m_options.restartAfter
+                              : -1.0;
         } else if (scene == kSelectionScene) {
             m_figures.between.push_back({scene, now, world.census()});
         }
     }
 
     /// Before every frame: samples the memory, and presses on in a menu the bot has not left.
-    void beforeFrame(engine::World& world, double memoryEvery) {
+    void beforeFrame(engine::World& world) {
         const double now = world.time().realtimeSinceStartup;
         if (now >= m_nextSample) {
             m_figures.memory.push_back({now, engine::residentMemoryBytes()});
-            m_nextSample = now + memoryEvery;
+            m_nextSample = now + m_options.memoryEvery;
+        }
+        if (m_inLevel && m_restartAt >= 0.0 && now >= m_restartAt) {
+            // Pause, then Restart on the pause panel the next frame, before the bot resumes.
+            if (press(world, kPauseRestart)) {
+                engine::log("Soak: the level restarted from the pause menu");
+                m_restarting = true;
+                m_restartAt = -1.0;
+            } else if (!m_pausePressed) {
+                m_pausePressed = press(world, kPauseButton);
+            }
+            return;
         }
         if (m_pressed || now - m_sceneSince < kBotGrace) return;
         const std::string& scene = world.activeScene().name;
@@ -114,7 +134,10 @@ private:
     }
 
     SoakFigures& m_figures;
-    bool m_print;
+    const SoakOptions& m_options;
+    double m_restartAt = -1.0;  // when the running level is restarted from the pause menu (< 0: never)
+    bool m_pausePressed = false;
+    bool m_restarting = false;
     bool m_inLevel = false;
     int m_lastLevel = 0;
     bool m_lastSucceeded = false;
@@ -147,7 +170,7 @@ SoakResult runSoak(const SoakOptions& options) {
         if (options.offline) {
             if (auto* web = world.service<engine::web::Web>()) web->setOffline(true);
         }
-        auto& watch = world.addService(std::make_unique<SoakWatch>(result.figures, options.printLevels));
+        auto& watch = world.addService(std::make_unique<SoakWatch>(result.figures, options));
         world.loadSceneNow(options.startScene);
 
         app::Autoplay bot(false);
@@ -155,7 +178,7 @@ SoakResult runSoak(const SoakOptions& options) {
         ho.maxSeconds = options.seconds;
         ho.printProgress = false;
         ho.beforeFrame = [&](engine::World& w) {
-            watch.beforeFrame(w, options.memoryEvery);
+            watch.beforeFrame(w);
             return bot.step(w);
         };
         const app::RunEnd end = app::runHeadless(world, ho);

@@ -50,14 +50,16 @@ void printSummary(const soak::SoakResult& r, const soak::SoakLimits& limits, dou
     const soak::SoakFigures& f = r.figures;
     int wins = 0;
     int losses = 0;
+    int restarts = 0;
     int highest = 0;
     for (const soak::LevelRecord& l : f.levels) {
         wins += l.outcome == "success";
         losses += l.outcome == "failure";
+        restarts += l.outcome == "restart";
         highest = std::max(highest, l.level);
     }
-    fmt::print("Soak: {:.0f} s simulated in {:.1f} s; {} level starts up to level {}, {} won, {} lost\n",
-               f.simulatedSeconds, realSeconds, f.levels.size(), highest, wins, losses);
+    fmt::print("Soak: {:.0f} s simulated in {:.1f} s; {} level starts up to level {}: {} won, {} lost, {} restarted\n",
+               f.simulatedSeconds, realSeconds, f.levels.size(), highest, wins, losses, restarts);
     // The second level start and the first return to the selection after a level are what every later
     // one is held to (the faults below name any that differ).
     auto line = [](const engine::WorldCensus& c) {
@@ -106,6 +108,10 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", options.startScene, "Scene the run starts in")->capture_default_str();
     cli.add_option("--data-dir", dataDir, "Data folder of the run (it should start empty)")->default_str("a fresh temporary folder");
     cli.add_flag("--keep-data", keepData, "Keep the temporary data folder (its velstrand.log) after a sound run");
+    cli.add_option("--restart-every", options.restartEvery,
+                   "Every N level starts, restart one from the pause menu while it runs (0: never)")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
     cli.add_flag("--offline", options.offline, "The network counts as not reachable: no ads");
     cli.add_option("--report", reportFile, "Write the figures of every level as JSON to this file");
     try {
