@@ -62,6 +62,8 @@ void saveScreenshotToDataFolder(const engine::World& world, const engine::render
     std::filesystem::path file = world.dataDir() / fmt::format("screenshot-{}.png", stamp);
     for (int n = 2; std::filesystem::exists(file); ++n) file = world.dataDir() / fmt::format("screenshot-{}-{}.png", stamp, n);
     renderer.saveScreenshot(file);
+}
+
 // ---- app lifecycle: the window minimised or the app in the background, and low memory
 
 struct AwayClock {
