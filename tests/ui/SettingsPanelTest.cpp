@@ -251,6 +251,34 @@ TEST_F(SettingsPanelTest, ARowTakesTheNextKeyAsItsActionsKey) {
     EXPECT_FALSE(t->prefs().hasKey("input.bind.Jump"));
 }
 
+TEST_F(SettingsPanelTest, EscapeClosesTheTopPageOnly) {
+    TestWorld t(gameOn(dataDir));
+    startMenu(t);
+    auto* input = t->service<engine::input::Input>();
+    auto escape = [&] {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        input->handleEvent(&e);
+        t.step();
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        input->handleEvent(&e);
+        t.step();
+    };
+    ASSERT_TRUE(tap(t, "SettingsButton"));
+    ASSERT_TRUE(tap(t, "SettingsPnl/Window/KeysButton"));
+    escape();
+    EXPECT_TRUE(at(t, "SettingsPnl").activeSelf()) << "the keys page goes back to the settings page";
+    escape();
+    EXPECT_FALSE(at(t, "SettingsPnl").activeSelf());
+    // The main menu's own Escape (its quit question) waited underneath and did not fire.
+    EXPECT_FALSE(t->findByPath("Canvas/QuitPrompt")->activeSelf());
+    escape();
+    EXPECT_TRUE(t->findByPath("Canvas/QuitPrompt")->activeSelf()) << "with the panel closed, Escape asks to quit";
+}
+
 TEST_F(SettingsPanelTest, FullScreenIsAskedOfTheWindowAndKept) {
     TestWorld t(gameOn(dataDir));
     startMenu(t);
