@@ -11,6 +11,7 @@
 
 #include "app/PlayScript.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/AppLifecycle.h"
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
@@ -61,6 +62,44 @@ void saveScreenshotToDataFolder(const engine::World& world, const engine::render
     std::filesystem::path file = world.dataDir() / fmt::format("screenshot-{}.png", stamp);
     for (int n = 2; std::filesystem::exists(file); ++n) file = world.dataDir() / fmt::format("screenshot-{}-{}.png", stamp, n);
     renderer.saveScreenshot(file);
+}
+
+// ---- app lifecycle: the window minimised or the app in the background, and low memory
+
+struct AwayClock {
+    bool returnScheduled = false;
+    Clock::time_point returnAt{};
+    engine::AppEvent returnEvent = engine::AppEvent::Foreground;
+};
+
+// Hands the events a script or a test posted to the platform's queue, as the system would send them,
+// so they take the same path as a real minimise; an away time brings the window back after that many
+// real seconds.
+void postScriptedAppEvents(engine::World& world, engine::render::Window& window, AwayClock& clock) {
+    if (clock.returnScheduled && Clock::now() >= clock.returnAt) {
+        clock.returnScheduled = false;
+        window.postPlatformEvent(clock.returnEvent);
+    }
+    if (!world.lifecycle().hasPosted()) return;
+    for (const engine::AppLifecycle::Posted& p : world.lifecycle().takePosted()) {
+        window.postPlatformEvent(p.event);
+        const bool leaves = p.event == engine::AppEvent::Background || p.event == engine::AppEvent::Minimize;
+        if (leaves && p.awaySeconds > 0) {
+            clock.returnScheduled = true;
+            clock.returnAt = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(p.awaySeconds));
+            clock.returnEvent = p.event == engine::AppEvent::Minimize ? engine::AppEvent::Restore : engine::AppEvent::Foreground;
+        }
+    }
+}
+
+// Enters the background when the window was minimised or the app sent away, comes back when it is
+// restored, and answers low memory. The caller stops ticking the world while it is in the background.
+void followAppLifecycle(engine::World& world, const engine::render::Window& window,
+                        const engine::render::Window::Events& events) {
+    engine::AppLifecycle& life = world.lifecycle();
+    if (events.wentToBackground) life.enterBackground();
+    if (life.inBackground() && !window.inBackground()) life.enterForeground();
+    if (events.lowMemory) life.lowMemory();
 }
 
 }  // namespace
@@ -126,12 +165,15 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
     bool overlay = false;
     double overlaySeconds = 0.0, overlayTickMs = 0.0, overlayRenderMs = 0.0;
     int overlayFrames = 0;
+    AwayClock away;
 
     for (;;) {
         const Clock::time_point frameStart = Clock::now();
         const engine::render::Window::Events events = window->poll(&forwardToInput, input);
         if (events.quit) break;
         followFullscreenSetting(world, *window, fullscreenApplied);
+        followAppLifecycle(world, *window, events);
+        postScriptedAppEvents(world, *window, away);
         if (events.overlayToggled && ui) {
             overlay = !overlay;
             ui->setOverlayText(overlay ? "measuring ..." : "");
@@ -139,11 +181,14 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
             overlayFrames = 0;
         }
         // Without focus the world stands still and is silent; a pending screenshot still runs to completion.
-        const bool shouldPause = !window->focused() && !wantShot;
+        // In the background (minimised) it stands still in every case.
+        const bool shouldPause = (!window->focused() && !wantShot) || world.lifecycle().inBackground();
         if (shouldPause != paused) {
             paused = shouldPause;
             pauseAudio(world, paused);
-            engine::log(paused ? "Window: focus lost; the game is paused" : "Window: focus back; the game goes on");
+            engine::log(!paused                            ? "Window: focus back; the game goes on"
+                        : world.lifecycle().inBackground() ? "Window: in the background; the game is paused"
+                                                           : "Window: focus lost; the game is paused");
             last = Clock::now();  // the unfocused time is not game time
         }
         if (paused) {
@@ -210,6 +255,8 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
             break;
         }
 
+        const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+        if (!end.longestFrameMs || frameMs > *end.longestFrameMs) end.longestFrameMs = frameMs;
         const int fps = world.time().targetFrameRate;
         if (fps > 0) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
     }

@@ -106,7 +106,7 @@ void addOptions(CLI::App& cli, Options& o) {
     cli.add_option("--seed", o.seed, "Seed of the world's random source")->capture_default_str();
     cli.add_option("--data-dir", o.dataDir, "Persistent data folder (prefs, saves, log, caches)")
         ->default_str("$XDG_DATA_HOME/velstrand, else ~/.local/share/velstrand");
-    cli.add_option("--assets", o.assetsDir, "Assets folder")->default_str("the game's own");
+    cli.add_option("--assets", o.assetsDir, "Assets folder, or an app package of it (tools/pack_assets.py)")->default_str("the game's own");
     cli.add_option("--report", o.reportFile, "Write the run report (JSON) to this file at the end of the run");
     cli.add_option("--script", o.scriptFile, "Play-test script: a JSON list of timed actions (window or headless)");
     auto* shot = cli.add_option("--screenshot", o.screenshotFile, "Render the frame at --screenshot-at into this PNG, then quit");
@@ -289,7 +289,7 @@ int run(Options o) {
     }
     engine::logf("Exit {} after {} frames, {:.2f} s", end.exitCode, world.time().frameCount, world.time().realtimeSinceStartup);
     if (end.ranFrames) {
-        nlohmann::json report = app::makeReport(world, end.error, end.fps);
+        nlohmann::json report = app::makeReport(world, end.error, end.fps, end.longestFrameMs);
         if (bot) report["bot"] = bot->report();
         if (o.headless) std::fprintf(stdout, "%s\n", report.dump(2).c_str());
         if (!o.reportFile.empty() && !app::writeReport(o.reportFile, report) && end.exitCode == 0) return 1;

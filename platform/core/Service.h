@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace engine {
 
 class SceneObject;
@@ -25,6 +27,13 @@ public:
     /// After `object` was given a new parent at run time (its whole subtree moved with it). Not called
     /// while scenes and copies are being built.
     virtual void onHierarchyChanged(World&, SceneObject& /*object*/) {}
+    /// The app goes to the background (see AppLifecycle): write what is pending. The world is not
+    /// ticked until `onEnterForeground`.
+    virtual void onEnterBackground(World&) {}
+    virtual void onEnterForeground(World&) {}
+    /// The system is short of memory: drop what can be rebuilt or reloaded when needed. Answers what
+    /// went, for the one log line ("12 textures (3.1 MiB)"), or empty when nothing did.
+    virtual std::string onLowMemory(World&) { return {}; }
 };
 
 }  // namespace engine

@@ -25,6 +25,7 @@
 
 namespace engine {
 
+class AppLifecycle;
 class Component;
 class Prefs;
 struct CopyContext;
@@ -33,7 +34,7 @@ class SceneObject;
 struct WorldOptions {
     std::filesystem::path assetsDir;  ///< empty: the built-in assets folder (or $VELSTRAND_ASSETS)
     std::filesystem::path dataDir;    ///< empty: the persistent data folder of `Paths`
-    std::filesystem::path cacheDir;   ///< empty: the cache folder of `Paths` ($XDG_CACHE_HOME/velstrand)
+    std::filesystem::path cacheDir{}; ///< empty: the cache folder of `Paths` ($XDG_CACHE_HOME/velstrand)
     std::uint64_t seed = 1;
     bool headless = true;
 };
@@ -131,6 +132,10 @@ public:
         return it == m_serviceByType.end() ? nullptr : static_cast<T*>(it->second);
     }
     bool headless() const { return m_headless; }
+    /// Every service, in the order they were added.
+    const std::vector<std::unique_ptr<Service>>& services() const { return m_services; }
+    /// Background, foreground and low-memory events (the runners call it; see AppLifecycle).
+    AppLifecycle& lifecycle() { return *m_lifecycle; }
 
     // ---- routines (used by components) ----
     void startRoutine(Component& owner, Routine routine);
@@ -202,6 +207,7 @@ private:
     std::filesystem::path m_dataDir;
     std::unique_ptr<Assets> m_assets;
     std::unique_ptr<Prefs> m_prefs;
+    std::unique_ptr<AppLifecycle> m_lifecycle;
     Time m_time;
     Random m_random;
 

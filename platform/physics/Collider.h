@@ -103,6 +103,9 @@ private:
     physics::Body* m_body = nullptr;             // the body this collider is part of, while registered
     int m_childIndex = -1;                       // index inside a rigid body's compound shape
     std::uint32_t m_id = 0;                      // stable order for reports, assigned at first registration
+    // Colliders whose pair with this one is ignored (PhysicsWorld::ignoreCollision), sorted by
+    // address. Kept on both sides, so that a collider going away takes its pairs along.
+    std::vector<Collider*> m_ignoring;
 };
 
 /// A contact report delivered through Component::onCollision when two colliders start touching
