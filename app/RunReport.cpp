@@ -25,7 +25,8 @@ nlohmann::json renderFigures(const engine::render::Renderer& renderer) {
 
 }  // namespace
 
-nlohmann::json makeReport(engine::World& world, const std::string& error, std::optional<double> fps) {
+nlohmann::json makeReport(engine::World& world, const std::string& error, std::optional<double> fps,
+                          std::optional<double> longestFrameMs) {
     nlohmann::json r;
     r["scene"] = world.activeScene().name;
     r["build_index"] = world.activeScene().buildIndex;
@@ -38,6 +39,7 @@ nlohmann::json makeReport(engine::World& world, const std::string& error, std::o
     r["state_hash"] = fmt::format("{:016x}", world.stateHash());
     game::fillReport(r, world);
     if (fps) r["fps"] = std::round(*fps * 10.0) / 10.0;
+    if (longestFrameMs) r["frame_ms_max"] = std::round(*longestFrameMs * 10.0) / 10.0;
     if (const auto* renderer = world.service<engine::render::Renderer>()) r["render"] = renderFigures(*renderer);
     if (!error.empty()) r["error"] = error;
     return r;

@@ -168,6 +168,10 @@ Window::Events Window::poll(EventSink sink, void* context) {
                 events.overlayToggled = true;
                 continue;
             }
+            if (key == SDLK_F12) {
+                events.screenshotAsked = true;
+                continue;
+            }
         }
         if (sink) sink(context, &e);
     }

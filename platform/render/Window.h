@@ -35,6 +35,7 @@ public:
         bool resized = false;
         bool exposed = false;          ///< the window's image must be drawn again (uncovered, restored)
         bool overlayToggled = false;   ///< F3: the frame-time overlay was asked for or away
+        bool screenshotAsked = false;  ///< F12: a screenshot of the next shown frame was asked for
         bool wentToBackground = false; ///< minimised or sent to the background (it may be back already: see inBackground)
         bool lowMemory = false;        ///< the system asked for memory back
     };
@@ -53,7 +54,7 @@ public:
     Window& operator=(const Window&) = delete;
 
     /// Drains the platform's event queue, handing each event to `sink` (may be null). F11 and
-    /// Alt+Enter toggle full screen here, for every scene.
+    /// Alt+Enter toggle full screen here, for every scene; F3 and F12 are reported, not handed on.
     Events poll(EventSink sink, void* context);
     /// Desktop-sized full screen on or off; the windowed size stays what it was.
     void setFullscreen(bool on);
