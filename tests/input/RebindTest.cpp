@@ -81,7 +81,9 @@ TEST_F(RebindTest, TheCapturedKeyAnswersOnceAndReachesNoBinding) {
         EXPECT_TRUE(run.input.capturingKey());
         EXPECT_EQ(run.input.takeCapturedKey(), "") << "nothing yet";
         run.hold(c.pressed, true);
-        if (c.actionItWouldFire) EXPECT_FALSE(run.input.getKey(c.actionItWouldFire)) << "the answer fires nothing";
+        if (c.actionItWouldFire) {
+            EXPECT_FALSE(run.input.getKey(c.actionItWouldFire)) << "the answer fires nothing";
+        }
         EXPECT_FALSE(run.input.capturingKey());
         EXPECT_EQ(run.input.wasCancelled(), std::string(c.captured).empty());
         EXPECT_EQ(run.input.takeCapturedKey(), c.captured);

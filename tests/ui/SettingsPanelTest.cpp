@@ -206,18 +206,19 @@ TEST_F(SettingsPanelTest, ARowTakesTheNextKeyAsItsActionsKey) {
     TestWorld t(gameOn(dataDir));
     startMenu(t);
     ASSERT_TRUE(tap(t, "SettingsButton"));
+    ASSERT_TRUE(tap(t, "SettingsPnl/Window/KeysButton"));
     auto* input = t->service<engine::input::Input>();
-    EXPECT_EQ(textOf(t, "SettingsPnl/Window/Keys/RowJump/Key"), "Space");
-    ASSERT_TRUE(tap(t, "SettingsPnl/Window/Keys/RowJump"));
+    EXPECT_EQ(textOf(t, "SettingsPnl/KeysWindow/Keys/RowJump/Key"), "Space");
+    ASSERT_TRUE(tap(t, "SettingsPnl/KeysWindow/Keys/RowJump"));
     EXPECT_TRUE(input->capturingKey());
-    EXPECT_EQ(textOf(t, "SettingsPnl/Window/Keys/RowJump/Key"), "Press a key...");
+    EXPECT_EQ(textOf(t, "SettingsPnl/KeysWindow/Keys/RowJump/Key"), "Press a key...");
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.state = SDL_PRESSED;
     e.key.keysym.scancode = SDL_SCANCODE_J;
     input->handleEvent(&e);
     t.step();
-    EXPECT_EQ(textOf(t, "SettingsPnl/Window/Keys/RowJump/Key"), "J");
+    EXPECT_EQ(textOf(t, "SettingsPnl/KeysWindow/Keys/RowJump/Key"), "J");
     EXPECT_EQ(t->prefs().getString("input.bind.Jump"), "J");
     e.type = SDL_KEYUP;
     input->handleEvent(&e);
@@ -229,15 +230,16 @@ TEST_F(SettingsPanelTest, ARowTakesTheNextKeyAsItsActionsKey) {
     EXPECT_TRUE(input->getKey("Jump")) << "the input layer uses it from then on";
 
     // Escape while a row waits keeps the keys and does not close the panel.
-    ASSERT_TRUE(tap(t, "SettingsPnl/Window/Keys/RowPause"));
+    ASSERT_TRUE(tap(t, "SettingsPnl/KeysWindow/Keys/RowPause"));
     e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
     input->handleEvent(&e);
     t.step();
-    EXPECT_EQ(textOf(t, "SettingsPnl/Window/Keys/RowPause/Key"), "Escape");
+    EXPECT_EQ(textOf(t, "SettingsPnl/KeysWindow/Keys/RowPause/Key"), "Escape");
     EXPECT_TRUE(at(t, "SettingsPnl").activeSelf());
 
-    ASSERT_TRUE(tap(t, "SettingsPnl/Window/ResetKeysButton"));
-    EXPECT_EQ(textOf(t, "SettingsPnl/Window/Keys/RowJump/Key"), "Space");
+    ASSERT_TRUE(tap(t, "SettingsPnl/KeysWindow/ResetKeysButton"));
+    EXPECT_EQ(textOf(t, "SettingsPnl/KeysWindow/Keys/RowJump/Key"), "Space");
+    ASSERT_TRUE(tap(t, "SettingsPnl/KeysWindow/BackButton"));
     ASSERT_TRUE(tap(t, "SettingsPnl/Window/HelpButton"));
     EXPECT_FALSE(at(t, "SettingsPnl").activeSelf());
     EXPECT_NE(textOf(t, "HelpPnl/Window/Keys").find("Jump: Space\n"), std::string::npos) << "the help lists the current keys";
