@@ -32,7 +32,16 @@ nlohmann::json renderFigures(const engine::render::Renderer& renderer) {
 
 }  // namespace
 
-nlohmann::json makeReport(engine::World& world, const std::string& error, std::optional<double> fps) {
+nlohmann::json censusReport(const engine::WorldCensus& c) {
+    nlohmann::json services = nlohmann::json::object();
+    for (const auto& [name, count] : c.services) services[name] = count;
+    return {{"objects", c.liveObjects},   {"templates", c.templateObjects}, {"components", c.components},
+            {"routines", c.routines},     {"invokes", c.pendingInvokes},    {"removals", c.pendingRemovals},
+            {"event_subscriptions", c.eventSubscriptions}, {"services", services}};
+}
+
+nlohmann::json makeReport(engine::World& world, const std::string& error, std::optional<double> fps,
+                          std::optional<double> longestFrameMs) {
     nlohmann::json r;
     r["scene"] = world.activeScene().name;
     r["build_index"] = world.activeScene().buildIndex;
@@ -41,10 +50,12 @@ nlohmann::json makeReport(engine::World& world, const std::string& error, std::o
     r["game_seconds"] = world.time().time;
     r["time_scale"] = world.time().timeScale;
     r["objects"] = world.objectCount();
+    r["live"] = censusReport(world.census());
     r["log_lines"] = engine::logLineCount();
     r["state_hash"] = fmt::format("{:016x}", world.stateHash());
     game::fillReport(r, world);
     if (fps) r["fps"] = std::round(*fps * 10.0) / 10.0;
+    if (longestFrameMs) r["frame_ms_max"] = std::round(*longestFrameMs * 10.0) / 10.0;
     if (const auto* renderer = world.service<engine::render::Renderer>()) r["render"] = renderFigures(*renderer);
     if (!error.empty()) r["error"] = error;
     return r;

@@ -15,6 +15,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/web/Web.h"
 #include "progression/LevelManger.h"
+#include "ui/PlayerSettings.h"
 #include "ui/UIManager.h"
 
 namespace game {
@@ -26,6 +27,8 @@ constexpr int kRewardedSlot = 3;
 
 void UIManager::describeMenuActions(engine::Describe<UIManager>& d) {
     d.field("moreGamesUrl", &UIManager::moreGamesUrl)
+        .field("rateUrl", &UIManager::rateUrl)
+        .method("RateGame", &UIManager::RateGame)
         .method("ButtonSound", &UIManager::ButtonSound)
         .method("MainMenu", &UIManager::MainMenu)
         .method("More", &UIManager::More)
@@ -56,6 +59,9 @@ void UIManager::onEnable() {
 }
 
 void UIManager::onDisable() {
+    // The routine stops with the object: what it was about to keep is kept now.
+    if (m_keepVolumesPending && settings) PlayerSettings::storeVolumes(world().prefs(), *settings);
+    m_keepVolumesPending = false;
     if (!m_rewardedSubscribed) return;
     AdsSequence::onRewardedVideoAdCompletedEvent.unsubscribe(this);
     m_rewardedSubscribed = false;
@@ -87,6 +93,7 @@ void UIManager::Exit() {
 void UIManager::ChangeMusisVolume() {
     const float value = musicSlider ? musicSlider->value() : 0.f;
     if (settings) settings->MusicVolume = value;
+    keepVolumesSoon();
     engine::SceneObject* music = world().find("Music");
     if (!music) return;
     auto* source = music->getComponent<engine::audio::AudioSource>();
@@ -100,6 +107,20 @@ void UIManager::ChangeMusisVolume() {
 
 void UIManager::ChangeSoundVolume() {
     if (settings && soundSlider) settings->SFXVolume = soundSlider->value();
+    keepVolumesSoon();
+}
+
+void UIManager::keepVolumesSoon() {
+    if (!settings || m_keepVolumesPending || m_duplicate) return;
+    m_keepVolumesPending = true;
+    startRoutine(KeepVolumes());
+}
+
+engine::Routine UIManager::KeepVolumes() {
+    // Real seconds: the pause menu's sliders move while game time nearly stands still.
+    co_await engine::waitRealSeconds(0.5);
+    m_keepVolumesPending = false;
+    if (settings) PlayerSettings::storeVolumes(world().prefs(), *settings);
 }
 
 void UIManager::MM_PlayLevel() {
@@ -156,6 +177,15 @@ void UIManager::SkipLevel() { WatchRewardedVideo(static_cast<int>(WatchVideoType
 void UIManager::CloseNativeRate() {
     ButtonSound();
     if (GameManager::levelUpInProgress) raise(EventLevelUp);
+}
+
+void UIManager::RateGame() {
+    if (engine::web::Web* web = engine::web::Web::current()) {
+        web->openUrl(rateUrl);
+    } else {
+        engine::logf("Rate: no web service to open {}", rateUrl);
+    }
+    CloseNativeRate();
 }
 
 void UIManager::onRewardedVideoCompleted() {

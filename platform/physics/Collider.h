@@ -83,6 +83,7 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    /// Ends the pairs ignored with this collider: its id is never given again, so they would stay.
 
     /// Registers the fields every collider shares; derived describe() functions call it first.
     template <class T>

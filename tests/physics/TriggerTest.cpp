@@ -105,6 +105,35 @@ public:
     void onTriggerExit(Collider&) override { log->push_back("exit"); }
 };
 
+TEST_F(TriggerTest, RemovingAColliderEndsItsIgnoredPairsAndTheOthersStay) {
+    auto ignoredPairs = [&] {
+        CensusFigures figures;
+        physicsWorld->addCensus(figures);
+        for (const auto& [name, count] : figures) {
+            if (name == "ignored collision pairs") return count;
+        }
+        ADD_FAILURE() << "no ignored-pair figure in the physics census";
+        return std::size_t{0};
+    };
+    physicsWorld->ignoreCollision(*zone, *visitor);
+    // Each shot a detection sphere ignores must take its pair along when it goes, or the pairs pile
+    // up for as long as the game runs.
+    for (int i = 0; i < 3; ++i) {
+        BoxCollider* shot = box("Shot", {0, 0, 0}, {0.2f, 0.2f, 0.2f});
+        steps(1);
+        physicsWorld->ignoreCollision(*zone, *shot);
+        EXPECT_EQ(ignoredPairs(), 2u);
+        if (i == 2) {
+            tw->remove(*shot);  // the collider alone, its object stays
+        } else {
+            tw->remove(shot->object());
+        }
+        steps(1);
+        EXPECT_EQ(ignoredPairs(), 1u) << "shot " << i;
+    }
+    EXPECT_TRUE(physicsWorld->isIgnoringCollision(*zone, *visitor));
+}
+
 TEST_F(TriggerTest, AnIgnoredPairIsNeverReportedAgain) {
     auto* filter = zone->object().addComponent<PlayerOnly>();
     filter->log = &events;
