@@ -32,8 +32,9 @@ public:
 
     /// The actions taken so far, by kind (`click` panel buttons, `level_pick`, `switch` form changes,
     /// `land`, `walk` a new enemy hunted, `fire`, `power` attacks, `punch`, `boost`, `climb`, `descend`,
-    /// `stop`), `hands` ("keys" or "touch"), `outcome` (the first outcome panel seen, null before one)
-    /// and `levels` (each level played with its outcome).
+    /// `stop`), `hands` ("keys" or "touch"), `outcome` (the first outcome panel seen, null before one),
+    /// `level` (the level last started, as its button or --level named it) and `levels` (each level
+    /// played with its outcome and the second it ended).
     nlohmann::json report() const;
 
 private:

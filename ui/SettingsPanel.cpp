@@ -33,6 +33,8 @@ void setOnOff(const engine::Ref<engine::i18n::Localize>& value, bool on) {
 void SettingsPanel::describe(engine::Describe<SettingsPanel>& d) {
     d.field("settingsPnl", &SettingsPanel::settingsPnl)
         .field("helpPnl", &SettingsPanel::helpPnl)
+        .field("mainWindow", &SettingsPanel::mainWindow)
+        .field("keysWindow", &SettingsPanel::keysWindow)
         .field("musicSlider", &SettingsPanel::musicSlider)
         .field("soundSlider", &SettingsPanel::soundSlider)
         .field("touchValue", &SettingsPanel::touchValue)
@@ -42,6 +44,8 @@ void SettingsPanel::describe(engine::Describe<SettingsPanel>& d) {
         .method("Close", &SettingsPanel::Close)
         .method("OpenHelp", &SettingsPanel::OpenHelp)
         .method("CloseHelp", &SettingsPanel::CloseHelp)
+        .method("OpenKeys", &SettingsPanel::OpenKeys)
+        .method("CloseKeys", &SettingsPanel::CloseKeys)
         .method("ChangeMusicVolume", &SettingsPanel::ChangeMusicVolume)
         .method("ChangeSoundVolume", &SettingsPanel::ChangeSoundVolume)
         .method("NextLanguage", &SettingsPanel::NextLanguage)
@@ -54,6 +58,7 @@ void SettingsPanel::Open() {
     buttonSound();
     if (helpPnl) helpPnl->setActive(false);
     if (settingsPnl) settingsPnl->setActive(true);
+    showPage(false);
     syncFromSettings();
     refreshSwitches();
     refreshRows();
@@ -73,6 +78,22 @@ void SettingsPanel::OpenHelp() {
 void SettingsPanel::CloseHelp() {
     buttonSound();
     if (helpPnl) helpPnl->setActive(false);
+}
+
+void SettingsPanel::OpenKeys() {
+    buttonSound();
+    showPage(true);
+    refreshRows();
+}
+
+void SettingsPanel::CloseKeys() {
+    buttonSound();
+    showPage(false);  // a row still waiting for a key gives up
+}
+
+void SettingsPanel::showPage(bool keys) {
+    if (keysWindow) keysWindow->setActive(keys);
+    if (mainWindow) mainWindow->setActive(!keys);
 }
 
 void SettingsPanel::ChangeMusicVolume(float value) {

@@ -28,6 +28,10 @@ class SettingsPanel : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> settingsPnl;
     engine::Ref<engine::SceneObject> helpPnl;
+    /// The two pages of the settings panel: the general choices, and the key bindings (a page of their
+    /// own, so every row stays thumb-sized on a phone's screen).
+    engine::Ref<engine::SceneObject> mainWindow;
+    engine::Ref<engine::SceneObject> keysWindow;
     engine::Ref<engine::ui::Slider> musicSlider;
     engine::Ref<engine::ui::Slider> soundSlider;
     /// Show "On" / "Off" (terms "settings_on", "settings_off") for the two switches.
@@ -42,6 +46,8 @@ public:
     void Close();
     void OpenHelp();
     void CloseHelp();
+    void OpenKeys();
+    void CloseKeys();
     /// Slider callbacks (0..1); they move the menu manager's sliders, so every volume slider agrees.
     void ChangeMusicVolume(float value);
     void ChangeSoundVolume(float value);
@@ -54,6 +60,7 @@ public:
     void onUpdate() override;
 
 private:
+    void showPage(bool keys);
     void syncFromSettings();
     void refreshSwitches();
     void refreshRows();

@@ -1,0 +1,69 @@
+// F12 in the window: the frame goes into the data folder as a time-stamped PNG, named in one log
+// line. The window runner runs in-process under SDL's offscreen driver, and F12 reaches it through
+// SDL's event queue as a key press does.
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "app/DesktopRunner.h"
+#include "platform/data/Image.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using testing_support::TestWorld;
+
+std::vector<std::filesystem::path> screenshotsIn(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> found;
+    const std::regex name(R"(screenshot-\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2}(-\d+)?\.png)");
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        if (std::regex_match(e.path().filename().string(), name)) found.push_back(e.path());
+    }
+    return found;
+}
+
+TEST(ScreenshotKeyTest, F12WritesAReadablePngIntoTheDataFolder) {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    TestWorld t(TestWorld::Options::game());
+    t->loadSceneNow("RenderDemo");
+
+    app::DesktopOptions options;
+    options.width = 320;
+    options.height = 180;
+    options.vsync = false;
+    int frame = 0;
+    options.beforeFrame = [&frame](engine::World&) {
+        ++frame;
+        if (frame == 3 || frame == 5) {  // two shots within the same second get different names
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.state = SDL_PRESSED;
+            e.key.keysym.sym = SDLK_F12;
+            e.key.keysym.scancode = SDL_SCANCODE_F12;
+            SDL_PushEvent(&e);
+        }
+        return frame < 8;
+    };
+    const app::RunEnd end = app::runDesktop(t.world(), options);
+    if (!end.ranFrames) GTEST_SKIP() << "no GL window could be opened here (SDL_VIDEODRIVER=offscreen with Mesa gives one)";
+    ASSERT_EQ(end.exitCode, 0);
+
+    const std::vector<std::filesystem::path> shots = screenshotsIn(t.dataDir());
+    ASSERT_EQ(shots.size(), 2u);
+    for (const auto& shot : shots) {
+        SCOPED_TRACE(shot.string());
+        const auto image = engine::Image::decodeFile(shot);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->width, 320);
+        EXPECT_EQ(image->height, 180);
+        EXPECT_TRUE(t.log().contains("Screenshot written to " + shot.string())) << "one line names the file";
+    }
+}
+
+}  // namespace
