@@ -70,7 +70,7 @@ TEST_P(AutoplayFlowTest, FromTheMainMenuTheBotWinsLevelOneTwoAndThreeInTurn) {
 TEST_P(AutoplayFlowTest, AfterAFailureTheBotRestartsTheLevelAndWinsIt) {
     // The player's form dies while the bot plays level 1 (a play script, as a designer would force it).
     const fs::path script = dir / "dies.json";
-    std::ofstream(script) << R"([{"at": 20.0, "target": "GameManager", "component": "GameManager", "method": "OnPlayerDead"}])";
+    std::ofstream(script) << R"([{"at": 9.0, "target": "GameManager", "component": "GameManager", "method": "OnPlayerDead"}])";
     const auto r = testing_support::runVelstrand("--headless --autoplay " + std::string(GetParam()) + " --seed 7 --max-seconds 70 --script " +
                                                  script.string() + " --data-dir " + (dir / "data").string() + " --report " +
                                                  (dir / "r.json").string());
