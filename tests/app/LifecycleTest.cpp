@@ -73,7 +73,7 @@ TEST_F(LifecycleRun, MinimisingARunningLevelLosesNothing) {
 }
 
 TEST_F(LifecycleRun, AWindowMinimisedAndRestoredInALevelPausesWritesAndGoesOn) {
-    const nlohmann::json r = run("window", "--level 1 --max-seconds 5 --width 320 --height 180 --script " +
+    const nlohmann::json r = run("window", "--level 1 --max-seconds 7 --width 320 --height 180 --script " +
                                                script("window", {{{"at", 3.0}, {"app", "minimize"}, {"seconds", 1}},
                                                                  {{"at", 4.0}, {"app", "lowMemory"}}}),
                                  "SDL_VIDEODRIVER=offscreen");
