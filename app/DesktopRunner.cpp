@@ -1,6 +1,7 @@
 #include "app/DesktopRunner.h"
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -10,14 +11,18 @@
 
 #include "app/PlayScript.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/AppLifecycle.h"
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/render/FrameBudget.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Density.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/UiSystem.h"
 
 namespace app {
@@ -60,6 +65,44 @@ void saveScreenshotToDataFolder(const engine::World& world, const engine::render
     renderer.saveScreenshot(file);
 }
 
+// ---- app lifecycle: the window minimised or the app in the background, and low memory
+
+struct AwayClock {
+    bool returnScheduled = false;
+    Clock::time_point returnAt{};
+    engine::AppEvent returnEvent = engine::AppEvent::Foreground;
+};
+
+// Hands the events a script or a test posted to the platform's queue, as the system would send them,
+// so they take the same path as a real minimise; an away time brings the window back after that many
+// real seconds.
+void postScriptedAppEvents(engine::World& world, engine::render::Window& window, AwayClock& clock) {
+    if (clock.returnScheduled && Clock::now() >= clock.returnAt) {
+        clock.returnScheduled = false;
+        window.postPlatformEvent(clock.returnEvent);
+    }
+    if (!world.lifecycle().hasPosted()) return;
+    for (const engine::AppLifecycle::Posted& p : world.lifecycle().takePosted()) {
+        window.postPlatformEvent(p.event);
+        const bool leaves = p.event == engine::AppEvent::Background || p.event == engine::AppEvent::Minimize;
+        if (leaves && p.awaySeconds > 0) {
+            clock.returnScheduled = true;
+            clock.returnAt = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(p.awaySeconds));
+            clock.returnEvent = p.event == engine::AppEvent::Minimize ? engine::AppEvent::Restore : engine::AppEvent::Foreground;
+        }
+    }
+}
+
+// Enters the background when the window was minimised or the app sent away, comes back when it is
+// restored, and answers low memory. The caller stops ticking the world while it is in the background.
+void followAppLifecycle(engine::World& world, const engine::render::Window& window,
+                        const engine::render::Window::Events& events) {
+    engine::AppLifecycle& life = world.lifecycle();
+    if (events.wentToBackground) life.enterBackground();
+    if (life.inBackground() && !window.inBackground()) life.enterForeground();
+    if (events.lowMemory) life.lowMemory();
+}
+
 }  // namespace
 
 RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
@@ -83,6 +126,19 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
                      "(F11 or Alt+Enter)", options.width, options.height);
     }
     engine::Screen::setSize(window->drawableWidth(), window->drawableHeight());
+    if (world.prefs().getFloat(engine::ui::Density::kPrefKey) <= 0.f) {
+        if (const auto dpi = window->displayDpi()) {
+            engine::ui::Density::setPixelsPerDp(engine::ui::Density::fromDpi(*dpi).value_or(1.f));
+        }
+    }
+    {
+        const engine::ui::Rect safe = engine::ui::SafeArea::rect();
+        engine::logf("Window: {}x{} pixels at {} px/dp, so {} x {} dp; UI inside ({}, {}) - ({}, {})",
+                     engine::Screen::width(), engine::Screen::height(), engine::ui::Density::pixelsPerDp(),
+                     std::lround(engine::ui::Density::toDp(static_cast<float>(engine::Screen::width()))),
+                     std::lround(engine::ui::Density::toDp(static_cast<float>(engine::Screen::height()))), safe.min.x,
+                     safe.min.y, safe.max.x, safe.max.y);
+    }
     bool fullscreenApplied = window->fullscreen();
     engine::Screen::setFullscreen(fullscreenApplied);
 
@@ -105,17 +161,21 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
     double playedSeconds = 0.0;  // real seconds with focus, for the report's fps
     std::int64_t playedFrames = 0;
     bool paused = false;
-    // F3: frames per second and the frame's simulation and render milliseconds, averaged over half a second.
+    // F3: frames per second and the frame's simulation and render milliseconds, averaged over half a
+    // second, and the last frame's draw calls, triangles and texture memory against the phone budget.
     auto* ui = engine::ui::UiSystem::of(world);
     bool overlay = false;
     double overlaySeconds = 0.0, overlayTickMs = 0.0, overlayRenderMs = 0.0;
     int overlayFrames = 0;
+    AwayClock away;
 
     for (;;) {
         const Clock::time_point frameStart = Clock::now();
         const engine::render::Window::Events events = window->poll(&forwardToInput, input);
         if (events.quit) break;
         followFullscreenSetting(world, *window, fullscreenApplied);
+        followAppLifecycle(world, *window, events);
+        postScriptedAppEvents(world, *window, away);
         if (events.overlayToggled && ui) {
             overlay = !overlay;
             ui->setOverlayText(overlay ? "measuring ..." : "");
@@ -123,11 +183,14 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
             overlayFrames = 0;
         }
         // Without focus the world stands still and is silent; a pending screenshot still runs to completion.
-        const bool shouldPause = !window->focused() && !wantShot;
+        // In the background (minimised) it stands still in every case.
+        const bool shouldPause = (!window->focused() && !wantShot) || world.lifecycle().inBackground();
         if (shouldPause != paused) {
             paused = shouldPause;
             pauseAudio(world, paused);
-            engine::log(paused ? "Window: focus lost; the game is paused" : "Window: focus back; the game goes on");
+            engine::log(!paused                            ? "Window: focus back; the game goes on"
+                        : world.lifecycle().inBackground() ? "Window: in the background; the game is paused"
+                                                           : "Window: focus lost; the game is paused");
             last = Clock::now();  // the unfocused time is not game time
         }
         if (paused) {
@@ -170,8 +233,16 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
             ++overlayFrames;
             if (overlaySeconds >= 0.5) {
                 const double renderMs = overlayRenderMs / overlayFrames;
-                ui->setOverlayText(fmt::format("{:.0f} fps\nsimulation {:.2f} ms\nrender {:.2f} ms", overlayFrames / overlaySeconds,
-                                               overlayTickMs / overlayFrames - renderMs, renderMs));
+                // The last frame's figures against the phone budget; "over" names what exceeds it.
+                using engine::render::FrameBudget;
+                const engine::render::Renderer::Stats& drawn = renderer->stats();
+                const std::string over = FrameBudget::over(drawn);
+                ui->setOverlayText(fmt::format(
+                    "{:.0f} fps\nsimulation {:.2f} ms\nrender {:.2f} ms\ndraw calls {} / {}\ntriangles {} / {}\n"
+                    "textures {:.1f} / {:.0f} MiB{}",
+                    overlayFrames / overlaySeconds, overlayTickMs / overlayFrames - renderMs, renderMs, drawn.drawCalls,
+                    FrameBudget::kDrawCalls, drawn.triangles, FrameBudget::kTriangles, FrameBudget::textureMiB(drawn),
+                    FrameBudget::kTextureMiB, over.empty() ? "" : "\nOVER the phone budget: " + over));
                 overlaySeconds = overlayTickMs = overlayRenderMs = 0.0;
                 overlayFrames = 0;
             }
@@ -194,6 +265,8 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
             break;
         }
 
+        const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+        if (!end.longestFrameMs || frameMs > *end.longestFrameMs) end.longestFrameMs = frameMs;
         const int fps = world.time().targetFrameRate;
         if (fps > 0) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
     }

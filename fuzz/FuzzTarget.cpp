@@ -218,7 +218,8 @@ Outcome runAdConfig(std::string_view text, std::string& error) {
 // pop-up writes, and the cached file read back, which must give the same pixels.
 Outcome runImage(std::string_view bytes, std::string& error) {
     const std::string url = "http://127.0.0.1:8000/AdsXML/promo/Fuzz.png";
-    const engine::web::Limits limits;
+    engine::web::Limits limits;
+    limits.maxImageSide = game::Promo_Image::kMaxPictureSide;
     const engine::web::DecodedImage d = engine::web::decodeImage(bytes, url, limits);
     if (d.error) {
         if (d.texture) fault("a refused picture was handed over as well");

@@ -8,6 +8,7 @@
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourPathQueue.h>
 
+#include "platform/core/AppLifecycle.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -129,7 +130,16 @@ bool Navigation::useGeometry(World& world, const NavGeometry& geometry) {
     NavMeshData data;
     std::string error;
     bool ready = false;
-    if (cache.load(m_hash, data)) {
+    const auto recent = std::find_if(m_recent.begin(), m_recent.end(), [&](const Recent& r) { return r.hash == m_hash; });
+    if (recent != m_recent.end()) {
+        data = std::move(recent->data);
+        m_recent.erase(recent);
+        if (m_mesh.load(data, error)) {
+            m_source = MeshSource::Memory;
+            ready = true;
+        }
+    }
+    if (!ready && cache.load(m_hash, data)) {
         if (m_mesh.load(data, error)) {
             m_source = MeshSource::Cache;
             ready = true;
@@ -149,6 +159,8 @@ bool Navigation::useGeometry(World& world, const NavGeometry& geometry) {
         m_source = MeshSource::Built;
         cache.store(m_hash, data);
     }
+    if (m_recent.size() >= kMemoryCacheMeshes) m_recent.erase(m_recent.begin());
+    m_recent.push_back({m_hash, std::move(data)});
     if (m_mesh.empty()) {
         logf("Navigation: the navigation-static colliders of '{}' have no walkable surface", world.activeScene().name);
         return true;
@@ -166,6 +178,23 @@ bool Navigation::useGeometry(World& world, const NavGeometry& geometry) {
     m_crowd->filterFor(kAllAreas);
     for (NavAgent* a : m_agents) place(*a);
     return true;
+}
+
+std::size_t Navigation::memoryCacheBytes() const {
+    std::size_t bytes = 0;
+    for (const Recent& r : m_recent) {
+        for (const NavMeshData::Tile& t : r.data.tiles) bytes += t.bytes.size();
+    }
+    return bytes;
+}
+
+std::string Navigation::onLowMemory(World&) {
+    if (m_recent.empty()) return {};
+    const std::size_t count = m_recent.size();
+    const std::size_t bytes = memoryCacheBytes();
+    m_recent.clear();
+    m_recent.shrink_to_fit();
+    return fmt::format("{} navigation meshes kept in memory ({})", count, memoryText(bytes));
 }
 
 void Navigation::onSceneLoaded(World& world) {
@@ -212,8 +241,11 @@ dtCrowdAgentParams crowdParams(const NavAgent& a, float effectiveSpeed, int filt
     p.maxSpeed = effectiveSpeed;
     p.collisionQueryRange = p.radius * 12.f;
     p.pathOptimizationRange = p.radius * 30.f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // Avoidance samples velocities up to the agent's speed and separation is capped by it: for a
+    // halted agent both give zero, at the price of the crowd's dearest work (75 velocity samples
+    // against every neighbour per step). Overlapping agents are still pushed apart.
+    if (effectiveSpeed > 0.f) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = static_cast<unsigned char>(filter);
     p.separationWeight = 2.f;
@@ -468,5 +500,7 @@ void Navigation::onPhysicsStep(World&, float dt) {
         }
     }
 }
+
+void Navigation::addCensus(CensusFigures& out) const { out.emplace_back("navigation agents", m_agents.size()); }
 
 }  // namespace engine::nav

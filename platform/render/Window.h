@@ -1,7 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "platform/core/AppLifecycle.h"
 
 namespace engine::render {
 
@@ -34,6 +37,8 @@ public:
         bool exposed = false;          ///< the window's image must be drawn again (uncovered, restored)
         bool overlayToggled = false;   ///< F3: the frame-time overlay was asked for or away
         bool screenshotAsked = false;  ///< F12: a screenshot of the next shown frame was asked for
+        bool wentToBackground = false; ///< minimised or sent to the background (it may be back already: see inBackground)
+        bool lowMemory = false;        ///< the system asked for memory back
     };
     /// Why `open` gave no window.
     enum class OpenFailure { None, NoDisplay, Other };
@@ -61,6 +66,14 @@ public:
     int drawableWidth() const;
     int drawableHeight() const;
     bool focused() const { return m_focused; }
+    /// True while the window is minimised or the app is in the background (a phone's home screen).
+    bool inBackground() const { return m_minimized || m_appInBackground; }
+    /// Puts `event` into the platform's queue as the system would send it (a minimise, the phone's
+    /// background and foreground, low memory), so the next `poll` reports it like a real one.
+    void postPlatformEvent(AppEvent event);
+    /// The display's dots per inch where the platform reports a dependable figure (a phone); none on
+    /// the desktop, where the density is a setting (ui::Density).
+    std::optional<float> displayDpi() const;
     /// True when the context is OpenGL ES.
     bool gles() const { return m_gles; }
     /// The driver's name for the GL context ("OpenGL 4.5 (Core Profile) Mesa ...", "OpenGL ES 3.2 Mesa ..."), for the log.
@@ -68,10 +81,14 @@ public:
 
 private:
     Window() = default;
+    /// Follows minimise/restore and the app's background, foreground and low-memory events.
+    void noteLifecycle(const void* platformEvent, Events& events);
 
     void* m_window = nullptr;   // SDL_Window*
     void* m_context = nullptr;  // SDL_GLContext
     bool m_focused = true;
+    bool m_minimized = false;
+    bool m_appInBackground = false;
     bool m_fullscreen = false;
     bool m_gles = false;
     std::string m_glDescription;

@@ -331,7 +331,7 @@ void UiSystem::buildDrawList(UiDrawList& out) {
     layout();
     if (!m_fontTried) {
         m_fontTried = true;
-        m_font = FontAtlas::load(m_world.assets().file("fonts/DejaVuSans.ttf"));
+        m_font = FontAtlas::fromBytes(m_world.assets().read("fonts/DejaVuSans.ttf"), m_world.assets().describe("fonts/DejaVuSans.ttf"));
     }
     for (const Element& e : m_elements) {
         if (!e.graphic) continue;
@@ -371,5 +371,7 @@ void UiSystem::setOverlayText(std::string text) {
     }
     m_overlay->text = std::move(text);
 }
+
+void UiSystem::addCensus(CensusFigures& out) const { out.emplace_back("ui canvases", m_canvases.size()); }
 
 }  // namespace engine::ui

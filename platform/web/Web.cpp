@@ -239,7 +239,7 @@ Web* Web::current() {
     return w ? w->service<Web>() : nullptr;
 }
 
-std::shared_ptr<Request> Web::start(std::string url, RequestKind kind) {
+std::shared_ptr<Request> Web::start(std::string url, RequestKind kind, int maxImageSide) {
     if (m_settings.offline) {
         return Request::failed(url, kind, fmt::format("download of {} not sent: the game runs offline", url));
     }
@@ -249,13 +249,16 @@ std::shared_ptr<Request> Web::start(std::string url, RequestKind kind) {
     job->url = std::move(url);
     job->kind = kind;
     job->limits = m_settings.limits;
+    if (maxImageSide > 0) job->limits.maxImageSide = std::min(job->limits.maxImageSide, maxImageSide);
     ++m_pending;
     m_worker->post(std::move(job));
     return request;
 }
 
 std::shared_ptr<Request> Web::downloadText(std::string url) { return start(std::move(url), RequestKind::Text); }
-std::shared_ptr<Request> Web::downloadImage(std::string url) { return start(std::move(url), RequestKind::Image); }
+std::shared_ptr<Request> Web::downloadImage(std::string url, int maxSide) {
+    return start(std::move(url), RequestKind::Image, maxSide);
+}
 
 void Web::deliverCompleted() {
     std::vector<std::unique_ptr<Job>> done;

@@ -54,8 +54,9 @@ public:
     /// Starts a GET of `url` answered as text (at most `maxTextBytes`). While `offline` is set nothing
     /// is sent: the request fails at once with a network error.
     std::shared_ptr<Request> downloadText(std::string url);
-    /// Starts a GET of `url` answered as a decoded picture (at most `maxImageBytes` and `maxImageSide`).
-    std::shared_ptr<Request> downloadImage(std::string url);
+    /// Starts a GET of `url` answered as a decoded picture (at most `maxImageBytes`, and `maxImageSide`
+    /// or `maxSide` pixels wide and high, whichever is smaller, when `maxSide` is positive).
+    std::shared_ptr<Request> downloadImage(std::string url, int maxSide = 0);
 
     /// LAN when the machine has a non-loopback interface with a default route; not reachable when it
     /// has none or when `offline` is set.
@@ -79,13 +80,15 @@ public:
     std::size_t pendingCount() const;
 
     void onInput(World&) override { deliverCompleted(); }
+    /// Census: "web requests" pending.
+    void addCensus(CensusFigures& out) const override { out.emplace_back("web requests", pendingCount()); }
 
     /// The current world's web service; null when the world has none.
     static Web* current();
 
 private:
     struct Worker;
-    std::shared_ptr<Request> start(std::string url, RequestKind kind);
+    std::shared_ptr<Request> start(std::string url, RequestKind kind, int maxImageSide = 0);
 
     WebSettings m_settings;
     std::unique_ptr<Worker> m_worker;

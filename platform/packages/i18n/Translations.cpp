@@ -38,7 +38,7 @@ void Translations::load(World& world, const std::string& language) {
     m_assetsRoot = world.assets().root().string();
     std::string chosen = language;
     // The setting becomes part of a file path: only plain names are looked up.
-    if (!plainLanguageName(chosen) || !std::filesystem::exists(world.assets().file("i18n/" + chosen + ".json"))) {
+    if (!plainLanguageName(chosen) || !world.assets().exists("i18n/" + chosen + ".json")) {
         logf("Localize: no translations for language '{}', using {}", language, kDefaultLanguage);
         chosen = std::string(kDefaultLanguage);
     }
@@ -56,7 +56,7 @@ bool Translations::readTable(World& world, const std::string& language, std::str
     m_table.clear();
     const std::string file = "i18n/" + language + ".json";
     try {
-        const nlohmann::json j = world.assets().readJson(world.assets().file(file));
+        const nlohmann::json j = world.assets().readJsonAsset(file);
         if (!j.is_object()) throw LoadError(file + ": expected an object of term: text");
         for (const auto& [term, text] : j.items()) {
             if (text.is_string()) m_table[term] = text.get<std::string>();

@@ -45,6 +45,10 @@ void GlTextureCache::clear() {
 
 GLuint GlTextureCache::get(const Texture* texture) {
     if (!texture) return m_white;
+    if (texture->rgba.empty() && !texture->source.empty() && m_reload) {
+        // The texture object is the asset's own (never a const one); only its pixels come back.
+        m_reload(const_cast<Texture&>(*texture));
+    }
     const auto expected = static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(texture->height) * 4;
     if (texture->width <= 0 || texture->height <= 0 || texture->rgba.size() != expected) return m_white;
     Entry& e = m_entries[texture];
@@ -69,6 +73,22 @@ void GlTextureCache::upload(Entry& e, const Texture& t) {
     e.width = t.width;
     e.height = t.height;
     e.pixels = t.rgba.data();
+}
+
+int GlTextureCache::dropNotDrawnLastFrame(std::int64_t& freedBytes) {
+    int dropped = 0;
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->second.lastUsed < m_frame - 1) {
+            glDeleteTextures(1, &it->second.id);
+            m_bytes -= it->second.bytes;
+            freedBytes += it->second.bytes;
+            ++dropped;
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
 }
 
 void GlTextureCache::endFrame(std::int64_t maxIdleFrames) {
