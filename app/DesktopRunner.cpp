@@ -1,9 +1,9 @@
 #include "app/DesktopRunner.h"
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
-#include <cmath>
 #include <memory>
 #include <thread>
 
@@ -125,8 +125,11 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
                      "(F11 or Alt+Enter)", options.width, options.height);
     }
     engine::Screen::setSize(window->drawableWidth(), window->drawableHeight());
-    bool fullscreenApplied = window->fullscreen();
-    engine::Screen::setFullscreen(fullscreenApplied);
+    if (world.prefs().getFloat(engine::ui::Density::kPrefKey) <= 0.f) {
+        if (const auto dpi = window->displayDpi()) {
+            engine::ui::Density::setPixelsPerDp(engine::ui::Density::fromDpi(*dpi).value_or(1.f));
+        }
+    }
     {
         const engine::ui::Rect safe = engine::ui::SafeArea::rect();
         engine::logf("Window: {}x{} pixels at {} px/dp, so {} x {} dp; UI inside ({}, {}) - ({}, {})",
@@ -135,6 +138,8 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
                      std::lround(engine::ui::Density::toDp(static_cast<float>(engine::Screen::height()))), safe.min.x,
                      safe.min.y, safe.max.x, safe.max.y);
     }
+    bool fullscreenApplied = window->fullscreen();
+    engine::Screen::setFullscreen(fullscreenApplied);
 
     engine::render::Renderer* renderer = nullptr;
     try {

@@ -25,6 +25,14 @@ nlohmann::json renderFigures(const engine::render::Renderer& renderer) {
 
 }  // namespace
 
+nlohmann::json censusReport(const engine::WorldCensus& c) {
+    nlohmann::json services = nlohmann::json::object();
+    for (const auto& [name, count] : c.services) services[name] = count;
+    return {{"objects", c.liveObjects},   {"templates", c.templateObjects}, {"components", c.components},
+            {"routines", c.routines},     {"invokes", c.pendingInvokes},    {"removals", c.pendingRemovals},
+            {"event_subscriptions", c.eventSubscriptions}, {"services", services}};
+}
+
 nlohmann::json makeReport(engine::World& world, const std::string& error, std::optional<double> fps,
                           std::optional<double> longestFrameMs) {
     nlohmann::json r;
@@ -35,6 +43,7 @@ nlohmann::json makeReport(engine::World& world, const std::string& error, std::o
     r["game_seconds"] = world.time().time;
     r["time_scale"] = world.time().timeScale;
     r["objects"] = world.objectCount();
+    r["live"] = censusReport(world.census());
     r["log_lines"] = engine::logLineCount();
     r["state_hash"] = fmt::format("{:016x}", world.stateHash());
     game::fillReport(r, world);

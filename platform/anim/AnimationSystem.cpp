@@ -72,4 +72,13 @@ void AnimationSystem::onLateUpdate(World& world) {
     }
 }
 
+void AnimationSystem::addCensus(CensusFigures& out) const {
+    // Entries of removed ones are null until the next compaction.
+    auto live = [](const auto& list) {
+        return list.size() - static_cast<std::size_t>(std::count(list.begin(), list.end(), nullptr));
+    };
+    out.emplace_back("animators", live(m_animators));
+    out.emplace_back("clip players", live(m_players));
+}
+
 }  // namespace engine::anim

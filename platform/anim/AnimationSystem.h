@@ -21,6 +21,8 @@ public:
     AnimationSystem& operator=(const AnimationSystem&) = delete;
 
     void onLateUpdate(World& world) override;
+    /// Census: "animators", "clip players".
+    void addCensus(CensusFigures& out) const override;
 
     void add(Animator& animator);
     void remove(Animator& animator);

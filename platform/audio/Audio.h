@@ -70,6 +70,8 @@ public:
 
     void onLateUpdate(World& world) override;
     void onRender(World& world) override;
+    /// Census: "audio voices" playing or held, "audio listeners".
+    void addCensus(CensusFigures& out) const override;
 
 private:
     friend class AudioSource;

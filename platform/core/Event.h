@@ -1,12 +1,23 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <mutex>
 #include <vector>
 
 namespace engine {
+
+namespace detail {
+inline std::atomic<std::size_t> g_eventSubscriptions{0};
+}
+
+/// Subscriptions held at this moment by every `Event` of the process. A listener that outlives its
+/// owner (a component that subscribed to a class-wide event and was removed without unsubscribing)
+/// keeps this figure up after its scene is gone; the soak run checks that it comes back after every level.
+inline std::size_t liveEventSubscriptions() { return detail::g_eventSubscriptions.load(std::memory_order_relaxed); }
 
 /// A class-wide game event: a list of (object, method) callbacks.
 /// `subscribe` appends; `unsubscribe` removes the most recently added equal pair; `raise` calls a
@@ -15,6 +26,11 @@ namespace engine {
 template <class... Args>
 class Event {
 public:
+    Event() = default;
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+    ~Event() { detail::g_eventSubscriptions.fetch_sub(m_entries.size(), std::memory_order_relaxed); }
+
     template <class T>
     void subscribe(T* owner, void (T::*method)(Args...)) {
         add(makeKey(owner, method), [owner, method](Args... a) { (owner->*method)(a...); });
@@ -46,6 +62,7 @@ public:
     bool empty() const { return size() == 0; }
     void clear() {
         std::lock_guard lock(m_mutex);
+        detail::g_eventSubscriptions.fetch_sub(m_entries.size(), std::memory_order_relaxed);
         m_entries.clear();
     }
 
@@ -69,12 +86,14 @@ private:
     void add(const Key& key, std::function<void(Args...)> callback) {
         std::lock_guard lock(m_mutex);
         m_entries.push_back({key, std::move(callback)});
+        detail::g_eventSubscriptions.fetch_add(1, std::memory_order_relaxed);
     }
     void removeLast(const Key& key) {
         std::lock_guard lock(m_mutex);
         for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
             if (it->key == key) {
                 m_entries.erase(std::next(it).base());
+                detail::g_eventSubscriptions.fetch_sub(1, std::memory_order_relaxed);
                 return;
             }
         }

@@ -1,8 +1,15 @@
 #pragma once
 
 #include <string>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
+
+/// Figures a service adds to the world's census: a name ("physics bodies") and a count.
+using CensusFigures = std::vector<std::pair<std::string, std::size_t>>;
 
 class SceneObject;
 class World;
@@ -34,6 +41,9 @@ public:
     /// The system is short of memory: drop what can be rebuilt or reloaded when needed. Answers what
     /// went, for the one log line ("12 textures (3.1 MiB)"), or empty when nothing did.
     virtual std::string onLowMemory(World&) { return {}; }
+    /// Adds what the service holds for the scene's objects (bodies, voices, agents, pending requests):
+    /// figures that come back to their level when the same scene loads again. For reports, not per frame.
+    virtual void addCensus(CensusFigures& /*out*/) const {}
 };
 
 }  // namespace engine

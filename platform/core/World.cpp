@@ -290,6 +290,28 @@ std::uint64_t World::stateHash() const {
     return h;
 }
 
+WorldCensus World::census() const {
+    WorldCensus c;
+    for (const auto& o : m_objects) {
+        if (o->m_removed) continue;
+        if (o->m_isTemplate) {
+            ++c.templateObjects;
+            continue;
+        }
+        ++c.liveObjects;
+        c.components += static_cast<std::size_t>(std::count_if(o->m_components.begin(), o->m_components.end(),
+                                                               [](const auto& comp) { return !comp->m_removed; }));
+    }
+    c.routines = routineCount();
+    c.pendingInvokes = static_cast<std::size_t>(
+        std::count_if(m_invokes.begin(), m_invokes.end(), [](const DelayedInvoke& d) { return d.life.alive(); }));
+    c.pendingRemovals = static_cast<std::size_t>(
+        std::count_if(m_removals.begin(), m_removals.end(), [](const DelayedRemoval& r) { return r.life.alive(); }));
+    c.eventSubscriptions = liveEventSubscriptions();
+    for (const auto& s : m_services) s->addCensus(c.services);
+    return c;
+}
+
 // ---------------------------------------------------------------- templates
 
 SceneObject* World::templateObject(std::string_view pathIn) {

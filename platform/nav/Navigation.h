@@ -59,6 +59,8 @@ public:
     std::size_t memoryCacheBytes() const;
     /// Meshes kept in memory at most.
     static constexpr std::size_t kMemoryCacheMeshes = 4;
+    /// Census: "navigation agents".
+    void addCensus(CensusFigures& out) const override;
 
 private:
     friend class NavAgent;

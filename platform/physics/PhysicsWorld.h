@@ -76,6 +76,10 @@ public:
     /// ignored pair hears nothing more, not even a trigger exit. Lasts while both colliders exist.
     void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
     bool isIgnoringCollision(const Collider& a, const Collider& b) const;
+
+    /// Census: "physics bodies", "physics collision objects" (Bullet's), "ignored collision pairs",
+    /// "overlapping pairs", "touching pairs".
+    void addCensus(CensusFigures& out) const override;
     /// The layer collision matrix (every pair collides by default). Affects contacts, trigger
     /// reports and CharacterMover sweeps, not ray casts (those use their own mask).
     void setLayerCollision(int layerA, int layerB, bool collide);

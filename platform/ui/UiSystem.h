@@ -66,6 +66,8 @@ public:
 
     void onInput(World& world) override;
     void onSceneUnloading(World& world) override;
+    /// Census: "ui canvases".
+    void addCensus(CensusFigures& out) const override;
 
     /// Appends the quads of every enabled canvas in sort order, back to front (see UiDrawList.h for
     /// how to draw them). Textures in the list stay valid until the next call.

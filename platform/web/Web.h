@@ -80,6 +80,8 @@ public:
     std::size_t pendingCount() const;
 
     void onInput(World&) override { deliverCompleted(); }
+    /// Census: "web requests" pending.
+    void addCensus(CensusFigures& out) const override { out.emplace_back("web requests", pendingCount()); }
 
     /// The current world's web service; null when the world has none.
     static Web* current();

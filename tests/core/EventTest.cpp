@@ -65,4 +65,27 @@ TEST(EventTest, RaisingFromAnotherThreadWhileSubscribingIsSafe) {
     EXPECT_EQ(e.size(), 1u);
 }
 
+TEST(EventTest, TheProcessWideSubscriptionCountFollowsEverySubscriptionToTheEventsEnd) {
+    const std::size_t before = engine::liveEventSubscriptions();
+    std::vector<std::string> calls;
+    Listener l{&calls, "l"};
+    int token = 0;
+    {
+        engine::Event<> e;
+        e.subscribe(&l, &Listener::a);
+        e.subscribe(&l, &Listener::b);
+        e.subscribe(&token, [] {});
+        EXPECT_EQ(engine::liveEventSubscriptions(), before + 3);
+        e.unsubscribe(&l, &Listener::a);
+        e.unsubscribe(&l, &Listener::a);  // nothing left to take away
+        EXPECT_EQ(engine::liveEventSubscriptions(), before + 2);
+        engine::Event<> cleared;
+        cleared.subscribe(&l, &Listener::a);
+        cleared.clear();
+        EXPECT_EQ(engine::liveEventSubscriptions(), before + 2);
+    }
+    // An event that ends takes what is still subscribed to it along.
+    EXPECT_EQ(engine::liveEventSubscriptions(), before);
+}
+
 }  // namespace

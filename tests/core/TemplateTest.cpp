@@ -37,6 +37,28 @@ TEST_F(TemplateTest, AChangeToATemplateReachesEveryLaterCopy) {
     EXPECT_EQ(first->name(), "Rocket(Clone)");
 }
 
+TEST_F(TemplateTest, TheCensusCountsLiveObjectsApartFromTemplatesAndComesBackAfterARemoval) {
+    const engine::WorldCensus empty = tw->census();
+    engine::SceneObject* tpl = tw->templateObject("Rocket");
+    const engine::WorldCensus loaded = tw->census();
+    EXPECT_EQ(loaded.liveObjects, empty.liveObjects);
+    EXPECT_EQ(loaded.templateObjects, empty.templateObjects + 2);  // the rocket and its flame
+
+    auto* copy = tw->instantiate(*tpl);
+    const engine::WorldCensus withCopy = tw->census();
+    EXPECT_EQ(withCopy.liveObjects, empty.liveObjects + 2);
+    EXPECT_EQ(withCopy.components, empty.components + 1);
+    EXPECT_EQ(withCopy.templateObjects, loaded.templateObjects);
+
+    tw->remove(*copy, 1.f);
+    EXPECT_EQ(tw->census().pendingRemovals, 1u);
+    tw.advance(1.1);
+    const engine::WorldCensus after = tw->census();
+    EXPECT_EQ(after.liveObjects, empty.liveObjects);
+    EXPECT_EQ(after.components, empty.components);
+    EXPECT_EQ(after.pendingRemovals, 0u);
+}
+
 TEST_F(TemplateTest, ReferencesInsideACopyAreRemappedAndOutsideOnesKept) {
     tw.loadJson(R"({"objects": [
         {"name": "Outside"},

@@ -105,6 +105,35 @@ public:
     void onTriggerExit(Collider&) override { log->push_back("exit"); }
 };
 
+TEST_F(TriggerTest, RemovingAColliderEndsItsIgnoredPairsAndTheOthersStay) {
+    auto ignoredPairs = [&] {
+        CensusFigures figures;
+        physicsWorld->addCensus(figures);
+        for (const auto& [name, count] : figures) {
+            if (name == "ignored collision pairs") return count;
+        }
+        ADD_FAILURE() << "no ignored-pair figure in the physics census";
+        return std::size_t{0};
+    };
+    physicsWorld->ignoreCollision(*zone, *visitor);
+    // Each shot a detection sphere ignores must take its pair along when it goes, or the pairs pile
+    // up for as long as the game runs.
+    for (int i = 0; i < 3; ++i) {
+        BoxCollider* shot = box("Shot", {0, 0, 0}, {0.2f, 0.2f, 0.2f});
+        steps(1);
+        physicsWorld->ignoreCollision(*zone, *shot);
+        EXPECT_EQ(ignoredPairs(), 2u);
+        if (i == 2) {
+            tw->remove(*shot);  // the collider alone, its object stays
+        } else {
+            tw->remove(shot->object());
+        }
+        steps(1);
+        EXPECT_EQ(ignoredPairs(), 1u) << "shot " << i;
+    }
+    EXPECT_TRUE(physicsWorld->isIgnoringCollision(*zone, *visitor));
+}
+
 TEST_F(TriggerTest, AnIgnoredPairIsNeverReportedAgain) {
     auto* filter = zone->object().addComponent<PlayerOnly>();
     filter->log = &events;
@@ -181,6 +210,28 @@ TEST_F(TriggerTest, TheLayerMatrixSilencesPairsOfLayersThatDoNotCollide) {
     EXPECT_EQ(count("Zone enter Visitor"), 1);
     physicsWorld->setLayerCollision(0, 40, false);
     EXPECT_TRUE(tw.log().containsSubstring("layers are 0 to 31"));
+}
+
+// Pairs turned away while ignored or on layers that do not collide come back when that ends, even
+// with neither side moving.
+TEST_F(TriggerTest, PairsComeBackWhenAnIgnoreOrALayerEndsWithoutMoving) {
+    moveVisitor(0.f);
+    steps(1);
+    physicsWorld->ignoreCollision(*zone, *visitor);
+    steps(2);
+    events.clear();
+    physicsWorld->ignoreCollision(*zone, *visitor, false);
+    EXPECT_FALSE(physicsWorld->isIgnoringCollision(*zone, *visitor));
+    steps(1);
+    EXPECT_EQ(count("Zone enter Visitor"), 1);
+
+    physicsWorld->setLayerCollision(0, 6, false);
+    visitor->object().setLayer(6);
+    steps(2);
+    events.clear();
+    visitor->object().setLayer(0);
+    steps(1);
+    EXPECT_EQ(count("Zone enter Visitor"), 1);
 }
 
 TEST_F(TriggerTest, StaticCollidersNeverReportToEachOther) {

@@ -247,4 +247,10 @@ SceneObject* AdNetworks::createBanner(const std::string& text, float x, float y,
     return b;
 }
 
+void AdNetworks::addCensus(CensusFigures& out) const {
+    std::lock_guard lock(m_mutex);
+    out.emplace_back("ad loads", m_loads.size());
+    out.emplace_back("ad callbacks", m_mainCallbacks.size());
+}
+
 }  // namespace engine::adnet

@@ -101,6 +101,8 @@ public:
     void finishCountdown();
 
     void onInput(World& world) override;
+    /// Census: "ad loads" waiting for their delay, "ad callbacks" waiting for the main thread.
+    void addCensus(CensusFigures& out) const override;
 
 private:
     struct PendingLoad {
