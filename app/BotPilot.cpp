@@ -164,7 +164,8 @@ void BotPilot::tapped(bool wentThrough) {
 void BotPilot::noteOutcome(Outcome outcome, double now) {
     if (m_outcomeNoted) return;
     m_outcomeNoted = true;
-    m_results.push_back(LevelResult{m_level, outcome, now});
+    m_results.push_back(LevelResult{m_level, outcome, m_attemptStart, now});
+    m_attemptStart = -1.0;
 }
 
 BotPilot::Seen BotPilot::look(engine::World& world, double now, bool answerOutcome, BotIntent& intent) {
@@ -198,6 +199,7 @@ BotPilot::Seen BotPilot::look(engine::World& world, double now, bool answerOutco
         }
         if (under(ui, kHud)) {
             m_outcomeNoted = false;
+            if (m_attemptStart < 0.0) m_attemptStart = now;
             play(world, *ui, now, intent);
             m_lastPlayed = now;
             return Seen::Playing;
@@ -553,6 +555,7 @@ nlohmann::json BotPilot::report() const {
     for (const LevelResult& l : m_results) {
         levels.push_back({{"level", l.level == 0 ? nlohmann::json() : nlohmann::json(l.level)},
                           {"outcome", outcomeText(static_cast<int>(l.outcome))},
+                          {"started", l.started < 0.0 ? nlohmann::json() : nlohmann::json(std::round(l.started * 100.0) / 100.0)},
                           {"at", std::round(l.at * 100.0) / 100.0}});
     }
     r["levels"] = std::move(levels);
