@@ -69,7 +69,7 @@ engine::Routine Promo_Image::GetTexture() {
         if (url.empty()) continue;
         engine::web::Web* web = engine::web::Web::current();
         if (!web) co_return;
-        auto request = web->downloadImage(url);
+        auto request = web->downloadImage(url, kMaxPictureSide);
         co_await engine::web::waitFor(request);
         if (!self) co_return;
         if (request->error()) {

@@ -147,11 +147,15 @@ engine::Routine Reader::WaitForRequest(std::shared_ptr<engine::web::Request> req
         sequencer->AdsIdsInit_withoutNet();
         co_return;
     }
-    engine::log(request->text());
-    auto document = engine::xml::Document::parse(request->text());
+    applyDocument(request->text());
+}
+
+void Reader::applyDocument(const std::string& text) {
+    engine::log(text);
+    auto document = engine::xml::Document::parse(text);
     if (!document->ok()) {
         engine::logf("Ad configuration not applied: {}", document->error());
-        co_return;
+        return;
     }
     xmlDocument = document;
     xmlObj = document->root();

@@ -37,6 +37,9 @@ public:
     void SendRequest();
     engine::Routine WaitForRequest(std::shared_ptr<engine::web::Request> request);
     void getIDs();
+    /// What a download that arrived without error does with its text: logs it, parses it and runs
+    /// `getIDs`; a text that is not one well-formed XML document is logged and applies nothing.
+    void applyDocument(const std::string& text);
 
     /// "http://" + host + kPath; empty when `host` is not a plain HOST or HOST:PORT.
     static std::string configurationUrl(std::string_view host);

@@ -1,74 +1,47 @@
 #pragma once
 
-#include <string>
-#include <vector>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/MathUtil.h"
+#include "app/BotHands.h"
+#include "app/BotIntent.h"
+#include "app/BotPilot.h"
 
 namespace engine {
-class SceneObject;
 class World;
-namespace input {
-class Input;
 }
-}  // namespace engine
 
 namespace app {
 
-/// The autoplay bot: plays the game scene the way a person does. It sees what is on the screen (the
-/// active panels and their buttons, the visible enemies — active objects tagged "Enemy" —, where the
-/// camera looks and where the player's form stands) and acts only as a player can: it clicks buttons,
-/// pushes the "Horizontal" / "Vertical" stick and taps the attack keys. Each frame it confirms the
-/// mission briefing, walks toward the nearest enemy, fires the rocket ("K") once that enemy is in reach
-/// and punches ("Fire1") when it stands next to it. On an outcome panel it takes the next level after a
-/// success and restarts after a failure, unless it stops at the first outcome (`--level N --autoplay`).
+/// The autoplay bot: plays the game the way a person does. Its pilot (BotPilot) looks at the screen and
+/// decides; its hands turn the decision into input — the keyboard's virtual keys and axes and button
+/// clicks, or, in touch mode, fingers on the touch screen only (taps on buttons at their rectangles, a
+/// finger dragging the joystick, fingers holding the touch buttons). From the main menu it plays level
+/// after level; with `stopAtOutcome` (`--level N --autoplay`) the run ends at the first outcome panel.
 class Autoplay {
 public:
-    explicit Autoplay(bool stopAtOutcome);
+    enum class Hands { Keys, Touch };
+
+    /// `startLevel`: the level the run starts in (--level N), 0 when the bot picks it in the menus.
+    Autoplay(bool stopAtOutcome, Hands hands = Hands::Keys, int startLevel = 0);
 
     /// One look at the screen and one set of inputs, before the frame runs. False once the run should
     /// end: an outcome panel shows and the bot stops at the first outcome.
     bool step(engine::World& world);
 
-    /// The actions taken so far, by kind: `click` (buttons), `walk` (a new enemy walked at), `fire`,
-    /// `punch`, `stop` (stick let go); `outcome` is the first outcome panel seen, null before one.
+    /// The actions taken so far, by kind (`click` panel buttons, `level_pick`, `switch` form changes,
+    /// `land`, `walk` a new enemy hunted, `fire`, `power` attacks, `punch`, `boost`, `climb`, `descend`,
+    /// `stop`), `hands` ("keys" or "touch"), `outcome` (the first outcome panel seen, null before one),
+    /// `level` (the level last started, as its button or --level named it) and `levels` (each level
+    /// played with its outcome and the second it ended).
     nlohmann::json report() const;
 
 private:
-    enum class Outcome { None, Success, Failure };
-
-    /// Clicks the button at `path` once it has been on screen for a moment; true when clicked.
-    bool clickWhenShown(engine::World& world, const char* path, double now);
-    void play(engine::World& world, double now);
-    void fly(engine::World& world, engine::input::Input& in, const engine::Vec3& to, float distance, float heading, double now);
-    void fireReadyWeapons(engine::World& world, engine::input::Input& in, double now);
-    void letGo();
-
     bool m_stopAtOutcome = false;
-    Outcome m_outcome = Outcome::None;
-    double m_buttonSeen = -1.0;          // when the button the bot waits to click came up
-    const engine::SceneObject* m_buttonShown = nullptr;
-    const engine::SceneObject* m_quarry = nullptr;  // the enemy walked at
-    bool m_engaged = false;  // the bot holds the stick or a key
-    bool m_moving = false;
-    bool m_fireHeld = false;
-    bool m_punchHeld = false;
-    bool m_climbHeld = false;
-    bool m_descendHeld = false;
-    double m_fireReleaseAt = 0.0;
-    std::vector<const std::string*> m_heldKeys;  // weapon keys tapped this moment
-    double m_nextPunch = 0.0;
-    std::vector<engine::SceneObject*> m_found;  // reused every frame: no allocation in play
-
-    int m_clicks = 0;
-    int m_walks = 0;
-    int m_fires = 0;
-    int m_punches = 0;
-    int m_stops = 0;
-    int m_climbs = 0;
-    int m_descents = 0;
+    BotPilot m_pilot;
+    std::unique_ptr<BotHands> m_hands;
+    BotIntent m_intent;
 };
 
 }  // namespace app

@@ -1,6 +1,9 @@
 #include "app/DesktopRunner.h"
 
 #include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <cmath>
 #include <memory>
 #include <thread>
 
@@ -8,6 +11,7 @@
 
 #include "app/PlayScript.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/AppLifecycle.h"
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
@@ -16,6 +20,8 @@
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Density.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/UiSystem.h"
 
 namespace app {
@@ -31,6 +37,71 @@ void pauseAudio(engine::World& world, bool paused) {
     if (auto* audio = world.service<engine::audio::Audio>()) audio->setPaused(paused);
 }
 
+// Full screen is one setting for the settings panel (through Screen) and for F11 / Alt+Enter (in
+// the window's poll): whichever changed since the last frame wins, and the choice is kept.
+void followFullscreenSetting(engine::World& world, engine::render::Window& window, bool& applied) {
+    if (window.fullscreen() != applied) {
+        applied = window.fullscreen();
+        engine::Screen::setFullscreen(applied);
+        world.prefs().setInt(engine::kFullscreenPrefKey, applied ? 1 : 0);
+    } else if (engine::Screen::fullscreen() != applied) {
+        window.setFullscreen(engine::Screen::fullscreen());
+        applied = window.fullscreen();
+        engine::Screen::setFullscreen(applied);  // back to the truth when the window refused
+    }
+}
+
+// F12: the frame just shown goes into the data folder as "screenshot-<date>_<time>.png" (local time;
+// a second shot in the same second gets "-2", "-3" ...). The renderer logs the one line naming it.
+void saveScreenshotToDataFolder(const engine::World& world, const engine::render::Renderer& renderer) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+    std::filesystem::path file = world.dataDir() / fmt::format("screenshot-{}.png", stamp);
+    for (int n = 2; std::filesystem::exists(file); ++n) file = world.dataDir() / fmt::format("screenshot-{}-{}.png", stamp, n);
+    renderer.saveScreenshot(file);
+}
+
+// ---- app lifecycle: the window minimised or the app in the background, and low memory
+
+struct AwayClock {
+    bool returnScheduled = false;
+    Clock::time_point returnAt{};
+    engine::AppEvent returnEvent = engine::AppEvent::Foreground;
+};
+
+// Hands the events a script or a test posted to the platform's queue, as the system would send them,
+// so they take the same path as a real minimise; an away time brings the window back after that many
+// real seconds.
+void postScriptedAppEvents(engine::World& world, engine::render::Window& window, AwayClock& clock) {
+    if (clock.returnScheduled && Clock::now() >= clock.returnAt) {
+        clock.returnScheduled = false;
+        window.postPlatformEvent(clock.returnEvent);
+    }
+    if (!world.lifecycle().hasPosted()) return;
+    for (const engine::AppLifecycle::Posted& p : world.lifecycle().takePosted()) {
+        window.postPlatformEvent(p.event);
+        const bool leaves = p.event == engine::AppEvent::Background || p.event == engine::AppEvent::Minimize;
+        if (leaves && p.awaySeconds > 0) {
+            clock.returnScheduled = true;
+            clock.returnAt = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(p.awaySeconds));
+            clock.returnEvent = p.event == engine::AppEvent::Minimize ? engine::AppEvent::Restore : engine::AppEvent::Foreground;
+        }
+    }
+}
+
+// Enters the background when the window was minimised or the app sent away, comes back when it is
+// restored, and answers low memory. The caller stops ticking the world while it is in the background.
+void followAppLifecycle(engine::World& world, const engine::render::Window& window,
+                        const engine::render::Window::Events& events) {
+    engine::AppLifecycle& life = world.lifecycle();
+    if (events.wentToBackground) life.enterBackground();
+    if (life.inBackground() && !window.inBackground()) life.enterForeground();
+    if (events.lowMemory) life.lowMemory();
+}
+
 }  // namespace
 
 RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
@@ -38,7 +109,7 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
     engine::render::WindowOptions wo;
     wo.width = options.width;
     wo.height = options.height;
-    wo.fullscreen = options.fullscreen;
+    wo.fullscreen = options.fullscreen || world.prefs().getInt(engine::kFullscreenPrefKey) != 0;
     wo.vsync = options.vsync;
     wo.gles = options.gles || world.prefs().getInt(engine::render::kGlesPrefKey) != 0;
     engine::render::Window::OpenFailure failure = engine::render::Window::OpenFailure::None;
@@ -54,6 +125,16 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
                      "(F11 or Alt+Enter)", options.width, options.height);
     }
     engine::Screen::setSize(window->drawableWidth(), window->drawableHeight());
+    bool fullscreenApplied = window->fullscreen();
+    engine::Screen::setFullscreen(fullscreenApplied);
+    {
+        const engine::ui::Rect safe = engine::ui::SafeArea::rect();
+        engine::logf("Window: {}x{} pixels at {} px/dp, so {} x {} dp; UI inside ({}, {}) - ({}, {})",
+                     engine::Screen::width(), engine::Screen::height(), engine::ui::Density::pixelsPerDp(),
+                     std::lround(engine::ui::Density::toDp(static_cast<float>(engine::Screen::width()))),
+                     std::lround(engine::ui::Density::toDp(static_cast<float>(engine::Screen::height()))), safe.min.x,
+                     safe.min.y, safe.max.x, safe.max.y);
+    }
 
     engine::render::Renderer* renderer = nullptr;
     try {
@@ -79,11 +160,15 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
     bool overlay = false;
     double overlaySeconds = 0.0, overlayTickMs = 0.0, overlayRenderMs = 0.0;
     int overlayFrames = 0;
+    AwayClock away;
 
     for (;;) {
         const Clock::time_point frameStart = Clock::now();
         const engine::render::Window::Events events = window->poll(&forwardToInput, input);
         if (events.quit) break;
+        followFullscreenSetting(world, *window, fullscreenApplied);
+        followAppLifecycle(world, *window, events);
+        postScriptedAppEvents(world, *window, away);
         if (events.overlayToggled && ui) {
             overlay = !overlay;
             ui->setOverlayText(overlay ? "measuring ..." : "");
@@ -91,11 +176,14 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
             overlayFrames = 0;
         }
         // Without focus the world stands still and is silent; a pending screenshot still runs to completion.
-        const bool shouldPause = !window->focused() && !wantShot;
+        // In the background (minimised) it stands still in every case.
+        const bool shouldPause = (!window->focused() && !wantShot) || world.lifecycle().inBackground();
         if (shouldPause != paused) {
             paused = shouldPause;
             pauseAudio(world, paused);
-            engine::log(paused ? "Window: focus lost; the game is paused" : "Window: focus back; the game goes on");
+            engine::log(!paused                            ? "Window: focus back; the game goes on"
+                        : world.lifecycle().inBackground() ? "Window: in the background; the game is paused"
+                                                           : "Window: focus lost; the game is paused");
             last = Clock::now();  // the unfocused time is not game time
         }
         if (paused) {
@@ -150,6 +238,7 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
             end.exitCode = 1;
             break;
         }
+        if (events.screenshotAsked) saveScreenshotToDataFolder(world, *renderer);
         const double elapsed = world.time().realtimeSinceStartup;
         if (wantShot && elapsed >= shotAt) {
             if (!renderer->saveScreenshot(options.screenshotFile)) end.exitCode = 1;
@@ -161,6 +250,8 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
             break;
         }
 
+        const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+        if (!end.longestFrameMs || frameMs > *end.longestFrameMs) end.longestFrameMs = frameMs;
         const int fps = world.time().targetFrameRate;
         if (fps > 0) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
     }

@@ -35,7 +35,9 @@ constexpr int kNoDisplayExitCode = 2;
 /// `time().targetFrameRate` until the window closes, `maxSeconds` pass or the screenshot is taken.
 /// While the window has no focus the world is not ticked (it keeps its state), the sound is paused
 /// and the last frame is drawn again when the window needs it; focus resumes all. F3 shows the
-/// frame-time overlay; F11 and Alt+Enter toggle full screen.
+/// frame-time overlay; F11 and Alt+Enter toggle full screen, which also follows `Screen::setFullscreen`
+/// (the settings panel) and is kept in the preference store; F12 saves a time-stamped screenshot into
+/// the data folder.
 /// The exit code is 0; 1 when the window or renderer could not start, the screenshot failed, or
 /// designer data failed during the run; kNoDisplayExitCode without a display.
 RunEnd runDesktop(engine::World& world, const DesktopOptions& options);

@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -8,11 +9,65 @@
 #include "app/PlayScript.h"
 #include "app/RunReport.h"
 #include "game/ReportFields.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/AppLifecycle.h"
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
 namespace app {
+namespace {
+
+// ---- app lifecycle: a headless run goes to the background as a window does when it is minimised
+
+struct Away {
+    std::int64_t framesLeft = -1;  // frames until the app comes back; -1: until a foreground event
+};
+
+void silence(engine::World& world, bool silent) {
+    if (auto* audio = world.service<engine::audio::Audio>()) audio->setPaused(silent);
+}
+
+enum class AwayStep { Tick, Skip, End };
+
+// Takes the events a script or a test posted, as the platform's own, and answers whether this frame
+// ticks: the world stands still while the app is in the background (real time passes). A replay
+// brings the app back at once, since its recorded frames are the ticked ones only; an away without
+// an end then ends the replay, as the recorded run stayed away to its end.
+AwayStep followAppEvents(engine::World& world, Away& away, float frameTime, bool replay) {
+    engine::AppLifecycle& life = world.lifecycle();
+    if (life.hasPosted()) {
+        for (const engine::AppLifecycle::Posted& p : life.takePosted()) {
+            switch (p.event) {
+                case engine::AppEvent::Background:
+                case engine::AppEvent::Minimize:
+                    life.enterBackground();
+                    silence(world, true);
+                    away.framesLeft = p.awaySeconds > 0 ? std::max<std::int64_t>(1, std::llround(p.awaySeconds / frameTime)) : -1;
+                    break;
+                case engine::AppEvent::Foreground:
+                case engine::AppEvent::Restore:
+                    life.enterForeground();
+                    silence(world, false);
+                    break;
+                case engine::AppEvent::LowMemory:
+                    life.lowMemory();
+                    break;
+            }
+        }
+    }
+    if (!life.inBackground()) return AwayStep::Tick;
+    if (away.framesLeft == 0 || (replay && away.framesLeft > 0)) {
+        life.enterForeground();
+        silence(world, false);
+        return AwayStep::Tick;
+    }
+    if (replay) return AwayStep::End;
+    if (away.framesLeft > 0) --away.framesLeft;
+    return AwayStep::Skip;
+}
+
+}  // namespace
 
 RunEnd runHeadless(engine::World& world, const HeadlessOptions& options) {
     const bool recordedFrames = !options.frameTimes.empty();
@@ -22,6 +77,7 @@ RunEnd runHeadless(engine::World& world, const HeadlessOptions& options) {
     std::string error;
     bool stoppedBeforeFrame = false;
     std::int64_t frame = 0;
+    Away away;
     for (; frame < totalFrames; ++frame) {
         try {
             if (options.script) options.script->applyDue(world, world.time().realtimeSinceStartup);
@@ -30,6 +86,9 @@ RunEnd runHeadless(engine::World& world, const HeadlessOptions& options) {
             engine::log(error);
             break;
         }
+        const AwayStep step = followAppEvents(world, away, options.frameTime, recordedFrames);
+        if (step == AwayStep::End) break;
+        if (step == AwayStep::Skip) continue;
         if (options.beforeFrame && !options.beforeFrame(world)) {
             stoppedBeforeFrame = true;
             break;

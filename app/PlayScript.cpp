@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/AppLifecycle.h"
 #include "platform/core/Arg.h"
 #include "platform/core/Component.h"
 #include "platform/core/LoadError.h"
@@ -33,6 +34,30 @@ bool nestedDeeperThan(const nlohmann::json& j, int limit) {
 
 bool isReference(const nlohmann::json& j) {
     return j.is_object() && (j.contains("ref") || j.contains("asset"));
+}
+
+// {"at": 3, "app": "minimize", "seconds": 2}: an event of the app's life instead of a component call.
+template <class Bad>
+void readAppAction(const nlohmann::json& e, PlayScript::Action& a, Bad&& bad) {
+    a.at = e["at"].get<double>();
+    engine::AppEvent event{};
+    if (!e["app"].is_string() || !engine::appEventFromName(e["app"].get<std::string>(), event)) {
+        bad("\"app\" must be one of background, foreground, minimize, restore, lowMemory");
+    }
+    a.app = e["app"].get<std::string>();
+    for (auto it = e.begin(); it != e.end(); ++it) {
+        if (it.key() != "at" && it.key() != "app" && it.key() != "seconds") {
+            bad("an app event has \"at\", \"app\" and, for minimize and background, \"seconds\"; not \"" + it.key() + "\"");
+        }
+    }
+    if (e.contains("seconds")) {
+        const bool leaves = event == engine::AppEvent::Background || event == engine::AppEvent::Minimize;
+        if (!leaves) bad("\"seconds\" (the time away) belongs to minimize and background only");
+        if (!e["seconds"].is_number() || !(e["seconds"].get<double>() > 0) || !std::isfinite(e["seconds"].get<double>())) {
+            bad("\"seconds\" must be a number of seconds > 0");
+        }
+        a.awaySeconds = e["seconds"].get<double>();
+    }
 }
 
 }  // namespace
@@ -63,6 +88,11 @@ PlayScript PlayScript::fromJson(const nlohmann::json& list, const std::string& f
         if (!e.is_object()) bad("expected an object");
         if (!e.contains("at") || !e["at"].is_number() || !(e["at"].get<double>() >= 0) || !std::isfinite(e["at"].get<double>())) {
             bad("\"at\" must be a number of seconds >= 0");
+        }
+        if (e.contains("app")) {
+            readAppAction(e, a, bad);
+            s.m_actions.push_back(std::move(a));
+            continue;
         }
         if (!e.contains("target") || !e["target"].is_string()) bad("\"target\" must be an object path or \"tag:Name\"");
         if (!e.contains("component") || !e["component"].is_string()) bad("\"component\" must name a component type");
@@ -130,6 +160,17 @@ void PlayScript::applyDue(engine::World& world, double simulatedSeconds) {
 }
 
 void PlayScript::apply(engine::World& world, const Action& a) const {
+    if (!a.app.empty()) {
+        engine::AppEvent event{};
+        engine::appEventFromName(a.app, event);
+        if (a.awaySeconds > 0) {
+            engine::logf("Script: app {} for {} s", a.app, a.awaySeconds);
+        } else {
+            engine::logf("Script: app {}", a.app);
+        }
+        world.lifecycle().post(event, a.awaySeconds);
+        return;
+    }
     std::vector<engine::SceneObject*> targets;
     const bool byTag = a.target.starts_with("tag:");
     if (byTag) {

@@ -15,6 +15,9 @@ namespace app {
 /// A play-test script: a JSON list of timed actions applied through the type registry.
 ///   {"at": seconds, "target": "path/of/object" | "tag:Name", "component": "Type",
 ///    "method": "Name", "arg": value}    or    {..., "field": "name", "value": v}
+/// or an event of the app's life, posted as the platform would send it (engine::AppLifecycle):
+///   {"at": seconds, "app": "minimize" | "restore" | "background" | "foreground" | "lowMemory",
+///    "seconds": away time (minimize and background only; the app comes back after it)}
 class PlayScript {
 public:
     struct Action {
@@ -26,6 +29,8 @@ public:
         std::string field;
         nlohmann::json value;
         std::size_t index = 0;
+        std::string app;          ///< an app event's name; then target and component are empty
+        double awaySeconds = 0.0;
     };
 
     /// Reads and checks a script: component, method and field names, argument kinds and field values

@@ -27,13 +27,15 @@ nlohmann::json renderFigures(const engine::render::Renderer& renderer) {
 
 nlohmann::json censusReport(const engine::WorldCensus& c) {
     nlohmann::json services = nlohmann::json::object();
-    for (const auto& [name, count] : c.services) services[name] = count;
+    nlohmann::json inFlight = nlohmann::json::object();
+    for (const engine::CensusFigure& f : c.services) (f.inFlight ? inFlight : services)[f.name] = f.count;
     return {{"objects", c.liveObjects},   {"templates", c.templateObjects}, {"components", c.components},
             {"routines", c.routines},     {"invokes", c.pendingInvokes},    {"removals", c.pendingRemovals},
-            {"event_subscriptions", c.eventSubscriptions}, {"services", services}};
+            {"event_subscriptions", c.eventSubscriptions}, {"services", services}, {"in_flight", inFlight}};
 }
 
-nlohmann::json makeReport(engine::World& world, const std::string& error, std::optional<double> fps) {
+nlohmann::json makeReport(engine::World& world, const std::string& error, std::optional<double> fps,
+                          std::optional<double> longestFrameMs) {
     nlohmann::json r;
     r["scene"] = world.activeScene().name;
     r["build_index"] = world.activeScene().buildIndex;
@@ -47,6 +49,7 @@ nlohmann::json makeReport(engine::World& world, const std::string& error, std::o
     r["state_hash"] = fmt::format("{:016x}", world.stateHash());
     game::fillReport(r, world);
     if (fps) r["fps"] = std::round(*fps * 10.0) / 10.0;
+    if (longestFrameMs) r["frame_ms_max"] = std::round(*longestFrameMs * 10.0) / 10.0;
     if (const auto* renderer = world.service<engine::render::Renderer>()) r["render"] = renderFigures(*renderer);
     if (!error.empty()) r["error"] = error;
     return r;

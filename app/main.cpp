@@ -27,6 +27,8 @@
 #include "platform/core/World.h"
 #include "platform/web/Web.h"
 #include "platform/input/Input.h"
+#include "platform/core/Prefs.h"
+#include "platform/ui/Density.h"
 #include "platform/ui/SafeArea.h"
 
 namespace {
@@ -49,6 +51,7 @@ struct Options {
     bool fullscreen = false;
     bool gles = false;
     std::string safeInsets;
+    std::string density;
     int width = 1280;
     int height = 720;
     bool sizeGiven = false;
@@ -57,6 +60,7 @@ struct Options {
     std::string recordFile;
     std::string replayFile;
     bool autoplay = false;
+    bool touch = false;
 };
 
 // CLI11's own range check prints the whole range of a double; this one says what is wanted.
@@ -84,6 +88,12 @@ const CLI::Validator kInsets(
     },
     "L,T,R,B", "INSETS");
 
+const CLI::Validator kDensity(
+    [](std::string& text) -> std::string {
+        return engine::ui::Density::parse(text) ? std::string() : "must be pixels per dp, a number from 0.5 to 8";
+    },
+    "PX_PER_DP", "DENSITY");
+
 void addOptions(CLI::App& cli, Options& o) {
     cli.add_flag("--headless", o.headless, "Run without a window, GL or sound device, at a fixed frame time of 1/60 s");
     cli.add_option("--scene", o.scene, "Scene to start in: a name from assets/scenes (MainMenu or MainMenu.json)")
@@ -96,7 +106,7 @@ void addOptions(CLI::App& cli, Options& o) {
     cli.add_option("--seed", o.seed, "Seed of the world's random source")->capture_default_str();
     cli.add_option("--data-dir", o.dataDir, "Persistent data folder (prefs, saves, log, caches)")
         ->default_str("$XDG_DATA_HOME/velstrand, else ~/.local/share/velstrand");
-    cli.add_option("--assets", o.assetsDir, "Assets folder")->default_str("the game's own");
+    cli.add_option("--assets", o.assetsDir, "Assets folder, or an app package of it (tools/pack_assets.py)")->default_str("the game's own");
     cli.add_option("--report", o.reportFile, "Write the run report (JSON) to this file at the end of the run");
     cli.add_option("--script", o.scriptFile, "Play-test script: a JSON list of timed actions (window or headless)");
     auto* shot = cli.add_option("--screenshot", o.screenshotFile, "Render the frame at --screenshot-at into this PNG, then quit");
@@ -107,6 +117,9 @@ void addOptions(CLI::App& cli, Options& o) {
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen (F11 or Alt+Enter toggles it)");
     cli.add_option("--safe-insets", o.safeInsets, "Test display insets in pixels (notch, corners): UI keeps out of them")
         ->check(kInsets);
+    cli.add_option("--density", o.density, "Screen density in pixels per dp (a phone: its dpi / 160), kept in the window.density setting")
+        ->check(kDensity)
+        ->default_str("the window.density setting, else 1");
     cli.add_flag("--gles", o.gles, "Render through OpenGL ES 3.0, as on phones (the window.gles setting keeps it on)");
     auto* width = cli.add_option("--width", o.width, "Window width in pixels")->check(kPositive)->capture_default_str();
     auto* height = cli.add_option("--height", o.height, "Window height in pixels")->check(kPositive)->capture_default_str();
@@ -119,8 +132,12 @@ void addOptions(CLI::App& cli, Options& o) {
         ->check([](const std::string& host) {
             return game::isValidAdConfigHost(host) ? std::string() : "expected HOST or HOST:PORT, got '" + host + "'";
         });
-    cli.add_flag("--autoplay", o.autoplay,
-                 "The bot plays: it confirms the briefing, hunts the enemies and fires; with --level it stops at that level's outcome");
+    auto* autoplay = cli.add_flag("--autoplay", o.autoplay,
+                                  "The bot plays like a person: from the main menu level after level until --max-seconds; "
+                                  "with --level it plays that level and stops at its outcome panel");
+    cli.add_flag("--touch", o.touch,
+                 "With --autoplay: the bot plays through the touch screen only (taps on buttons, the joystick, the touch buttons)")
+        ->needs(autoplay);
     cli.add_flag("--offline", o.offline, "Report the network as not reachable: the game runs without ads");
 }
 
@@ -161,7 +178,7 @@ void warnLateActions(const app::PlayScript& script, const std::string& file, dou
 nlohmann::json recordedOptions(const Options& o, const std::string& scene) {
     return {{"seed", o.seed}, {"scene", scene}, {"level", o.level}, {"headless", o.headless}, {"assets", o.assetsDir},
             {"max_seconds", o.maxSeconds ? nlohmann::json(*o.maxSeconds) : nlohmann::json()},
-            {"offline", o.offline}, {"ad_config_host", o.adConfigHost}, {"autoplay", o.autoplay}};
+            {"offline", o.offline}, {"ad_config_host", o.adConfigHost}, {"autoplay", o.autoplay}, {"touch", o.touch}};
 }
 
 void applyRecordedOptions(const nlohmann::json& r, const std::string& file, Options& o) {
@@ -173,6 +190,7 @@ void applyRecordedOptions(const nlohmann::json& r, const std::string& file, Opti
         // The bot presses buttons itself as well as through input, so a replay runs it again; its input
         // then comes from the tape.
         o.autoplay = r.value("autoplay", false);
+        o.touch = r.value("touch", false);
         o.adConfigHost = r.value("ad_config_host", std::string());
         o.assetsDir = r.at("assets").get<std::string>();
         const nlohmann::json& seconds = r.at("max_seconds");
@@ -207,6 +225,8 @@ int run(Options o) {
     });
     if (!o.adConfigHost.empty()) game::storeAdConfigHost(world, o.adConfigHost);
     if (o.offline) world.service<engine::web::Web>()->setOffline(true);
+    if (!o.density.empty()) world.prefs().setFloat(engine::ui::Density::kPrefKey, *engine::ui::Density::parse(o.density));
+    engine::ui::Density::setPixelsPerDp(world.prefs().getFloat(engine::ui::Density::kPrefKey, 1.f));
 
     app::PlayScript script;
     const nlohmann::json scriptJson = replay ? replay->script
@@ -241,7 +261,7 @@ int run(Options o) {
     }
 
     std::optional<app::Autoplay> bot;
-    if (o.autoplay) bot.emplace(o.level > 0);
+    if (o.autoplay) bot.emplace(o.level > 0, o.touch ? app::Autoplay::Hands::Touch : app::Autoplay::Hands::Keys, o.level);
     app::RunEnd end;
     if (!o.headless) {
         app::DesktopOptions d;
@@ -269,7 +289,7 @@ int run(Options o) {
     }
     engine::logf("Exit {} after {} frames, {:.2f} s", end.exitCode, world.time().frameCount, world.time().realtimeSinceStartup);
     if (end.ranFrames) {
-        nlohmann::json report = app::makeReport(world, end.error, end.fps);
+        nlohmann::json report = app::makeReport(world, end.error, end.fps, end.longestFrameMs);
         if (bot) report["bot"] = bot->report();
         if (o.headless) std::fprintf(stdout, "%s\n", report.dump(2).c_str());
         if (!o.reportFile.empty() && !app::writeReport(o.reportFile, report) && end.exitCode == 0) return 1;

@@ -1,5 +1,10 @@
 #include "fuzz/FuzzTarget.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -7,11 +12,24 @@
 
 #include <unistd.h>
 
+#include "ads/AdsSequence.h"
+#include "ads/Promo_Image.h"
+#include "ads/Reader.h"
 #include "app/PlayScript.h"
 #include "game/RegisterAll.h"
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/data/Image.h"
+#include "platform/data/NrbfDocument.h"
+#include "platform/packages/i18n/Translations.h"
+#include "platform/web/Web.h"
+#include "progression/LevelData.h"
+#include "progression/Player.h"
+#include "progression/PlayerData.h"
+#include "progression/SaveSystem.h"
 
 namespace fuzz {
 namespace {
@@ -22,7 +40,7 @@ constexpr int kFrames = 20;        // frames each loaded input runs, at 1/60 s
 constexpr int kScriptFrames = 90;  // a script plays for 1.5 s
 
 // Folders the inputs are written into; every other folder of the game's assets is linked as it is.
-const char* const kWrittenFolders[] = {"scenes", "templates", "materials", "anim", "models"};
+const char* const kWrittenFolders[] = {"scenes", "templates", "materials", "anim", "models", "i18n"};
 
 struct Workspace {
     fs::path root;
@@ -94,6 +112,187 @@ bool runFrames(engine::World& world, int frames, app::PlayScript* script, std::s
     return true;
 }
 
+// A property the code under test must keep broke: the input is a finding like a crash, so it ends the
+// process the way a crash does (libFuzzer and the mutation loop both keep the input).
+[[noreturn]] void fault(const std::string& what) {
+    std::fprintf(stderr, "velstrand_fuzz: %s\n", what.c_str());
+    std::abort();
+}
+
+// Every input of the save, ad configuration, picture and localisation kinds starts from an empty data folder.
+void clearData() {
+    std::error_code ec;
+    fs::remove_all(workspace().root / "data", ec);
+}
+
+void writeFile(const fs::path& file, std::string_view bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The binary object reader with the two records the game stores: the level progress "LevelData.dat"
+// and the player profile "player.dat". A record that reads must write and read back the same; one
+// that reads goes through the game too, as the level selection and the profile load it.
+Outcome runSave(std::string_view bytes, std::string& error) {
+    const auto doc = engine::nrbf::Document::parse(bytes);
+    if (doc.ok() != (doc.root() != nullptr)) fault("a stream read without error has no root object, or the other way round");
+    if (!doc.ok() && doc.error().empty()) fault("a refused stream does not say why");
+    const auto level = game::LevelData::deserialize(bytes);
+    const auto player = game::PlayerData::deserialize(bytes);
+    if (level) {
+        const auto again = game::LevelData::deserialize(level->serialize());
+        if (!again || again->Stars != level->Stars || again->highScore != level->highScore || again->Levels != level->Levels ||
+            again->IsGameStartedFirstTime != level->IsGameStartedFirstTime) {
+            fault("a LevelData read from the input does not read back the same once written");
+        }
+    }
+    if (player) {
+        const auto again = game::PlayerData::deserialize(player->serialize());
+        if (!again || again->level != player->level || again->health != player->health || again->xp != player->xp ||
+            !sameBits(again->stamina, player->stamina)) {
+            fault("a PlayerData read from the input does not read back the same once written");
+        }
+    }
+    if (!level && !player) {
+        error = doc.ok() ? std::string("neither a LevelData nor a PlayerData") : doc.error();
+        return Outcome::Rejected;
+    }
+    clearData();
+    const fs::path data = workspace().root / "data";
+    writeFile(data / "LevelData.dat", bytes);
+    writeFile(data / "player.dat", bytes);
+    auto world = makeWorld();
+    world->loadSceneNow("LevelSelection");
+    if (!runFrames(*world, kFrames, nullptr, error)) fault("the level selection did not run on a read progress file: " + error);
+    const auto loaded = game::SaveSystem::LoadPlayer();
+    if (player && (!loaded || loaded->level != player->level || !sameBits(loaded->stamina, player->stamina))) {
+        fault("the profile the game loads differs from the one read");
+    }
+    return Outcome::Loaded;
+}
+
+// The ad configuration document as the Reader hands it on: the sequencer's lists and identifiers,
+// the networks it starts, the promotion links (downloads refused: the world runs offline), then
+// every show operation of the sequencer and the pop-up.
+Outcome runAdConfig(std::string_view text, std::string& error) {
+    clearData();
+    auto world = makeWorld();
+    world->service<engine::web::Web>()->setOffline(true);
+    world->loadSceneFromJson(nlohmann::json::parse(R"({"objects": [{"instance": "templates/AdsManager", "name": "AdsManager"}]})"),
+                             "Fuzz", "(fuzz ad scene)");
+    if (!runFrames(*world, 2, nullptr, error)) fault("the ad manager did not start: " + error);
+    engine::SceneObject* manager = world->find("AdsManager");
+    game::Reader* reader = manager ? manager->getComponent<game::Reader>() : nullptr;
+    game::AdsSequence* sequencer = game::AdsSequence::instance.get();
+    if (!reader || !sequencer) fault("the ad manager template has no Reader or AdsSequence");
+    game::Reader::xmlDocument.reset();
+    reader->applyDocument(std::string(text));
+    const bool parsed = game::Reader::xmlDocument != nullptr;
+    if (!runFrames(*world, 5, nullptr, error)) fault("frames after the configuration failed: " + error);
+    for (int slot = -1; slot <= game::AdsSequence::kSlotCount; ++slot) {
+        sequencer->ShowInterstitialAds(slot);
+        sequencer->ShowRewardedAds(slot);
+    }
+    sequencer->ShowBannerAds(0);
+    sequencer->ShowBannerAds(1);
+    sequencer->LoadRewarded();
+    if (game::Promo_Image* promo = game::Promo_Image::ins.get()) {
+        promo->showPopUp();
+        promo->playLink("");
+        promo->destroyPopUp();
+    }
+    sequencer->DestroyBannerAds();
+    sequencer->NativeDestroy();
+    if (!runFrames(*world, kFrames, nullptr, error)) fault("frames after the ads were shown failed: " + error);
+    if (!parsed) {
+        error = "not one well-formed XML document";
+        return Outcome::Rejected;
+    }
+    return Outcome::Loaded;
+}
+
+// The promotion picture's path: the download's decode (on the worker in the game), the cache the
+// pop-up writes, and the cached file read back, which must give the same pixels.
+Outcome runImage(std::string_view bytes, std::string& error) {
+    const std::string url = "http://127.0.0.1:8000/AdsXML/promo/Fuzz.png";
+    engine::web::Limits limits;
+    limits.maxImageSide = game::Promo_Image::kMaxPictureSide;
+    const engine::web::DecodedImage d = engine::web::decodeImage(bytes, url, limits);
+    if (d.error) {
+        if (d.texture) fault("a refused picture was handed over as well");
+        error = *d.error;
+        return Outcome::Rejected;
+    }
+    if (!d.texture) {
+        if (d.note.empty()) fault("bytes that give no picture log nothing");
+        error = d.note;
+        return Outcome::Rejected;
+    }
+    const engine::render::Texture& t = *d.texture;
+    if (t.width <= 0 || t.height <= 0 || t.width > limits.maxImageSide || t.height > limits.maxImageSide ||
+        t.rgba.size() != static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4) {
+        fault("a decoded picture's size is outside the limits or does not match its pixels");
+    }
+    clearData();
+    auto world = makeWorld();
+    world->loadSceneFromJson(nlohmann::json::parse(R"({"objects": [{"name": "Promo", "components": [{"type": "Promo_Image"}]}]})"),
+                             "Fuzz", "(fuzz picture scene)");
+    game::Promo_Image* promo = world->find("Promo")->getComponent<game::Promo_Image>();
+    promo->SaveTexture(t, "Fuzz.png");
+    const auto cached = promo->LoadSprite("Fuzz.png");
+    if (!cached || cached->width != t.width || cached->height != t.height || cached->rgba != t.rgba) {
+        fault("the cached promotion picture does not read back as the picture that was downloaded");
+    }
+    return Outcome::Loaded;
+}
+
+// A localisation table, as the game's texts use it: every term translates to its text, and a
+// table that is not an object of texts leaves the game in English.
+Outcome runI18n(std::string_view bytes, std::string& error) {
+    static int n = 0;
+    // The tables are kept per language; a new name per input makes each one load.
+    const std::string language = (n++ % 2) ? "fza" : "fzb";
+    writeFile(workspace().assets / "i18n" / (language + ".json"), bytes);
+    clearData();
+    auto world = makeWorld();
+    world->prefs().setString(std::string(engine::i18n::kLanguageKey), language);
+    engine::i18n::Translations& table = engine::i18n::Translations::of(*world);
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(bytes, nullptr, true, /*ignore_comments=*/true);
+    } catch (const nlohmann::json::exception& e) {
+        error = e.what();
+    }
+    nlohmann::json scene = {{"objects", nlohmann::json::array()}};
+    scene["objects"].push_back({{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}, {{"type", "RectTransform"}}}}});
+    auto addText = [&](const std::string& term) {
+        scene["objects"][0]["children"].push_back(
+            {{"name", "T" + std::to_string(scene["objects"][0]["children"].size())},
+             {"components", {{{"type", "RectTransform"}, {"sizeDelta", {300, 40}}}, {{"type", "Text"}}, {{"type", "Localize"}, {"term", term}}}}});
+    };
+    addText("btn_ok");
+    if (j.is_object()) {
+        int shown = 0;
+        for (const auto& [term, text] : j.items()) {
+            if (!text.is_string()) continue;
+            if (table.translate(term) != text.get<std::string>()) fault("term '" + term + "' does not translate to its text");
+            if (shown++ < 24) addText(term);
+        }
+    } else if (table.translate("btn_ok") != "OK") {
+        fault("a broken table does not leave the game in English");
+    }
+    world->loadSceneFromJson(scene, "Fuzz", "(fuzz text scene)");
+    if (!runFrames(*world, 3, nullptr, error)) fault("the texts did not run: " + error);
+    if (!j.is_object()) {
+        if (error.empty()) error = "not an object of term: text";
+        return Outcome::Rejected;
+    }
+    return Outcome::Loaded;
+}
+
 Outcome loadInline(const char* sceneText, std::string& error) {
     auto world = makeWorld();
     try {
@@ -108,7 +307,7 @@ Outcome loadInline(const char* sceneText, std::string& error) {
 }  // namespace
 
 const std::vector<std::string>& kinds() {
-    static const std::vector<std::string> k = {"scene", "template", "asset", "script"};
+    static const std::vector<std::string> k = {"scene", "template", "asset", "script", "save", "adconfig", "image", "i18n"};
     return k;
 }
 
@@ -171,12 +370,25 @@ Outcome runOne(std::string_view kind, const std::uint8_t* data, std::size_t size
             error = e.what();
             outcome = Outcome::Rejected;
         }
+    } else if (kind == "save" || kind == "adconfig" || kind == "image" || kind == "i18n") {
+        const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+        if (kind == "save") outcome = runSave(bytes, error);
+        else if (kind == "adconfig") outcome = runAdConfig(bytes, error);
+        else if (kind == "image") outcome = runImage(bytes, error);
+        else outcome = runI18n(bytes, error);
     } else {
         error = "unknown kind";
         outcome = Outcome::Rejected;
     }
     if (errorOut) *errorOut = error;
     return outcome;
+}
+
+std::string_view extension(std::string_view kind) {
+    if (kind == "save") return ".bin";
+    if (kind == "adconfig") return ".xml";
+    if (kind == "image") return ".png";
+    return ".json";
 }
 
 std::vector<std::string> seeds(std::string_view kind) {
@@ -187,12 +399,22 @@ std::vector<std::string> seeds(std::string_view kind) {
     if (kind == "template") folders = {game / "templates", fixtures / "core/assets/templates", fixtures / "fuzz/template"};
     if (kind == "asset") folders = {game / "materials", game / "anim", game / "models", fixtures / "anim/anim", fixtures / "physics/assets/models", fixtures / "fuzz/asset"};
     if (kind == "script") folders = {fixtures / "fuzz/script"};
+    if (kind == "save") folders = {fixtures / "data", fixtures / "fuzz/save"};
+    if (kind == "adconfig") folders = {game / "AdsXML", fixtures / "fuzz/adconfig"};
+    if (kind == "image") folders = {game / "AdsXML/promo", game / "textures", fixtures / "fuzz/image"};
+    if (kind == "i18n") folders = {game / "i18n", fixtures / "fuzz/i18n"};
+    const bool anyFile = kind == "save" || kind == "image";
     std::vector<std::string> out;
     for (const fs::path& f : folders) {
         std::error_code ec;
+        std::vector<fs::path> files;
         for (const auto& entry : fs::directory_iterator(f, ec)) {
-            if (entry.path().extension() != ".json") continue;
-            std::ifstream in(entry.path(), std::ios::binary);
+            if (!entry.is_regular_file() || (!anyFile && entry.path().extension() != extension(kind))) continue;
+            files.push_back(entry.path());
+        }
+        std::sort(files.begin(), files.end());
+        for (const fs::path& file : files) {
+            std::ifstream in(file, std::ios::binary);
             std::ostringstream text;
             text << in.rdbuf();
             out.push_back(text.str());
@@ -202,6 +424,33 @@ std::vector<std::string> seeds(std::string_view kind) {
         out.push_back(R"([{"at": 0.2, "target": "Beacon", "component": "Animator", "method": "setTrigger", "arg": "Pulse"},
  {"at": 0.4, "target": "tag:Untagged", "component": "NavAgent", "field": "speed", "value": 1.5},
  {"at": 0.6, "target": "Main Camera", "component": "Camera", "field": "fieldOfView", "value": 50}])");
+    }
+    if (kind == "save") {
+        // Both records as the game writes them, with the progress of a player halfway through.
+        game::LevelData level;
+        level.Stars = {3, 3, 3, 3, 0, 0, 0, 0, 0, 0};
+        level.Levels = {true, true, true, true, true, false, false, false, false, false};
+        out.push_back(level.serialize());
+        game::Player profile;
+        profile.level = 7;
+        profile.stamina = 12.5f;
+        out.push_back(game::PlayerData(profile).serialize());
+    }
+    if (kind == "adconfig") {
+        out.push_back(R"(<C><IDs MainMenu="UNITYADS" OnSuccess="" OnFailure="EMPTY,,CHARTBOOST" LoadingScene1="STARTAPPINTERSTITIAL"
+ onReward="FACEBOOKREWARDED,ADMOBREWARDEDVIDEO" onNative="AdmobNative" AdmobInterstitialAdUnitID="a" AdmobRewardedVideoAdUnitID="b"
+ AdmobBannerAdUnitID="c" AdmobNativeAdUnitID="d" ApplovinID="e" UnityadsAppID="f" StartappApplicationId="g"
+ FacebookInterstitialUnitId="" FacebookRewardedUnitId="" FacebookNativeId="" FacebookBannerId="" ChartboostAppID="h"
+ ChartboostAppSignature="i" storeLink="https://example.org/a,market://details?id=x" imgLinks="http://127.0.0.1:8000/a.png"/>
+ <IDs MainMenu="ADMOBINTERSTITIAL"/></C>)");
+    }
+    if (kind == "image") {
+        engine::render::Texture t;
+        t.width = 3;
+        t.height = 2;
+        t.rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 9, 9, 9, 9, 200, 100, 50, 255, 1, 2, 3, 4};
+        const auto png = engine::Image::encodePng(t);
+        out.emplace_back(png.begin(), png.end());
     }
     return out;
 }

@@ -3,13 +3,16 @@
 // compiler, so CI runs it for a few seconds on every build; scripts/fuzz prefers libFuzzer.
 //
 // An input that crashes, hangs (10 s) or ends in an exception other than a load error is written
-// to DIR/<kind>-<what>-<n>.json and the program exits with 1; otherwise it exits with 0.
+// to DIR/<kind>-<what>-<n><ext> (the kind's extension: .json, .xml, .bin, .png) and the program exits
+// with 1; otherwise it exits with 0. Text kinds are mutated at their numbers and quoted texts (JSON
+// and XML attributes alike); the save files and pictures at their bytes and 32-bit fields.
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -90,6 +93,42 @@ void tokens(const std::string& s, std::vector<std::pair<std::size_t, std::size_t
     }
 }
 
+// Values that break length and count fields of binary formats: zero, one, the sign bit, the largest.
+const std::uint32_t kFields[] = {0u, 1u, 2u, 0x7fu, 0x80u, 0xffu, 0x100u, 0xffffu, 0x10000u, 0x7fffffffu, 0x80000000u,
+                                 0xffffffffu, 0xfffffffeu, 10u, 64u};
+
+std::string mutateBytes(const std::string& seed, std::mt19937& rng) {
+    std::string s = seed;
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+    const int rounds = 1 + static_cast<int>(rng() % 4);
+    for (int r = 0; r < rounds && !s.empty(); ++r) {
+        switch (rng() % 7) {
+            case 0: s[pick(s.size())] = static_cast<char>(rng() & 0xff); break;
+            case 1: s[pick(s.size())] ^= static_cast<char>(1u << (rng() % 8)); break;
+            case 2: {
+                // A little-endian 32-bit field (a length, a count, an id) set to a hostile value.
+                const std::uint32_t v = kFields[pick(std::size(kFields))];
+                const std::size_t at = pick(s.size());
+                for (std::size_t i = 0; i < 4 && at + i < s.size(); ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xff);
+                break;
+            }
+            case 3: s[pick(s.size())] = static_cast<char>(kFields[pick(std::size(kFields))] & 0xff); break;
+            case 4: {
+                const std::size_t at = pick(s.size()), len = 1 + pick(std::min<std::size_t>(s.size() - at, 32));
+                s.erase(at, len);
+                break;
+            }
+            case 5: s.resize(pick(s.size() + 1)); break;  // cut short
+            default: {
+                const std::size_t at = pick(s.size()), len = 1 + pick(std::min<std::size_t>(s.size() - at, 64));
+                s.insert(pick(s.size()), s.substr(at, len));
+                break;
+            }
+        }
+    }
+    return s;
+}
+
 std::string mutate(const std::string& seed, std::mt19937& rng) {
     std::string s = seed;
     const int rounds = 1 + static_cast<int>(rng() % 3);
@@ -156,7 +195,7 @@ std::string mutate(const std::string& seed, std::mt19937& rng) {
 
 int main(int argc, char** argv) {
     if (argc < 3 || !fuzz::isKind(argv[1])) {
-        std::fprintf(stderr, "usage: velstrand_fuzz scene|template|asset|script SECONDS [--seed N] [--out DIR]\n");
+        std::fprintf(stderr, "usage: velstrand_fuzz scene|template|asset|script|save|adconfig|image|i18n SECONDS [--seed N] [--out DIR]\n");
         return 2;
     }
     const std::string kind = argv[1];
@@ -168,8 +207,10 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--out") == 0) out = argv[i + 1];
     }
     std::filesystem::create_directories(out);
-    std::snprintf(g_crashFile, sizeof g_crashFile, "%s/%s-crash-%d.json", out.c_str(), kind.c_str(), static_cast<int>(::getpid()));
-    std::snprintf(g_hangFile, sizeof g_hangFile, "%s/%s-hang-%d.json", out.c_str(), kind.c_str(), static_cast<int>(::getpid()));
+    const std::string ext(fuzz::extension(kind));
+    const bool binary = kind == "save" || kind == "image";
+    std::snprintf(g_crashFile, sizeof g_crashFile, "%s/%s-crash-%d%s", out.c_str(), kind.c_str(), static_cast<int>(::getpid()), ext.c_str());
+    std::snprintf(g_hangFile, sizeof g_hangFile, "%s/%s-hang-%d%s", out.c_str(), kind.c_str(), static_cast<int>(::getpid()), ext.c_str());
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(sig, onCrash);
     std::signal(SIGALRM, onHang);
 
@@ -185,13 +226,14 @@ int main(int argc, char** argv) {
     g_current = &input;
     do {
         input = inputs < static_cast<long>(seeds.size()) ? seeds[static_cast<std::size_t>(inputs)]
-                                                          : mutate(seeds[rng() % seeds.size()], rng);
+                                                          : binary ? mutateBytes(seeds[rng() % seeds.size()], rng)
+                                                                   : mutate(seeds[rng() % seeds.size()], rng);
         ::alarm(kHangSeconds);
         try {
             if (fuzz::runOne(kind, reinterpret_cast<const std::uint8_t*>(input.data()), input.size()) == fuzz::Outcome::Loaded) ++loaded;
         } catch (const std::exception& e) {
             ::alarm(0);
-            const auto file = out / (kind + "-exception-" + std::to_string(::getpid()) + ".json");
+            const auto file = out / (kind + "-exception-" + std::to_string(::getpid()) + ext);
             std::ofstream(file, std::ios::binary) << input;
             std::fprintf(stderr, "velstrand_fuzz: uncaught exception '%s'; the input is in %s\n", e.what(), file.c_str());
             return 1;

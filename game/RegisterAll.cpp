@@ -2,6 +2,7 @@
 
 #include "ads/register.h"
 #include "audio_fx/register.h"
+#include "game/PendingSaves.h"
 #include "game/ReportFields.h"
 #include "level/register.h"
 #include "ui/register.h"
@@ -79,6 +80,7 @@ void addServices(engine::World& world) {
     web.waitEachFrame = world.headless();
     world.addService(std::make_unique<engine::web::Web>(std::move(web)));
     world.addService(std::make_unique<engine::adnet::AdNetworks>(world));
+    world.addService(std::make_unique<PendingSaves>());
 }
 
 }  // namespace game

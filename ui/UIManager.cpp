@@ -9,6 +9,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "ui/GameEventAsset.h"
+#include "ui/PlayerSettings.h"
 
 namespace game {
 
@@ -66,6 +67,7 @@ void UIManager::onCreate() {
     world().keepAcrossLoads(object());
     settings = world().assets().resource<GameSettings>("GameSettings");
     if (settings) {
+        PlayerSettings::applyStoredVolumes(world().prefs(), *settings);
         if (musicSlider) musicSlider->setValue(settings->MusicVolume);
         if (soundSlider) soundSlider->setValue(settings->SFXVolume);
     }

@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
+#include "platform/core/Routine.h"
 #include "platform/core/SceneInfo.h"
 #include "ui/GameEvents.h"
 #include "ui/WatchVideoType.h"
@@ -112,6 +113,7 @@ public:
     /// Ends the run after this frame.
     void Exit();
     /// The music slider: stores its value in the settings and scales the "Music" object's volume.
+    /// Both volumes are also kept for later runs (see PlayerSettings).
     void ChangeMusisVolume();
     void ChangeSoundVolume();
     /// Loads `levelToLoad`; also the shop's play button.
@@ -135,7 +137,13 @@ public:
     void onRewardedVideoCompleted();
 
 private:
-    bool m_duplicate = false;   // a later copy that removes itself
+    /// The volumes are kept in the preference store half a real second after the last slider move,
+    /// so a drag writes once instead of every frame.
+    void keepVolumesSoon();
+    engine::Routine KeepVolumes();
+
+    bool m_duplicate = false;
+    bool m_keepVolumesPending = false;   // a later copy that removes itself
     bool m_subscribed = false;  // to the world's scene notifications
     bool m_rewardedSubscribed = false;  // to the ad sequencer's rewarded-completion event
 };

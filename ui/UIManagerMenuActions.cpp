@@ -15,6 +15,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/web/Web.h"
 #include "progression/LevelManger.h"
+#include "ui/PlayerSettings.h"
 #include "ui/UIManager.h"
 
 namespace game {
@@ -56,6 +57,9 @@ void UIManager::onEnable() {
 }
 
 void UIManager::onDisable() {
+    // The routine stops with the object: what it was about to keep is kept now.
+    if (m_keepVolumesPending && settings) PlayerSettings::storeVolumes(world().prefs(), *settings);
+    m_keepVolumesPending = false;
     if (!m_rewardedSubscribed) return;
     AdsSequence::onRewardedVideoAdCompletedEvent.unsubscribe(this);
     m_rewardedSubscribed = false;
@@ -87,6 +91,7 @@ void UIManager::Exit() {
 void UIManager::ChangeMusisVolume() {
     const float value = musicSlider ? musicSlider->value() : 0.f;
     if (settings) settings->MusicVolume = value;
+    keepVolumesSoon();
     engine::SceneObject* music = world().find("Music");
     if (!music) return;
     auto* source = music->getComponent<engine::audio::AudioSource>();
@@ -100,6 +105,20 @@ void UIManager::ChangeMusisVolume() {
 
 void UIManager::ChangeSoundVolume() {
     if (settings && soundSlider) settings->SFXVolume = soundSlider->value();
+    keepVolumesSoon();
+}
+
+void UIManager::keepVolumesSoon() {
+    if (!settings || m_keepVolumesPending || m_duplicate) return;
+    m_keepVolumesPending = true;
+    startRoutine(KeepVolumes());
+}
+
+engine::Routine UIManager::KeepVolumes() {
+    // Real seconds: the pause menu's sliders move while game time nearly stands still.
+    co_await engine::waitRealSeconds(0.5);
+    m_keepVolumesPending = false;
+    if (settings) PlayerSettings::storeVolumes(world().prefs(), *settings);
 }
 
 void UIManager::MM_PlayLevel() {

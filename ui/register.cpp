@@ -3,7 +3,11 @@
 #include "platform/core/Registry.h"
 #include "ui/ContainerWiddth.h"
 #include "ui/GameEventAsset.h"
+#include "ui/HudLinks.h"
+#include "ui/HelpPanel.h"
+#include "ui/KeyBindingRow.h"
 #include "ui/Playerinfo.h"
+#include "ui/SettingsPanel.h"
 #include "ui/UIManager.h"
 #include "ui/WatchVideoType.h"
 #include "ui/inappurchase.h"
@@ -19,6 +23,10 @@ void registerMenus() {
     r.component<ContainerWiddth>("ContainerWiddth");
     r.record<Playerinfo>("Playerinfo");
     r.component<inappurchase>("inappurchase");
+    r.component<HudLinks>("HudLinks");
+    r.component<SettingsPanel>("SettingsPanel");
+    r.component<KeyBindingRow>("KeyBindingRow");
+    r.component<HelpPanel>("HelpPanel");
 }
 
 }  // namespace game

@@ -34,12 +34,10 @@ ClipSet ClipSet::fromJson(const nlohmann::json& j, std::string source) {
 
 void registerAnimationAssets() {
     registerAssetLoader<ClipSet>([](const std::string& path, World& world) {
-        const auto file = world.assets().file(path + ".json");
-        return std::make_shared<ClipSet>(ClipSet::fromJson(world.assets().readJson(file), file.string()));
+        return std::make_shared<ClipSet>(ClipSet::fromJson(world.assets().readJsonAsset(path + ".json"), world.assets().describe(path + ".json")));
     });
     registerAssetLoader<AnimatorController>([](const std::string& path, World& world) {
-        const auto file = world.assets().file(path + ".json");
-        return AnimatorController::fromJson(world.assets().readJson(file), file.string(), &world);
+        return AnimatorController::fromJson(world.assets().readJsonAsset(path + ".json"), world.assets().describe(path + ".json"), &world);
     });
 }
 

@@ -131,6 +131,12 @@ std::shared_ptr<AudioClip> AudioClip::decode(std::span<const std::uint8_t> bytes
     throw LoadError(label + ": not a WAV or Ogg Vorbis file");
 }
 
+std::shared_ptr<AudioClip> AudioClip::decodeAsset(std::string_view bytes, const std::string& label, const std::string& name) {
+    auto clip = decode(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), label);
+    clip->name = name;
+    return clip;
+}
+
 std::shared_ptr<AudioClip> AudioClip::loadFile(const std::filesystem::path& file, const std::string& name) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw LoadError(file.string() + ": file not found");

@@ -16,15 +16,14 @@ namespace engine::audio {
 namespace {
 
 std::shared_ptr<AudioClip> loadClip(const std::string& path, World& world) {
-    const std::filesystem::path given = world.assets().file(path);
-    const std::string name = given.stem().string();
-    if (given.has_extension() && Paths::isFile(given)) return AudioClip::loadFile(given, name);
-    for (const char* extension : {".wav", ".ogg"}) {
-        std::filesystem::path file = given;
-        file += extension;
-        if (Paths::isFile(file)) return AudioClip::loadFile(file, name);
+    const Assets& assets = world.assets();
+    const std::string name = std::filesystem::path(path).stem().string();
+    for (const char* extension : {"", ".wav", ".ogg"}) {
+        const std::string file = path + extension;
+        if (*extension == '\0' && !std::filesystem::path(path).has_extension()) continue;
+        if (const std::optional<std::string> bytes = assets.read(file)) return AudioClip::decodeAsset(*bytes, assets.describe(file), name);
     }
-    throw LoadError(path + ": no audio clip; expected " + given.string() + ".wav or .ogg");
+    throw LoadError(path + ": no audio clip; expected " + assets.describe(path) + ".wav or .ogg");
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include "platform/core/Assets.h"
 
-#include <fstream>
 #include <mutex>
 
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Registry.h"
+#include "platform/fs/AssetSource.h"
 
 namespace engine {
 namespace {
@@ -20,17 +20,37 @@ std::unordered_map<std::type_index, AssetLoader>& loaders() {
 
 void registerAssetLoader(std::type_index type, AssetLoader loader) { loaders()[type] = std::move(loader); }
 
-Assets::Assets(std::filesystem::path root, World& world) : m_root(std::move(root)), m_world(world) {}
+Assets::Assets(const std::filesystem::path& root, World& world) : m_source(fs::AssetSource::open(root)), m_world(world) {}
 
-nlohmann::json Assets::readJson(const std::filesystem::path& file) const {
-    std::ifstream in(file);
-    if (!in) throw LoadError(file.string() + ": file not found");
+Assets::~Assets() = default;
+
+const std::filesystem::path& Assets::root() const { return m_source->root(); }
+
+bool Assets::exists(std::string_view relative) const { return m_source->exists(relative); }
+
+std::optional<std::string> Assets::read(std::string_view relative) const { return m_source->read(relative); }
+
+std::string Assets::describe(std::string_view relative) const { return m_source->describe(relative); }
+
+nlohmann::json Assets::parseJson(std::string_view text, const std::string& name) {
     try {
-        return nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true);
+        return nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
     } catch (const nlohmann::json::exception& e) {
         // Parse errors and numbers beyond a double (1e400) alike.
-        throw LoadError(file.string() + ": malformed JSON: " + e.what());
+        throw LoadError(name + ": malformed JSON: " + e.what());
     }
+}
+
+nlohmann::json Assets::readJsonAsset(std::string_view relative) const {
+    const std::optional<std::string> text = m_source->read(relative);
+    if (!text) throw LoadError(describe(relative) + ": file not found");
+    return parseJson(*text, describe(relative));
+}
+
+nlohmann::json Assets::readJson(const std::filesystem::path& file) const {
+    const std::optional<std::string> text = Paths::readFile(file);
+    if (!text) throw LoadError(file.string() + ": file not found");
+    return parseJson(*text, file.string());
 }
 
 std::shared_ptr<void> Assets::load(std::type_index type, const std::string& path) {
@@ -50,8 +70,7 @@ std::shared_ptr<void> Assets::load(std::type_index type, const std::string& path
 }
 
 std::shared_ptr<void> Assets::tryLoad(std::type_index type, const std::string& path) {
-    const std::filesystem::path jsonFile = file(path + ".json");
-    if (!loaders().contains(type) && !Paths::isFile(jsonFile)) return nullptr;
+    if (!loaders().contains(type) && !exists(path + ".json")) return nullptr;
     try {
         return load(type, path);
     } catch (const LoadError& e) {
@@ -63,10 +82,9 @@ std::shared_ptr<void> Assets::tryLoad(std::type_index type, const std::string& p
 std::shared_ptr<void> Assets::loadRecord(std::type_index type, const std::string& path) {
     const TypeInfo* info = registry().find(type);
     if (!info || !info->createRecord) throw LoadError(path + ": no loader for this kind of asset");
-    const std::filesystem::path f = file(path + ".json");
-    const nlohmann::json j = readJson(f);
+    const nlohmann::json j = readJsonAsset(path + ".json");
     LoadContext ctx;
-    ctx.file = f.string();
+    ctx.file = describe(path + ".json");
     ctx.world = &m_world;
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) ctx.fail("a data asset needs a \"type\"");
     if (j["type"].get<std::string>() != info->name) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -13,6 +14,9 @@
 namespace engine {
 
 class World;
+namespace fs {
+class AssetSource;
+}
 
 /// Loader of one kind of asset from a path relative to the assets folder, without extension
 /// ("audio/Kick", "resources/GameSettings"). Throws LoadError when the file is missing or malformed.
@@ -26,13 +30,27 @@ void registerAssetLoader(std::function<std::shared_ptr<T>(const std::string&, Wo
     registerAssetLoader(typeid(T), [loader](const std::string& p, World& w) { return std::static_pointer_cast<void>(loader(p, w)); });
 }
 
-/// The world's assets: loaded once by path and shared by every user.
+/// The world's assets: loaded once by path and shared by every user. Every file is read through the
+/// file layer (`fs::AssetSource`), so the same code reads the assets folder or an app package.
 class Assets {
 public:
-    Assets(std::filesystem::path root, World& world);
+    /// `root` is the assets folder or an app package file; throws LoadError when it is neither.
+    Assets(const std::filesystem::path& root, World& world);
+    ~Assets();
 
-    const std::filesystem::path& root() const { return m_root; }
-    std::filesystem::path file(std::string_view relative) const { return m_root / std::filesystem::path(relative); }
+    /// The folder or package the assets come from.
+    const std::filesystem::path& root() const;
+    /// The file layer behind these assets.
+    const fs::AssetSource& source() const { return *m_source; }
+    /// Whether the file `relative` ("scenes/MainMenu.json") exists in the assets.
+    bool exists(std::string_view relative) const;
+    /// The bytes of the file `relative`; none when it is absent or unreadable.
+    std::optional<std::string> read(std::string_view relative) const;
+    /// The file's name for messages ("<assets>/scenes/X.json", or "<package>:scenes/X.json").
+    std::string describe(std::string_view relative) const;
+    /// The path `relative` would have in an assets folder; for messages and folder-only tools. Code
+    /// that reads assets uses `read`/`exists`, which also work inside a package.
+    std::filesystem::path file(std::string_view relative) const { return root() / std::filesystem::path(relative); }
 
     /// Loads (or returns the cached) asset; throws LoadError with the file name when it cannot.
     std::shared_ptr<void> load(std::type_index type, const std::string& path);
@@ -52,13 +70,17 @@ public:
         return tryLoad<T>("resources/" + name);
     }
 
-    /// Parses a JSON file of the assets folder; throws LoadError naming the file on failure.
+    /// Parses the JSON asset `relative` ("scenes/MainMenu.json"); throws LoadError naming the file on failure.
+    nlohmann::json readJsonAsset(std::string_view relative) const;
+    /// Parses a JSON file on disk (fixtures, files named on the command line); throws LoadError naming it.
     nlohmann::json readJson(const std::filesystem::path& file) const;
+    /// Parses JSON text; `name` is the file named in a LoadError.
+    static nlohmann::json parseJson(std::string_view text, const std::string& name);
 
 private:
     std::shared_ptr<void> loadRecord(std::type_index type, const std::string& path);
 
-    std::filesystem::path m_root;
+    std::unique_ptr<fs::AssetSource> m_source;
     World& m_world;
     std::unordered_map<std::string, std::pair<std::type_index, std::shared_ptr<void>>> m_cache;
 };

@@ -321,6 +321,18 @@ void Prefs::deleteAll() {
     if (sqlite3_step(s) != SQLITE_DONE) logf("Prefs: could not delete all preferences ({})", m_impl->error());
 }
 
+bool Prefs::flush() {
+    if (!m_impl->db || !m_impl->persistent) return true;
+    int logFrames = 0, folded = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(m_impl->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &folded);
+    if (rc != SQLITE_OK) {
+        logf("Prefs: the journal of {} could not be folded into the store ({}); it stays and is folded in later",
+             m_impl->file.string(), m_impl->error());
+        return false;
+    }
+    return true;
+}
+
 bool Prefs::isPersistent() const { return m_impl->persistent; }
 
 const fs::path& Prefs::file() const { return m_impl->file; }

@@ -4,6 +4,7 @@ namespace engine {
 namespace {
 int g_width = 1280;
 int g_height = 720;
+bool g_fullscreen = false;
 }  // namespace
 
 int Screen::width() { return g_width; }
@@ -12,5 +13,8 @@ void Screen::setSize(int width, int height) {
     g_width = width > 0 ? width : 1;
     g_height = height > 0 ? height : 1;
 }
+
+bool Screen::fullscreen() { return g_fullscreen; }
+void Screen::setFullscreen(bool on) { g_fullscreen = on; }
 
 }  // namespace engine

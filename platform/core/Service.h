@@ -2,13 +2,17 @@
 
 #include <cstddef>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace engine {
 
-/// Figures a service adds to the world's census: a name ("physics bodies") and a count.
-using CensusFigures = std::vector<std::pair<std::string, std::size_t>>;
+/// One figure a service adds to the world's census.
+struct CensusFigure {
+    std::string name;        ///< "physics bodies"
+    std::size_t count = 0;
+    bool inFlight = false;   ///< work under way (a download, an ad load): some may run at any moment
+};
+using CensusFigures = std::vector<CensusFigure>;
 
 class SceneObject;
 class World;
@@ -33,6 +37,13 @@ public:
     /// After `object` was given a new parent at run time (its whole subtree moved with it). Not called
     /// while scenes and copies are being built.
     virtual void onHierarchyChanged(World&, SceneObject& /*object*/) {}
+    /// The app goes to the background (see AppLifecycle): write what is pending. The world is not
+    /// ticked until `onEnterForeground`.
+    virtual void onEnterBackground(World&) {}
+    virtual void onEnterForeground(World&) {}
+    /// The system is short of memory: drop what can be rebuilt or reloaded when needed. Answers what
+    /// went, for the one log line ("12 textures (3.1 MiB)"), or empty when nothing did.
+    virtual std::string onLowMemory(World&) { return {}; }
     /// Adds what the service holds for the scene's objects (bodies, voices, agents, pending requests):
     /// figures that come back to their level when the same scene loads again. For reports, not per frame.
     virtual void addCensus(CensusFigures& /*out*/) const {}

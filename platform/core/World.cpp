@@ -7,6 +7,7 @@
 #include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/AppLifecycle.h"
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -48,16 +49,17 @@ World::World(WorldOptions options) : m_headless(options.headless), m_random(opti
     m_dataDir = Paths::resolveDataDir(options.dataDir);
     m_cacheDir = options.cacheDir.empty() ? Paths::resolveCacheDir() : options.cacheDir;
     m_prefs = std::make_unique<Prefs>(m_dataDir / "prefs.sqlite");
-    const auto buildFile = m_assets->file("build.json");
-    if (Paths::isFile(buildFile)) {
-        const nlohmann::json build = m_assets->readJson(buildFile);
+    m_lifecycle = std::make_unique<AppLifecycle>(*this);
+    if (m_assets->exists("build.json")) {
+        const std::string buildFile = m_assets->describe("build.json");
+        const nlohmann::json build = m_assets->readJsonAsset("build.json");
         if (!build.contains("scenes") || !build["scenes"].is_array()) {
-            throw LoadError(buildFile.string() + ": expected {\"scenes\": [names in build order]}");
+            throw LoadError(buildFile + ": expected {\"scenes\": [names in build order]}");
         }
         for (const auto& s : build["scenes"]) {
             const std::string name = s.is_string() ? s.get<std::string>() : std::string();
-            if (name.empty() || !Paths::isFile(m_assets->file("scenes/" + name + ".json"))) {
-                throw LoadError(buildFile.string() + ": scene '" + name + "' is not in scenes/");
+            if (name.empty() || !m_assets->exists("scenes/" + name + ".json")) {
+                throw LoadError(buildFile + ": scene '" + name + "' is not in scenes/");
             }
             m_buildList.push_back(name);
         }
@@ -316,13 +318,13 @@ SceneObject* World::templateObject(std::string_view pathIn) {
     std::string path(pathIn);
     if (path.find('/') == std::string::npos) path = "templates/" + path;
     if (auto it = m_templates.find(path); it != m_templates.end()) return it->second;
-    const auto file = m_assets->file(path + ".json");
-    if (!Paths::isFile(file)) return nullptr;
+    const std::string file = m_assets->describe(path + ".json");
+    if (!m_assets->exists(path + ".json")) return nullptr;
     if (m_templatesBeingBuilt.contains(path)) {
-        throw LoadError(file.string() + ": template '" + path + "' contains an instance of itself");
+        throw LoadError(file + ": template '" + path + "' contains an instance of itself");
     }
-    const nlohmann::json node = m_assets->readJson(file);
-    SceneLoader loader(*this, file.string(), true);
+    const nlohmann::json node = m_assets->readJsonAsset(path + ".json");
+    SceneLoader loader(*this, file, true);
     m_templatesBeingBuilt.insert(path);
     try {
         SceneObject* root = loader.buildTemplate(node, [&](SceneObject* r) { m_templates[path] = r; });
@@ -637,7 +639,7 @@ int World::buildIndexOf(std::string_view sceneName) const {
 }
 
 bool World::sceneExists(std::string_view name) const {
-    return !name.empty() && Paths::isFile(m_assets->file("scenes/" + std::string(name) + ".json"));
+    return !name.empty() && m_assets->exists("scenes/" + std::string(name) + ".json");
 }
 
 std::string World::buildListText() const {
@@ -689,7 +691,7 @@ void World::runSceneLoad() {
         SceneLoadOperation& op = *bg.operation;
         if (!bg.scene) {
             try {
-                bg.scene = std::make_shared<const nlohmann::json>(m_assets->readJson(m_assets->file("scenes/" + bg.name + ".json")));
+                bg.scene = std::make_shared<const nlohmann::json>(m_assets->readJsonAsset("scenes/" + bg.name + ".json"));
             } catch (const LoadError& e) {
                 log(e.what());
                 m_lastLoadError = e.what();
@@ -711,7 +713,7 @@ void World::runSceneLoad() {
     m_pendingLoad = {};
     try {
         if (load.scene) {
-            loadSceneFromJson(*load.scene, load.name, m_assets->file("scenes/" + load.name + ".json").string());
+            loadSceneFromJson(*load.scene, load.name, m_assets->describe("scenes/" + load.name + ".json"));
         } else {
             loadSceneNow(load.name);
         }
@@ -738,10 +740,10 @@ void World::unloadCurrentScene() {
 }
 
 void World::loadSceneNow(std::string_view name) {
-    const auto file = m_assets->file("scenes/" + std::string(name) + ".json");
-    if (!sceneExists(name)) throw LoadError(file.string() + ": file not found; " + buildListText());
-    const nlohmann::json scene = m_assets->readJson(file);
-    loadSceneFromJson(scene, name, file.string());
+    const std::string relative = "scenes/" + std::string(name) + ".json";
+    if (!sceneExists(name)) throw LoadError(m_assets->describe(relative) + ": file not found; " + buildListText());
+    const nlohmann::json scene = m_assets->readJsonAsset(relative);
+    loadSceneFromJson(scene, name, m_assets->describe(relative));
 }
 
 void World::loadSceneFromJson(const nlohmann::json& scene, std::string_view name, std::string_view file) {

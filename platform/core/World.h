@@ -25,6 +25,7 @@
 
 namespace engine {
 
+class AppLifecycle;
 class Component;
 class Prefs;
 struct CopyContext;
@@ -144,6 +145,10 @@ public:
         return it == m_serviceByType.end() ? nullptr : static_cast<T*>(it->second);
     }
     bool headless() const { return m_headless; }
+    /// Every service, in the order they were added.
+    const std::vector<std::unique_ptr<Service>>& services() const { return m_services; }
+    /// Background, foreground and low-memory events (the runners call it; see AppLifecycle).
+    AppLifecycle& lifecycle() { return *m_lifecycle; }
 
     // ---- routines (used by components) ----
     void startRoutine(Component& owner, Routine routine);
@@ -217,6 +222,7 @@ private:
     std::filesystem::path m_dataDir;
     std::unique_ptr<Assets> m_assets;
     std::unique_ptr<Prefs> m_prefs;
+    std::unique_ptr<AppLifecycle> m_lifecycle;
     Time m_time;
     Random m_random;
 

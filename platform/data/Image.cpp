@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include <fmt/format.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -10,9 +11,12 @@
 
 namespace engine {
 
-std::optional<render::Texture> Image::decode(std::span<const std::uint8_t> bytes, const std::string& nameForLog) {
+std::optional<render::Texture> Image::decodeQuietly(std::span<const std::uint8_t> bytes, const std::string& name,
+                                                   std::string* whyNot) {
+    std::string ignored;
+    std::string& why = whyNot ? *whyNot : ignored;
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-        logf("Image '{}' is empty or too large to read; supply a PNG or JPEG file", nameForLog);
+        why = "is empty or too large to read";
         return std::nullopt;
     }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
@@ -20,24 +24,31 @@ std::optional<render::Texture> Image::decode(std::span<const std::uint8_t> bytes
     int w = 0, h = 0, channels = 0;
     // The header alone tells the size; refuse oversized images before any pixel memory is taken.
     if (!stbi_info_from_memory(data, length, &w, &h, &channels)) {
-        logf("Image '{}' could not be decoded ({}); supply a PNG or JPEG file", nameForLog, stbi_failure_reason());
+        why = fmt::format("could not be decoded ({})", stbi_failure_reason());
         return std::nullopt;
     }
     if (w <= 0 || h <= 0 || static_cast<std::int64_t>(w) * h > kMaxPixels) {
-        logf("Image '{}' is {}x{} pixels, over the limit of {} pixels; scale it down", nameForLog, w, h, kMaxPixels);
+        why = fmt::format("is {}x{} pixels, over the limit of {} pixels", w, h, kMaxPixels);
         return std::nullopt;
     }
     stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
     if (!pixels) {
-        logf("Image '{}' could not be decoded ({}); supply a PNG or JPEG file", nameForLog, stbi_failure_reason());
+        why = fmt::format("could not be decoded ({})", stbi_failure_reason());
         return std::nullopt;
     }
     render::Texture t;
-    t.name = nameForLog;
+    t.name = name;
     t.width = w;
     t.height = h;
     t.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
     stbi_image_free(pixels);
+    return t;
+}
+
+std::optional<render::Texture> Image::decode(std::span<const std::uint8_t> bytes, const std::string& nameForLog) {
+    std::string whyNot;
+    auto t = decodeQuietly(bytes, nameForLog, &whyNot);
+    if (!t) logf("Image '{}' {}; supply a PNG or JPEG file", nameForLog, whyNot);
     return t;
 }
 

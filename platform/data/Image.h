@@ -23,6 +23,10 @@ public:
     /// (with `nameForLog`) when the bytes are not an image or the image is larger than kMaxPixels.
     static std::optional<render::Texture> decode(std::span<const std::byte> bytes, const std::string& nameForLog);
     static std::optional<render::Texture> decode(std::span<const std::uint8_t> bytes, const std::string& nameForLog);
+    /// As `decode`, but logs nothing: when the bytes give no picture, `whyNot` (when not null) says why
+    /// ("could not be decoded (bad png sig)", "is 5000x5000 pixels, over the limit ..."). Safe on any thread.
+    static std::optional<render::Texture> decodeQuietly(std::span<const std::uint8_t> bytes, const std::string& name,
+                                                        std::string* whyNot);
     /// Reads and decodes a file; none (logged) when it is absent or not a decodable image.
     static std::optional<render::Texture> decodeFile(const std::filesystem::path& file);
 

@@ -101,9 +101,8 @@ Model Model::fromJson(const nlohmann::json& json, std::string_view file) {
 
 void registerModelAsset() {
     registerAssetLoader<Model>([](const std::string& path, World& world) {
-        const std::filesystem::path file = world.assets().file(path + ".json");
-        const nlohmann::json json = world.assets().readJson(file);
-        return std::make_shared<Model>(Model::fromJson(json, file.string()));
+        const nlohmann::json json = world.assets().readJsonAsset(path + ".json");
+        return std::make_shared<Model>(Model::fromJson(json, world.assets().describe(path + ".json")));
     });
 }
 

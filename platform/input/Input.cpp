@@ -353,6 +353,7 @@ void Input::applyBinding(std::string_view bindingName, const std::string& keyNam
 
 void Input::loadBindings(const Prefs& prefs) {
     m_bindingsLoaded = true;
+    m_touchControlsShown = prefs.getInt(kTouchControlsPrefKey, 1) != 0;
     for (const DefaultBinding& d : kDefaults) {
         const std::string keyPref = std::string("input.bind.") + d.name;
         const std::string padPref = std::string("input.pad.") + d.name;
@@ -372,6 +373,39 @@ void Input::bindKey(Prefs& prefs, std::string_view virtualKey, std::string_view 
         }
     }
     applyBinding(virtualKey, std::string(keyNames), pads, prefKey);
+}
+
+void Input::resetKeyBindings(Prefs& prefs) {
+    for (const DefaultBinding& d : kDefaults) {
+        prefs.deleteKey(std::string("input.bind.") + d.name);
+        Binding* b = findBinding(d.name);
+        std::string pads;
+        for (int p : b ? b->padButtons : std::vector<int>{}) {
+            if (!pads.empty()) pads += ',';
+            pads += padButtonName(p);
+        }
+        applyBinding(d.name, d.keys, pads, "built-in defaults");
+    }
+}
+
+void Input::beginKeyCapture() {
+    m_captureState = CaptureState::Waiting;
+    m_capturedScancode = 0;
+}
+
+void Input::cancelKeyCapture() {
+    if (m_captureState == CaptureState::Waiting) m_captureState = CaptureState::Idle;
+}
+
+std::string Input::takeCapturedKey() {
+    if (m_captureState != CaptureState::Captured) return {};
+    m_captureState = CaptureState::Idle;
+    return SDL_GetScancodeName(static_cast<SDL_Scancode>(m_capturedScancode));
+}
+
+void Input::setTouchControlsShown(Prefs& prefs, bool shown) {
+    prefs.setInt(kTouchControlsPrefKey, shown ? 1 : 0);
+    m_touchControlsShown = shown;
 }
 
 std::string Input::keyBinding(std::string_view virtualKey) const {
@@ -431,6 +465,12 @@ void Input::refreshPadTarget(const Binding& binding) {
 
 void Input::handleKey(int scancode, bool down) {
     if (scancode <= 0 || scancode >= kScancodes) return;
+    if (down && m_captureState == CaptureState::Waiting) {
+        // The key answers the capture and reaches no binding; its release finds it not held.
+        m_captureState = scancode == SDL_SCANCODE_ESCAPE ? CaptureState::Cancelled : CaptureState::Captured;
+        m_capturedScancode = scancode;
+        return;
+    }
     m_scancodeDown[static_cast<std::size_t>(scancode)] = down;
     for (const Binding& b : m_bindings) {
         if (std::find(b.scancodes.begin(), b.scancodes.end(), scancode) != b.scancodes.end()) {
@@ -577,23 +617,7 @@ void Input::handleEvent(const void* sdlEvent) {
         }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            const Vec2 p{e.tfinger.x * static_cast<float>(Screen::width()),
-                         (1.f - e.tfinger.y) * static_cast<float>(Screen::height())};
-            TouchPoint* t = findTouch(e.tfinger.fingerId, false);
-            if (e.type == SDL_FINGERDOWN) {
-                if (!t) t = &addTouch(e.tfinger.fingerId, false, freeFingerId());
-                t->active = true;
-                t->pendingPress = true;
-            }
-            if (!t) break;
-            t->pointer.position = p;
-            if (e.type == SDL_FINGERUP && t->active) {
-                t->active = false;
-                t->pendingRelease = true;
-            }
-            break;
-        }
+        case SDL_FINGERUP: handleFinger(&e); break;
         case SDL_CONTROLLERDEVICEADDED: openGamepad(e.cdevice.which); break;
         case SDL_CONTROLLERDEVICEREMOVED: closeGamepad(e.cdevice.which); break;
         case SDL_CONTROLLERBUTTONDOWN:
@@ -609,6 +633,42 @@ void Input::handleEvent(const void* sdlEvent) {
             break;
         default: break;
     }
+}
+
+void Input::handleFinger(const void* sdlFingerEvent) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(sdlFingerEvent);
+    const Vec2 p{e.tfinger.x * static_cast<float>(Screen::width()), (1.f - e.tfinger.y) * static_cast<float>(Screen::height())};
+    TouchPoint* t = findTouch(e.tfinger.fingerId, false);
+    if (e.type == SDL_FINGERDOWN) {
+        if (!t) t = &addTouch(e.tfinger.fingerId, false, freeFingerId());
+        t->active = true;
+        t->pendingPress = true;
+    }
+    if (!t) return;
+    t->pointer.position = p;
+    if (e.type == SDL_FINGERUP && t->active) {
+        t->active = false;
+        t->pendingRelease = true;
+    }
+}
+
+void Input::injectTouch(TouchPhase phase, std::int64_t finger, Vec2 position) {
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = phase == TouchPhase::Down ? SDL_FINGERDOWN : phase == TouchPhase::Up ? SDL_FINGERUP : SDL_FINGERMOTION;
+    event.tfinger.timestamp = static_cast<std::uint32_t>(m_frame);
+    event.tfinger.fingerId = finger;
+    // The touch screen reports fractions of its size from the top-left corner.
+    event.tfinger.x = position.x / static_cast<float>(Screen::width());
+    event.tfinger.y = 1.f - position.y / static_cast<float>(Screen::height());
+    event.tfinger.pressure = phase == TouchPhase::Up ? 0.f : 1.f;
+    if (outsideFrameTaped()) {
+        TapeEvent e;
+        e.kind = TapeEvent::Kind::Platform;
+        e.platform.assign(reinterpret_cast<const char*>(&event), sizeof event);
+        if (!tapeAdmits(std::move(e))) return;
+    }
+    handleFinger(&event);
 }
 
 // ------------------------------------------------------------------ pointers

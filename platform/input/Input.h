@@ -47,8 +47,12 @@ struct Pointer {
 /// "input.bind.<Key>" holds comma-separated key names ("K,Return"); an axis has
 /// "input.bind.<Axis>.negative" and "input.bind.<Axis>.positive"; "input.pad.<Key>" holds gamepad
 /// button names ("a,rightshoulder"). Key names are SDL's key names ("Left", "A", "Escape", "Space").
+/// A menu rebinds a key by `beginKeyCapture`, then `bindKey` with what `takeCapturedKey` answers.
 class Input : public Service {
 public:
+    /// Preference-store key (int) of the touch controls' visibility.
+    static constexpr const char* kTouchControlsPrefKey = "input.touchControls";
+
     Input();
     ~Input() override;
     Input(const Input&) = delete;
@@ -87,6 +91,14 @@ public:
     /// the next frame still shows one press and one release.
     void scriptPointer(int id, Vec2 position, bool down);
 
+    /// The phases of a finger on the touch screen.
+    enum class TouchPhase : std::uint8_t { Down, Move, Up };
+    /// Hands in a finger event as the touch screen reports it (`finger` is the platform's finger id,
+    /// `position` screen pixels, origin bottom-left): the same event a phone's touch screen sends, taken
+    /// through the same path, so it reaches the on-screen widgets as a real finger and a recording keeps
+    /// it. For the touch-mode bot and tests.
+    void injectTouch(TouchPhase phase, std::int64_t finger, Vec2 position);
+
     // ---- bindings ----
     /// Rereads the keyboard and gamepad bindings from `prefs` over the defaults.
     void loadBindings(const Prefs& prefs);
@@ -95,6 +107,27 @@ public:
     void bindKey(Prefs& prefs, std::string_view virtualKey, std::string_view keyNames);
     /// The key names bound to a virtual key (or "<Axis>.negative"/".positive"), comma-separated.
     std::string keyBinding(std::string_view virtualKey) const;
+    /// Forgets every stored keyboard binding ("input.bind.*" of the built-in names) and applies the
+    /// built-in keys again; gamepad bindings stay as they are.
+    void resetKeyBindings(Prefs& prefs);
+
+    // ---- rebinding by pressing a key ----
+    /// The next keyboard key that goes down is taken as the answer instead of reaching any binding
+    /// (so pressing the key of an action does not also trigger it). Escape cancels the capture.
+    void beginKeyCapture();
+    void cancelKeyCapture();
+    bool capturingKey() const { return m_captureState == CaptureState::Waiting; }
+    /// The captured key's name ("J", "Left Shift"), once, then empty again; empty while waiting or
+    /// after a cancel. `wasCancelled` tells a cancel apart from still waiting.
+    std::string takeCapturedKey();
+    bool wasCancelled() const { return m_captureState == CaptureState::Cancelled; }
+
+    // ---- on-screen touch controls ----
+    /// Whether the on-screen joysticks and touch buttons are shown ("input.touchControls", 1 or 0;
+    /// shown when absent). Hidden controls keep their objects and state but draw and catch nothing.
+    bool touchControlsShown() const { return m_touchControlsShown; }
+    /// Stores the choice in `prefs` and applies it at once.
+    void setTouchControlsShown(Prefs& prefs, bool shown);
 
     // ---- recording and replay (see InputTape.h) ----
     /// Keeps on `tape` everything handed in from outside a frame, and each frame's real time, until
@@ -166,6 +199,7 @@ private:
     TouchPoint& addTouch(std::int64_t finger, bool scripted, int id);
     int freeFingerId() const;
     void handleKey(int scancode, bool down);
+    void handleFinger(const void* sdlFingerEvent);
     void handlePadButton(int instance, int button, bool down);
     void handlePadAxis(int instance, int axis, float value);
     void openGamepad(int deviceIndex);
@@ -183,6 +217,11 @@ private:
     std::vector<Binding> m_bindings;
     std::vector<std::string> m_bindingNames;
     bool m_bindingsLoaded = false;
+    bool m_touchControlsShown = true;
+
+    enum class CaptureState : std::uint8_t { Idle, Waiting, Captured, Cancelled };
+    CaptureState m_captureState = CaptureState::Idle;
+    int m_capturedScancode = 0;
 
     int m_keyboardSource = 0;
     int m_mouseSource = 0;

@@ -129,7 +129,16 @@ bool Navigation::useGeometry(World& world, const NavGeometry& geometry) {
     NavMeshData data;
     std::string error;
     bool ready = false;
-    if (cache.load(m_hash, data)) {
+    const auto recent = std::find_if(m_recent.begin(), m_recent.end(), [&](const Recent& r) { return r.hash == m_hash; });
+    if (recent != m_recent.end()) {
+        data = std::move(recent->data);
+        m_recent.erase(recent);
+        if (m_mesh.load(data, error)) {
+            m_source = MeshSource::Memory;
+            ready = true;
+        }
+    }
+    if (!ready && cache.load(m_hash, data)) {
         if (m_mesh.load(data, error)) {
             m_source = MeshSource::Cache;
             ready = true;
@@ -149,6 +158,8 @@ bool Navigation::useGeometry(World& world, const NavGeometry& geometry) {
         m_source = MeshSource::Built;
         cache.store(m_hash, data);
     }
+    if (m_recent.size() >= kMemoryCacheMeshes) m_recent.erase(m_recent.begin());
+    m_recent.push_back({m_hash, std::move(data)});
     if (m_mesh.empty()) {
         logf("Navigation: the navigation-static colliders of '{}' have no walkable surface", world.activeScene().name);
         return true;
@@ -166,6 +177,23 @@ bool Navigation::useGeometry(World& world, const NavGeometry& geometry) {
     m_crowd->filterFor(kAllAreas);
     for (NavAgent* a : m_agents) place(*a);
     return true;
+}
+
+std::size_t Navigation::memoryCacheBytes() const {
+    std::size_t bytes = 0;
+    for (const Recent& r : m_recent) {
+        for (const NavMeshData::Tile& t : r.data.tiles) bytes += t.bytes.size();
+    }
+    return bytes;
+}
+
+std::string Navigation::onLowMemory(World&) {
+    if (m_recent.empty()) return {};
+    const std::size_t count = m_recent.size();
+    const std::size_t bytes = memoryCacheBytes();
+    m_recent.clear();
+    m_recent.shrink_to_fit();
+    return fmt::format("{} navigation meshes kept in memory ({:.1f} KiB)", count, static_cast<double>(bytes) / 1024.0);
 }
 
 void Navigation::onSceneLoaded(World& world) {
@@ -469,6 +497,6 @@ void Navigation::onPhysicsStep(World&, float dt) {
     }
 }
 
-void Navigation::addCensus(CensusFigures& out) const { out.emplace_back("navigation agents", m_agents.size()); }
+void Navigation::addCensus(CensusFigures& out) const { out.push_back({"navigation agents", m_agents.size()}); }
 
 }  // namespace engine::nav

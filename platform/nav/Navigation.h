@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/MathUtil.h"
 #include "platform/core/Service.h"
 #include "platform/nav/NavBuildSettings.h"
+#include "platform/nav/NavMeshData.h"
 #include "platform/nav/NavGeometry.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavPath.h"
@@ -19,7 +21,8 @@ class NavAgent;
 ///
 /// When a scene loads it gathers the triangles of every active, enabled, non-trigger collider
 /// marked `navigationStatic`, and loads the mesh for their hash from `<dataDir>/cache/`, or builds
-/// it (Recast) and stores it there. Agents (DetourCrowd) move once per fixed physics step, after the
+/// it (Recast) and stores it there. The last few meshes also stay in memory, so going back to a scene
+/// played a moment ago reads no file; low memory drops those. Agents (DetourCrowd) move once per fixed physics step, after the
 /// components' own physics step, so navigation runs at the same rate as physics.
 class Navigation : public Service {
 public:
@@ -31,7 +34,7 @@ public:
     const NavMesh& mesh() const { return m_mesh; }
     const NavBuildSettings& settings() const { return m_settings; }
 
-    enum class MeshSource { None, Built, Cache };
+    enum class MeshSource { None, Built, Cache, Memory };
     /// Where the current mesh came from (None: no geometry, or no build yet).
     MeshSource meshSource() const { return m_source; }
     std::uint64_t geometryHash() const { return m_hash; }
@@ -49,6 +52,13 @@ public:
     void onPhysicsStep(World& world, float fixedDeltaTime) override;
     void onSceneLoaded(World& world) override;
     void onSceneUnloading(World& world) override;
+    /// Drops the meshes kept in memory (not the one in use); the disk cache still has them.
+    std::string onLowMemory(World& world) override;
+    /// Meshes kept in memory for a quick return to their scenes, and their bytes.
+    std::size_t memoryCacheCount() const { return m_recent.size(); }
+    std::size_t memoryCacheBytes() const;
+    /// Meshes kept in memory at most.
+    static constexpr std::size_t kMemoryCacheMeshes = 4;
     /// Census: "navigation agents".
     void addCensus(CensusFigures& out) const override;
 
@@ -76,6 +86,11 @@ private:
     std::unique_ptr<Crowd> m_crowd;
     std::vector<NavAgent*> m_agents;  // every enabled agent, placed or not
     MeshSource m_source = MeshSource::None;
+    struct Recent {
+        std::uint64_t hash = 0;
+        NavMeshData data;
+    };
+    std::vector<Recent> m_recent;  // most recently used last
     std::uint64_t m_hash = 0;
 };
 

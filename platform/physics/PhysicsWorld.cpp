@@ -961,11 +961,11 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
 
 void PhysicsWorld::addCensus(CensusFigures& out) const {
     const Impl& m = *m_impl;
-    out.emplace_back("physics bodies", m.bodies.size());
-    out.emplace_back("physics collision objects", static_cast<std::size_t>(m.world.getNumCollisionObjects()));
-    out.emplace_back("ignored collision pairs", m.ignored.size());
-    out.emplace_back("overlapping pairs", m.overlaps.size());
-    out.emplace_back("touching pairs", m.contacts.size());
+    out.push_back({"physics bodies", m.bodies.size()});
+    out.push_back({"physics collision objects", static_cast<std::size_t>(m.world.getNumCollisionObjects())});
+    out.push_back({"ignored collision pairs", m.ignored.size()});
+    out.push_back({"overlapping pairs", m.overlaps.size()});
+    out.push_back({"touching pairs", m.contacts.size()});
 }
 
 void PhysicsWorld::forgetIgnoredPairs(Collider& c) {

@@ -33,24 +33,25 @@ namespace {
 
 std::shared_ptr<Texture> loadTexture(const std::string& path, World& world) {
     for (const char* extension : {".png", ".jpg", ".jpeg"}) {
-        const std::filesystem::path file = world.assets().file(path + extension);
-        if (!Paths::isFile(file)) continue;
-        auto decoded = Image::decodeFile(file);
-        if (!decoded) throw LoadError(file.string() + ": not a decodable image of at most " +
+        const std::string file = path + extension;
+        const std::optional<std::string> bytes = world.assets().read(file);
+        if (!bytes) continue;
+        auto decoded = Image::decode(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()),
+                                     world.assets().describe(file));
+        if (!decoded) throw LoadError(world.assets().describe(file) + ": not a decodable image of at most " +
                                       std::to_string(Image::kMaxPixels) + " pixels; re-export it as PNG");
         decoded->name = std::filesystem::path(path).filename().string();
         return std::make_shared<Texture>(std::move(*decoded));
     }
-    throw LoadError(world.assets().file(path + ".png").string() + ": file not found; add the PNG or fix the path");
+    throw LoadError(world.assets().describe(path + ".png") + ": file not found; add the PNG or fix the path");
 }
 
 std::shared_ptr<Material> loadMaterial(const std::string& path, World& world) {
     const TypeInfo* info = registry().find(typeid(Material));
     if (!info) throw LoadError(path + ": the Material type is not registered; call registerRender() first");
-    const std::filesystem::path file = world.assets().file(path + ".json");
-    const nlohmann::json json = world.assets().readJson(file);
+    const nlohmann::json json = world.assets().readJsonAsset(path + ".json");
     LoadContext ctx;
-    ctx.file = file.string();
+    ctx.file = world.assets().describe(path + ".json");
     ctx.world = &world;
     if (!json.is_object()) ctx.fail("a material is a JSON object with \"color\" and \"mainTexture\"");
     if (json.contains("type") && json["type"] != "Material") ctx.fail("is not a Material");

@@ -1,5 +1,7 @@
 #include "platform/render/Renderer.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -246,6 +248,16 @@ void Renderer::onRender(World& world) { render(world); }
 void Renderer::onSceneUnloading(World&) {
     if (m_impl) m_impl->textures.clear();
 }
+
+std::string Renderer::onLowMemory(World&) {
+    if (!m_impl) return {};
+    std::int64_t freed = 0;
+    const int dropped = m_impl->textures.dropNotDrawnLastFrame(freed);
+    if (dropped == 0) return {};
+    return fmt::format("{} textures not on screen ({:.1f} MiB)", dropped, static_cast<double>(freed) / (1024.0 * 1024.0));
+}
+
+std::size_t Renderer::heldTextureCount() const { return m_impl ? m_impl->textures.size() : 0; }
 
 void Renderer::render(World& world) {
     if (!m_impl) return;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/core/Service.h"
 #include "platform/render/Texture.h"
@@ -43,6 +44,10 @@ public:
 
     void onRender(World& world) override;
     void onSceneUnloading(World& world) override;
+    /// Drops the GPU copies of the textures the last frame did not draw; they upload again when drawn.
+    std::string onLowMemory(World& world) override;
+    /// GPU textures held now.
+    std::size_t heldTextureCount() const;
 
     /// Draws one frame of `world` now at Screen::width() x height() (onRender does this each frame).
     void render(World& world);

@@ -25,6 +25,10 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, OpenFailure* 
     }
     const char* chosenDriver = std::getenv("SDL_VIDEODRIVER");
     const bool userChoseDriver = chosenDriver && *chosenDriver;
+    // On Android, SDL would block the main loop inside its event poll while the app is in the
+    // background, before the game saw the background event; the game pauses itself instead, so its
+    // files are written on the main thread when the event comes.
+    SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "0");
     int initResult = 0;
     {
         QuietStderr quiet;  // the display libraries' own complaints; SDL_GetError keeps the reason
@@ -125,6 +129,7 @@ Window::Events Window::poll(EventSink sink, void* context) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) events.quit = true;
+        noteLifecycle(&e, events);
         if (e.type == SDL_WINDOWEVENT) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -163,10 +168,74 @@ Window::Events Window::poll(EventSink sink, void* context) {
                 events.overlayToggled = true;
                 continue;
             }
+            if (key == SDLK_F12) {
+                events.screenshotAsked = true;
+                continue;
+            }
         }
         if (sink) sink(context, &e);
     }
     return events;
+}
+
+void Window::noteLifecycle(const void* platformEvent, Events& events) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(platformEvent);
+    switch (e.type) {
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            m_appInBackground = true;
+            events.wentToBackground = true;
+            break;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND:
+            m_appInBackground = false;
+            break;
+        case SDL_APP_LOWMEMORY:
+            events.lowMemory = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                m_minimized = true;
+                events.wentToBackground = true;
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+                m_minimized = false;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Window::postPlatformEvent(AppEvent event) {
+    auto push = [](Uint32 type, Uint8 windowEvent, Uint32 windowId) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_WINDOWEVENT) {
+            e.window.event = windowEvent;
+            e.window.windowID = windowId;
+        }
+        if (SDL_PushEvent(&e) < 0) logf("Window: the {} event could not be queued ({})", type, SDL_GetError());
+    };
+    const Uint32 id = SDL_GetWindowID(static_cast<SDL_Window*>(m_window));
+    switch (event) {
+        case AppEvent::Background:
+            push(SDL_APP_WILLENTERBACKGROUND, 0, 0);
+            push(SDL_APP_DIDENTERBACKGROUND, 0, 0);
+            break;
+        case AppEvent::Foreground:
+            push(SDL_APP_WILLENTERFOREGROUND, 0, 0);
+            push(SDL_APP_DIDENTERFOREGROUND, 0, 0);
+            break;
+        case AppEvent::Minimize:
+            push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, id);
+            break;
+        case AppEvent::Restore:
+            push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED, id);
+            break;
+        case AppEvent::LowMemory:
+            push(SDL_APP_LOWMEMORY, 0, 0);
+            break;
+    }
 }
 
 void Window::setFullscreen(bool on) {

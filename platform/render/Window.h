@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/AppLifecycle.h"
+
 namespace engine::render {
 
 struct WindowOptions {
@@ -33,6 +35,9 @@ public:
         bool resized = false;
         bool exposed = false;          ///< the window's image must be drawn again (uncovered, restored)
         bool overlayToggled = false;   ///< F3: the frame-time overlay was asked for or away
+        bool screenshotAsked = false;  ///< F12: a screenshot of the next shown frame was asked for
+        bool wentToBackground = false; ///< minimised or sent to the background (it may be back already: see inBackground)
+        bool lowMemory = false;        ///< the system asked for memory back
     };
     /// Why `open` gave no window.
     enum class OpenFailure { None, NoDisplay, Other };
@@ -49,7 +54,7 @@ public:
     Window& operator=(const Window&) = delete;
 
     /// Drains the platform's event queue, handing each event to `sink` (may be null). F11 and
-    /// Alt+Enter toggle full screen here, for every scene.
+    /// Alt+Enter toggle full screen here, for every scene; F3 and F12 are reported, not handed on.
     Events poll(EventSink sink, void* context);
     /// Desktop-sized full screen on or off; the windowed size stays what it was.
     void setFullscreen(bool on);
@@ -60,6 +65,11 @@ public:
     int drawableWidth() const;
     int drawableHeight() const;
     bool focused() const { return m_focused; }
+    /// True while the window is minimised or the app is in the background (a phone's home screen).
+    bool inBackground() const { return m_minimized || m_appInBackground; }
+    /// Puts `event` into the platform's queue as the system would send it (a minimise, the phone's
+    /// background and foreground, low memory), so the next `poll` reports it like a real one.
+    void postPlatformEvent(AppEvent event);
     /// True when the context is OpenGL ES.
     bool gles() const { return m_gles; }
     /// The driver's name for the GL context ("OpenGL 4.5 (Core Profile) Mesa ...", "OpenGL ES 3.2 Mesa ..."), for the log.
@@ -67,10 +77,14 @@ public:
 
 private:
     Window() = default;
+    /// Follows minimise/restore and the app's background, foreground and low-memory events.
+    void noteLifecycle(const void* platformEvent, Events& events);
 
     void* m_window = nullptr;   // SDL_Window*
     void* m_context = nullptr;  // SDL_GLContext
     bool m_focused = true;
+    bool m_minimized = false;
+    bool m_appInBackground = false;
     bool m_fullscreen = false;
     bool m_gles = false;
     std::string m_glDescription;

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 
 #define STBRP_STATIC
 #define STB_RECT_PACK_IMPLEMENTATION
@@ -65,17 +66,19 @@ FontAtlas::FontAtlas(std::unique_ptr<FontData> data) : m_data(std::move(data)) {
 FontAtlas::~FontAtlas() = default;
 
 std::unique_ptr<FontAtlas> FontAtlas::load(const std::filesystem::path& ttfFile) {
-    std::ifstream in(ttfFile, std::ios::binary);
-    if (!in) {
-        logf("UI font '{}' not found: texts are not drawn; put DejaVuSans.ttf into assets/fonts/", ttfFile.string());
+    return fromBytes(Paths::readFile(ttfFile), ttfFile.string());
+}
+
+std::unique_ptr<FontAtlas> FontAtlas::fromBytes(std::optional<std::string> bytes, const std::string& name) {
+    if (!bytes) {
+        logf("UI font '{}' not found: texts are not drawn; put DejaVuSans.ttf into assets/fonts/", name);
         return nullptr;
     }
     auto data = std::make_unique<FontData>();
-    data->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    data->bytes.assign(bytes->begin(), bytes->end());
     const int offset = data->bytes.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(data->bytes.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&data->info, data->bytes.data(), offset)) {
-        logf("UI font '{}' is not a TrueType font: texts are not drawn; replace it with DejaVuSans.ttf",
-             ttfFile.string());
+        logf("UI font '{}' is not a TrueType font: texts are not drawn; replace it with DejaVuSans.ttf", name);
         return nullptr;
     }
     return std::unique_ptr<FontAtlas>(new FontAtlas(std::move(data)));

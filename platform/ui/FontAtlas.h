@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/MathUtil.h"
@@ -32,6 +34,9 @@ public:
 
     /// Reads a .ttf file; null (after logging how to fix it) when it is missing or not a font.
     static std::unique_ptr<FontAtlas> load(const std::filesystem::path& ttfFile);
+    /// The same from the font file's bytes (read through the file layer); `name` is used in log lines.
+    /// Null (one log line) when `bytes` is none or not a TrueType font.
+    static std::unique_ptr<FontAtlas> fromBytes(std::optional<std::string> bytes, const std::string& name);
     ~FontAtlas();
 
     /// The baked face to draw `pixelSize` text from (bakes it on first use).

@@ -13,13 +13,16 @@ namespace {
 Insets g_insets;
 
 // Landscape, the notch or camera hole on the left; rounded corners and the gesture bar take a strip
-// at the right and the bottom.
+// at the right and the bottom. Densities are those such phones ship with: 420 dpi on a 6.4" 20:9
+// screen, 440 dpi on a 6.4" 19.5:9 one, 480 dpi on a 5" full-HD one, 320 dpi on a 4.7" 720p one and
+// 640 dpi on a 5.8" 2960x1440 one. The full-HD and 720p ones are the tightest: a 1280x720 canvas unit
+// is half a dp there, so 48 dp are 96 units.
 constexpr ScreenShape kPhoneShapes[] = {
-    {"20:9 2400x1080", 2400, 1080, {110.f, 0.f, 48.f, 48.f}},
-    {"19.5:9 2340x1080", 2340, 1080, {132.f, 0.f, 48.f, 48.f}},
-    {"16:9 1920x1080", 1920, 1080, {0.f, 0.f, 0.f, 0.f}},
-    {"16:9 1280x720", 1280, 720, {0.f, 0.f, 0.f, 32.f}},
-    {"18.5:9 2960x1440", 2960, 1440, {84.f, 0.f, 84.f, 64.f}},
+    {"20:9 2400x1080", 2400, 1080, {110.f, 0.f, 48.f, 48.f}, 2.625f},
+    {"19.5:9 2340x1080", 2340, 1080, {132.f, 0.f, 48.f, 48.f}, 2.75f},
+    {"16:9 1920x1080", 1920, 1080, {0.f, 0.f, 0.f, 0.f}, 3.f},
+    {"16:9 1280x720", 1280, 720, {0.f, 0.f, 0.f, 32.f}, 2.f},
+    {"18.5:9 2960x1440", 2960, 1440, {84.f, 0.f, 84.f, 64.f}, 4.f},
 };
 
 // Shrinks a pair of opposite insets so that at least one pixel stays between them.

@@ -29,11 +29,13 @@ struct SafeArea {
     static std::optional<Insets> parse(std::string_view text);
 };
 
-/// A common phone screen in landscape with insets typical of its kind, for tests and benchmarks.
+/// A common phone screen in landscape with the insets and the density typical of its kind, for tests
+/// and benchmarks.
 struct ScreenShape {
     const char* name;
     int width, height;  ///< pixels
     Insets insets;
+    float pixelsPerDp;  ///< see Density
 };
 
 /// 2400x1080, 2340x1080, 1920x1080, 1280x720 and 2960x1440, in that order.

@@ -56,6 +56,10 @@ public:
     /// The graphic the look applies to; null when there is none.
     Graphic* graphic() const;
 
+    /// False hides the widget together with everything under it: not drawn, not hit, not focused,
+    /// while its object stays active and keeps its state (on-screen controls the player switched off).
+    virtual bool isShown() const { return true; }
+
     // Pointer hooks. Down, drag and click reach interactable widgets only; up reaches the widget the
     // pointer went down on, whatever happened to it since, so held keys and drags always end.
     virtual void onPointerDown(const PointerEvent&) {}

@@ -95,6 +95,7 @@ UiSystem::Parts UiSystem::partsOf(const SceneObject& object) {
 
 void UiSystem::visit(SceneObject& object, const Parts& parts, const Placement& here, int canvas, Selectable* handler) {
     Selectable* own = parts.selectable;
+    if (own && !own->isShown()) return;
     if (parts.slider) parts.slider->syncVisuals();
     if (parts.button && !parts.button->shortcutKey.empty()) m_shortcuts.push_back(parts.button);
     if (own) handler = own;
@@ -249,14 +250,16 @@ bool UiSystem::pressShortcuts(const input::Input& input) {
     layout();
     // Pressing runs game code that may lay the UI out again (and refill m_shortcuts).
     m_shortcutScratch = m_shortcuts;
-    bool pressed = false;
-    for (Button* b : m_shortcutScratch) {
+    // Only the top-most button whose key went down is pressed: Escape on a dialog closes the dialog,
+    // not also the menu under it (several virtual keys share Escape).
+    for (auto it = m_shortcutScratch.rbegin(); it != m_shortcutScratch.rend(); ++it) {
+        Button* b = *it;
         if (b->isInteractable() && input.getKeyDown(b->shortcutKey)) {
             b->press();
-            pressed = true;
+            return true;
         }
     }
-    return pressed;
+    return false;
 }
 
 void UiSystem::setFocus(Selectable* widget) {
@@ -328,7 +331,7 @@ void UiSystem::buildDrawList(UiDrawList& out) {
     layout();
     if (!m_fontTried) {
         m_fontTried = true;
-        m_font = FontAtlas::load(m_world.assets().file("fonts/DejaVuSans.ttf"));
+        m_font = FontAtlas::fromBytes(m_world.assets().read("fonts/DejaVuSans.ttf"), m_world.assets().describe("fonts/DejaVuSans.ttf"));
     }
     for (const Element& e : m_elements) {
         if (!e.graphic) continue;
@@ -369,6 +372,6 @@ void UiSystem::setOverlayText(std::string text) {
     m_overlay->text = std::move(text);
 }
 
-void UiSystem::addCensus(CensusFigures& out) const { out.emplace_back("ui canvases", m_canvases.size()); }
+void UiSystem::addCensus(CensusFigures& out) const { out.push_back({"ui canvases", m_canvases.size()}); }
 
 }  // namespace engine::ui

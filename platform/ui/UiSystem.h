@@ -146,7 +146,7 @@ private:
     void updateLooks();
     void releaseAll();
     void forgetUnseenPointers();
-    /// Presses the shown buttons whose shortcut key went down; true when one was pressed.
+    /// Presses the top-most shown button whose shortcut key went down; true when one was pressed.
     bool pressShortcuts(const input::Input& input);
     /// Keyboard and gamepad focus: UiNext / UiPrevious move it over the shown interactable widgets
     /// (top to bottom, left to right), Submit clicks the focused button.

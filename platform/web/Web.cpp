@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <climits>
 #include <atomic>
 #include <condition_variable>
 #include <cctype>
@@ -33,6 +34,7 @@ struct Result {
     long status = 0;
     std::string body;
     std::shared_ptr<render::Texture> texture;
+    std::string note;  // logged on the main thread when the request is handed over
 };
 
 struct Job {
@@ -64,22 +66,13 @@ void curlGlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// Decodes on the worker thread so a large picture never stalls a frame. Bytes that are not an image
-// give no picture and no error, as a picture download of a text page does.
-void decodeImage(Job& job) {
-    const auto* data = reinterpret_cast<const stbi_uc*>(job.body.data());
-    int w = 0, h = 0, channels = 0;
-    if (job.body.empty() || !stbi_info_from_memory(data, static_cast<int>(job.body.size()), &w, &h, &channels)) return;
-    if (w > job.limits.maxImageSide || h > job.limits.maxImageSide) {
-        job.result.errorKind = ErrorKind::Network;
-        job.result.error = fmt::format("image {} is {} x {} pixels, over the limit of {} x {}", job.url, w, h,
-                                       job.limits.maxImageSide, job.limits.maxImageSide);
-        return;
-    }
-    auto decoded = Image::decode(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(job.body.data()),
-                                                               job.body.size()),
-                                 job.url);
-    if (decoded) job.result.texture = std::make_shared<render::Texture>(std::move(*decoded));
+// Decodes on the worker thread so a large picture never stalls a frame.
+void decodeInto(Job& job) {
+    DecodedImage d = engine::web::decodeImage(job.body, job.url, job.limits);
+    job.result.texture = std::move(d.texture);
+    job.result.errorKind = d.errorKind;
+    job.result.error = std::move(d.error);
+    job.result.note = std::move(d.note);
 }
 
 void finish(Job& job, CURLcode code) {
@@ -104,7 +97,7 @@ void finish(Job& job, CURLcode code) {
         r.errorKind = ErrorKind::Http;
         r.error = fmt::format("HTTP/1.1 {} from {}", r.status, job.url);
     } else if (job.kind == RequestKind::Image) {
-        decodeImage(job);
+        decodeInto(job);
     }
     r.body = std::move(job.body);
 }
@@ -214,6 +207,29 @@ struct Web::Worker {
     }
 };
 
+DecodedImage decodeImage(std::string_view bytes, const std::string& url, const Limits& limits) {
+    DecodedImage out;
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    int w = 0, h = 0, channels = 0;
+    if (!bytes.empty() && bytes.size() <= static_cast<std::size_t>(INT_MAX) &&
+        stbi_info_from_memory(data, static_cast<int>(bytes.size()), &w, &h, &channels) &&
+        (w > limits.maxImageSide || h > limits.maxImageSide)) {
+        out.errorKind = ErrorKind::Network;
+        out.error = fmt::format("image {} is {} x {} pixels, over the limit of {} x {}", url, w, h, limits.maxImageSide,
+                                limits.maxImageSide);
+        return out;
+    }
+    std::string whyNot;
+    auto decoded = Image::decodeQuietly(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), url, &whyNot);
+    if (decoded) {
+        out.texture = std::make_shared<render::Texture>(std::move(*decoded));
+    } else {
+        out.note = fmt::format("Image download {} gave no picture ({} bytes): {}", url, bytes.size(), whyNot);
+    }
+    return out;
+}
+
 Web::Web(WebSettings settings) : m_settings(std::move(settings)), m_worker(std::make_unique<Worker>()) {}
 
 Web::~Web() = default;
@@ -223,20 +239,26 @@ Web* Web::current() {
     return w ? w->service<Web>() : nullptr;
 }
 
-std::shared_ptr<Request> Web::start(std::string url, RequestKind kind) {
+std::shared_ptr<Request> Web::start(std::string url, RequestKind kind, int maxImageSide) {
+    if (m_settings.offline) {
+        return Request::failed(url, kind, fmt::format("download of {} not sent: the game runs offline", url));
+    }
     auto request = std::make_shared<Request>(url, kind);
     auto job = std::make_unique<Job>();
     job->request = request;
     job->url = std::move(url);
     job->kind = kind;
     job->limits = m_settings.limits;
+    if (maxImageSide > 0) job->limits.maxImageSide = std::min(job->limits.maxImageSide, maxImageSide);
     ++m_pending;
     m_worker->post(std::move(job));
     return request;
 }
 
 std::shared_ptr<Request> Web::downloadText(std::string url) { return start(std::move(url), RequestKind::Text); }
-std::shared_ptr<Request> Web::downloadImage(std::string url) { return start(std::move(url), RequestKind::Image); }
+std::shared_ptr<Request> Web::downloadImage(std::string url, int maxSide) {
+    return start(std::move(url), RequestKind::Image, maxSide);
+}
 
 void Web::deliverCompleted() {
     std::vector<std::unique_ptr<Job>> done;
@@ -257,6 +279,7 @@ void Web::deliverCompleted() {
         r.m_texture = std::move(job->result.texture);
         r.m_done = true;
         --m_pending;
+        if (!job->result.note.empty()) log(job->result.note);
     }
 }
 

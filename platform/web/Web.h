@@ -51,10 +51,12 @@ public:
     Web(const Web&) = delete;
     Web& operator=(const Web&) = delete;
 
-    /// Starts a GET of `url` answered as text (at most `maxTextBytes`).
+    /// Starts a GET of `url` answered as text (at most `maxTextBytes`). While `offline` is set nothing
+    /// is sent: the request fails at once with a network error.
     std::shared_ptr<Request> downloadText(std::string url);
-    /// Starts a GET of `url` answered as a decoded picture (at most `maxImageBytes` and `maxImageSide`).
-    std::shared_ptr<Request> downloadImage(std::string url);
+    /// Starts a GET of `url` answered as a decoded picture (at most `maxImageBytes`, and `maxImageSide`
+    /// or `maxSide` pixels wide and high, whichever is smaller, when `maxSide` is positive).
+    std::shared_ptr<Request> downloadImage(std::string url, int maxSide = 0);
 
     /// LAN when the machine has a non-loopback interface with a default route; not reachable when it
     /// has none or when `offline` is set.
@@ -79,14 +81,14 @@ public:
 
     void onInput(World&) override { deliverCompleted(); }
     /// Census: "web requests" pending.
-    void addCensus(CensusFigures& out) const override { out.emplace_back("web requests", pendingCount()); }
+    void addCensus(CensusFigures& out) const override { out.push_back({"web requests", pendingCount(), true}); }
 
     /// The current world's web service; null when the world has none.
     static Web* current();
 
 private:
     struct Worker;
-    std::shared_ptr<Request> start(std::string url, RequestKind kind);
+    std::shared_ptr<Request> start(std::string url, RequestKind kind, int maxImageSide = 0);
 
     WebSettings m_settings;
     std::unique_ptr<Worker> m_worker;
@@ -96,6 +98,18 @@ private:
 /// Reachability from a routing table in the text format of Linux's /proc/net/route and
 /// /proc/net/ipv6_route (either may be empty). Exposed for tests.
 Reachability reachabilityFromRoutes(std::string_view ipv4Routes, std::string_view ipv6Routes);
+
+/// What the bytes of an image download give. A picture wider or taller than `limits.maxImageSide` is a
+/// network error (a limit that was hit); bytes that are no picture give neither a picture nor an error,
+/// only `note`, the one line the web service logs for them when it hands the request over. Runs on
+/// the download worker; exposed for tests and the fuzzers.
+struct DecodedImage {
+    std::shared_ptr<render::Texture> texture;
+    ErrorKind errorKind = ErrorKind::None;
+    std::optional<std::string> error;
+    std::string note;
+};
+DecodedImage decodeImage(std::string_view bytes, const std::string& url, const Limits& limits);
 
 /// True when `url` may be handed to the system's opener (see `Web::openUrl`).
 bool isOpenableUrl(std::string_view url);

@@ -1,6 +1,7 @@
-// The inputs the fuzzers found (tests/fixtures/fuzz/<kind>/): each once crashed, hung or ended the
-// process with an uncaught exception. A "reject-" input now stops with a load error, a "load-"
-// input loads and runs; none takes the test program down.
+// The inputs the fuzzers found (tests/fixtures/fuzz/<kind>/): each once crashed, hung, broke a
+// property the fuzz target checks or ended the process with an uncaught exception. A "reject-" input
+// now stops with a load error (or is refused as no save record, no document, no picture, no table), a
+// "load-" input loads and runs; none takes the test program down.
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ std::vector<Found> foundInputs() {
         const fs::path folder = fs::path(VELSTRAND_FIXTURES_DIR) / "fuzz" / kind;
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(folder, ec)) {
-            if (entry.path().extension() == ".json") out.push_back({kind, entry.path()});
+            if (entry.is_regular_file() && entry.path().extension() == fuzz::extension(kind)) out.push_back({kind, entry.path()});
         }
     }
     std::sort(out.begin(), out.end(), [](const Found& a, const Found& b) { return a.file < b.file; });

@@ -25,6 +25,7 @@ TEST_F(NavCache, SecondLoadOfTheSameGeometryComesFromTheCache) {
     ASSERT_TRUE(std::filesystem::exists(file));
     const int polygons = nav->mesh().polygonCount();
 
+    nav->onLowMemory(tw.world());  // the disk cache, not the copy kept in memory
     useGeometry(geometry);
     EXPECT_EQ(nav->meshSource(), Navigation::MeshSource::Cache);
     EXPECT_EQ(nav->mesh().polygonCount(), polygons);
@@ -47,6 +48,7 @@ TEST_F(NavCache, DamagedCacheFileIsIgnoredAndRebuilt) {
     const auto size = std::filesystem::file_size(file);
     std::filesystem::resize_file(file, size / 2);
 
+    nav->onLowMemory(tw.world());  // the disk cache, not the copy kept in memory
     useGeometry(geometry);
     EXPECT_EQ(nav->meshSource(), Navigation::MeshSource::Built);
     EXPECT_TRUE(tw.log().contains("Navigation: ignoring the damaged mesh cache " + file.string() + "; the mesh is rebuilt"));

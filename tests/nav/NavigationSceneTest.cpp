@@ -39,15 +39,26 @@ TEST_F(NavigationScenes, MeshComesFromNavigationStaticCollidersOnly) {
     EXPECT_FALSE(nav->mesh().samplePosition({0.f, 0.f, 30.f}, 1.f, -1, hit)) << "a trigger";
 }
 
-TEST_F(NavigationScenes, ReloadingTheSceneLoadsTheMeshFromTheCache) {
+TEST_F(NavigationScenes, ReloadingTheSceneLoadsTheMeshFromMemoryThenFromTheDiskCache) {
     tw.loadJson(std::string(kScene));
     ASSERT_EQ(nav->meshSource(), Navigation::MeshSource::Built);
     const auto hash = nav->geometryHash();
     EXPECT_TRUE(std::filesystem::exists(tw.dataDir() / "cache"));
     tw.loadJson(std::string(kScene));
-    EXPECT_EQ(nav->meshSource(), Navigation::MeshSource::Cache);
+    EXPECT_EQ(nav->meshSource(), Navigation::MeshSource::Memory);
     EXPECT_EQ(nav->geometryHash(), hash);
-    EXPECT_EQ(nav->placedAgentCount(), 1) << "the new scene's agent stands on the loaded mesh";
+    EXPECT_EQ(nav->placedAgentCount(), 1) << "the new scene's agent stands on the kept mesh";
+
+    // Low memory drops the kept meshes, not the one in use; the next load reads the disk cache.
+    EXPECT_EQ(nav->memoryCacheCount(), 1u);
+    EXPECT_NE(nav->onLowMemory(tw.world()).find("1 navigation meshes kept in memory"), std::string::npos);
+    EXPECT_EQ(nav->memoryCacheCount(), 0u);
+    engine::nav::NavHit hit;
+    EXPECT_TRUE(nav->mesh().samplePosition({0.f, 0.f, 0.f}, 0.5f, -1, hit)) << "the mesh in use stays";
+    EXPECT_EQ(nav->onLowMemory(tw.world()), "") << "nothing left to drop";
+    tw.loadJson(std::string(kScene));
+    EXPECT_EQ(nav->meshSource(), Navigation::MeshSource::Cache);
+    EXPECT_EQ(nav->placedAgentCount(), 1);
 }
 
 TEST_F(NavigationScenes, AgentLoadedWithTheSceneFollowsItsRoute) {

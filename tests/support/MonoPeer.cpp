@@ -32,7 +32,7 @@ PeerState& state() {
                        "skipping the interop test against Mono's binary formatter";
             return;
         }
-        const std::filesystem::path source = std::filesystem::path(__FILE__).parent_path() / "NrbfPeer.cs";
+        const std::filesystem::path source = std::filesystem::path(VELSTRAND_FIXTURES_DIR).parent_path() / "support" / "NrbfPeer.cs";
         g_peerDir = TestWorld::makeTempDir("velstrand-monopeer");
         std::atexit(removePeerDir);
         s.exe = g_peerDir / "NrbfPeer.exe";

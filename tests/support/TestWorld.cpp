@@ -21,7 +21,8 @@ std::filesystem::path TestWorld::makeTempDir(const std::string& prefix) {
 TestWorld::TestWorld(Options options) {
     engine::setLogToStderr(false);
     game::registerAll();
-    m_dataDir = makeTempDir("velstrand-test");
+    m_ownsDataDir = options.dataDir.empty();
+    m_dataDir = m_ownsDataDir ? makeTempDir("velstrand-test") : options.dataDir;
     engine::WorldOptions wo;
     wo.assetsDir = options.assetsDir;
     wo.dataDir = m_dataDir;
@@ -34,6 +35,7 @@ TestWorld::TestWorld(Options options) {
 
 TestWorld::~TestWorld() {
     m_world.reset();
+    if (!m_ownsDataDir) return;
     std::error_code ec;
     std::filesystem::remove_all(m_dataDir, ec);
 }

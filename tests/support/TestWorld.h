@@ -20,6 +20,9 @@ public:
         std::uint64_t seed = 1234;
         std::filesystem::path assetsDir;  ///< empty: the game's assets folder
         bool withServices = false;        ///< add the game's platform services (physics, nav, ...)
+        /// Empty: a fresh temporary data folder, removed afterwards. Set: that folder, kept, so a second
+        /// world on it is the game's next run.
+        std::filesystem::path dataDir;
 
         /// The game's assets with every service, as the runner builds its world.
         static Options game() {
@@ -68,6 +71,7 @@ public:
 private:
     engine::LogCapture m_log;
     std::filesystem::path m_dataDir;
+    bool m_ownsDataDir = true;
     std::unique_ptr<engine::World> m_world;
 };
 

@@ -1,8 +1,11 @@
 // On-screen controls feeding the input service: touch buttons (with their press binding) and the joystick.
 
+#include "platform/input/Input.h"
+#include "platform/input/InputTape.h"
 #include "platform/packages/touch/Joystick.h"
 #include "platform/packages/touch/TouchButton.h"
 #include "platform/packages/touch/TouchPad.h"
+#include "platform/ui/Button.h"
 #include "ui/UiFixture.h"
 
 namespace ui_test {
@@ -143,6 +146,46 @@ TEST_F(TouchControlsTest, TouchPadGivesThisFramesDragOnly) {
     EXPECT_EQ(input->getAxis("Mouse X"), 0.f);
     touch(100, centre({10.f, 0.f}), false);
     EXPECT_EQ(input->getAxis("Mouse X"), 0.f);
+}
+
+// Finger events as the touch screen sends them: a tap clicks a button, a finger drags the stick while
+// another holds a touch button, and a recording keeps each event for the replay.
+TEST_F(TouchControlsTest, InjectedFingersWorkTheWidgetsAsATouchScreenDoes) {
+    using Phase = engine::input::Input::TouchPhase;
+    auto* stick = makeWidget<Joystick>("Stick", &canvas->object(), {-400.f, 0.f}, {200.f, 200.f});
+    stick->movementRange = 80.f;
+    auto* fire = makeWidget<TouchButton>("Fire", &canvas->object(), {400.f, 0.f}, {100.f, 100.f});
+    fire->key = "K";
+    auto* ok = makeWidget<engine::ui::Button>("Ok", &canvas->object(), {0.f, 200.f}, {200.f, 80.f});
+    int clicks = 0;
+    ok->onClick.addListener([&clicks] { ++clicks; });
+    engine::input::InputTape tape;
+    input->recordTo(tape);
+
+    input->injectTouch(Phase::Down, 7, centre({0.f, 200.f}));
+    tw.step();
+    EXPECT_EQ(clicks, 0) << "a click is a press and a release";
+    input->injectTouch(Phase::Up, 7, centre({0.f, 200.f}));
+    tw.step();
+    EXPECT_EQ(clicks, 1);
+
+    input->injectTouch(Phase::Down, 3, centre({-400.f, 0.f}));
+    input->injectTouch(Phase::Down, 4, centre({400.f, 0.f}));
+    tw.step();
+    EXPECT_TRUE(input->getKey("K"));
+    input->injectTouch(Phase::Move, 3, centre({-400.f, 40.f}));
+    tw.step();
+    EXPECT_NEAR(input->getAxis("Vertical"), 0.5f, 1e-3f);
+    EXPECT_NEAR(input->getAxis("Horizontal"), 0.f, 1e-3f);
+    input->injectTouch(Phase::Up, 4, centre({400.f, 0.f}));
+    input->injectTouch(Phase::Up, 3, centre({-400.f, 40.f}));
+    tw.step();
+    EXPECT_FALSE(input->getKey("K"));
+    EXPECT_EQ(input->getAxis("Vertical"), 0.f);
+    EXPECT_EQ(clicks, 1) << "the fingers on the controls clicked nothing";
+    input->stopTape();
+    EXPECT_EQ(tape.events().size(), 7u);
+    for (const auto& e : tape.events()) EXPECT_EQ(e.kind, engine::input::TapeEvent::Kind::Platform);
 }
 
 }  // namespace

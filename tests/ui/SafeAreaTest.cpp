@@ -137,7 +137,7 @@ std::vector<TextQuads> glyphsOfEachText(engine::World& world, engine::ui::UiSyst
 // The common phone shapes, and one with deep insets on every side that moves each widget of the menu.
 std::vector<engine::ui::ScreenShape> testShapes() {
     std::vector<engine::ui::ScreenShape> shapes(engine::ui::phoneShapes().begin(), engine::ui::phoneShapes().end());
-    shapes.push_back({"deep insets 2400x1080", 2400, 1080, {260.f, 140.f, 260.f, 140.f}});
+    shapes.push_back({"deep insets 2400x1080", 2400, 1080, {260.f, 140.f, 260.f, 140.f}, 2.625f});
     return shapes;
 }
 

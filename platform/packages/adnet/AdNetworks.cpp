@@ -194,7 +194,7 @@ bool AdNetworks::showOverlay(bool rewarded, const std::string& text, std::functi
     r->anchorMin = r->anchorMax = {1.f, 1.f};
     r->pivot = {1.f, 1.f};
     r->anchoredPosition = {-30.f, -30.f};
-    r->sizeDelta = {220.f, 70.f};
+    r->sizeDelta = {220.f, 96.f};  // 48 dp at the phones' densities
     closeObject->addComponent<ui::Image>()->color = {0.85f, 0.85f, 0.85f, 0.95f};
     auto* button = closeObject->addComponent<ui::Button>();
     label(*closeObject, "Close", 30).color = {0.1f, 0.1f, 0.1f, 1.f};
@@ -249,8 +249,8 @@ SceneObject* AdNetworks::createBanner(const std::string& text, float x, float y,
 
 void AdNetworks::addCensus(CensusFigures& out) const {
     std::lock_guard lock(m_mutex);
-    out.emplace_back("ad loads", m_loads.size());
-    out.emplace_back("ad callbacks", m_mainCallbacks.size());
+    out.push_back({"ad loads", m_loads.size(), true});
+    out.push_back({"ad callbacks", m_mainCallbacks.size(), true});
 }
 
 }  // namespace engine::adnet

@@ -38,19 +38,35 @@ void Translations::load(World& world, const std::string& language) {
     m_assetsRoot = world.assets().root().string();
     std::string chosen = language;
     // The setting becomes part of a file path: only plain names are looked up.
-    if (!plainLanguageName(chosen) || !std::filesystem::exists(world.assets().file("i18n/" + chosen + ".json"))) {
+    if (!plainLanguageName(chosen) || !world.assets().exists("i18n/" + chosen + ".json")) {
         logf("Localize: no translations for language '{}', using {}", language, kDefaultLanguage);
         chosen = std::string(kDefaultLanguage);
     }
+    std::string error;
+    if (readTable(world, chosen, error)) return;
+    if (chosen == kDefaultLanguage) {
+        logf("Localize: {}", error);
+        return;
+    }
+    logf("Localize: {}; using {}", error, kDefaultLanguage);
+    if (!readTable(world, std::string(kDefaultLanguage), error)) logf("Localize: {}", error);
+}
+
+bool Translations::readTable(World& world, const std::string& language, std::string& error) {
+    m_table.clear();
+    const std::string file = "i18n/" + language + ".json";
     try {
-        const nlohmann::json j = world.assets().readJson(world.assets().file("i18n/" + chosen + ".json"));
-        if (!j.is_object()) throw LoadError("i18n/" + chosen + ".json: expected an object of term: text");
+        const nlohmann::json j = world.assets().readJsonAsset(file);
+        if (!j.is_object()) throw LoadError(file + ": expected an object of term: text");
         for (const auto& [term, text] : j.items()) {
             if (text.is_string()) m_table[term] = text.get<std::string>();
         }
     } catch (const LoadError& e) {
-        logf("Localize: {}", e.what());
+        m_table.clear();
+        error = e.what();
+        return false;
     }
+    return true;
 }
 
 std::string Translations::translate(std::string_view term) {

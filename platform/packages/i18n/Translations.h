@@ -30,6 +30,9 @@ public:
 
 private:
     void load(World& world, const std::string& language);
+    /// Fills the table from `i18n/<language>.json`; false (table empty, `error` says why) when the file is
+    /// not an object of texts.
+    bool readTable(World& world, const std::string& language, std::string& error);
 
     std::string m_language;
     std::string m_assetsRoot;

@@ -18,6 +18,11 @@ void Joystick::describe(Describe<Joystick>& d) {
         .field("handle", &Joystick::handle);
 }
 
+bool Joystick::isShown() const {
+    const input::Input* in = world().service<input::Input>();
+    return !in || in->touchControlsShown();
+}
+
 void Joystick::onCreate() { m_source = "touch/" + object().path(); }
 
 void Joystick::apply(Vec2 value) {

@@ -30,6 +30,9 @@ public:
     /// The current deflection, each axis -1..1.
     Vec2 value() const { return m_value; }
 
+    /// Hidden with every other on-screen control when the player switches them off
+    /// (`input::Input::touchControlsShown`).
+    bool isShown() const override;
     void onCreate() override;
     void onDisable() override;
     void onPointerDown(const ui::PointerEvent& event) override;

@@ -13,6 +13,11 @@ void TouchButton::describe(Describe<TouchButton>& d) {
         .method("setPressBindingEnabled", &TouchButton::setPressBindingEnabled);
 }
 
+bool TouchButton::isShown() const {
+    const input::Input* in = world().service<input::Input>();
+    return !in || in->touchControlsShown();
+}
+
 void TouchButton::onCreate() { m_source = "touch/" + object().path(); }
 
 void TouchButton::setPressBindingEnabled(bool enabled) {

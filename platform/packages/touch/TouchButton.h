@@ -23,6 +23,9 @@ public:
     /// True while the button holds its key.
     bool isProducingKey() const { return m_producing; }
 
+    /// Hidden with every other on-screen control when the player switches them off
+    /// (`input::Input::touchControlsShown`).
+    bool isShown() const override;
     void onCreate() override;
     void onDisable() override;
     void onPointerDown(const ui::PointerEvent& event) override;

@@ -71,6 +71,22 @@ void GlTextureCache::upload(Entry& e, const Texture& t) {
     e.pixels = t.rgba.data();
 }
 
+int GlTextureCache::dropNotDrawnLastFrame(std::int64_t& freedBytes) {
+    int dropped = 0;
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->second.lastUsed < m_frame - 1) {
+            glDeleteTextures(1, &it->second.id);
+            m_bytes -= it->second.bytes;
+            freedBytes += it->second.bytes;
+            ++dropped;
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
+}
+
 void GlTextureCache::endFrame(std::int64_t maxIdleFrames) {
     ++m_frame;
     if (m_frame % 120 != 0) return;

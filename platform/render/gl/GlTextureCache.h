@@ -28,6 +28,9 @@ public:
     GLuint white() const { return m_white; }
     /// Drops entries not used in the last `maxIdleFrames` frames; call once per frame.
     void endFrame(std::int64_t maxIdleFrames = 600);
+    /// Low memory: drops every texture the last finished frame did not draw; a later draw uploads it
+    /// again from its pixels. Answers how many went and adds their GPU bytes to `freedBytes`.
+    int dropNotDrawnLastFrame(std::int64_t& freedBytes);
     void clear();
     std::size_t size() const { return m_entries.size(); }
     /// GPU memory of every texture held, mip chains and the white texture included.

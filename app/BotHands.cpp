@@ -1,0 +1,222 @@
+#include "app/BotHands.h"
+
+#include <string_view>
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/packages/touch/Joystick.h"
+#include "platform/packages/touch/TouchButton.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+
+namespace app {
+namespace {
+
+using engine::input::Input;
+
+constexpr const char* kSource = "autoplay";
+
+engine::Vec2 centreOf(const engine::SceneObject& o) {
+    const auto* rect = o.getComponent<engine::ui::RectTransform>();
+    return rect ? rect->rect().center() : engine::Vec2(0.f);
+}
+
+class KeyHands final : public BotHands {
+public:
+    KeyHands() {
+        // Key and axis names are short: held in the strings' own room, set without allocating.
+        for (auto& k : m_keys) k.reserve(16);
+        m_horizontal.reserve(16);
+        m_vertical.reserve(16);
+    }
+
+    bool apply(engine::World& world, const BotIntent& intent) override {
+        Input* in = world.service<Input>();
+        if (!in) return false;
+        // Keys let go since the moment before, then the newly held ones.
+        for (int i = 0; i < m_keyCount;) {
+            if (heldNow(intent, m_keys[static_cast<std::size_t>(i)])) {
+                ++i;
+                continue;
+            }
+            in->setVirtualKey(kSource, m_keys[static_cast<std::size_t>(i)], false);
+            std::swap(m_keys[static_cast<std::size_t>(i)], m_keys[static_cast<std::size_t>(--m_keyCount)]);
+        }
+        for (int i = 0; i < intent.heldCount; ++i) {
+            const engine::touch::TouchButton* b = intent.held[static_cast<std::size_t>(i)].get();
+            if (!b || holding(b->key) || m_keyCount == BotIntent::kMaxHeld) continue;
+            in->setVirtualKey(kSource, b->key, true);
+            m_keys[static_cast<std::size_t>(m_keyCount++)] = b->key;
+            m_engaged = true;
+        }
+        if (const engine::touch::Joystick* stick = intent.stick.get()) {
+            if (m_axesSet && (m_horizontal != stick->horizontalAxisName || m_vertical != stick->verticalAxisName)) centreAxes(*in);
+            m_horizontal = stick->horizontalAxisName;
+            m_vertical = stick->verticalAxisName;
+            const bool h = stick->axes != engine::touch::JoystickAxes::OnlyVertical;
+            const bool v = stick->axes != engine::touch::JoystickAxes::OnlyHorizontal;
+            in->setVirtualAxis(kSource, m_horizontal, h ? intent.deflection.x : 0.f);
+            in->setVirtualAxis(kSource, m_vertical, v ? intent.deflection.y : 0.f);
+            m_axesSet = true;
+            m_engaged = true;
+        } else if (m_axesSet) {
+            centreAxes(*in);
+        }
+        if (engine::ui::Button* button = intent.tap.get()) {
+            engine::ui::UiSystem* ui = engine::ui::UiSystem::of(world);
+            return ui ? ui->click(*button) : button->press();
+        }
+        return false;
+    }
+
+    void release(engine::World& world) override {
+        m_keyCount = 0;
+        m_axesSet = false;
+        if (!m_engaged) return;
+        m_engaged = false;
+        if (Input* in = world.service<Input>()) in->clearSource(kSource);
+    }
+
+    const char* kind() const override { return "keys"; }
+
+private:
+    static bool heldNow(const BotIntent& intent, const std::string& key) {
+        for (int i = 0; i < intent.heldCount; ++i) {
+            const engine::touch::TouchButton* b = intent.held[static_cast<std::size_t>(i)].get();
+            if (b && b->key == key) return true;
+        }
+        return false;
+    }
+    bool holding(std::string_view key) const {
+        for (int i = 0; i < m_keyCount; ++i) {
+            if (m_keys[static_cast<std::size_t>(i)] == key) return true;
+        }
+        return false;
+    }
+    void centreAxes(Input& in) {
+        in.setVirtualAxis(kSource, m_horizontal, 0.f);
+        in.setVirtualAxis(kSource, m_vertical, 0.f);
+        m_axesSet = false;
+    }
+
+    std::array<std::string, BotIntent::kMaxHeld> m_keys;
+    int m_keyCount = 0;
+    std::string m_horizontal;
+    std::string m_vertical;
+    bool m_axesSet = false;
+    bool m_engaged = false;
+};
+
+class TouchHands final : public BotHands {
+public:
+    TouchHands() {
+        m_stick.id = kStickFinger;
+        for (std::size_t i = 0; i < m_buttons.size(); ++i) m_buttons[i].id = kFirstButtonFinger + static_cast<std::int64_t>(i);
+        m_tap.id = kTapFinger;
+    }
+
+    bool apply(engine::World& world, const BotIntent& intent) override {
+        Input* in = world.service<Input>();
+        if (!in) return false;
+        // The tap of the moment before ends: the finger comes up where it went down.
+        if (m_tap.down) lift(*in, m_tap);
+
+        for (Finger& f : m_buttons) {
+            if (f.down && !intent.holds(f.button.get())) lift(*in, f);
+        }
+        for (int i = 0; i < intent.heldCount; ++i) {
+            engine::touch::TouchButton* b = intent.held[static_cast<std::size_t>(i)].get();
+            if (!b || holding(b)) continue;
+            for (Finger& f : m_buttons) {
+                if (f.down) continue;
+                f.button = engine::Ref<engine::touch::TouchButton>(b);
+                put(*in, f, centreOf(b->object()));
+                break;
+            }
+        }
+
+        engine::touch::Joystick* stick = intent.stick.get();
+        if (m_stick.down && m_stickOn.get() != stick) lift(*in, m_stick);
+        if (stick) {
+            const auto* rect = stick->object().getComponent<engine::ui::RectTransform>();
+            if (rect) {
+                // The finger goes down on the stick's centre, then drags: full deflection is the
+                // stick's movement range away, measured in canvas units like the stick measures it.
+                const engine::ui::Placement p = rect->placement();
+                const engine::Vec2 centre = p.toScreen(p.local.center());
+                if (!m_stick.down) {
+                    m_stickOn = engine::Ref<engine::touch::Joystick>(stick);
+                    put(*in, m_stick, centre);
+                } else {
+                    const engine::Vec2 to = centre + intent.deflection * stick->movementRange * p.scale;
+                    if (to != m_stick.at) {
+                        m_stick.at = to;
+                        in->injectTouch(Input::TouchPhase::Move, m_stick.id, to);
+                    }
+                }
+            }
+        }
+
+        if (engine::ui::Button* button = intent.tap.get()) {
+            // Two fingers take turns, so a tap right after another is a new finger.
+            m_tap.id = m_tap.id == kTapFinger ? kTapFinger + 1 : kTapFinger;
+            put(*in, m_tap, centreOf(button->object()));
+            return true;
+        }
+        return false;
+    }
+
+    void release(engine::World& world) override {
+        Input* in = world.service<Input>();
+        if (!in) return;
+        if (m_tap.down) lift(*in, m_tap);
+        if (m_stick.down) lift(*in, m_stick);
+        for (Finger& f : m_buttons) {
+            if (f.down) lift(*in, f);
+        }
+    }
+
+    const char* kind() const override { return "touch"; }
+
+private:
+    struct Finger {
+        std::int64_t id = 0;
+        bool down = false;
+        engine::Vec2 at{0.f};
+        engine::Ref<engine::touch::TouchButton> button;
+    };
+    static constexpr std::int64_t kStickFinger = 1;
+    static constexpr std::int64_t kFirstButtonFinger = 2;
+    static constexpr std::int64_t kTapFinger = 20;
+
+    static void put(Input& in, Finger& f, engine::Vec2 at) {
+        f.down = true;
+        f.at = at;
+        in.injectTouch(Input::TouchPhase::Down, f.id, at);
+    }
+    static void lift(Input& in, Finger& f) {
+        in.injectTouch(Input::TouchPhase::Up, f.id, f.at);
+        f.down = false;
+        f.button.reset();
+    }
+    bool holding(const engine::touch::TouchButton* b) const {
+        for (const Finger& f : m_buttons) {
+            if (f.down && f.button.get() == b) return true;
+        }
+        return false;
+    }
+
+    Finger m_stick;
+    engine::Ref<engine::touch::Joystick> m_stickOn;
+    std::array<Finger, BotIntent::kMaxHeld> m_buttons;
+    Finger m_tap;
+};
+
+}  // namespace
+
+std::unique_ptr<BotHands> makeKeyHands() { return std::make_unique<KeyHands>(); }
+std::unique_ptr<BotHands> makeTouchHands() { return std::make_unique<TouchHands>(); }
+
+}  // namespace app

@@ -1,0 +1,160 @@
+#include "ui/SettingsPanel.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "audio_fx/GameSettings.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/Screen.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/packages/i18n/Localize.h"
+#include "platform/packages/i18n/Translations.h"
+#include "platform/ui/Slider.h"
+#include "ui/KeyBindingRow.h"
+#include "ui/PlayerSettings.h"
+#include "ui/UIManager.h"
+
+namespace game {
+namespace {
+
+void buttonSound() {
+    if (UIManager* ui = UIManager::ins.get()) ui->ButtonSound();
+}
+
+void setOnOff(const engine::Ref<engine::i18n::Localize>& value, bool on) {
+    if (value) value->setTerm(on ? "settings_on" : "settings_off");
+}
+
+}  // namespace
+
+void SettingsPanel::describe(engine::Describe<SettingsPanel>& d) {
+    d.field("settingsPnl", &SettingsPanel::settingsPnl)
+        .field("helpPnl", &SettingsPanel::helpPnl)
+        .field("musicSlider", &SettingsPanel::musicSlider)
+        .field("soundSlider", &SettingsPanel::soundSlider)
+        .field("touchValue", &SettingsPanel::touchValue)
+        .field("fullscreenValue", &SettingsPanel::fullscreenValue)
+        .field("languages", &SettingsPanel::languages)
+        .method("Open", &SettingsPanel::Open)
+        .method("Close", &SettingsPanel::Close)
+        .method("OpenHelp", &SettingsPanel::OpenHelp)
+        .method("CloseHelp", &SettingsPanel::CloseHelp)
+        .method("ChangeMusicVolume", &SettingsPanel::ChangeMusicVolume)
+        .method("ChangeSoundVolume", &SettingsPanel::ChangeSoundVolume)
+        .method("NextLanguage", &SettingsPanel::NextLanguage)
+        .method("ToggleTouchControls", &SettingsPanel::ToggleTouchControls)
+        .method("ToggleFullscreen", &SettingsPanel::ToggleFullscreen)
+        .method("ResetBindings", &SettingsPanel::ResetBindings);
+}
+
+void SettingsPanel::Open() {
+    buttonSound();
+    if (helpPnl) helpPnl->setActive(false);
+    if (settingsPnl) settingsPnl->setActive(true);
+    syncFromSettings();
+    refreshSwitches();
+    refreshRows();
+}
+
+void SettingsPanel::Close() {
+    buttonSound();
+    if (settingsPnl) settingsPnl->setActive(false);  // a row still waiting for a key gives up
+}
+
+void SettingsPanel::OpenHelp() {
+    buttonSound();
+    if (settingsPnl) settingsPnl->setActive(false);
+    if (helpPnl) helpPnl->setActive(true);
+}
+
+void SettingsPanel::CloseHelp() {
+    buttonSound();
+    if (helpPnl) helpPnl->setActive(false);
+}
+
+void SettingsPanel::ChangeMusicVolume(float value) {
+    UIManager* ui = UIManager::ins.get();
+    if (ui && ui->musicSlider) {
+        ui->musicSlider->setValue(value);  // its own change runs the menu manager's music step
+        return;
+    }
+    // No menu manager (a test scene): the shared asset and the store still get it.
+    if (auto settings = world().assets().resource<GameSettings>("GameSettings")) {
+        settings->MusicVolume = value;
+        PlayerSettings::storeVolumes(world().prefs(), *settings);
+    }
+}
+
+void SettingsPanel::ChangeSoundVolume(float value) {
+    UIManager* ui = UIManager::ins.get();
+    if (ui && ui->soundSlider) {
+        ui->soundSlider->setValue(value);
+        return;
+    }
+    if (auto settings = world().assets().resource<GameSettings>("GameSettings")) {
+        settings->SFXVolume = value;
+        PlayerSettings::storeVolumes(world().prefs(), *settings);
+    }
+}
+
+void SettingsPanel::NextLanguage() {
+    buttonSound();
+    if (languages.empty()) return;
+    const std::string current = engine::i18n::Translations::of(world()).language();
+    auto it = std::find(languages.begin(), languages.end(), current);
+    const std::string& next = (it == languages.end() || std::next(it) == languages.end()) ? languages.front() : *std::next(it);
+    engine::i18n::Localize::setLanguage(world(), next);
+    engine::logf("Settings: language {}", next);
+}
+
+void SettingsPanel::ToggleTouchControls() {
+    buttonSound();
+    engine::input::Input* in = world().service<engine::input::Input>();
+    if (!in) return;
+    in->setTouchControlsShown(world().prefs(), !in->touchControlsShown());
+    refreshSwitches();
+}
+
+void SettingsPanel::ToggleFullscreen() {
+    buttonSound();
+    const bool on = !engine::Screen::fullscreen();
+    engine::Screen::setFullscreen(on);
+    world().prefs().setInt(engine::kFullscreenPrefKey, on ? 1 : 0);
+    refreshSwitches();
+}
+
+void SettingsPanel::ResetBindings() {
+    buttonSound();
+    if (engine::input::Input* in = world().service<engine::input::Input>()) in->resetKeyBindings(world().prefs());
+    refreshRows();
+}
+
+void SettingsPanel::onUpdate() {
+    // F11 in the window, or a window that refused full screen, changes it behind the panel's back.
+    if (engine::Screen::fullscreen() != m_shownFullscreen && settingsPnl && settingsPnl->activeInHierarchy()) refreshSwitches();
+}
+
+void SettingsPanel::syncFromSettings() {
+    auto settings = world().assets().resource<GameSettings>("GameSettings");
+    if (!settings) return;
+    if (musicSlider) musicSlider->setValueWithoutNotify(settings->MusicVolume);
+    if (soundSlider) soundSlider->setValueWithoutNotify(settings->SFXVolume);
+}
+
+void SettingsPanel::refreshSwitches() {
+    const engine::input::Input* in = world().service<engine::input::Input>();
+    setOnOff(touchValue, !in || in->touchControlsShown());
+    m_shownFullscreen = engine::Screen::fullscreen();
+    setOnOff(fullscreenValue, m_shownFullscreen);
+}
+
+void SettingsPanel::refreshRows() {
+    std::vector<KeyBindingRow*> rows;
+    object().getComponentsInChildren<KeyBindingRow>(rows, true);
+    for (KeyBindingRow* row : rows) row->refresh();
+}
+
+}  // namespace game

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Registry.h"
+
+namespace engine {
+class SceneObject;
+}
+namespace engine::i18n {
+class Localize;
+}
+namespace engine::ui {
+class Slider;
+}
+
+namespace game {
+
+/// The settings and help panels of the main menu and the pause menu (template "SettingsPanel"): the
+/// music and effects volumes, the language, the key bindings (rows of KeyBindingRow), the on-screen
+/// touch controls and full screen. Every choice takes effect at once and is kept in the preference
+/// store: volumes through the menu manager (PlayerSettings), the language as "Language", the keys and
+/// the touch controls through the input layer, full screen as "window.fullscreen" (the window follows).
+class SettingsPanel : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> settingsPnl;
+    engine::Ref<engine::SceneObject> helpPnl;
+    engine::Ref<engine::ui::Slider> musicSlider;
+    engine::Ref<engine::ui::Slider> soundSlider;
+    /// Show "On" / "Off" (terms "settings_on", "settings_off") for the two switches.
+    engine::Ref<engine::i18n::Localize> touchValue;
+    engine::Ref<engine::i18n::Localize> fullscreenValue;
+    /// The languages the language button steps through, by file name of assets/i18n/.
+    std::vector<std::string> languages{"en", "de"};
+
+    static void describe(engine::Describe<SettingsPanel>& d);
+
+    void Open();
+    void Close();
+    void OpenHelp();
+    void CloseHelp();
+    /// Slider callbacks (0..1); they move the menu manager's sliders, so every volume slider agrees.
+    void ChangeMusicVolume(float value);
+    void ChangeSoundVolume(float value);
+    void NextLanguage();
+    void ToggleTouchControls();
+    void ToggleFullscreen();
+    /// Puts every key back on its built-in binding.
+    void ResetBindings();
+
+    void onUpdate() override;
+
+private:
+    void syncFromSettings();
+    void refreshSwitches();
+    void refreshRows();
+
+    bool m_shownFullscreen = false;
+};
+
+}  // namespace game
