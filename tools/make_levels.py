@@ -46,7 +46,7 @@ def robot(name, p, yaw=180, hp=None, active=True, **ai):
     return o
 
 
-def vehicle(kind, name, p, path, hp=None, active=True, delay=None, detect=None):
+def vehicle(kind, name, p, path, hp=None, active=True, detect=None):
     # A jet flies at its agent's base offset above the ground it follows: low over the Airfield, under
     # the roofs of the towers around it and above the hangars.
     at = [float(p[0]), JET_HEIGHT if kind == "Jet" else float(p[1]), float(p[2])]
@@ -56,14 +56,8 @@ def vehicle(kind, name, p, path, hp=None, active=True, delay=None, detect=None):
         o["components"].append({"type": "NavAgent", "baseOffset": JET_HEIGHT})
     if hp:
         o["components"].append(health(hp))
-    attack = {}
-    if delay is not None:
-        gun = {"Car": "templates/EnemyShell", "Tank": "templates/EnemyShell", "Jet": "templates/EnemyShell"}[kind]
-        attack["Attacks"] = [{"prefab": {"asset": gun}, "spawnPoints": [{"ref": "Gun/Muzzle"}], "attackDelay": delay}]
     if detect is not None:
-        attack["DetectRange"] = detect
-    if attack:
-        o["components"].append({"type": "EnemyShipAttack", **attack})
+        o["components"].append({"type": "EnemyShipAttack", "DetectRange": detect})
     if not active:
         o["active"] = False
     return o
