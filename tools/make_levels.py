@@ -222,9 +222,9 @@ def level7():
                vehicle("Car", "Car1", (-120, 0, -40), "ParkRing", active=False),
                vehicle("Car", "Car2", (-120, 0, 40), "ParkRing", active=False),
                vehicle("Car", "Car3", (-120, 0, -40), "ParkRing", active=False),
-               activator("Backup", 10, ["Enemies/Car1", "Enemies/Tank3", "Enemies/Car2", "Enemies/Car3"]),
+               activator("Backup", 12, ["Enemies/Car1", "Enemies/Tank3", "Enemies/Car2", "Enemies/Car3"]),
                robot("Robot1", (-70, 0, 6), yaw=90), robot("Robot2", (-88, 0, -8), yaw=90),
-               circling_spawner("Dropship", (-92, 0), 24)]
+               circling_spawner("Dropship", (-92, 0), 30)]
     return [point("Start", (-24, 0.05, 0), yaw=270),
             routes(route("ParkLoop", PARK_LOOP), route("ParkRing", PARK_RING), route("ParkWalk", [(-96, -12), (-64, -12)]))], \
         stage, enemies
