@@ -1,5 +1,5 @@
-// Every level of the game scene's level table is won by the autoplay bot, headless, with a fixed seed,
-// within 600 simulated seconds: by keys and clicks, and by the touch screen alone.
+// Every level of the game scene's level table is won by the autoplay bot through the touch screen
+// alone, headless, with a fixed seed, within 600 simulated seconds (LevelsTest has it win each by keys).
 
 #include <fstream>
 #include <string>
@@ -21,7 +21,7 @@ struct LevelRun {
 };
 void PrintTo(const LevelRun& r, std::ostream* os) { *os << "level " << r.level << (r.touch ? " by touch" : " by keys"); }
 
-// One run per level of MainScene's table and per kind of hands: a level added to the table is tested too.
+// One run per level of MainScene's table: a level added to the table is tested too.
 std::vector<LevelRun> levelRuns() {
     std::ifstream in(fs::path(VELSTRAND_ASSETS_DIR) / "scenes" / "MainScene.json");
     const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
@@ -34,10 +34,7 @@ std::vector<LevelRun> levelRuns() {
         }
     }
     std::vector<LevelRun> runs;
-    for (std::size_t i = 1; i <= levels; ++i) {
-        runs.push_back({static_cast<int>(i), false});
-        runs.push_back({static_cast<int>(i), true});
-    }
+    for (std::size_t i = 1; i <= levels; ++i) runs.push_back({static_cast<int>(i), true});
     return runs;
 }
 
@@ -47,7 +44,7 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 };
 
-TEST(BotWinsLevelTableTest, TheGameSceneHasLevels) { EXPECT_GE(levelRuns().size(), 6u) << "MainScene's level table was not read"; }
+TEST(BotWinsLevelTableTest, TheGameSceneHasLevels) { EXPECT_GE(levelRuns().size(), 3u) << "MainScene's level table was not read"; }
 
 TEST_P(BotWinsLevelTest, TheBotWinsItAndTheRunEndsAtTheSuccessPanel) {
     const LevelRun& run = GetParam();
