@@ -34,10 +34,11 @@ nlohmann::json renderFigures(const engine::render::Renderer& renderer) {
 
 nlohmann::json censusReport(const engine::WorldCensus& c) {
     nlohmann::json services = nlohmann::json::object();
-    for (const auto& [name, count] : c.services) services[name] = count;
+    nlohmann::json inFlight = nlohmann::json::object();
+    for (const engine::CensusFigure& f : c.services) (f.inFlight ? inFlight : services)[f.name] = f.count;
     return {{"objects", c.liveObjects},   {"templates", c.templateObjects}, {"components", c.components},
             {"routines", c.routines},     {"invokes", c.pendingInvokes},    {"removals", c.pendingRemovals},
-            {"event_subscriptions", c.eventSubscriptions}, {"services", services}};
+            {"event_subscriptions", c.eventSubscriptions}, {"services", services}, {"in_flight", inFlight}};
 }
 
 nlohmann::json makeReport(engine::World& world, const std::string& error, std::optional<double> fps,

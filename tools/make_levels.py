@@ -163,8 +163,9 @@ def level1():
                 "components": [{"type": "SphereCollider", "isTrigger": True},
                                {"type": "NPC_Enabler", "AI": {"ref": "Enemies/Sentry", "component": "AIController"},
                                 "HideRadius": 40}]},
-               robot("Reinforcement", (0, 0, 46), active=False),
-               activator("Reinforcements", 20, ["Enemies/Reinforcement"])]
+               # Two more come down the boulevard from the North Square, ten seconds apart.
+               robot("Reinforcement1", (-4, 0, 52), active=False), robot("Reinforcement2", (6, 0, 56), active=False),
+               activator("Reinforcements", 10, ["Enemies/Reinforcement1", "Enemies/Reinforcement2"])]
     return [point("Start", (0, 0.05, 0)), point("Ambush", (0, 0.05, 16)),
             routes(route("Sidewalk", [(-26, 6), (-26, 22), (-14, 22)], loop=False))], stage, enemies
 
