@@ -11,6 +11,7 @@
 #include "platform/packages/minimap/MinimapMarker.h"
 #include "platform/packages/touch/Joystick.h"
 #include "platform/packages/touch/TouchButton.h"
+#include "platform/packages/touch/TouchPad.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -59,6 +60,8 @@ constexpr float kJetBoostRange = 45.f;
 constexpr float kBoostStamina = 0.3f;  // boost only with more of the stamina bar than this
 constexpr double kPunchEvery = 0.45;
 constexpr float kJetNear = 15.f;        // nearer than this the jet slows to turn
+constexpr float kSwipeTurn = 45.f;      // a turn sharper than this also swipes the camera's drag pad
+constexpr float kSwipe = 8.f;           // canvas units a moment
 constexpr float kHeightSlack = 0.6f;    // the jet climbs to an enemy higher than this
 constexpr float kDescendSlack = 1.5f;   // and dives at one lower than this (a dive slows it)
 constexpr float kJetStandOff = 10.f;    // the jet keeps this far behind the enemy it shoots
@@ -97,6 +100,19 @@ engine::touch::TouchButton* shownTouchButton(engine::SceneObject& controls, std:
         if (!o.activeInHierarchy()) continue;
         auto* b = o.getComponent<engine::touch::TouchButton>();
         if (b && b->key == key) return b;
+    }
+    return nullptr;
+}
+
+// The camera's drag pad, when the HUD shows one: among the form's controls or beside them.
+engine::touch::TouchPad* shownPad(engine::SceneObject& controls) {
+    for (const engine::Transform* set : {&controls.transform(), controls.transform().parent()}) {
+        if (!set) continue;
+        for (engine::Transform* child : set->children()) {
+            engine::SceneObject& o = child->object();
+            auto* pad = o.activeInHierarchy() ? o.getComponent<engine::touch::TouchPad>() : nullptr;
+            if (pad && pad->isInteractable()) return pad;
+        }
     }
     return nullptr;
 }
@@ -164,7 +180,8 @@ void BotPilot::tapped(bool wentThrough) {
 void BotPilot::noteOutcome(Outcome outcome, double now) {
     if (m_outcomeNoted) return;
     m_outcomeNoted = true;
-    m_results.push_back(LevelResult{m_level, outcome, now});
+    m_results.push_back(LevelResult{m_level, outcome, m_attemptStart, now});
+    m_attemptStart = -1.0;
 }
 
 BotPilot::Seen BotPilot::look(engine::World& world, double now, bool answerOutcome, BotIntent& intent) {
@@ -198,6 +215,7 @@ BotPilot::Seen BotPilot::look(engine::World& world, double now, bool answerOutco
         }
         if (under(ui, kHud)) {
             m_outcomeNoted = false;
+            if (m_attemptStart < 0.0) m_attemptStart = now;
             play(world, *ui, now, intent);
             m_lastPlayed = now;
             return Seen::Playing;
@@ -474,6 +492,13 @@ void BotPilot::fly(engine::SceneObject& controls, const engine::SceneObject& pla
     if (landing) v = std::min(v, 0.5f);
     m_moving = true;
     holdStick(controls, {h, v}, intent);
+    // A sharp turn goes quicker with a swipe across the camera's drag pad as well.
+    if (off > kSwipeTurn) {
+        if (engine::touch::TouchPad* pad = shownPad(controls)) {
+            intent.pad = engine::Ref<engine::touch::TouchPad>(pad);
+            intent.look = turn > 0.f ? kSwipe : -kSwipe;
+        }
+    }
     holdKey(controls, "U", !landing && to.y > kHeightSlack, m_climbHeld, m_counts.climbs, intent);
     // Down also tips the nose, and the guns with it, toward an enemy below.
     holdKey(controls, "I", landing || to.y < -kDescendSlack, m_descendHeld, m_counts.descents, intent);
@@ -553,6 +578,7 @@ nlohmann::json BotPilot::report() const {
     for (const LevelResult& l : m_results) {
         levels.push_back({{"level", l.level == 0 ? nlohmann::json() : nlohmann::json(l.level)},
                           {"outcome", outcomeText(static_cast<int>(l.outcome))},
+                          {"started", l.started < 0.0 ? nlohmann::json() : nlohmann::json(std::round(l.started * 100.0) / 100.0)},
                           {"at", std::round(l.at * 100.0) / 100.0}});
     }
     r["levels"] = std::move(levels);

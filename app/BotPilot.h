@@ -59,6 +59,7 @@ private:
     struct LevelResult {
         int level = 0;
         Outcome outcome = Outcome::None;
+        double started = -1.0;  ///< when the level's HUD first showed; -1 when it never did
         double at = 0.0;
     };
     struct Targets {
@@ -86,6 +87,7 @@ private:
 
     int m_level = 0;           // the level being played, as its button or the run's start named it
     bool m_outcomeNoted = false;
+    double m_attemptStart = -1.0;  // when the level being played first showed its HUD
     std::vector<LevelResult> m_results;  // one entry per level played; reserved, grows once per level
 
     double m_buttonSeen = -1.0;  // when the button the bot waits to tap came up

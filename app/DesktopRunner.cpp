@@ -18,6 +18,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/render/FrameBudget.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Density.h"
@@ -160,7 +161,8 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
     double playedSeconds = 0.0;  // real seconds with focus, for the report's fps
     std::int64_t playedFrames = 0;
     bool paused = false;
-    // F3: frames per second and the frame's simulation and render milliseconds, averaged over half a second.
+    // F3: frames per second and the frame's simulation and render milliseconds, averaged over half a
+    // second, and the last frame's draw calls, triangles and texture memory against the phone budget.
     auto* ui = engine::ui::UiSystem::of(world);
     bool overlay = false;
     double overlaySeconds = 0.0, overlayTickMs = 0.0, overlayRenderMs = 0.0;
@@ -231,8 +233,16 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
             ++overlayFrames;
             if (overlaySeconds >= 0.5) {
                 const double renderMs = overlayRenderMs / overlayFrames;
-                ui->setOverlayText(fmt::format("{:.0f} fps\nsimulation {:.2f} ms\nrender {:.2f} ms", overlayFrames / overlaySeconds,
-                                               overlayTickMs / overlayFrames - renderMs, renderMs));
+                // The last frame's figures against the phone budget; "over" names what exceeds it.
+                using engine::render::FrameBudget;
+                const engine::render::Renderer::Stats& drawn = renderer->stats();
+                const std::string over = FrameBudget::over(drawn);
+                ui->setOverlayText(fmt::format(
+                    "{:.0f} fps\nsimulation {:.2f} ms\nrender {:.2f} ms\ndraw calls {} / {}\ntriangles {} / {}\n"
+                    "textures {:.1f} / {:.0f} MiB{}",
+                    overlayFrames / overlaySeconds, overlayTickMs / overlayFrames - renderMs, renderMs, drawn.drawCalls,
+                    FrameBudget::kDrawCalls, drawn.triangles, FrameBudget::kTriangles, FrameBudget::textureMiB(drawn),
+                    FrameBudget::kTextureMiB, over.empty() ? "" : "\nOVER the phone budget: " + over));
                 overlaySeconds = overlayTickMs = overlayRenderMs = 0.0;
                 overlayFrames = 0;
             }

@@ -8,18 +8,25 @@
 #include "game/ReportFields.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/render/FrameBudget.h"
 #include "platform/render/Renderer.h"
 
 namespace app {
 namespace {
 
-// The frame-budget figures of the last frame drawn and the largest of each over the run.
+// The frame-budget figures of the last frame drawn and the largest of each over the run, and the
+// phone budget they are held to ("over_budget" names the peak figures beyond it; empty when none).
 nlohmann::json renderFigures(const engine::render::Renderer& renderer) {
+    using engine::render::FrameBudget;
     auto figures = [](const engine::render::Renderer::Stats& s) {
         return nlohmann::json{{"draw_calls", s.drawCalls}, {"triangles", s.triangles}, {"texture_bytes", s.textureBytes}};
     };
     nlohmann::json out = figures(renderer.stats());
     out["peak"] = figures(renderer.peakStats());
+    out["budget"] = {{"draw_calls", FrameBudget::kDrawCalls},
+                     {"triangles", FrameBudget::kTriangles},
+                     {"texture_bytes", static_cast<std::int64_t>(FrameBudget::kTextureMiB * 1024 * 1024)}};
+    out["over_budget"] = FrameBudget::over(renderer.peakStats());
     return out;
 }
 
@@ -27,10 +34,11 @@ nlohmann::json renderFigures(const engine::render::Renderer& renderer) {
 
 nlohmann::json censusReport(const engine::WorldCensus& c) {
     nlohmann::json services = nlohmann::json::object();
-    for (const auto& [name, count] : c.services) services[name] = count;
+    nlohmann::json inFlight = nlohmann::json::object();
+    for (const engine::CensusFigure& f : c.services) (f.inFlight ? inFlight : services)[f.name] = f.count;
     return {{"objects", c.liveObjects},   {"templates", c.templateObjects}, {"components", c.components},
             {"routines", c.routines},     {"invokes", c.pendingInvokes},    {"removals", c.pendingRemovals},
-            {"event_subscriptions", c.eventSubscriptions}, {"services", services}};
+            {"event_subscriptions", c.eventSubscriptions}, {"services", services}, {"in_flight", inFlight}};
 }
 
 nlohmann::json makeReport(engine::World& world, const std::string& error, std::optional<double> fps,

@@ -34,8 +34,9 @@ nlohmann::json makeReport(engine::World& world, const std::string& error, std::o
                           std::optional<double> longestFrameMs = std::nullopt);
 
 /// A world's census as the reports show it: `objects` (live scene objects), `templates`, `components`,
-/// `routines`, `invokes`, `removals` (delayed ones not yet due), `event_subscriptions` and `services`
-/// (what each service holds, by name: "physics bodies", "audio voices", ...).
+/// `routines`, `invokes`, `removals` (delayed ones not yet due), `event_subscriptions`, `services`
+/// (what each service holds, by name: "physics bodies", "audio voices", ...) and `in_flight` (the
+/// services' work under way: "web requests", "ad loads").
 nlohmann::json censusReport(const engine::WorldCensus& census);
 
 /// Writes the report as indented JSON; false (logged) when the file cannot be written.

@@ -37,11 +37,14 @@ void compare(const engine::WorldCensus& first, const engine::WorldCensus& now, c
         if (b == a || (!f.mustMatch && b < a)) continue;
         faults.push_back(fmt::format("{}: {} {}, the second had {}", where, b, f.name, a));
     }
-    // What the services hold may be lower at a load (a request already answered), never higher.
-    for (const auto& [name, count] : now.services) {
-        const auto was = std::find_if(first.services.begin(), first.services.end(), [&](const auto& f) { return f.first == name; });
-        const std::size_t a = was == first.services.end() ? 0 : was->second;
-        if (count > a) faults.push_back(fmt::format("{}: {} {}, the second had {}", where, count, name, a));
+    // What the services hold may be lower at a load, never higher; work in flight (a download, an
+    // ad load) is whatever happens to run at that moment.
+    for (const engine::CensusFigure& f : now.services) {
+        if (f.inFlight) continue;
+        const auto was = std::find_if(first.services.begin(), first.services.end(),
+                                      [&](const engine::CensusFigure& w) { return w.name == f.name; });
+        const std::size_t a = was == first.services.end() ? 0 : was->count;
+        if (f.count > a) faults.push_back(fmt::format("{}: {} {}, the second had {}", where, f.count, f.name, a));
     }
 }
 

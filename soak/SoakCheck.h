@@ -50,7 +50,7 @@ struct SoakLimits {
 /// (the first brings the objects kept across loads to life), the live objects, their components and
 /// the event subscriptions must be the same at every level start and at every arrival in the level
 /// selection, and the timed routines, delayed calls and what the services hold (bodies, ignored pairs,
-/// voices, agents, requests) may not exceed the second's; the resident
+/// voices, agents; not their work in flight) may not exceed the second's; the resident
 /// memory may not grow by more than the limit over the first sample after warm-up. A run too short to
 /// compare (fewer than three level starts, no memory sample after warm-up) is a fault too: it proves
 /// nothing.

@@ -24,9 +24,12 @@ constexpr const char* kSelectionScene = "LevelSelection";
 constexpr const char* kMenuScene = "MainMenu";
 constexpr const char* kLevelButtons = "Canvas/Grid/";  // the selection's level buttons, named by number
 constexpr const char* kPlayButton = "PlayButton";      // the main menu's
-constexpr double kBotGrace = 3.0;  // seconds the bot has to leave a menu before the harness presses on
-constexpr const char* kPauseButton = "UIManager(Clone)/Canvas/RootGameplay/MainPnl/PauseButton";
-constexpr const char* kPauseRestart = "UIManager(Clone)/Canvas/RootGameplay/PausePnl/RestartButton";
+constexpr double kBotGrace = 3.0;  // seconds the bot has to leave the main menu before the harness presses on
+// The menu manager is "UIManager" when it came along from the main menu, "UIManager(Clone)" when the
+// game scene made it.
+constexpr const char* kMenuManagers[] = {"UIManager/", "UIManager(Clone)/"};
+constexpr const char* kPauseButton = "Canvas/RootGameplay/MainPnl/PauseButton";
+constexpr const char* kPauseRestart = "Canvas/RootGameplay/PausePnl/RestartButton";
 
 // Watches the scene loads: a level starts when the game scene loads and ends at the next load.
 class SoakWatch : public engine::Service {
@@ -91,31 +94,34 @@ public:
         }
         if (m_inLevel && m_restartAt >= 0.0 && now >= m_restartAt) {
             // Pause, then Restart on the pause panel the next frame, before the bot resumes.
-            if (press(world, kPauseRestart)) {
+            if (pressOnMenu(world, kPauseRestart)) {
                 engine::log("Soak: the level restarted from the pause menu");
                 m_restarting = true;
                 m_restartAt = -1.0;
             } else if (!m_pausePressed) {
-                m_pausePressed = press(world, kPauseButton);
+                m_pausePressed = pressOnMenu(world, kPauseButton);
             }
             return;
         }
-        if (m_pressed || now - m_sceneSince < kBotGrace) return;
+        if (m_pressed) return;
         const std::string& scene = world.activeScene().name;
         if (scene == kSelectionScene) {
-            // The level after a won one, the same after a lost one; past the last level, the first.
+            // The harness picks the level before the bot has read the screen, so the run goes round
+            // every level of the table instead of replaying the highest one: the level after a won
+            // one, the same after a lost one, and past the last level the first again.
             const int next = m_lastLevel == 0 || m_pastTheTable ? 1 : m_lastSucceeded ? m_lastLevel + 1 : m_lastLevel;
-            m_pressedLevel = 0;
             for (int level : {next, 1}) {
                 if (press(world, kLevelButtons + std::to_string(level))) {
                     engine::logf("Soak: level {} pressed in the level selection", level);
                     m_pressedLevel = level;
+                    m_pressed = true;
                     break;
                 }
             }
-            m_pressed = true;
-        } else if (scene == kMenuScene) {
-            press(world, kPlayButton);
+            // The buttons are made at the selection's first frame; until then there is nothing to press.
+            if (now - m_sceneSince >= kBotGrace) m_pressed = true;
+        } else if (scene == kMenuScene && now - m_sceneSince >= kBotGrace) {
+            press(world, kPlayButton);  // the bot did not start the game
             m_pressed = true;
         }
     }
@@ -131,6 +137,12 @@ private:
         engine::SceneObject* o = world.find(path);
         auto* button = o ? o->getComponent<engine::ui::Button>() : nullptr;
         return button && button->press();
+    }
+    static bool pressOnMenu(engine::World& world, const std::string& path) {
+        for (const char* root : kMenuManagers) {
+            if (press(world, root + path)) return true;
+        }
+        return false;
     }
 
     SoakFigures& m_figures;

@@ -28,7 +28,7 @@ ROADS = (-120.0, -40.0, 40.0, 120.0)
 PLACES = {
     (0, 0): "plaza", (0, 1): "square", (0, 2): "airfield", (1, 0): "depot", (0, -1): "yard",
     (-1, 0): "park", (1, 1): "lowrise", (-1, 1): "lowrise", (1, 2): "hangars", (-1, 2): "hangars",
-    (1, -1): "warehouses", (-1, -1): "warehouses",
+    (1, -1): "warehouses", (-1, -1): "warehouses", (-2, -2): "terrace",
 }
 
 TINTS = [[0.92, 0.88, 0.8, 1], [0.78, 0.82, 0.9, 1], [0.9, 0.78, 0.68, 1], [0.75, 0.75, 0.72, 1],
@@ -110,23 +110,23 @@ def tree(name, x, z, rng):
 
 
 def ramp(name, x, z_low, z_high, rise, width):
-    # A slope from the ground at z_low up to the height `rise` at z_high (north is up the ramp).
+    # A slope from the ground at z_low up to the height `rise` at z_high (either way round).
     run = z_high - z_low
     length = math.hypot(run, rise) + 0.6
     pitch = -math.degrees(math.atan2(rise, run))
     thickness = 0.4
-    cy = rise / 2 - thickness / 2 * math.cos(math.radians(pitch))
+    cy = rise / 2 - thickness / 2 * abs(math.cos(math.radians(pitch)))
     return box(name, (x, cy, (z_low + z_high) / 2), (width, thickness, length), "Concrete",
                rotation=[r2(pitch), 0, 0])
 
 
 def ramp_east(name, z, x_low, x_high, rise, width):
-    # The same slope rising toward +x.
+    # The same slope along x, from the ground at x_low up to `rise` at x_high.
     run = x_high - x_low
     length = math.hypot(run, rise) + 0.6
     roll = math.degrees(math.atan2(rise, run))
     thickness = 0.4
-    cy = rise / 2 - thickness / 2 * math.cos(math.radians(roll))
+    cy = rise / 2 - thickness / 2 * abs(math.cos(math.radians(roll)))
     return box(name, ((x_low + x_high) / 2, cy, z), (length, thickness, width), "Concrete",
                rotation=[0, 0, r2(roll)])
 
@@ -166,9 +166,16 @@ def place(kind, col, row, rng):
     if kind == "yard":
         return {"name": "SouthYard", "children": [
             slab("Concrete", cx, cz, HALF, HALF, "Concrete"),
-            box("LoadingDock", (25, 0.6, cz), (10, 1.2, 30), "Concrete"),
-            ramp_east("DockRamp", cz, 10, 20, 1.2, 6),
             lamp("LampNW", -30, cz + 30), lamp("LampNE", 30, cz + 30)]}
+    if kind == "terrace":
+        # A raised terrace in the south-west corner of the city, with a ramp up from the east and
+        # one from the north.
+        return {"name": "Terrace", "children": [
+            slab("Paving", cx, cz, HALF, HALF, "Paving"),
+            box("Platform", (cx - 6, 1.5, cz - 6), (36, 3, 36), "Concrete", color=[0.8, 0.78, 0.74, 1]),
+            ramp_east("EastRamp", cz - 6, cx + 26, cx + 12, 3, 8),
+            ramp("NorthRamp", cx - 6, cz + 26, cz + 12, 3, 8),
+            lamp("LampN", cx - 20, cz + 8), lamp("LampE", cx + 8, cz - 20)]}
     if kind == "park":
         trees = []
         for k in range(14):

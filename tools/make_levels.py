@@ -163,8 +163,9 @@ def level1():
                 "components": [{"type": "SphereCollider", "isTrigger": True},
                                {"type": "NPC_Enabler", "AI": {"ref": "Enemies/Sentry", "component": "AIController"},
                                 "HideRadius": 40}]},
-               robot("Reinforcement", (0, 0, 46), active=False),
-               activator("Reinforcements", 20, ["Enemies/Reinforcement"])]
+               # Two more come down the boulevard from the North Square, ten seconds apart.
+               robot("Reinforcement1", (-4, 0, 52), active=False), robot("Reinforcement2", (6, 0, 56), active=False),
+               activator("Reinforcements", 10, ["Enemies/Reinforcement1", "Enemies/Reinforcement2"])]
     return [point("Start", (0, 0.05, 0)), point("Ambush", (0, 0.05, 16)),
             routes(route("Sidewalk", [(-26, 6), (-26, 22), (-14, 22)], loop=False))], stage, enemies
 
@@ -189,9 +190,9 @@ def level3():
 def level4():
     stage = [alarm("DepotAlarm", (80, 0), 40)]
     enemies = [vehicle("Car", "Car1", (58, 0, -20), "DepotLoop"), vehicle("Car", "Car2", (102, 0, 20), "DepotLoop"),
-               vehicle("Car", "Car3", (120, 0, -40), "DepotRing", hp=220),
-               vehicle("Car", "Convoy1", (120, 0, 40), "DepotRing", hp=220, active=False),
-               vehicle("Car", "Convoy2", (120, 0, -40), "DepotRing", hp=220, active=False),
+               vehicle("Car", "Car3", (120, 0, -40), "DepotRing"),
+               vehicle("Car", "Convoy1", (120, 0, 40), "DepotRing", active=False),
+               vehicle("Car", "Convoy2", (120, 0, -40), "DepotRing", active=False),
                activator("Convoy", 15, ["Enemies/Convoy1", "Enemies/Convoy2"]),
                robot("Guard1", (70, 0, 8), yaw=270), robot("Guard2", (92, 0, -8), yaw=270)]
     return [point("Start", (24, 0.05, 0), yaw=90),
@@ -212,7 +213,6 @@ def level6():
                vehicle("Tank", "Tank2", (4, 0, -100), "YardLoop", hp=340),
                vehicle("Tank", "Tank3", (40, 0, -120), "YardRing", hp=340),
                robot("Robot1", (-14, 0, -70)), robot("Robot2", (8, 0, -84)), robot("Robot3", (-20, 0, -96)),
-               robot("DockGuard", (25, 1.2, -80), yaw=270, moveFreely=False),
                spawn_wave("Drop", [(-30, -110), (30, -110)]),
                activator("Reinforcements", 14, ["Enemies/Drop"])]
     return [point("Start", (0, 0.05, -24), yaw=180),
@@ -221,14 +221,16 @@ def level6():
 
 def level7():
     stage = [marker("Park", (-80, 0), RED), walker("Jogger", (-96, -12), "ParkWalk")]
-    enemies = [vehicle("Tank", "Tank1", (-58, 0, -18), "ParkLoop", hp=340),
-               vehicle("Tank", "Tank2", (-102, 0, 18), "ParkLoop", hp=340),
-               vehicle("Tank", "Tank3", (-120, 0, 40), "ParkRing", hp=340),
-               vehicle("Car", "Car1", (-40, 0, -40), "ParkRing", hp=220), vehicle("Car", "Car2", (-120, 0, -40), "ParkRing", hp=220),
-               vehicle("Car", "Car3", (-40, 0, 40), "ParkRing", hp=220, active=False),
-               activator("Backup", 18, ["Enemies/Car3"]),
-               robot("Robot1", (-70, 0, 6), yaw=90), robot("Robot2", (-88, 0, -8), yaw=90), robot("Robot3", (-80, 0, 14), yaw=90),
-               circling_spawner("Dropship", (-92, 0), 25)]
+    # Two tanks and two robots hold the park, a dropship circles over it letting robots out, and the
+    # cars and the third tank come up the ring road one after another.
+    enemies = [vehicle("Tank", "Tank1", (-58, 0, -18), "ParkLoop"), vehicle("Tank", "Tank2", (-102, 0, 18), "ParkLoop"),
+               vehicle("Tank", "Tank3", (-120, 0, 40), "ParkRing", active=False),
+               vehicle("Car", "Car1", (-120, 0, -40), "ParkRing", active=False),
+               vehicle("Car", "Car2", (-120, 0, 40), "ParkRing", active=False),
+               vehicle("Car", "Car3", (-120, 0, -40), "ParkRing", active=False),
+               activator("Backup", 10, ["Enemies/Car1", "Enemies/Tank3", "Enemies/Car2", "Enemies/Car3"]),
+               robot("Robot1", (-70, 0, 6), yaw=90), robot("Robot2", (-88, 0, -8), yaw=90),
+               circling_spawner("Dropship", (-92, 0), 24)]
     return [point("Start", (-24, 0.05, 0), yaw=270),
             routes(route("ParkLoop", PARK_LOOP), route("ParkRing", PARK_RING), route("ParkWalk", [(-96, -12), (-64, -12)]))], \
         stage, enemies
@@ -256,18 +258,16 @@ def level9():
 
 def level10():
     stage = [alarm("SquareAlarm", (10, 84), 40)]
-    enemies = [robot("Robot1", (-8, 0, 68), hp=150), robot("Robot2", (14, 0, 74), hp=150), robot("Robot3", (2, 0, 96), hp=150),
-               robot("DeckGuard", (-21, 4, 104), hp=150, moveFreely=False),
-               vehicle("Car", "Car1", (26, 0, 98), "SquareLoop", hp=220), vehicle("Car", "Car2", (-6, 0, 56), "SquareLoop", hp=220),
-               vehicle("Tank", "Tank1", (-6, 0, 98), "SquareLoop", hp=340, active=False),
-               vehicle("Tank", "Tank2", (26, 0, 56), "SquareLoop", hp=340, active=False),
-               activator("Armour", 25, ["Enemies/Tank1", "Enemies/Tank2"]),
-               vehicle("Jet", "Jet1", (-22, 0, 160), "AirNorth", hp=180, detect=40),
-               vehicle("Jet", "Jet2", (22, 0, 188), "AirNorth", hp=180, detect=40),
-               vehicle("Jet", "Jet3", (22, 0, 160), "AirNorth", hp=180, detect=40, active=False),
-               activator("LastFlight", 40, ["Enemies/Jet3"]),
-               spawn_wave("Drop", [(-4, 108), (20, 108)]),
-               activator("Reinforcements", 30, ["Enemies/Drop"])]
+    enemies = [robot("Robot1", (-8, 0, 68), hp=120), robot("Robot2", (14, 0, 74), hp=120), robot("DeckGuard", (-21, 4, 104), hp=120, moveFreely=False),
+               vehicle("Car", "Car1", (26, 0, 98), "SquareLoop"),
+               # The armour rolls in as one group (an activator switches on one entry per interval).
+               {"name": "Armour", "active": False, "children": [
+                   vehicle("Tank", "Tank1", (-6, 0, 98), "SquareLoop"), vehicle("Tank", "Tank2", (26, 0, 56), "SquareLoop")]},
+               activator("ArmourArrives", 16, ["Enemies/Armour"]),
+               vehicle("Jet", "Jet1", (-22, 0, 160), "AirNorth", detect=40),
+               vehicle("Jet", "Jet2", (22, 0, 188), "AirNorth", detect=40),
+
+               ]
     return [point("Start", (0, 0.05, 40)),
             routes(route("SquareLoop", SQUARE_LOOP), route("AirNorth", AIR_NORTH))], stage, enemies
 

@@ -32,9 +32,8 @@ void setOnOff(const engine::Ref<engine::i18n::Localize>& value, bool on) {
 
 void SettingsPanel::describe(engine::Describe<SettingsPanel>& d) {
     d.field("settingsPnl", &SettingsPanel::settingsPnl)
+        .field("keysPnl", &SettingsPanel::keysPnl)
         .field("helpPnl", &SettingsPanel::helpPnl)
-        .field("mainWindow", &SettingsPanel::mainWindow)
-        .field("keysWindow", &SettingsPanel::keysWindow)
         .field("musicSlider", &SettingsPanel::musicSlider)
         .field("soundSlider", &SettingsPanel::soundSlider)
         .field("touchValue", &SettingsPanel::touchValue)
@@ -42,10 +41,10 @@ void SettingsPanel::describe(engine::Describe<SettingsPanel>& d) {
         .field("languages", &SettingsPanel::languages)
         .method("Open", &SettingsPanel::Open)
         .method("Close", &SettingsPanel::Close)
-        .method("OpenHelp", &SettingsPanel::OpenHelp)
-        .method("CloseHelp", &SettingsPanel::CloseHelp)
         .method("OpenKeys", &SettingsPanel::OpenKeys)
         .method("CloseKeys", &SettingsPanel::CloseKeys)
+        .method("OpenHelp", &SettingsPanel::OpenHelp)
+        .method("CloseHelp", &SettingsPanel::CloseHelp)
         .method("ChangeMusicVolume", &SettingsPanel::ChangeMusicVolume)
         .method("ChangeSoundVolume", &SettingsPanel::ChangeSoundVolume)
         .method("NextLanguage", &SettingsPanel::NextLanguage)
@@ -54,46 +53,47 @@ void SettingsPanel::describe(engine::Describe<SettingsPanel>& d) {
         .method("ResetBindings", &SettingsPanel::ResetBindings);
 }
 
+void SettingsPanel::show(const engine::Ref<engine::SceneObject>& page) {
+    // Hiding a page first: a key row still waiting for a key gives up.
+    for (const engine::Ref<engine::SceneObject>* p : {&settingsPnl, &keysPnl, &helpPnl}) {
+        if (*p && p->get() != page.get()) (*p)->setActive(false);
+    }
+    if (page) page->setActive(true);
+}
+
 void SettingsPanel::Open() {
     buttonSound();
-    if (helpPnl) helpPnl->setActive(false);
-    if (settingsPnl) settingsPnl->setActive(true);
-    showPage(false);
+    show(settingsPnl);
     syncFromSettings();
     refreshSwitches();
-    refreshRows();
 }
 
 void SettingsPanel::Close() {
     buttonSound();
-    if (settingsPnl) settingsPnl->setActive(false);  // a row still waiting for a key gives up
-}
-
-void SettingsPanel::OpenHelp() {
-    buttonSound();
-    if (settingsPnl) settingsPnl->setActive(false);
-    if (helpPnl) helpPnl->setActive(true);
-}
-
-void SettingsPanel::CloseHelp() {
-    buttonSound();
-    if (helpPnl) helpPnl->setActive(false);
+    show(nullptr);
 }
 
 void SettingsPanel::OpenKeys() {
     buttonSound();
-    showPage(true);
+    show(keysPnl);
     refreshRows();
 }
 
 void SettingsPanel::CloseKeys() {
     buttonSound();
-    showPage(false);  // a row still waiting for a key gives up
+    show(settingsPnl);
+    syncFromSettings();
+    refreshSwitches();
 }
 
-void SettingsPanel::showPage(bool keys) {
-    if (keysWindow) keysWindow->setActive(keys);
-    if (mainWindow) mainWindow->setActive(!keys);
+void SettingsPanel::OpenHelp() {
+    buttonSound();
+    show(helpPnl);
+}
+
+void SettingsPanel::CloseHelp() {
+    buttonSound();
+    show(nullptr);
 }
 
 void SettingsPanel::ChangeMusicVolume(float value) {

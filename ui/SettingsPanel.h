@@ -27,11 +27,8 @@ namespace game {
 class SettingsPanel : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> settingsPnl;
+    engine::Ref<engine::SceneObject> keysPnl;  ///< the key bindings, a page of their own
     engine::Ref<engine::SceneObject> helpPnl;
-    /// The two pages of the settings panel: the general choices, and the key bindings (a page of their
-    /// own, so every row stays thumb-sized on a phone's screen).
-    engine::Ref<engine::SceneObject> mainWindow;
-    engine::Ref<engine::SceneObject> keysWindow;
     engine::Ref<engine::ui::Slider> musicSlider;
     engine::Ref<engine::ui::Slider> soundSlider;
     /// Show "On" / "Off" (terms "settings_on", "settings_off") for the two switches.
@@ -44,10 +41,11 @@ public:
 
     void Open();
     void Close();
-    void OpenHelp();
-    void CloseHelp();
+    /// The key bindings page, in place of the settings page; closing it returns there.
     void OpenKeys();
     void CloseKeys();
+    void OpenHelp();
+    void CloseHelp();
     /// Slider callbacks (0..1); they move the menu manager's sliders, so every volume slider agrees.
     void ChangeMusicVolume(float value);
     void ChangeSoundVolume(float value);
@@ -60,7 +58,8 @@ public:
     void onUpdate() override;
 
 private:
-    void showPage(bool keys);
+    /// Shows one of the three pages (or none) and hides the others.
+    void show(const engine::Ref<engine::SceneObject>& page);
     void syncFromSettings();
     void refreshSwitches();
     void refreshRows();

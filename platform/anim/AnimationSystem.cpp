@@ -77,8 +77,8 @@ void AnimationSystem::addCensus(CensusFigures& out) const {
     auto live = [](const auto& list) {
         return list.size() - static_cast<std::size_t>(std::count(list.begin(), list.end(), nullptr));
     };
-    out.emplace_back("animators", live(m_animators));
-    out.emplace_back("clip players", live(m_players));
+    out.push_back({"animators", live(m_animators)});
+    out.push_back({"clip players", live(m_players)});
 }
 
 }  // namespace engine::anim

@@ -257,9 +257,9 @@ void Audio::onRender(World& world) {
 }
 
 void Audio::addCensus(CensusFigures& out) const {
-    out.emplace_back("audio voices", static_cast<std::size_t>(std::count_if(m_voices.begin(), m_voices.end(),
-                                                                           [](const Voice& v) { return v.owner != nullptr; })));
-    out.emplace_back("audio listeners", m_listeners.size());
+    out.push_back({"audio voices", static_cast<std::size_t>(std::count_if(m_voices.begin(), m_voices.end(),
+                                                                           [](const Voice& v) { return v.owner != nullptr; }))});
+    out.push_back({"audio listeners", m_listeners.size()});
 }
 
 }  // namespace engine::audio

@@ -1,15 +1,18 @@
 #pragma once
 
-#include <string>
 #include <cstddef>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace engine {
 
-/// Figures a service adds to the world's census: a name ("physics bodies") and a count.
-using CensusFigures = std::vector<std::pair<std::string, std::size_t>>;
+/// One figure a service adds to the world's census.
+struct CensusFigure {
+    std::string name;        ///< "physics bodies"
+    std::size_t count = 0;
+    bool inFlight = false;   ///< work under way (a download, an ad load): some may run at any moment
+};
+using CensusFigures = std::vector<CensusFigure>;
 
 class SceneObject;
 class World;

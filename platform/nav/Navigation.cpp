@@ -501,6 +501,6 @@ void Navigation::onPhysicsStep(World&, float dt) {
     }
 }
 
-void Navigation::addCensus(CensusFigures& out) const { out.emplace_back("navigation agents", m_agents.size()); }
+void Navigation::addCensus(CensusFigures& out) const { out.push_back({"navigation agents", m_agents.size()}); }
 
 }  // namespace engine::nav

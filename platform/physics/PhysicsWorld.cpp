@@ -1086,8 +1086,8 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
 
 void PhysicsWorld::addCensus(CensusFigures& out) const {
     const Impl& m = *m_impl;
-    out.emplace_back("physics bodies", m.bodies.size());
-    out.emplace_back("physics collision objects", static_cast<std::size_t>(m.world.getNumCollisionObjects()));
+    out.push_back({"physics bodies", m.bodies.size()});
+    out.push_back({"physics collision objects", static_cast<std::size_t>(m.world.getNumCollisionObjects())});
     // Each ignored pair is listed on both of its colliders.
     std::size_t ignoredEnds = 0;
     for (const auto& body : m.bodies) {
@@ -1095,9 +1095,9 @@ void PhysicsWorld::addCensus(CensusFigures& out) const {
         for (const Body::Child& child : body->children) ignoredEnds += Access::ignoring(*child.collider).size();
         for (const Collider* empty : body->emptyChildren) ignoredEnds += Access::ignoring(*empty).size();
     }
-    out.emplace_back("ignored collision pairs", ignoredEnds / 2);
-    out.emplace_back("overlapping pairs", m.overlaps.size());
-    out.emplace_back("touching pairs", m.contacts.size());
+    out.push_back({"ignored collision pairs", ignoredEnds / 2});
+    out.push_back({"overlapping pairs", m.overlaps.size()});
+    out.push_back({"touching pairs", m.contacts.size()});
 }
 
 bool PhysicsWorld::isIgnoringCollision(const Collider& a, const Collider& b) const {

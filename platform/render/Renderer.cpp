@@ -309,13 +309,7 @@ void Renderer::render(World& world) {
     Impl& r = *m_impl;
     r.world = &world;
     const auto started = std::chrono::steady_clock::now();
-    struct Timer {
-        Stats& stats;
-        std::chrono::steady_clock::time_point from;
-        ~Timer() { stats.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count(); }
-    };
     r.stats = {};
-    const Timer timer{r.stats, started};
     const int width = Screen::width(), height = Screen::height();
     if (!r.target.ensure(width, height, r.options.msaaSamples)) return;
     r.target.bindForDrawing();
@@ -349,6 +343,8 @@ void Renderer::render(World& world) {
     glBindVertexArray(0);
 
     r.stats.textureBytes = r.textures.bytes();
+    // Timed here, before the copy: the figures of a frame are read from m_last.
+    r.stats.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     m_last = r.stats;
     auto peak = [](auto& top, auto value) { top = std::max(top, value); };
     peak(m_peak.cameras, m_last.cameras);

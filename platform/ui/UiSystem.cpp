@@ -372,6 +372,6 @@ void UiSystem::setOverlayText(std::string text) {
     m_overlay->text = std::move(text);
 }
 
-void UiSystem::addCensus(CensusFigures& out) const { out.emplace_back("ui canvases", m_canvases.size()); }
+void UiSystem::addCensus(CensusFigures& out) const { out.push_back({"ui canvases", m_canvases.size()}); }
 
 }  // namespace engine::ui

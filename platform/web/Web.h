@@ -81,7 +81,7 @@ public:
 
     void onInput(World&) override { deliverCompleted(); }
     /// Census: "web requests" pending.
-    void addCensus(CensusFigures& out) const override { out.emplace_back("web requests", pendingCount()); }
+    void addCensus(CensusFigures& out) const override { out.push_back({"web requests", pendingCount(), true}); }
 
     /// The current world's web service; null when the world has none.
     static Web* current();

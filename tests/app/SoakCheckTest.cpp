@@ -16,7 +16,7 @@ engine::WorldCensus census(std::size_t objects, std::size_t subscriptions = 8, s
     c.components = objects * 2;
     c.eventSubscriptions = subscriptions;
     c.routines = 2;
-    c.services = {{"physics bodies", 7}, {"ignored collision pairs", ignoredPairs}};
+    c.services = {{"physics bodies", 7}, {"ignored collision pairs", ignoredPairs}, {"web requests", 0, true}};
     return c;
 }
 
@@ -59,8 +59,11 @@ TEST(SoakCheckTest, FaultsNameWhatGrewWhereAndASteadyRunHasNone) {
          [](soak::SoakFigures& f, soak::SoakLimits&) { f.between[3].census.eventSubscriptions = 4; },
          {"arrival 4 in LevelSelection (420.0 s): 4 event subscriptions, the second had 3"}},
         {"ignored pairs piling up in the physics service",
-         [](soak::SoakFigures& f, soak::SoakLimits&) { f.between[2].census.services[1].second = 259; },
+         [](soak::SoakFigures& f, soak::SoakLimits&) { f.between[2].census.services[1].count = 259; },
          {"arrival 3 in LevelSelection (280.0 s): 259 ignored collision pairs, the second had 0"}},
+        {"a download under way at a level start is no fault",
+         [](soak::SoakFigures& f, soak::SoakLimits&) { f.levels[3].atStart.services[2].count = 1; },
+         {}},
         {"fewer routines than the second level start is no fault, more is",
          [](soak::SoakFigures& f, soak::SoakLimits&) {
              f.levels[2].atStart.routines = 1;

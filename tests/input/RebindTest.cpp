@@ -31,7 +31,7 @@ SDL_Event key(SDL_Scancode code, bool down) {
 // preference store, and the input service.
 struct GameRun {
     explicit GameRun(const std::filesystem::path& folder)
-        : world(engine::WorldOptions{.assetsDir = folder / "assets", .dataDir = folder / "data"}),
+        : world(engine::WorldOptions{.assetsDir = folder / "assets", .dataDir = folder / "data", .cacheDir = folder / "cache"}),
           input(world.addService(std::make_unique<Input>())) {
         world.tick(1.f / 60.f);  // the first frame reads the bindings
     }

@@ -109,8 +109,8 @@ TEST_F(TriggerTest, RemovingAColliderEndsItsIgnoredPairsAndTheOthersStay) {
     auto ignoredPairs = [&] {
         CensusFigures figures;
         physicsWorld->addCensus(figures);
-        for (const auto& [name, count] : figures) {
-            if (name == "ignored collision pairs") return count;
+        for (const CensusFigure& f : figures) {
+            if (f.name == "ignored collision pairs") return f.count;
         }
         ADD_FAILURE() << "no ignored-pair figure in the physics census";
         return std::size_t{0};

@@ -249,8 +249,8 @@ SceneObject* AdNetworks::createBanner(const std::string& text, float x, float y,
 
 void AdNetworks::addCensus(CensusFigures& out) const {
     std::lock_guard lock(m_mutex);
-    out.emplace_back("ad loads", m_loads.size());
-    out.emplace_back("ad callbacks", m_mainCallbacks.size());
+    out.push_back({"ad loads", m_loads.size(), true});
+    out.push_back({"ad callbacks", m_mainCallbacks.size(), true});
 }
 
 }  // namespace engine::adnet
