@@ -29,8 +29,8 @@ namespace game {
 class Promo_Image : public engine::Component {
 public:
     /// Widest and highest promotion picture taken, in pixels. The pop-up shows it at 400 x 200; the
-    /// cache is encoded and read back on the main thread, so a bigger picture (a few kilobytes of PNG
-    /// can declare 4096 x 4096) would hold frames up for a second.
+    /// cache is encoded and read back on the main thread, so a bigger picture (under 100 KB of PNG can
+    /// decode to 4096 x 4096) would hold frames up for a second.
     static constexpr int kMaxPictureSide = 1024;
 
     /// The pop-up's picture; its scene object is shown and hidden as the pop-up.

@@ -34,7 +34,7 @@ public:
     /// `land`, `walk` a new enemy hunted, `fire`, `power` attacks, `punch`, `boost`, `climb`, `descend`,
     /// `stop`), `hands` ("keys" or "touch"), `outcome` (the first outcome panel seen, null before one),
     /// `level` (the level last started, as its button or --level named it) and `levels` (each level
-    /// played with its outcome and the second it ended).
+    /// played: its outcome, the second its HUD first showed and the second it ended).
     nlohmann::json report() const;
 
 private:

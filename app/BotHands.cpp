@@ -111,11 +111,7 @@ private:
 
 class TouchHands final : public BotHands {
 public:
-    TouchHands() {
-        m_stick.id = kStickFinger;
-        for (std::size_t i = 0; i < m_buttons.size(); ++i) m_buttons[i].id = kFirstButtonFinger + static_cast<std::int64_t>(i);
-        m_tap.id = kTapFinger;
-    }
+    TouchHands() = default;
 
     bool apply(engine::World& world, const BotIntent& intent) override {
         Input* in = world.service<Input>();
@@ -160,8 +156,6 @@ public:
         }
 
         if (engine::ui::Button* button = intent.tap.get()) {
-            // Two fingers take turns, so a tap right after another is a new finger.
-            m_tap.id = m_tap.id == kTapFinger ? kTapFinger + 1 : kTapFinger;
             put(*in, m_tap, centreOf(button->object()));
             return true;
         }
@@ -187,11 +181,10 @@ private:
         engine::Vec2 at{0.f};
         engine::Ref<engine::touch::TouchButton> button;
     };
-    static constexpr std::int64_t kStickFinger = 1;
-    static constexpr std::int64_t kFirstButtonFinger = 2;
-    static constexpr std::int64_t kTapFinger = 20;
-
-    static void put(Input& in, Finger& f, engine::Vec2 at) {
+    // Every touch is a new finger, as the touch screen numbers them: one lifted and another put down
+    // in the same moment never look like one finger that slid over.
+    void put(Input& in, Finger& f, engine::Vec2 at) {
+        f.id = m_nextFinger++;
         f.down = true;
         f.at = at;
         in.injectTouch(Input::TouchPhase::Down, f.id, at);
@@ -212,6 +205,7 @@ private:
     engine::Ref<engine::touch::Joystick> m_stickOn;
     std::array<Finger, BotIntent::kMaxHeld> m_buttons;
     Finger m_tap;
+    std::int64_t m_nextFinger = 1;
 };
 
 }  // namespace

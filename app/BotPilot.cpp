@@ -7,6 +7,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/nav/NavMesh.h"
 #include "platform/packages/minimap/MinimapMarker.h"
 #include "platform/packages/touch/Joystick.h"
 #include "platform/packages/touch/TouchButton.h"
@@ -46,6 +47,8 @@ constexpr const char* kSwitchJet = "SwitchButtons/SwitchJet";
 constexpr double kReadTime = 0.6;     // a person reads a panel before tapping
 constexpr double kGlanceTime = 0.3;   // a switch button needs only a glance
 constexpr double kFormSettle = 4.0;   // a new form is kept this long before the next change
+constexpr double kGroundWait = 15.0;
+constexpr double kLookAgain = 0.5;  // with ground targets left but none in sight, the jets wait this long
 constexpr float kFireRange = 30.f;    // rockets are fired at enemies this near
 constexpr float kBeamRange = 11.f;    // the power attack's beam reaches this far
 constexpr float kPunchRange = 2.5f;   // close enough to punch
@@ -55,11 +58,17 @@ constexpr float kCarBoostRange = 15.f;
 constexpr float kJetBoostRange = 45.f;
 constexpr float kBoostStamina = 0.3f;  // boost only with more of the stamina bar than this
 constexpr double kPunchEvery = 0.45;
-constexpr float kJetCloseRange = 15.f;  // nearer than this the jet slows to turn
-constexpr float kHeightSlack = 1.5f;    // height difference the jet lets be
+constexpr float kJetNear = 15.f;        // nearer than this the jet slows to turn
+constexpr float kHeightSlack = 0.6f;    // the jet climbs to an enemy higher than this
+constexpr float kDescendSlack = 1.5f;   // and dives at one lower than this (a dive slows it)
+constexpr float kJetStandOff = 10.f;    // the jet keeps this far behind the enemy it shoots
 constexpr float kJetAimCone = 20.f;     // degrees off the nose within which the guns fire
 constexpr float kAirborne = 6.f;        // an enemy this high above the ground flies
+constexpr float kQuarryMargin = 8.f;    // another enemy must be this much nearer to become the quarry
 constexpr double kTapLength = 0.1;
+constexpr double kRouteEvery = 0.25;  // the way to the enemy is looked up again this often
+constexpr float kDetourSlack = 2.f;   // a way this much longer than the gap goes around something
+constexpr float kCornerReached = 1.f;
 constexpr float kDegrees = 57.29578f;
 
 float flatDistance(const engine::Vec3& a, const engine::Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -113,6 +122,7 @@ const char* outcomeText(int outcome) { return outcome == 1 ? "success" : outcome
 BotPilot::BotPilot(int startLevel) : m_level(startLevel) {
     m_results.reserve(64);
     m_found.reserve(64);
+    m_route.corners.reserve(256);
 }
 
 bool BotPilot::tapWhenShown(engine::World& world, engine::SceneObject* buttonObject, double now, TapKind kind,
@@ -154,11 +164,14 @@ void BotPilot::tapped(bool wentThrough) {
 void BotPilot::noteOutcome(Outcome outcome, double now) {
     if (m_outcomeNoted) return;
     m_outcomeNoted = true;
-    m_results.push_back(LevelResult{m_level, outcome, now});
+    m_results.push_back(LevelResult{m_level, outcome, m_attemptStart, now});
+    m_attemptStart = -1.0;
 }
 
 BotPilot::Seen BotPilot::look(engine::World& world, double now, bool answerOutcome, BotIntent& intent) {
     intent.clear();
+    // Back in the level after a panel or a transformation: what is in sight is looked at anew.
+    if (now - m_lastPlayed > kLookAgain) m_groundSeenAt = now;
     // An ad covers everything: it is closed once its close button works.
     if (engine::SceneObject* close = world.find(kAdClose)) {
         calm();
@@ -186,7 +199,9 @@ BotPilot::Seen BotPilot::look(engine::World& world, double now, bool answerOutco
         }
         if (under(ui, kHud)) {
             m_outcomeNoted = false;
+            if (m_attemptStart < 0.0) m_attemptStart = now;
             play(world, *ui, now, intent);
+            m_lastPlayed = now;
             return Seen::Playing;
         }
     }
@@ -290,23 +305,32 @@ void BotPilot::play(engine::World& world, engine::SceneObject& ui, double now, B
     const engine::SceneObject* airQuarry = nullptr;
     float groundBest = std::numeric_limits<float>::max();
     float airBest = std::numeric_limits<float>::max();
+    float quarryAir = -1.f, quarryGround = -1.f;  // the hunted enemy's distance, when it is still marked
     for (const engine::SceneObject* e : m_found) {
         const auto* marker = e->getComponent<engine::minimap::MinimapMarker>();
         if (!marker || !marker->shown()) continue;
         const engine::Vec3 p = e->transform().position();
         const float d = flatDistance(p, at);
         const bool flies = left.ground == 0 || (left.jets != 0 && p.y - m_groundY > kAirborne);
+        if (e == m_quarry) (flies ? quarryAir : quarryGround) = d;
         if (flies) {
             if (d < airBest) airBest = d, airQuarry = e;
         } else if (d < groundBest) {
             groundBest = d, groundQuarry = e;
         }
     }
+    // The enemy being hunted stays the quarry unless another is clearly nearer: two at about the
+    // same distance must not pull the bot to and fro between them.
+    if (quarryAir >= 0.f && airBest > quarryAir - kQuarryMargin) airBest = quarryAir, airQuarry = m_quarry;
+    if (quarryGround >= 0.f && groundBest > quarryGround - kQuarryMargin) groundBest = quarryGround, groundQuarry = m_quarry;
 
     // The fitting form: on the ground while ground targets are left, in the jet for the jets.
     const bool groundLeft = left.ground > 0 || (left.ground < 0 && groundQuarry);
     const bool jetsLeft = left.jets > 0 || (left.jets < 0 && airQuarry);
-    const bool wantJet = jetsLeft && (!groundLeft || (!groundQuarry && airQuarry));
+    // Ground targets not in sight yet may still come (spawners, reinforcements): only after a while
+    // without any does the bot go for the jets first.
+    if (groundQuarry) m_groundSeenAt = now;
+    const bool wantJet = jetsLeft && (!groundLeft || (!groundQuarry && airQuarry && now - m_groundSeenAt > kGroundWait));
     const bool settled = now - m_formSince >= kFormSettle;
     const float stamina = readStamina(ui);
 
@@ -343,8 +367,29 @@ void BotPilot::play(engine::World& world, engine::SceneObject& ui, double now, B
         m_quarry = groundQuarry;
         ++m_counts.walks;
     }
-    walk(*controls, *player, groundQuarry->transform().position() - at, groundBest, now, intent, stamina,
-         form == Form::Robot);
+    // Buildings stand in the way: the bot walks the streets a person would take, the corners of the
+    // shortest way over the walkable ground, and keeps walking while the way is longer than the gap.
+    const engine::Vec3 goal = groundQuarry->transform().position();
+    engine::Vec3 heading = goal - at;
+    float reach = groundBest;
+    if (now >= m_routeAt || m_routeFor != groundQuarry) {
+        m_routeAt = now + kRouteEvery;
+        m_routeFor = groundQuarry;
+        engine::nav::NavMesh::current().calculatePath(at, goal, -1, m_route);
+    }
+    if (m_route.status != engine::nav::NavPathStatus::Invalid && m_route.corners.size() > 2) {
+        const float way = m_route.length();
+        if (way > groundBest + kDetourSlack) {
+            reach = way;
+            for (std::size_t i = 1; i < m_route.corners.size(); ++i) {
+                const engine::Vec3& c = m_route.corners[i];
+                if (flatDistance(c, at) < kCornerReached) continue;
+                heading = c - at;
+                break;
+            }
+        }
+    }
+    walk(*controls, *player, heading, groundBest, reach, now, intent, stamina, form == Form::Robot);
 }
 
 void BotPilot::holdStick(engine::SceneObject& controls, engine::Vec2 deflection, BotIntent& intent) {
@@ -372,7 +417,7 @@ void BotPilot::holdKey(engine::SceneObject& controls, std::string_view key, bool
 }
 
 void BotPilot::walk(engine::SceneObject& controls, const engine::SceneObject& player, const engine::Vec3& to, float distance,
-                    double now, BotIntent& intent, float stamina, bool canPunch) {
+                    float reach, double now, BotIntent& intent, float stamina, bool canPunch) {
     // The stick is pushed toward the enemy as it appears from the camera: up is where the camera looks.
     engine::Vec3 forward{0.f, 0.f, 1.f};
     if (const engine::render::Camera* cam = engine::render::Camera::main()) {
@@ -383,7 +428,7 @@ void BotPilot::walk(engine::SceneObject& controls, const engine::SceneObject& pl
     float h = to.x * right.x + to.z * right.z;
     float v = to.x * forward.x + to.z * forward.z;
     const float len = std::hypot(h, v);
-    if (distance > kHoldRange && len > 1e-3f) {
+    if (reach > kHoldRange && len > 1e-3f) {
         h /= len;
         v /= len;
         m_moving = true;
@@ -393,13 +438,14 @@ void BotPilot::walk(engine::SceneObject& controls, const engine::SceneObject& pl
         m_moving = false;
     }
     holdStick(controls, {h, v}, intent);
-    holdKey(controls, "Run", m_moving && distance > kCarBoostRange && stamina > kBoostStamina, m_boostHeld, m_counts.boosts,
+    holdKey(controls, "Run", m_moving && reach > kCarBoostRange && stamina > kBoostStamina, m_boostHeld, m_counts.boosts,
             intent);
 
     const engine::Vec3 nose = player.transform().forward();
     const float off = std::acos(std::clamp((nose.x * to.x + nose.z * to.z) / std::max(1e-3f, std::hypot(nose.x, nose.z) * std::hypot(to.x, to.z)),
                                            -1.f, 1.f)) * kDegrees;
-    if (distance <= kFireRange) fireReadyWeapons(controls, distance, off < kFacingCone, now, intent);
+    // Around a corner the shots would hit the wall: they wait until the enemy is in sight.
+    if (distance <= kFireRange && reach <= distance + kDetourSlack) fireReadyWeapons(controls, distance, off < kFacingCone, now, intent);
 
     if (!canPunch) return;
     if (now < m_punchUntil) {
@@ -422,12 +468,17 @@ void BotPilot::fly(engine::SceneObject& controls, const engine::SceneObject& pla
     const float bearing = std::atan2(to.x, to.z) * kDegrees;
     const float turn = distance > 0.f ? std::fmod(bearing - heading + 540.f, 360.f) - 180.f : 0.f;
     const float h = std::clamp(turn / 25.f, -1.f, 1.f);
-    float v = distance > kJetCloseRange || std::abs(turn) < 45.f ? 1.f : 0.3f;
+    const float off = std::abs(turn);
+    float v = distance > kJetNear || off < 45.f ? 1.f : 0.3f;
+    // Level with an enemy and right behind it, the jet holds off rather than ram it: the guns need a
+    // few metres.
+    if (distance < kJetStandOff && std::abs(to.y) < 2.f * kHeightSlack) v = distance < kJetStandOff * 0.5f ? -0.3f : 0.f;
     if (landing) v = std::min(v, 0.5f);
     m_moving = true;
     holdStick(controls, {h, v}, intent);
     holdKey(controls, "U", !landing && to.y > kHeightSlack, m_climbHeld, m_counts.climbs, intent);
-    holdKey(controls, "I", landing || to.y < -kHeightSlack, m_descendHeld, m_counts.descents, intent);
+    // Down also tips the nose, and the guns with it, toward an enemy below.
+    holdKey(controls, "I", landing || to.y < -kDescendSlack, m_descendHeld, m_counts.descents, intent);
     holdKey(controls, "L", !landing && distance > kJetBoostRange && std::abs(turn) < kFacingCone && stamina > kBoostStamina,
             m_boostHeld, m_counts.boosts, intent);
     if (!landing && distance <= kFireRange && std::abs(turn) < kJetAimCone) fireReadyWeapons(controls, distance, false, now, intent);
@@ -504,6 +555,7 @@ nlohmann::json BotPilot::report() const {
     for (const LevelResult& l : m_results) {
         levels.push_back({{"level", l.level == 0 ? nlohmann::json() : nlohmann::json(l.level)},
                           {"outcome", outcomeText(static_cast<int>(l.outcome))},
+                          {"started", l.started < 0.0 ? nlohmann::json() : nlohmann::json(std::round(l.started * 100.0) / 100.0)},
                           {"at", std::round(l.at * 100.0) / 100.0}});
     }
     r["levels"] = std::move(levels);

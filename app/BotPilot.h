@@ -7,6 +7,7 @@
 
 #include "app/BotIntent.h"
 #include "platform/core/MathUtil.h"
+#include "platform/nav/NavPath.h"
 
 namespace engine {
 class SceneObject;
@@ -58,6 +59,7 @@ private:
     struct LevelResult {
         int level = 0;
         Outcome outcome = Outcome::None;
+        double started = -1.0;  ///< when the level's HUD first showed; -1 when it never did
         double at = 0.0;
     };
     struct Targets {
@@ -72,7 +74,7 @@ private:
     bool pickLevel(engine::World& world, engine::SceneObject& grid, double now, BotIntent& intent);
     void play(engine::World& world, engine::SceneObject& ui, double now, BotIntent& intent);
     void walk(engine::SceneObject& controls, const engine::SceneObject& player, const engine::Vec3& to, float distance,
-              double now, BotIntent& intent, float stamina, bool canPunch);
+              float reach, double now, BotIntent& intent, float stamina, bool canPunch);
     void fly(engine::SceneObject& controls, const engine::SceneObject& player, const engine::Vec3& to, float distance,
              bool landing, double now, BotIntent& intent, float stamina);
     void fireReadyWeapons(engine::SceneObject& controls, float distance, bool facing, double now, BotIntent& intent);
@@ -85,6 +87,7 @@ private:
 
     int m_level = 0;           // the level being played, as its button or the run's start named it
     bool m_outcomeNoted = false;
+    double m_attemptStart = -1.0;  // when the level being played first showed its HUD
     std::vector<LevelResult> m_results;  // one entry per level played; reserved, grows once per level
 
     double m_buttonSeen = -1.0;  // when the button the bot waits to tap came up
@@ -94,6 +97,8 @@ private:
 
     Form m_form = Form::None;
     double m_formSince = 0.0;  // when the current form's controls came up
+    double m_lastPlayed = -1.0;     // the last moment the level's HUD showed
+    double m_groundSeenAt = 0.0;    // the last moment a ground enemy was in sight
     float m_groundY = 0.f;     // where the ground forms last stood
     const engine::SceneObject* m_quarry = nullptr;
     bool m_moving = false;
@@ -106,6 +111,9 @@ private:
     int m_tappedCount = 0;
     double m_nextPunch = 0.0;
     double m_punchUntil = 0.0;
+    engine::nav::NavPath m_route;  // the way to the enemy hunted on the ground; its buffer is reused
+    double m_routeAt = 0.0;
+    const engine::SceneObject* m_routeFor = nullptr;
     std::vector<engine::SceneObject*> m_found;  // reused every frame: no allocation in play
     Counts m_counts;
 };

@@ -1,9 +1,9 @@
 #include "app/DesktopRunner.h"
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
-#include <cmath>
 #include <memory>
 #include <thread>
 
@@ -18,6 +18,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/render/FrameBudget.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Density.h"
@@ -125,8 +126,11 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
                      "(F11 or Alt+Enter)", options.width, options.height);
     }
     engine::Screen::setSize(window->drawableWidth(), window->drawableHeight());
-    bool fullscreenApplied = window->fullscreen();
-    engine::Screen::setFullscreen(fullscreenApplied);
+    if (world.prefs().getFloat(engine::ui::Density::kPrefKey) <= 0.f) {
+        if (const auto dpi = window->displayDpi()) {
+            engine::ui::Density::setPixelsPerDp(engine::ui::Density::fromDpi(*dpi).value_or(1.f));
+        }
+    }
     {
         const engine::ui::Rect safe = engine::ui::SafeArea::rect();
         engine::logf("Window: {}x{} pixels at {} px/dp, so {} x {} dp; UI inside ({}, {}) - ({}, {})",
@@ -135,6 +139,8 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
                      std::lround(engine::ui::Density::toDp(static_cast<float>(engine::Screen::height()))), safe.min.x,
                      safe.min.y, safe.max.x, safe.max.y);
     }
+    bool fullscreenApplied = window->fullscreen();
+    engine::Screen::setFullscreen(fullscreenApplied);
 
     engine::render::Renderer* renderer = nullptr;
     try {
@@ -155,7 +161,8 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
     double playedSeconds = 0.0;  // real seconds with focus, for the report's fps
     std::int64_t playedFrames = 0;
     bool paused = false;
-    // F3: frames per second and the frame's simulation and render milliseconds, averaged over half a second.
+    // F3: frames per second and the frame's simulation and render milliseconds, averaged over half a
+    // second, and the last frame's draw calls, triangles and texture memory against the phone budget.
     auto* ui = engine::ui::UiSystem::of(world);
     bool overlay = false;
     double overlaySeconds = 0.0, overlayTickMs = 0.0, overlayRenderMs = 0.0;
@@ -226,8 +233,16 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
             ++overlayFrames;
             if (overlaySeconds >= 0.5) {
                 const double renderMs = overlayRenderMs / overlayFrames;
-                ui->setOverlayText(fmt::format("{:.0f} fps\nsimulation {:.2f} ms\nrender {:.2f} ms", overlayFrames / overlaySeconds,
-                                               overlayTickMs / overlayFrames - renderMs, renderMs));
+                // The last frame's figures against the phone budget; "over" names what exceeds it.
+                using engine::render::FrameBudget;
+                const engine::render::Renderer::Stats& drawn = renderer->stats();
+                const std::string over = FrameBudget::over(drawn);
+                ui->setOverlayText(fmt::format(
+                    "{:.0f} fps\nsimulation {:.2f} ms\nrender {:.2f} ms\ndraw calls {} / {}\ntriangles {} / {}\n"
+                    "textures {:.1f} / {:.0f} MiB{}",
+                    overlayFrames / overlaySeconds, overlayTickMs / overlayFrames - renderMs, renderMs, drawn.drawCalls,
+                    FrameBudget::kDrawCalls, drawn.triangles, FrameBudget::kTriangles, FrameBudget::textureMiB(drawn),
+                    FrameBudget::kTextureMiB, over.empty() ? "" : "\nOVER the phone budget: " + over));
                 overlaySeconds = overlayTickMs = overlayRenderMs = 0.0;
                 overlayFrames = 0;
             }

@@ -8,18 +8,25 @@
 #include "game/ReportFields.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/render/FrameBudget.h"
 #include "platform/render/Renderer.h"
 
 namespace app {
 namespace {
 
-// The frame-budget figures of the last frame drawn and the largest of each over the run.
+// The frame-budget figures of the last frame drawn and the largest of each over the run, and the
+// phone budget they are held to ("over_budget" names the peak figures beyond it; empty when none).
 nlohmann::json renderFigures(const engine::render::Renderer& renderer) {
+    using engine::render::FrameBudget;
     auto figures = [](const engine::render::Renderer::Stats& s) {
         return nlohmann::json{{"draw_calls", s.drawCalls}, {"triangles", s.triangles}, {"texture_bytes", s.textureBytes}};
     };
     nlohmann::json out = figures(renderer.stats());
     out["peak"] = figures(renderer.peakStats());
+    out["budget"] = {{"draw_calls", FrameBudget::kDrawCalls},
+                     {"triangles", FrameBudget::kTriangles},
+                     {"texture_bytes", static_cast<std::int64_t>(FrameBudget::kTextureMiB * 1024 * 1024)}};
+    out["over_budget"] = FrameBudget::over(renderer.peakStats());
     return out;
 }
 

@@ -1,11 +1,15 @@
-// Frames held against the phone budget: at most 150 draw calls, 200 000 triangles and 128 MiB of
-// textures per frame. Each case renders offscreen at a 20:9 phone size (2400 x 1080) and reports the
-// three figures of its busiest frame (`draw_calls`, `triangles`, `texture_MiB`), each as a share of the
-// budget too (`*_of_budget`, 1 = the whole budget); the label says whether the frame fits.
+// Frames held against the phone budget (platform/render/FrameBudget.h): at most 150 draw calls,
+// 200 000 triangles and 128 MiB of textures per frame. Each case renders offscreen at a 20:9 phone
+// size (2400 x 1080) and reports the three figures of its busiest frame (`draw_calls`, `triangles`,
+// `texture_MiB`), each as a share of the budget too (`*_of_budget`, 1 = the whole budget); the label
+// says whether the frame fits. "HeaviestLevel" is the one the game is held to: the level of MainScene
+// with the most enemies at its busiest moment (bench/support/BusiestLevel.h). A frame over the budget
+// is written to stderr and the program exits with 1.
 //
-// The scene cases run the game's scenes as they stand in assets/ (a scene not there is skipped), a few
-// seconds in so that their motion and effects are under way; "BusyLevel" is a level-sized crowd built
-// in code: many enemies of several parts and materials, props, textured ground, effects and a HUD.
+// The other scene cases run the game's scenes as they stand in assets/ (a scene not there is
+// skipped), a few seconds in so that their motion and effects are under way; "BusyLevel" is a
+// level-sized crowd built in code: many enemies of several parts and materials, props, textured
+// ground, effects and a HUD.
 
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +20,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include "bench/support/BusiestLevel.h"
 #include "game/RegisterAll.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
@@ -23,6 +28,7 @@
 #include "platform/data/MeshData.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
+#include "platform/render/FrameBudget.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -39,10 +45,8 @@ namespace {
 using namespace engine;
 
 constexpr int kWidth = 2400, kHeight = 1080;
-constexpr int kDrawCallBudget = 150;
-constexpr std::int64_t kTriangleBudget = 200000;
-constexpr double kTextureBudgetMiB = 128.0;
 constexpr float kFrame = 1.f / 60.f;
+bool g_overBudget = false;  // a frame of the heaviest level went over: the exit code says so
 
 std::shared_ptr<render::Texture> checker(int size, std::uint8_t shade) {
     auto t = std::make_shared<render::Texture>();
@@ -169,8 +173,19 @@ void renderBudget(benchmark::State& state, const std::string& scene) {
         ro.present = false;
         auto& renderer = world.addService(std::make_unique<render::Renderer>(ro));
         bool ready = true;
+        std::string what = scene;
         if (scene == "BusyLevel") {
             buildBusyLevel(world);
+        } else if (scene == "HeaviestLevel") {
+            const bench_support::LevelChoice choice = bench_support::heaviestLevel(world);
+            if (choice.level == 0) {
+                state.SkipWithError("MainScene has no GameManager level table");
+                ready = false;
+            } else {
+                // Its busiest moment, less the three seconds every case plays below.
+                bench_support::startBusiestMoment(world, choice.level, 0);
+                what = choice.describe;
+            }
         } else if (world.sceneExists(scene)) {
             world.loadSceneNow(scene);
         } else {
@@ -184,19 +199,23 @@ void renderBudget(benchmark::State& state, const std::string& scene) {
                 world.tick(kFrame);
                 renderer.waitForGpu();
             }
+            using render::FrameBudget;
             const auto& peak = renderer.peakStats();
-            const double textureMiB = static_cast<double>(peak.textureBytes) / (1024.0 * 1024.0);
+            const double textureMiB = FrameBudget::textureMiB(peak);
             state.counters["draw_calls"] = peak.drawCalls;
             state.counters["triangles"] = static_cast<double>(peak.triangles);
             state.counters["texture_MiB"] = textureMiB;
-            state.counters["draw_calls_of_budget"] = static_cast<double>(peak.drawCalls) / kDrawCallBudget;
-            state.counters["triangles_of_budget"] = static_cast<double>(peak.triangles) / static_cast<double>(kTriangleBudget);
-            state.counters["texture_of_budget"] = textureMiB / kTextureBudgetMiB;
-            std::string over;
-            if (peak.drawCalls > kDrawCallBudget) over += " draw calls";
-            if (peak.triangles > kTriangleBudget) over += " triangles";
-            if (textureMiB > kTextureBudgetMiB) over += " textures";
-            state.SetLabel(over.empty() ? "within the phone budget" : "OVER the phone budget:" + over);
+            state.counters["draw_calls_of_budget"] = static_cast<double>(peak.drawCalls) / FrameBudget::kDrawCalls;
+            state.counters["triangles_of_budget"] = static_cast<double>(peak.triangles) / static_cast<double>(FrameBudget::kTriangles);
+            state.counters["texture_of_budget"] = textureMiB / FrameBudget::kTextureMiB;
+            const std::string over = FrameBudget::over(peak);
+            state.SetLabel(fmt::format("{}: {}", what, over.empty() ? "within the phone budget" : "OVER the phone budget: " + over));
+            if (!over.empty() && scene == "HeaviestLevel") {
+                g_overBudget = true;
+                fmt::print(stderr, "frame_budget_bench: {} is OVER the phone budget ({}): {} draw calls (<= {}), {} triangles (<= {}), {:.1f} MiB of textures (<= {:.0f})\n",
+                           what, over, peak.drawCalls, FrameBudget::kDrawCalls, peak.triangles, FrameBudget::kTriangles,
+                           textureMiB, FrameBudget::kTextureMiB);
+            }
         }
         renderer.releaseGpu();
     }
@@ -206,7 +225,17 @@ void renderBudget(benchmark::State& state, const std::string& scene) {
 
 }  // namespace
 
+BENCHMARK_CAPTURE(renderBudget, HeaviestLevel, std::string("HeaviestLevel"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(renderBudget, MainScene, std::string("MainScene"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(renderBudget, PhysicsDemo, std::string("PhysicsDemo"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(renderBudget, RenderDemo, std::string("RenderDemo"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(renderBudget, BusyLevel, std::string("BusyLevel"))->Unit(benchmark::kMillisecond);
+
+// Our own main, so that a heaviest-level frame over the phone budget fails the run.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return g_overBudget ? 1 : 0;
+}

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the character skin textures into assets/textures/ (Skin0, Skin1, Skin2).
+"""Writes the character skin textures into assets/textures/ (Skin0 ... Skin4).
 
 One texture per skin index the shop can store in "setTexture"; every player form's skinnable
 material takes the texture of the chosen index. Pure Python, deterministic; the PNGs are committed:
@@ -41,10 +41,30 @@ def hexes(base, edge):
     return pixel
 
 
+def camo(base, spot, dark):
+    def pixel(x, y):
+        a = (x * 7 + y * 3) % 23 < 9
+        b = (x * 5 - y * 11) % 29 < 7
+        c = spot if a and not b else (dark if b else base)
+        return (*c, 255)
+    return pixel
+
+
+def circuit(base, trace):
+    def pixel(x, y):
+        px, py = x % 16, y % 16
+        on = (py == 4 and px < 11) or (px == 10 and 4 <= py <= 12) or (py == 12 and px >= 10)
+        pad = (px - 2) ** 2 + (py - 4) ** 2 <= 2
+        return (*(trace if on or pad else base), 255)
+    return pixel
+
+
 def main():
     write_png("Skin0", 64, 64, plates((70, 110, 170), (35, 50, 80)))
     write_png("Skin1", 64, 64, stripes((150, 40, 35), (235, 225, 210)))
     write_png("Skin2", 64, 64, hexes((205, 165, 60), (90, 70, 25)))
+    write_png("Skin3", 64, 64, camo((215, 228, 236), (140, 190, 220), (70, 100, 130)))
+    write_png("Skin4", 64, 64, circuit((32, 36, 40), (60, 220, 120)))
 
 
 if __name__ == "__main__":

@@ -305,6 +305,15 @@ def jet_loop(rng, length):
     return normalise([4 * a + 2 * b + c for a, b, c in zip(roar, hiss, whine)], 0.7)
 
 
+def boost_loop(rng, length):
+    # The afterburner: a loud rushing band over the engine with a slow swell, joined end to start.
+    n = int(round(length * RATE))
+    rush = highpass(periodic_noise(length, rng, 5000), 800)
+    rumble = periodic_noise(length, rng, 300)
+    swell = [0.75 + 0.25 * math.sin(TAU * (2 / length) * i / RATE) for i in range(n)]
+    return normalise([(3 * a + 5 * b) * w for a, b, w in zip(rush, rumble, swell)], 0.75)
+
+
 def music(rng):
     """A 12-second loop at 120 beats per minute: bass, chord pad, arpeggio lead, kick and hats."""
     bpm = 120
@@ -383,6 +392,7 @@ SOUNDS = {
     "RobotDeath": robot_death,
     "Transform": transform,
     "Music": music,
+    "Boost": lambda rng: boost_loop(rng, 1.0),
 }
 
 

@@ -32,6 +32,7 @@ void setOnOff(const engine::Ref<engine::i18n::Localize>& value, bool on) {
 
 void SettingsPanel::describe(engine::Describe<SettingsPanel>& d) {
     d.field("settingsPnl", &SettingsPanel::settingsPnl)
+        .field("keysPnl", &SettingsPanel::keysPnl)
         .field("helpPnl", &SettingsPanel::helpPnl)
         .field("musicSlider", &SettingsPanel::musicSlider)
         .field("soundSlider", &SettingsPanel::soundSlider)
@@ -40,6 +41,8 @@ void SettingsPanel::describe(engine::Describe<SettingsPanel>& d) {
         .field("languages", &SettingsPanel::languages)
         .method("Open", &SettingsPanel::Open)
         .method("Close", &SettingsPanel::Close)
+        .method("OpenKeys", &SettingsPanel::OpenKeys)
+        .method("CloseKeys", &SettingsPanel::CloseKeys)
         .method("OpenHelp", &SettingsPanel::OpenHelp)
         .method("CloseHelp", &SettingsPanel::CloseHelp)
         .method("ChangeMusicVolume", &SettingsPanel::ChangeMusicVolume)
@@ -50,29 +53,47 @@ void SettingsPanel::describe(engine::Describe<SettingsPanel>& d) {
         .method("ResetBindings", &SettingsPanel::ResetBindings);
 }
 
+void SettingsPanel::show(const engine::Ref<engine::SceneObject>& page) {
+    // Hiding a page first: a key row still waiting for a key gives up.
+    for (const engine::Ref<engine::SceneObject>* p : {&settingsPnl, &keysPnl, &helpPnl}) {
+        if (*p && p->get() != page.get()) (*p)->setActive(false);
+    }
+    if (page) page->setActive(true);
+}
+
 void SettingsPanel::Open() {
     buttonSound();
-    if (helpPnl) helpPnl->setActive(false);
-    if (settingsPnl) settingsPnl->setActive(true);
+    show(settingsPnl);
     syncFromSettings();
     refreshSwitches();
-    refreshRows();
 }
 
 void SettingsPanel::Close() {
     buttonSound();
-    if (settingsPnl) settingsPnl->setActive(false);  // a row still waiting for a key gives up
+    show(nullptr);
+}
+
+void SettingsPanel::OpenKeys() {
+    buttonSound();
+    show(keysPnl);
+    refreshRows();
+}
+
+void SettingsPanel::CloseKeys() {
+    buttonSound();
+    show(settingsPnl);
+    syncFromSettings();
+    refreshSwitches();
 }
 
 void SettingsPanel::OpenHelp() {
     buttonSound();
-    if (settingsPnl) settingsPnl->setActive(false);
-    if (helpPnl) helpPnl->setActive(true);
+    show(helpPnl);
 }
 
 void SettingsPanel::CloseHelp() {
     buttonSound();
-    if (helpPnl) helpPnl->setActive(false);
+    show(nullptr);
 }
 
 void SettingsPanel::ChangeMusicVolume(float value) {

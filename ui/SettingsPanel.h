@@ -27,6 +27,7 @@ namespace game {
 class SettingsPanel : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> settingsPnl;
+    engine::Ref<engine::SceneObject> keysPnl;  ///< the key bindings, a page of their own
     engine::Ref<engine::SceneObject> helpPnl;
     engine::Ref<engine::ui::Slider> musicSlider;
     engine::Ref<engine::ui::Slider> soundSlider;
@@ -40,6 +41,9 @@ public:
 
     void Open();
     void Close();
+    /// The key bindings page, in place of the settings page; closing it returns there.
+    void OpenKeys();
+    void CloseKeys();
     void OpenHelp();
     void CloseHelp();
     /// Slider callbacks (0..1); they move the menu manager's sliders, so every volume slider agrees.
@@ -54,6 +58,8 @@ public:
     void onUpdate() override;
 
 private:
+    /// Shows one of the three pages (or none) and hides the others.
+    void show(const engine::Ref<engine::SceneObject>& page);
     void syncFromSettings();
     void refreshSwitches();
     void refreshRows();

@@ -133,6 +133,10 @@ public:
     void SkipLevel();
     /// Closes the rating prompt: raises EventLevelUp while a level success is in progress.
     void CloseNativeRate();
+    /// The rating prompt's rate button: opens `rateUrl` (the game's store page), then goes on as
+    /// `CloseNativeRate` does.
+    void RateGame();
+    std::string rateUrl = "https://play.google.com/store/apps/details?id=com.Quenmark.velstrand";
     /// A rewarded video was watched to the end: pays the reward of the last request.
     void onRewardedVideoCompleted();
 

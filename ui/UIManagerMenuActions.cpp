@@ -27,6 +27,8 @@ constexpr int kRewardedSlot = 3;
 
 void UIManager::describeMenuActions(engine::Describe<UIManager>& d) {
     d.field("moreGamesUrl", &UIManager::moreGamesUrl)
+        .field("rateUrl", &UIManager::rateUrl)
+        .method("RateGame", &UIManager::RateGame)
         .method("ButtonSound", &UIManager::ButtonSound)
         .method("MainMenu", &UIManager::MainMenu)
         .method("More", &UIManager::More)
@@ -175,6 +177,15 @@ void UIManager::SkipLevel() { WatchRewardedVideo(static_cast<int>(WatchVideoType
 void UIManager::CloseNativeRate() {
     ButtonSound();
     if (GameManager::levelUpInProgress) raise(EventLevelUp);
+}
+
+void UIManager::RateGame() {
+    if (engine::web::Web* web = engine::web::Web::current()) {
+        web->openUrl(rateUrl);
+    } else {
+        engine::logf("Rate: no web service to open {}", rateUrl);
+    }
+    CloseNativeRate();
 }
 
 void UIManager::onRewardedVideoCompleted() {

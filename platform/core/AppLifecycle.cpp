@@ -36,6 +36,14 @@ bool appEventFromName(const std::string& name, AppEvent& out) {
     return false;
 }
 
+std::string memoryText(std::size_t bytes) {
+    constexpr double kKiB = 1024.0, kMiB = 1024.0 * 1024.0;
+    const auto b = static_cast<double>(bytes);
+    if (b >= kMiB) return fmt::format("{:.1f} MiB", b / kMiB);
+    if (b >= kKiB) return fmt::format("{:.0f} KiB", b / kKiB);
+    return fmt::format("{} bytes", bytes);
+}
+
 void AppLifecycle::enterBackground() {
     if (m_inBackground) return;
     m_inBackground = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ enum class AppEvent {
 const char* appEventName(AppEvent event);
 /// The event a script names; false when the name is none of them.
 bool appEventFromName(const std::string& name, AppEvent& out);
+/// An amount of memory for the low-memory line: "3.2 MiB", "77 KiB", "512 bytes".
+std::string memoryText(std::size_t bytes);
 
 /// The world's side of the app lifecycle. The runners call `enterBackground` / `enterForeground` /
 /// `lowMemory` when the platform reports the event, and do not tick the world while it is in the

@@ -70,6 +70,14 @@ public:
         return tryLoad<T>("resources/" + name);
     }
 
+    /// Calls `visit` with every loaded asset of `type` (low memory lets go of what can be read again).
+    template <class T, class Visit>
+    void forEachLoaded(Visit&& visit) {
+        for (auto& [path, entry] : m_cache) {
+            if (entry.first == std::type_index(typeid(T))) visit(*static_cast<T*>(entry.second.get()));
+        }
+    }
+
     /// Parses the JSON asset `relative` ("scenes/MainMenu.json"); throws LoadError naming the file on failure.
     nlohmann::json readJsonAsset(std::string_view relative) const;
     /// Parses a JSON file on disk (fixtures, files named on the command line); throws LoadError naming it.

@@ -8,6 +8,7 @@
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourPathQueue.h>
 
+#include "platform/core/AppLifecycle.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -193,7 +194,7 @@ std::string Navigation::onLowMemory(World&) {
     const std::size_t bytes = memoryCacheBytes();
     m_recent.clear();
     m_recent.shrink_to_fit();
-    return fmt::format("{} navigation meshes kept in memory ({:.1f} KiB)", count, static_cast<double>(bytes) / 1024.0);
+    return fmt::format("{} navigation meshes kept in memory ({})", count, memoryText(bytes));
 }
 
 void Navigation::onSceneLoaded(World& world) {
@@ -240,8 +241,11 @@ dtCrowdAgentParams crowdParams(const NavAgent& a, float effectiveSpeed, int filt
     p.maxSpeed = effectiveSpeed;
     p.collisionQueryRange = p.radius * 12.f;
     p.pathOptimizationRange = p.radius * 30.f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // Avoidance samples velocities up to the agent's speed and separation is capped by it: for a
+    // halted agent both give zero, at the price of the crowd's dearest work (75 velocity samples
+    // against every neighbour per step). Overlapping agents are still pushed apart.
+    if (effectiveSpeed > 0.f) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = static_cast<unsigned char>(filter);
     p.separationWeight = 2.f;

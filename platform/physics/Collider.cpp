@@ -48,6 +48,11 @@ bool nearlySameShape(const ColliderShape& a, const ColliderShape& b) {
 
 Collider::~Collider() {
     if (m_physics) m_physics->removeCollider(*this, false);
+    for (Collider* other : m_ignoring) {
+        auto& list = other->m_ignoring;
+        const auto it = std::lower_bound(list.begin(), list.end(), this);
+        if (it != list.end() && *it == this) list.erase(it);
+    }
 }
 
 int Collider::layer() const { return object().layer(); }
@@ -77,11 +82,6 @@ void Collider::onEnable() {
 
 void Collider::onDisable() {
     if (m_physics) m_physics->removeCollider(*this, true);
-}
-
-void Collider::onRemove() {
-    if (!m_hasIgnoredPairs) return;
-    if (auto* physics = world().service<physics::PhysicsWorld>()) physics->forgetIgnoredPairs(*this);
 }
 
 void Collider::appendWorldTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const {

@@ -84,7 +84,6 @@ public:
     void onEnable() override;
     void onDisable() override;
     /// Ends the pairs ignored with this collider: its id is never given again, so they would stay.
-    void onRemove() override;
 
     /// Registers the fields every collider shares; derived describe() functions call it first.
     template <class T>
@@ -105,7 +104,9 @@ private:
     physics::Body* m_body = nullptr;             // the body this collider is part of, while registered
     int m_childIndex = -1;                       // index inside a rigid body's compound shape
     std::uint32_t m_id = 0;                      // stable order for reports, assigned at first registration
-    bool m_hasIgnoredPairs = false;              // named in PhysicsWorld::ignoreCollision
+    // Colliders whose pair with this one is ignored (PhysicsWorld::ignoreCollision), sorted by
+    // address. Kept on both sides, so that a collider going away takes its pairs along.
+    std::vector<Collider*> m_ignoring;
 };
 
 /// A contact report delivered through Component::onCollision when two colliders start touching

@@ -5,6 +5,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -19,6 +20,12 @@ namespace engine::physics {
 namespace {
 
 constexpr float kMinSize = 1e-4f;  // metres; smaller shapes break Bullet's margins
+// How far a moving body's broadphase box reaches beyond its shape, metres. Bullet looks for new pairs
+// of a moving body whenever its shape leaves that box, against everything the box overlaps; with
+// Bullet's own 5 cm every agent walking at a few m/s did so at every step, and a detection sphere
+// of 30 m overlaps much. A metre lets a walker go several steps between looks. Pairs are still
+// decided by their shapes, so only the work changes. (Bullet keeps this margin for the process.)
+constexpr float kBroadphaseMargin = 1.f;
 
 Collider* colliderOfShape(const btCollisionShape* s) {
     return s ? static_cast<Collider*>(s->getUserPointer()) : nullptr;
@@ -119,7 +126,7 @@ bool FilteringDispatcher::needsCollision(const btCollisionObject* a, const btCol
 bool BroadphaseFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
     const Body* ba = bodyOf(static_cast<const btCollisionObject*>(a->m_clientObject));
     const Body* bb = bodyOf(static_cast<const btCollisionObject*>(b->m_clientObject));
-    return ba && bb && (ba->moving || bb->moving);
+    return ba && bb && m_impl.mayPair(*ba, *bb);
 }
 
 std::uint64_t PhysicsWorld::Impl::pairKey(const Collider& a, const Collider& b) {
@@ -127,24 +134,57 @@ std::uint64_t PhysicsWorld::Impl::pairKey(const Collider& a, const Collider& b) 
     return ia < ib ? (ia << 32) | ib : (ib << 32) | ia;
 }
 
-bool PhysicsWorld::Impl::wantsPair(const Body& a, const Body& b) const {
+bool PhysicsWorld::Impl::bodiesMayMeet(const Body& a, const Body& b) const {
     if (&a == &b) return false;
     if (a.owner && a.owner == b.owner) return false;  // parts of one rigid body
-    if (a.kind == BodyKind::Trigger || b.kind == BodyKind::Trigger) {
-        if (!a.moving && !b.moving) return false;
-    } else if (!a.dynamic() && !b.dynamic()) {
-        return false;
-    }
+    if (a.kind == BodyKind::Trigger || b.kind == BodyKind::Trigger) return a.moving || b.moving;
+    return a.dynamic() || b.dynamic();
+}
+
+bool PhysicsWorld::Impl::wantsPair(const Body& a, const Body& b) const {
+    if (!bodiesMayMeet(a, b)) return false;
     const Collider* ca = a.single();
     const Collider* cb = b.single();
     if (ca && cb) return wantsColliderPair(*ca, *cb);
     return true;  // compound parts are filtered one by one in childPairAllowed
 }
 
+bool PhysicsWorld::Impl::mayPair(const Body& a, const Body& b) const {
+    if (!bodiesMayMeet(a, b)) return false;
+    // Large trigger spheres overlap everything near them, and most of those pairs were ignored at
+    // their first report or are on layers that do not collide: turning them away here keeps them out
+    // of Bullet's pair cache and narrow phase altogether. Compounds of many parts are left to the
+    // per-part filter rather than tried part by part on every box re-fit.
+    constexpr std::size_t kMaxPartPairs = 16;
+    const Collider* ca = a.single();
+    const Collider* cb = b.single();
+    if (ca && cb) return wantsColliderPair(*ca, *cb);
+    const std::size_t na = ca ? 1 : a.children.size();
+    const std::size_t nb = cb ? 1 : b.children.size();
+    if (na * nb > kMaxPartPairs) return true;
+    for (std::size_t i = 0; i < na; ++i) {
+        const Collider& x = ca ? *ca : *a.children[i].collider;
+        for (std::size_t j = 0; j < nb; ++j) {
+            if (wantsColliderPair(x, cb ? *cb : *b.children[j].collider)) return true;
+        }
+    }
+    return false;
+}
+
 bool PhysicsWorld::Impl::wantsColliderPair(const Collider& a, const Collider& b) const {
     const int la = a.layer() & 31, lb = b.layer() & 31;
     if (!(layerMatrix[la] & layerBit(lb))) return false;
-    return ignored.empty() || !ignored.contains(pairKey(a, b));
+    return !ignoring(a, b);
+}
+
+bool PhysicsWorld::Impl::ignoring(const Collider& a, const Collider& b) {
+    const std::vector<Collider*>& la = Access::ignoring(a);
+    const std::vector<Collider*>& lb = Access::ignoring(b);
+    if (la.empty() || lb.empty()) return false;
+    const bool aShorter = la.size() <= lb.size();
+    const std::vector<Collider*>& list = aShorter ? la : lb;
+    Collider* other = const_cast<Collider*>(aShorter ? &b : &a);
+    return std::binary_search(list.begin(), list.end(), other);
 }
 
 Rigidbody* PhysicsWorld::Impl::registeredRigidbodyAbove(Collider& c) const {
@@ -158,9 +198,10 @@ Rigidbody* PhysicsWorld::Impl::registeredRigidbodyAbove(Collider& c) const {
 // ---------------------------------------------------------------- construction
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& o)
-    : owner(o), dispatcher(&config, *this), world(&dispatcher, &broadphase, &solver, &config) {
+    : owner(o), dispatcher(&config, *this), world(&dispatcher, &broadphase, &solver, &config), broadphaseFilter(*this) {
     world.setGravity(toBt(gravity));
     world.getPairCache()->setOverlapFilterCallback(&broadphaseFilter);
+    gDbvtMargin = kBroadphaseMargin;
     // Static bodies sleep and are re-bounded only when they move; see poseSingle.
     world.setForceUpdateAllAabbs(false);
     std::fill(std::begin(layerMatrix), std::end(layerMatrix), kAllLayers);
@@ -241,6 +282,7 @@ void PhysicsWorld::Impl::bind(Collider& c) {
         Body& b = newBody(BodyKind::Mover);
         b.collider = &c;
         b.moving = true;
+        b.layer = c.layer();
         Access::body(c) = &b;
         rebuildSingle(b, c.shape());
         return;
@@ -255,6 +297,7 @@ void PhysicsWorld::Impl::bind(Collider& c) {
     b.parent = c.transform().parent();
     b.owner = rb;
     b.moving = rb != nullptr;
+    b.layer = c.layer();
     Access::body(c) = &b;
     rebuildSingle(b, c.shape());
 }
@@ -323,6 +366,7 @@ void PhysicsWorld::Impl::addChild(Body& b, Collider& c) {
     Body::Child child;
     child.collider = &c;
     child.parent = c.transform().parent();
+    child.layer = c.layer();
     child.desc = c.shape();
     child.shape = buildShape(child.desc, child.storage, true);
     Access::body(c) = &b;
@@ -345,6 +389,7 @@ void PhysicsWorld::Impl::addChild(Body& b, Collider& c) {
         addToWorld(b);
     } else {
         world.updateSingleAabb(b.object.get());
+        refindPairs(b);  // the new part may meet what the body's other parts were turned away from
     }
 }
 
@@ -492,6 +537,33 @@ void PhysicsWorld::Impl::clearPairCache(Body& a, Body& b) {
     }
 }
 
+void PhysicsWorld::Impl::removePair(Body& a, Body& b) {
+    if (!a.inWorld || !b.inWorld) return;
+    btBroadphaseProxy* pa = a.object->getBroadphaseHandle();
+    btBroadphaseProxy* pb = b.object->getBroadphaseHandle();
+    if (pa && pb) world.getPairCache()->removeOverlappingPair(pa, pb, &dispatcher);
+}
+
+void PhysicsWorld::Impl::refindPairs(Body& body) {
+    if (!body.inWorld) return;
+    btBroadphaseProxy* proxy = body.object->getBroadphaseHandle();
+    if (!proxy) return;
+    struct Collect : btBroadphaseAabbCallback {
+        std::vector<btBroadphaseProxy*>* out = nullptr;
+        bool process(const btBroadphaseProxy* p) override {
+            out->push_back(const_cast<btBroadphaseProxy*>(p));
+            return true;
+        }
+    } collect;
+    proxyScratch.clear();
+    collect.out = &proxyScratch;
+    broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, collect);
+    // addOverlappingPair asks the filter first and keeps a pair that is already there.
+    for (btBroadphaseProxy* other : proxyScratch) {
+        if (other != proxy) world.getPairCache()->addOverlappingPair(proxy, other);
+    }
+}
+
 // ---------------------------------------------------------------- registration
 
 void PhysicsWorld::addCollider(Collider& c) {
@@ -523,7 +595,8 @@ void PhysicsWorld::Impl::forgetPairs(Collider& c, bool reportExit) {
     auto drop = [&](std::vector<PairRecord>& list, bool collect) {
         std::erase_if(list, [&](const PairRecord& r) {
             if (r.a != &c && r.b != &c) return false;
-            if (collect) partners.push_back(r.a == &c ? r.b : r.a);
+            // A pair ignored (or whose layers stopped colliding) since the last step hears nothing.
+            if (collect && wantsColliderPair(*r.a, *r.b)) partners.push_back(r.a == &c ? r.b : r.a);
             return true;
         });
     };
@@ -533,7 +606,9 @@ void PhysicsWorld::Impl::forgetPairs(Collider& c, bool reportExit) {
     for (std::size_t i = dispatchCursor; i < events.size(); ++i) {
         ReportEvent& e = events[i];
         if (e.record.a != &c && e.record.b != &c) continue;
-        if (e.type == ReportEvent::Type::Exit) partners.push_back(e.record.a == &c ? e.record.b : e.record.a);
+        if (e.type == ReportEvent::Type::Exit && wantsColliderPair(*e.record.a, *e.record.b)) {
+            partners.push_back(e.record.a == &c ? e.record.b : e.record.a);
+        }
         e.type = ReportEvent::Type::Dropped;
     }
     if (!reportExit || suppressReports) return;
@@ -614,6 +689,10 @@ void PhysicsWorld::Impl::syncBodies() {
         } else {
             poseSingle(b, false);
         }
+        if (c.layer() != b.layer) {
+            b.layer = c.layer();
+            relayered.push_back(&b);
+        }
         if (!b.object && !b.warnedEmpty) {
             b.warnedEmpty = true;
             logf("MeshCollider on '{}' has no triangles: set \"model\" or \"primitive\"", c.object().path());
@@ -630,6 +709,9 @@ void PhysicsWorld::Impl::syncBodies() {
         unbind(*c);
         bind(*c);
     }
+    // The broadphase turned away pairs by the old layers; ask again for those the new ones allow.
+    for (Body* b : relayered) refindPairs(*b);
+    relayered.clear();
 }
 
 void PhysicsWorld::Impl::syncRigid(Body& b) {
@@ -669,11 +751,16 @@ void PhysicsWorld::Impl::syncRigid(Body& b) {
     // Children: trigger flag flips leave the compound; changed shapes are rebuilt; moved parts re-placed.
     auto* compound = static_cast<btCompoundShape*>(b.shape.get());
     bool childMoved = false;
+    bool childRelayered = false;
     for (std::size_t i = 0; i < b.children.size(); ++i) {
         Body::Child& ch = b.children[i];
         if (ch.collider->isTrigger || ch.collider->transform().parent() != ch.parent) {
             rebindScratch.push_back(ch.collider);
             continue;
+        }
+        if (ch.collider->layer() != ch.layer) {
+            ch.layer = ch.collider->layer();
+            childRelayered = true;
         }
         const ColliderShape desc = ch.collider->shape();
         if (!nearlySameShape(desc, ch.desc)) {
@@ -691,6 +778,7 @@ void PhysicsWorld::Impl::syncRigid(Body& b) {
         compound->recalculateLocalAabb();
         updateMass(b);
     }
+    if (childRelayered) relayered.push_back(&b);
     // An empty part that gained a shape (a mesh set at run time) or turned trigger is bound again.
     for (Collider* c : b.emptyChildren) {
         const ColliderShape desc = c->isTrigger ? ColliderShape{} : c->shape();
@@ -942,42 +1030,78 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
     if (!Access::id(a)) Access::id(a) = m.nextId++;
     if (!Access::id(b)) Access::id(b) = m.nextId++;
     const std::uint64_t key = Impl::pairKey(a, b);
-    if (!ignore) {
-        m.ignored.erase(key);
-        return;
-    }
-    if (!m.ignored.insert(key).second) return;
-    Access::hasIgnoredPairs(a) = true;
-    Access::hasIgnoredPairs(b) = true;
-    auto drop = [key](std::vector<PairRecord>& list) {
-        std::erase_if(list, [key](const PairRecord& r) { return r.key == key; });
-    };
-    drop(m.overlaps);
-    drop(m.contacts);
     Body* ba = Access::body(a);
     Body* bb = Access::body(b);
-    if (ba && bb && ba != bb) m.clearPairCache(*ba, *bb);
+    // Both sides list each other, sorted by address (see Collider::m_ignoring).
+    auto insert = [](Collider& owner, Collider* other) {
+        auto& list = Access::ignoring(owner);
+        const auto it = std::lower_bound(list.begin(), list.end(), other);
+        if (it != list.end() && *it == other) return false;
+        list.insert(it, other);
+        return true;
+    };
+    auto erase = [](Collider& owner, Collider* other) {
+        auto& list = Access::ignoring(owner);
+        const auto it = std::lower_bound(list.begin(), list.end(), other);
+        if (it == list.end() || *it != other) return false;
+        list.erase(it);
+        return true;
+    };
+    // The report lists are sorted by key and hold a pair once.
+    auto drop = [key](std::vector<PairRecord>& list) {
+        const auto it = std::lower_bound(list.begin(), list.end(), key,
+                                         [](const PairRecord& r, std::uint64_t k) { return r.key < k; });
+        if (it != list.end() && it->key == key) list.erase(it);
+    };
+    if (!ignore) {
+        if (!erase(a, &b)) return;
+        erase(b, &a);
+        // Meeting again is a new entry.
+        drop(m.overlaps);
+        drop(m.contacts);
+        // The broadphase may have turned the two bodies away while the pair was ignored.
+        if (ba && bb && ba != bb && ba->inWorld && bb->inWorld) {
+            btBroadphaseProxy* pa = ba->object->getBroadphaseHandle();
+            btBroadphaseProxy* pb = bb->object->getBroadphaseHandle();
+            if (pa && pb && TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax)) {
+                m.world.getPairCache()->addOverlappingPair(pa, pb);
+            }
+        }
+        return;
+    }
+    if (!insert(a, &b)) return;
+    insert(b, &a);
+    // The pair's records stay in the report lists until the next step drops them: every delivery,
+    // exits included, checks the pair is still wanted (erasing here made a burst of first reports,
+    // each ignoring its pair, quadratic in the number of overlaps).
+    if (ba && bb && ba != bb) {
+        // Bodies with other parts that still meet keep their pair; the rest leave Bullet's cache.
+        if (m.mayPair(*ba, *bb)) {
+            m.clearPairCache(*ba, *bb);
+        } else {
+            m.removePair(*ba, *bb);
+        }
+    }
 }
 
 void PhysicsWorld::addCensus(CensusFigures& out) const {
     const Impl& m = *m_impl;
     out.push_back({"physics bodies", m.bodies.size()});
     out.push_back({"physics collision objects", static_cast<std::size_t>(m.world.getNumCollisionObjects())});
-    out.push_back({"ignored collision pairs", m.ignored.size()});
+    // Each ignored pair is listed on both of its colliders.
+    std::size_t ignoredEnds = 0;
+    for (const auto& body : m.bodies) {
+        if (body->collider) ignoredEnds += Access::ignoring(*body->collider).size();
+        for (const Body::Child& child : body->children) ignoredEnds += Access::ignoring(*child.collider).size();
+        for (const Collider* empty : body->emptyChildren) ignoredEnds += Access::ignoring(*empty).size();
+    }
+    out.push_back({"ignored collision pairs", ignoredEnds / 2});
     out.push_back({"overlapping pairs", m.overlaps.size()});
     out.push_back({"touching pairs", m.contacts.size()});
 }
 
-void PhysicsWorld::forgetIgnoredPairs(Collider& c) {
-    const std::uint64_t id = Access::id(c);
-    Access::hasIgnoredPairs(c) = false;
-    if (!id) return;
-    std::erase_if(m_impl->ignored, [id](std::uint64_t key) { return (key >> 32) == id || (key & 0xffffffffu) == id; });
-}
-
 bool PhysicsWorld::isIgnoringCollision(const Collider& a, const Collider& b) const {
-    if (!Access::id(a) || !Access::id(b)) return false;
-    return m_impl->ignored.contains(Impl::pairKey(a, b));
+    return &a != &b && Impl::ignoring(a, b);
 }
 
 void PhysicsWorld::setLayerCollision(int layerA, int layerB, bool collide) {
@@ -985,15 +1109,27 @@ void PhysicsWorld::setLayerCollision(int layerA, int layerB, bool collide) {
         logf("Physics: setLayerCollision({}, {}) ignored: layers are 0 to 31", layerA, layerB);
         return;
     }
+    Impl& m = *m_impl;
+    const bool was = layersCollide(layerA, layerB);
     auto set = [&](int x, int y) {
         if (collide) {
-            m_impl->layerMatrix[x] |= layerBit(y);
+            m.layerMatrix[x] |= layerBit(y);
         } else {
-            m_impl->layerMatrix[x] &= ~layerBit(y);
+            m.layerMatrix[x] &= ~layerBit(y);
         }
     };
     set(layerA, layerB);
     set(layerB, layerA);
+    if (!collide || was) return;
+    // Pairs of these layers were turned away by the broadphase: offer them again.
+    auto onLayers = [&](const Body& b) {
+        if (b.kind != BodyKind::Rigid) return b.layer == layerA || b.layer == layerB;
+        return std::any_of(b.children.begin(), b.children.end(),
+                           [&](const Body::Child& ch) { return ch.layer == layerA || ch.layer == layerB; });
+    };
+    for (auto& b : m.bodies) {
+        if (onLayers(*b)) m.refindPairs(*b);
+    }
 }
 
 bool PhysicsWorld::layersCollide(int layerA, int layerB) const {

@@ -76,9 +76,6 @@ public:
     /// ignored pair hears nothing more, not even a trigger exit. Lasts while both colliders exist.
     void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
     bool isIgnoringCollision(const Collider& a, const Collider& b) const;
-    /// Drops every ignored pair naming `c`; a removed collider calls it (the ignored pairs would
-    /// otherwise pile up with every projectile that ever ignored its shooter).
-    void forgetIgnoredPairs(Collider& c);
 
     /// Census: "physics bodies", "physics collision objects" (Bullet's), "ignored collision pairs",
     /// "overlapping pairs", "touching pairs".

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -31,8 +30,9 @@ struct Access {
     static int& childIndex(Collider& c) { return c.m_childIndex; }
     static std::uint32_t& id(Collider& c) { return c.m_id; }
     static std::uint32_t id(const Collider& c) { return c.m_id; }
-    static bool& hasIgnoredPairs(Collider& c) { return c.m_hasIgnoredPairs; }
     static bool upright(const Collider& c) { return c.upright(); }
+    static std::vector<Collider*>& ignoring(Collider& c) { return c.m_ignoring; }
+    static const std::vector<Collider*>& ignoring(const Collider& c) { return c.m_ignoring; }
     static PhysicsWorld*& physics(Rigidbody& r) { return r.m_physics; }
     static Body*& body(Rigidbody& r) { return r.m_body; }
     static Body* body(const Rigidbody& r) { return r.m_body; }
@@ -65,6 +65,7 @@ struct Body {
         ColliderShape desc;
         btTransform local;  // child pose in the rigid body's frame
         const Transform* parent = nullptr;  // the collider's parent when bound, to notice re-parenting
+        int layer = 0;                      // the collider's layer when last synced
     };
 
     BodyKind kind = BodyKind::Static;
@@ -96,7 +97,7 @@ struct Body {
     bool warnedEmpty = false;
     bool moving = false;          // Rigid, Mover, or a trigger that rides on a rigid body
     Rigidbody* owner = nullptr;   // the rigid body this belongs to or rides on
-    int layer = 0;                // Static, Trigger, Mover
+    int layer = 0;                // Static, Trigger, Mover: the collider's layer when last synced
     Vec3 lastPosition{0.f};       // the object pose last given to or taken from Bullet
     Quat lastRotation{1.f, 0.f, 0.f, 0.f};
     Vec3 preStepVelocity{0.f};
@@ -131,10 +132,16 @@ private:
     PhysicsWorld::Impl& m_impl;
 };
 
-/// Keeps pairs that can never interact (two static bodies) out of the broadphase.
+/// Keeps pairs that can never interact out of Bullet's pair cache: two bodies that cannot move
+/// apart, and pairs every collider pair of which is ignored or on layers that do not collide (see
+/// PhysicsWorld::Impl::mayPair). Bullet asks again whenever a moving body's box is re-fitted.
 class BroadphaseFilter : public btOverlapFilterCallback {
 public:
+    explicit BroadphaseFilter(PhysicsWorld::Impl& impl) : m_impl(impl) {}
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+
+private:
+    PhysicsWorld::Impl& m_impl;
 };
 
 /// A report pair: two colliders keyed by their ids (lower id first).
@@ -171,7 +178,6 @@ struct PhysicsWorld::Impl {
     BroadphaseFilter broadphaseFilter;
 
     std::vector<std::unique_ptr<Body>> bodies;
-    std::unordered_set<std::uint64_t> ignored;
     std::uint32_t layerMatrix[32];
     Vec3 gravity{0.f, -9.81f, 0.f};
     std::uint32_t nextId = 1;
@@ -187,11 +193,21 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> rebindScratch;
     std::vector<Ref<Collider>> reparented;  // colliders whose ancestors changed since the last step
     std::vector<Collider*> reparentScratch;
+    std::vector<Body*> relayered;                  // bodies whose layers changed this step
+    std::vector<btBroadphaseProxy*> proxyScratch;  // refindPairs
 
     static std::uint64_t pairKey(const Collider& a, const Collider& b);
     bool registered(const Collider& c) const { return Access::physics(c) == &owner; }
+    /// The body-level rules: not parts of one body, and something that can report (a moving trigger,
+    /// or a dynamic body).
+    bool bodiesMayMeet(const Body& a, const Body& b) const;
+    /// For the narrow phase: the body rules, then the collider rules where both bodies are single.
     bool wantsPair(const Body& a, const Body& b) const;
+    /// For the broadphase: the body rules, and at least one collider pair of the two is wanted.
+    bool mayPair(const Body& a, const Body& b) const;
     bool wantsColliderPair(const Collider& a, const Collider& b) const;
+    /// The pair was ignored through ignoreCollision and both colliders still exist.
+    static bool ignoring(const Collider& a, const Collider& b);
     Rigidbody* registeredRigidbodyAbove(Collider& c) const;
 
     // bodies
@@ -210,6 +226,11 @@ struct PhysicsWorld::Impl {
     void createRigid(Rigidbody& rb);
     void destroyRigid(Rigidbody& rb);
     void clearPairCache(Body& a, Body& b);
+    /// Takes the two bodies' pair out of Bullet's cache.
+    void removePair(Body& a, Body& b);
+    /// Offers Bullet every body whose box overlaps `body`'s again, for a pair the filter turned away
+    /// before and may want now (a layer or ignore change while neither body moves).
+    void refindPairs(Body& body);
 
     // stepping
     void syncBodies();

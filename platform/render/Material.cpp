@@ -41,6 +41,7 @@ std::shared_ptr<Texture> loadTexture(const std::string& path, World& world) {
         if (!decoded) throw LoadError(world.assets().describe(file) + ": not a decodable image of at most " +
                                       std::to_string(Image::kMaxPixels) + " pixels; re-export it as PNG");
         decoded->name = std::filesystem::path(path).filename().string();
+        decoded->source = file;
         return std::make_shared<Texture>(std::move(*decoded));
     }
     throw LoadError(world.assets().describe(path + ".png") + ": file not found; add the PNG or fix the path");

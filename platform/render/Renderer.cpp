@@ -1,15 +1,18 @@
 #include "platform/render/Renderer.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstring>
+#include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include <epoxy/gl.h>
+#include <fmt/format.h>
 
+#include "platform/core/AppLifecycle.h"
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
@@ -99,6 +102,7 @@ struct Renderer::Impl {
     GLuint meshSampler = 0, uiSampler = 0;
     bool drewFrame = false;
     Stats stats;
+    World* world = nullptr;  // the world of the frame being drawn: textures read their pixels again from its assets
 
     // Uniform locations, looked up once.
     struct {
@@ -222,7 +226,34 @@ void Renderer::Impl::init() {
     uiVertices.reserve(6 * 512);
 }
 
-Renderer::Renderer(RendererOptions options) : m_impl(std::make_unique<Impl>(options)) { m_impl->init(); }
+namespace {
+
+// Pixels of an asset texture that low memory let go of, read again through the file layer.
+bool reloadPixels(World* world, Texture& texture) {
+    const std::string file = texture.source;
+    std::optional<Texture> decoded;
+    if (world) {
+        if (const std::optional<std::string> bytes = world->assets().read(file)) {
+            decoded = Image::decode(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()),
+                                    world->assets().describe(file));
+        }
+    }
+    if (!decoded || decoded->width != texture.width || decoded->height != texture.height) {
+        logf("Renderer: the pixels of texture '{}' could not be read again from {}; it draws white", texture.name, file);
+        texture.source.clear();  // one try: no read every frame
+        return false;
+    }
+    texture.rgba = std::move(decoded->rgba);
+    return true;
+}
+
+}  // namespace
+
+Renderer::Renderer(RendererOptions options) : m_impl(std::make_unique<Impl>(options)) {
+    m_impl->init();
+    Impl* impl = m_impl.get();
+    m_impl->textures.setReloader([impl](Texture& t) { return reloadPixels(impl->world, t); });
+}
 
 Renderer::~Renderer() = default;
 
@@ -249,12 +280,26 @@ void Renderer::onSceneUnloading(World&) {
     if (m_impl) m_impl->textures.clear();
 }
 
-std::string Renderer::onLowMemory(World&) {
+std::string Renderer::onLowMemory(World& world) {
     if (!m_impl) return {};
     std::int64_t freed = 0;
     const int dropped = m_impl->textures.dropNotDrawnLastFrame(freed);
-    if (dropped == 0) return {};
-    return fmt::format("{} textures not on screen ({:.1f} MiB)", dropped, static_cast<double>(freed) / (1024.0 * 1024.0));
+    // The decoded pixels of asset textures off screen go too; a texture still held was drawn last frame.
+    int released = 0;
+    std::size_t pixelBytes = 0;
+    world.assets().forEachLoaded<Texture>([&](Texture& t) {
+        if (t.source.empty() || t.rgba.empty() || m_impl->textures.holds(&t)) return;
+        ++released;
+        pixelBytes += t.rgba.size();
+        std::vector<std::uint8_t>().swap(t.rgba);
+    });
+    std::string text;
+    if (dropped > 0) text = fmt::format("{} textures not on screen ({})", dropped, memoryText(static_cast<std::size_t>(freed)));
+    if (released > 0) {
+        text += fmt::format("{}the pixels of {} asset textures off screen ({})", text.empty() ? "" : ", ", released,
+                            memoryText(pixelBytes));
+    }
+    return text;
 }
 
 std::size_t Renderer::heldTextureCount() const { return m_impl ? m_impl->textures.size() : 0; }
@@ -262,14 +307,9 @@ std::size_t Renderer::heldTextureCount() const { return m_impl ? m_impl->texture
 void Renderer::render(World& world) {
     if (!m_impl) return;
     Impl& r = *m_impl;
+    r.world = &world;
     const auto started = std::chrono::steady_clock::now();
-    struct Timer {
-        Stats& stats;
-        std::chrono::steady_clock::time_point from;
-        ~Timer() { stats.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count(); }
-    };
     r.stats = {};
-    const Timer timer{r.stats, started};
     const int width = Screen::width(), height = Screen::height();
     if (!r.target.ensure(width, height, r.options.msaaSamples)) return;
     r.target.bindForDrawing();
@@ -303,6 +343,8 @@ void Renderer::render(World& world) {
     glBindVertexArray(0);
 
     r.stats.textureBytes = r.textures.bytes();
+    // Timed here, before the copy: the figures of a frame are read from m_last.
+    r.stats.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     m_last = r.stats;
     auto peak = [](auto& top, auto value) { top = std::max(top, value); };
     peak(m_peak.cameras, m_last.cameras);

@@ -15,6 +15,10 @@ struct Texture {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;
     std::uint32_t version = 0;
+    /// The asset file the pixels were decoded from ("textures/Skin1.png"); empty for pixels made in
+    /// code. Low memory may let go of such pixels while the texture is off screen (`rgba` is then
+    /// empty, the size stays); the renderer reads them again through the file layer before drawing it.
+    std::string source;
 };
 
 }  // namespace engine::render

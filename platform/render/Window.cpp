@@ -260,4 +260,16 @@ int Window::drawableHeight() const {
     return h;
 }
 
+std::optional<float> Window::displayDpi() const {
+#if defined(__ANDROID__)
+    // A phone reports the density it ships with; SDL answers it as the display's diagonal dpi.
+    const int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(m_window));
+    float diagonal = 0.f;
+    if (display >= 0 && SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) == 0 && diagonal > 0.f) return diagonal;
+#endif
+    // A desktop monitor's dpi says nothing about how large a control is under a finger or a mouse;
+    // there the density is a setting.
+    return std::nullopt;
+}
+
 }  // namespace engine::render

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/AppLifecycle.h"
@@ -70,6 +71,9 @@ public:
     /// Puts `event` into the platform's queue as the system would send it (a minimise, the phone's
     /// background and foreground, low memory), so the next `poll` reports it like a real one.
     void postPlatformEvent(AppEvent event);
+    /// The display's dots per inch where the platform reports a dependable figure (a phone); none on
+    /// the desktop, where the density is a setting (ui::Density).
+    std::optional<float> displayDpi() const;
     /// True when the context is OpenGL ES.
     bool gles() const { return m_gles; }
     /// The driver's name for the GL context ("OpenGL 4.5 (Core Profile) Mesa ...", "OpenGL ES 3.2 Mesa ..."), for the log.

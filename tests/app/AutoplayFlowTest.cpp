@@ -67,20 +67,27 @@ TEST_P(AutoplayFlowTest, FromTheMainMenuTheBotWinsLevelOneTwoAndThreeInTurn) {
     for (const char* field : {"frames", "state_hash", "score", "bot", "progress"}) EXPECT_EQ(again[field], rep[field]) << field;
 }
 
-TEST_P(AutoplayFlowTest, AfterAFailureTheBotRestartsTheLevelAndWinsIt) {
-    // The player's form dies while the bot plays level 1 (a play script, as a designer would force it).
+TEST_P(AutoplayFlowTest, AfterAFailureTheBotRestartsTheLevel) {
+    // A first run tells when level 1 plays; the second, with the same seed, is the same run until the
+    // player's form dies halfway through it (a play script, as a designer would force it).
+    const nlohmann::json first = play("first", 60)["bot"]["levels"];
+    ASSERT_GE(first.size(), 1u);
+    ASSERT_TRUE(first[0]["started"].is_number()) << first.dump();
+    const double dies = (first[0]["started"].get<double>() + first[0]["at"].get<double>()) / 2.0;
     const fs::path script = dir / "dies.json";
-    std::ofstream(script) << R"([{"at": 20.0, "target": "GameManager", "component": "GameManager", "method": "OnPlayerDead"}])";
-    const auto r = testing_support::runVelstrand("--headless --autoplay " + std::string(GetParam()) + " --seed 7 --max-seconds 70 --script " +
+    std::ofstream(script) << nlohmann::json::array(
+        {{{"at", dies}, {"target", "GameManager"}, {"component", "GameManager"}, {"method", "OnPlayerDead"}}});
+    const auto r = testing_support::runVelstrand("--headless --autoplay " + std::string(GetParam()) + " --seed 7 --max-seconds 90 --script " +
                                                  script.string() + " --data-dir " + (dir / "data").string() + " --report " +
                                                  (dir / "r.json").string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::ifstream in(dir / "r.json");
-    const nlohmann::json bot = nlohmann::json::parse(in, nullptr, false)["bot"];
-    ASSERT_GE(bot["levels"].size(), 2u) << bot.dump(2);
-    EXPECT_EQ(bot["levels"][0], (nlohmann::json{{"level", 1}, {"outcome", "failure"}, {"at", bot["levels"][0]["at"]}}));
-    EXPECT_EQ(bot["levels"][1]["level"], 1) << "Restart plays the same level again";
-    EXPECT_EQ(bot["levels"][1]["outcome"], "success");
+    const nlohmann::json levels = nlohmann::json::parse(in, nullptr, false)["bot"]["levels"];
+    ASSERT_GE(levels.size(), 2u) << levels.dump(2);
+    EXPECT_EQ(levels[0]["level"], 1);
+    EXPECT_EQ(levels[0]["outcome"], "failure");
+    EXPECT_EQ(levels[1]["level"], 1) << "Restart plays the same level again";
+    EXPECT_EQ(levels[1]["outcome"], "success");
 }
 
 // By keys and clicks, and by the touch screen alone.

@@ -1,5 +1,5 @@
-// The autoplay bot plays a level through the inputs a person has — keys and clicks, or the touch
-// screen alone — picks the form the remaining targets need, and ends the run at the level's outcome.
+// The autoplay bot picks the form the remaining targets need — by keys and clicks, or by the touch
+// screen alone — and the same seed plays the same run. (Every level won: tests/levels.)
 
 #include <fstream>
 #include <functional>
@@ -49,21 +49,6 @@ fs::path assetsWithLevels(const fs::path& dir, const std::function<void(nlohmann
     return assets;
 }
 
-struct LevelCase {
-    const char* name;
-    int level;
-    const char* hands;  // "" or "--touch"
-    int minPower;       // power attacks the level gives room for
-    int minBoost;
-};
-void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
-
-class AutoplayTest : public ::testing::TestWithParam<LevelCase> {
-protected:
-    fs::path dir = TestWorld::makeTempDir("velstrand-autoplay");
-    void TearDown() override { fs::remove_all(dir); }
-};
-
 nlohmann::json playLevel(const fs::path& dir, int level, const std::string& extra) {
     const fs::path report = dir / "report.json";
     const RunResult r = runVelstrand("--headless --autoplay --seed 7 --max-seconds 600 --level " + std::to_string(level) + " " +
@@ -72,41 +57,26 @@ nlohmann::json playLevel(const fs::path& dir, int level, const std::string& extr
     return readJson(report);
 }
 
-TEST_P(AutoplayTest, TheBotWinsTheLevelAndStopsAtItsOutcome) {
-    const LevelCase& c = GetParam();
-    const auto r = playLevel(dir, c.level, c.hands);
-    EXPECT_EQ(r["level"], c.level);
-    EXPECT_EQ(r["outcome"], "success");
-    EXPECT_EQ(r["panel"], "SuccessPnl");
-    for (const char* kind : {"robots", "cars", "tanks", "jets"}) EXPECT_LE(r["targets_left"][kind].get<int>(), 0) << kind;
-    EXPECT_LT(r["simulated_seconds"].get<double>(), 600.0) << "the run ends when the outcome panel shows";
-    const auto& bot = r["bot"];
-    EXPECT_EQ(bot["hands"], std::string(c.hands).empty() ? "keys" : "touch");
-    EXPECT_EQ(bot["outcome"], "success");
-    EXPECT_EQ(bot["click"], 1) << "the briefing's OK (the rating prompt's Later on level 2), and no tap on the success panel";
-    EXPECT_EQ(bot["switch"], 0) << "every level starts in the form its targets need";
-    EXPECT_GE(bot["walk"].get<int>(), 1);
-    EXPECT_GE(bot["fire"].get<int>(), 1);
-    EXPECT_GE(bot["power"].get<int>(), c.minPower);
-    EXPECT_GE(bot["boost"].get<int>(), c.minBoost);
-    EXPECT_EQ(bot["levels"], (nlohmann::json::array({{{"level", c.level}, {"outcome", "success"}, {"at", bot["levels"][0]["at"]}}})));
+int groundTargets(const nlohmann::json& l) {
+    return l.value("RoboTargets", 0) + l.value("CarTargets", 0) + l.value("TankTargets", 0);
 }
 
-// Robots and cars on foot, tanks in the car, jets in the air; by keys and by touch alone.
-INSTANTIATE_TEST_SUITE_P(Levels, AutoplayTest,
-                         ::testing::Values(LevelCase{"Level1Keys", 1, "", 1, 0}, LevelCase{"Level2Keys", 2, "", 1, 1},
-                                           LevelCase{"Level3Keys", 3, "", 0, 1}, LevelCase{"Level1Touch", 1, "--touch", 1, 0},
-                                           LevelCase{"Level2Touch", 2, "--touch", 1, 1},
-                                           LevelCase{"Level3Touch", 3, "--touch", 0, 1}),
-                         [](const ::testing::TestParamInfo<LevelCase>& i) { return std::string(i.param.name); });
+// The first level of the table that `fits`, as an index; -1 when none does.
+int firstLevel(const nlohmann::json& levels, const std::function<bool(const nlohmann::json&)>& fits) {
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (fits(levels[i])) return static_cast<int>(i);
+    }
+    return -1;
+}
 
+// A level of the table changed so that the bot must change form: `edit` picks the level (answering its
+// index) and changes it; what the bot must end in is told by the edited level.
 struct FormCase {
     const char* name;
-    int level;
-    std::function<void(nlohmann::json&)> edit;
+    std::function<int(nlohmann::json& levels)> edit;
     int switches;
     int landings;
-    int endForm;
+    const char* uses;  // "power" or "boost": a kind the level makes the bot use
 };
 void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
 
@@ -118,32 +88,74 @@ protected:
 
 TEST_P(AutoplayFormTest, TheBotTakesTheFormTheRemainingTargetsNeed) {
     const FormCase& c = GetParam();
-    const fs::path assets = assetsWithLevels(dir, c.edit);
+    int level = -1;
+    int endForm = -1;
+    const fs::path assets = assetsWithLevels(dir, [&](nlohmann::json& levels) {
+        level = c.edit(levels);
+        if (level < 0) return;
+        const nlohmann::json& l = levels[static_cast<std::size_t>(level)];
+        endForm = l.value("JetTargets", 0) > 0 ? 2 : l.value("RoboTargets", 0) > 0 ? 0 : 1;
+    });
+    ASSERT_GE(level, 0) << "the level table has no level to build this case from";
     for (const char* hands : {"", "--touch"}) {
         SCOPED_TRACE(*hands ? "touch" : "keys");
-        const auto r = playLevel(dir, c.level, std::string(hands) + " --assets " + assets.string());
-        EXPECT_EQ(r["outcome"], "success");
+        const auto r = playLevel(dir, level + 1, std::string(hands) + " --assets " + assets.string());
+        EXPECT_EQ(r["outcome"], "success") << r.dump(2);
         for (const char* kind : {"robots", "cars", "tanks", "jets"}) EXPECT_LE(r["targets_left"][kind].get<int>(), 0) << kind;
-        EXPECT_EQ(r["form"], c.endForm);
+        EXPECT_EQ(r["form"], endForm);
         EXPECT_EQ(r["bot"]["switch"], c.switches);
         EXPECT_EQ(r["bot"]["land"], c.landings);
+        EXPECT_GE(r["bot"][c.uses].get<int>(), 1) << c.uses;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, AutoplayFormTest,
     ::testing::Values(
-        // Robots and cars, starting in the jet: it comes down low enough to transform and lands as the robot.
-        FormCase{"GroundTargetsFromTheJet", 1, [](nlohmann::json& l) { l[0]["playerNo"] = 2; }, 1, 1, 0},
-        // Jets, starting as the robot: it takes off through the jet's switch button.
-        FormCase{"JetsFromTheRobot", 3, [](nlohmann::json& l) { l[2]["playerNo"] = 0; }, 1, 0, 2},
-        // Tanks and jets, starting in the car: the tanks first, then into the air for the jets.
-        FormCase{"TanksThenJets", 2,
-                 [](nlohmann::json& l) {
-                     l[1]["JetTargets"] = 3;
-                     l[1]["EventLevelStart"].push_back({{"target", "Level3Content"}, {"method", "setActive"}, {"arg", true}});
+        // Ground targets only, starting in the jet: it comes down low enough to transform and lands as
+        // the robot (robots to fight) or the car.
+        FormCase{"GroundTargetsFromTheJet",
+                 [](nlohmann::json& levels) {
+                     const int i = firstLevel(levels, [](const nlohmann::json& l) {
+                         return groundTargets(l) > 0 && l.value("JetTargets", 0) == 0 && l.value("RoboTargets", 0) > 0;
+                     });
+                     if (i >= 0) levels[static_cast<std::size_t>(i)]["playerNo"] = 2;
+                     return i;
                  },
-                 1, 0, 2}),
+                 1, 1, "power"},
+        // Jets only, starting as the robot: it takes off through the jet's switch button.
+        FormCase{"JetsFromTheRobot",
+                 [](nlohmann::json& levels) {
+                     const int i = firstLevel(levels, [](const nlohmann::json& l) {
+                         return groundTargets(l) == 0 && l.value("JetTargets", 0) > 0;
+                     });
+                     if (i >= 0) levels[static_cast<std::size_t>(i)]["playerNo"] = 0;
+                     return i;
+                 },
+                 1, 0, "boost"},
+        // A ground level started in the car with a jet level's jets on top: the ground targets first,
+        // then into the air for the jets.
+        FormCase{"GroundTargetsThenJets",
+                 [](nlohmann::json& levels) {
+                     const int g = firstLevel(levels, [](const nlohmann::json& l) {
+                         return groundTargets(l) > 0 && l.value("JetTargets", 0) == 0 && l.value("playerNo", 0) == 1;
+                     });
+                     const int j = firstLevel(levels, [](const nlohmann::json& l) {
+                         return groundTargets(l) == 0 && l.value("JetTargets", 0) > 0 && l.contains("item");
+                     });
+                     if (g < 0 || j < 0) return -1;
+                     nlohmann::json& ground = levels[static_cast<std::size_t>(g)];
+                     const nlohmann::json& jets = levels[static_cast<std::size_t>(j)];
+                     ground["JetTargets"] = jets["JetTargets"];
+                     ground["hasEvent"] = true;
+                     if (!ground.contains("EventLevelStart")) ground["EventLevelStart"] = nlohmann::json::array();
+                     ground["EventLevelStart"].push_back({{"target", jets["item"]["ref"]}, {"method", "setActive"}, {"arg", true}});
+                     if (jets.value("hasEvent", false)) {
+                         for (const auto& e : jets.value("EventLevelStart", nlohmann::json::array())) ground["EventLevelStart"].push_back(e);
+                     }
+                     return g;
+                 },
+                 1, 0, "boost"}),
     [](const ::testing::TestParamInfo<FormCase>& i) { return std::string(i.param.name); });
 
 TEST(AutoplayRepeatTest, TheSameSeedPlaysTheSameRun) {

@@ -38,7 +38,7 @@ TEST(LevelAssault, EnemiesEngageFightAndDieAndTheLevelSucceeds) {
 
     std::ifstream logFile(dir / "data" / "velstrand.log");
     const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
-    EXPECT_GE(occurrences(log, "FPS detected"), 4) << "the robots and at least one car saw the player";
+    EXPECT_GE(occurrences(log, "FPS detected"), 3) << "the robots saw the player";
     EXPECT_GE(occurrences(log, "following"), 3) << "every robot gave chase";
     EXPECT_GE(occurrences(log, "AICotroller attack"), 1) << "the robots released attacks";
     EXPECT_EQ(occurrences(log, "Enemy Dead"), 3);

@@ -1,9 +1,9 @@
 // The whole game against hostile ad configuration servers on loopback: one that stalls, one that
 // answers 100 MiB, one that answers broken XML, one whose promotion pictures are broken (not a PNG,
 // cut short, a redirect to a file, too wide, 100 MiB), and one that redirects to another scheme. Each time the game keeps its frames, applies nothing broken, says
-// what went wrong in one line and plays on: from the main menu, where the configuration is fetched,
-// through the level selection into level 1 and its win, and then `--level 1 --autoplay`, the bot's
-// game with the hostile host kept in the preferences, still wins.
+// what went wrong in one line and plays on: the bot plays from the main menu, where the configuration
+// is fetched, through the level selection into level 1 and wins it, and `--level 1 --autoplay` with
+// the hostile host kept in the preferences still wins.
 
 #include <chrono>
 #include <filesystem>
@@ -106,13 +106,7 @@ struct HostileServerTest : ::testing::TestWithParam<Hostile> {
     fs::path dir = TestWorld::makeTempDir("velstrand-hostile");
     LoopbackServer server;
 
-    void SetUp() override {
-        GetParam().setUp(server);
-        // The simulated networks fill nothing, so no ad overlay stands between the bot and the menus.
-        fs::create_directories(dir / "data");
-        engine::Prefs prefs(dir / "data" / "prefs.sqlite");
-        prefs.setFloat("AdNetFillRate", 0.f);
-    }
+    void SetUp() override { GetParam().setUp(server); }
     void TearDown() override { fs::remove_all(dir); }
 
     nlohmann::json report() const {
@@ -129,14 +123,16 @@ struct HostileServerTest : ::testing::TestWithParam<Hostile> {
 
 TEST_P(HostileServerTest, TheGameAppliesNothingBrokenSaysSoOnceAndPlaysOn) {
     const Hostile& h = GetParam();
-    // Main menu (the configuration), Play, level 1, its briefing, its targets, the success panel, Next.
-    const auto r = run("--headless --max-seconds 21 --script " + testing_support::fixture("hostile/menu_to_level1_won.json").string());
+    // The main menu (the configuration), Play, level 1, played by the bot.
+    const auto r = run("--headless --autoplay --max-seconds 60");
     ASSERT_EQ(r.exitCode, 0) << r.output.substr(0, 4000);
     EXPECT_EQ(server.hits(kDocument), 1) << "one request per start, no retry";
     EXPECT_EQ(count(r.output, h.line), h.applied == Hostile::Applied::Document ? 2 : 1) << r.output.substr(0, 4000);
 
     const auto rep = report();
-    EXPECT_EQ(rep["scene"], "LevelSelection") << "level 1 ran to its end and Next led back to the selection";
+    ASSERT_TRUE(rep["bot"]["levels"].is_array() && !rep["bot"]["levels"].empty()) << rep.dump(2);
+    EXPECT_EQ(rep["bot"]["levels"][0]["level"], 1) << rep["bot"].dump(2);
+    EXPECT_EQ(rep["bot"]["levels"][0]["outcome"], "success") << "level 1 ran to its end and was won";
     ASSERT_TRUE(rep["progress"].is_object()) << rep.dump(2);
     EXPECT_EQ(rep["progress"]["stars"][0], 3);
     EXPECT_EQ(rep["progress"]["unlocked"][1], true);

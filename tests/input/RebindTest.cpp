@@ -31,7 +31,7 @@ SDL_Event key(SDL_Scancode code, bool down) {
 // preference store, and the input service.
 struct GameRun {
     explicit GameRun(const std::filesystem::path& folder)
-        : world(engine::WorldOptions{.assetsDir = folder / "assets", .dataDir = folder / "data"}),
+        : world(engine::WorldOptions{.assetsDir = folder / "assets", .dataDir = folder / "data", .cacheDir = folder / "cache"}),
           input(world.addService(std::make_unique<Input>())) {
         world.tick(1.f / 60.f);  // the first frame reads the bindings
     }
@@ -81,7 +81,9 @@ TEST_F(RebindTest, TheCapturedKeyAnswersOnceAndReachesNoBinding) {
         EXPECT_TRUE(run.input.capturingKey());
         EXPECT_EQ(run.input.takeCapturedKey(), "") << "nothing yet";
         run.hold(c.pressed, true);
-        if (c.actionItWouldFire) EXPECT_FALSE(run.input.getKey(c.actionItWouldFire)) << "the answer fires nothing";
+        if (c.actionItWouldFire) {
+            EXPECT_FALSE(run.input.getKey(c.actionItWouldFire)) << "the answer fires nothing";
+        }
         EXPECT_FALSE(run.input.capturingKey());
         EXPECT_EQ(run.input.wasCancelled(), std::string(c.captured).empty());
         EXPECT_EQ(run.input.takeCapturedKey(), c.captured);

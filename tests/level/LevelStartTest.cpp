@@ -83,12 +83,12 @@ TEST_F(LevelTest, BriefingIsTypedAndTheGameWaitsForOk) {
                          ", item " + (object("Level1Item").activeSelf() ? "on" : "off"));
     });
     tw.step(1);  // the first frame: the briefing starts
-    const std::string full = "Destroy the enemy robots and cars. Transform into the jet to reach them faster.";
+    const std::string full = "Enemy robots have taken the Central Plaza. Destroy three of them.";
     EXPECT_TRUE(shown("InstructionPnl"));
     EXPECT_EQ(gm().Message, full);
     // One character now, then one more after each wait of 0.08 s of game time (a wait ends in the
     // first frame at or past its end).
-    EXPECT_EQ(gm().txtIns->text, "D");
+    EXPECT_EQ(gm().txtIns->text, "E");
     std::vector<double> appended{tw->time().time};
     std::size_t length = 1;
     while (length < full.size() && tw->time().time < 20.0) {

@@ -16,7 +16,10 @@ TEST_F(LevelTest, EveryLevelOfTheGameSceneStarts) {
         const char* form;
         bool briefing;
     };
-    const Case cases[] = {{1, "PlayerRobot", true}, {2, "PlayerCar", false}, {3, "PlayerJet", true}};
+    // Robots on foot first, the vehicles in the car, the jets in the air; every level has a briefing.
+    const Case cases[] = {{1, "PlayerRobot", true}, {2, "PlayerRobot", true}, {3, "PlayerCar", true}, {4, "PlayerCar", true},
+                          {5, "PlayerCar", true},   {6, "PlayerRobot", true}, {7, "PlayerCar", true}, {8, "PlayerJet", true},
+                          {9, "PlayerJet", true},   {10, "PlayerCar", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         tw->prefs().setInt(game::keys::kCurrentLevel, c.level);
@@ -27,6 +30,9 @@ TEST_F(LevelTest, EveryLevelOfTheGameSceneStarts) {
         EXPECT_EQ(shown("InstructionPnl"), c.briefing);
         EXPECT_EQ(shown("MainPnl"), !c.briefing);
         EXPECT_EQ(gm().MainCamera.get(), tw->findByPath(std::string(c.form) + "/Camera"));
+        const std::string content = "Level" + std::to_string(c.level) + "Content";
+        EXPECT_TRUE(object(content + "/Stage").activeSelf()) << "the level start brings up its stage";
+        EXPECT_FALSE(object(content + "/Enemies").activeSelf()) << "the enemies wait for the briefing's OK";
     }
 }
 
@@ -37,7 +43,8 @@ TEST_F(LevelTest, BriefingButtonAndSwitchButtonsWork) {
     auto* ok = panel("InstructionPnl/OkButton").getComponent<engine::ui::Button>();
     auto* uiSystem = engine::ui::UiSystem::of(tw.world());
     ASSERT_TRUE(uiSystem->click(*ok));
-    EXPECT_TRUE(object("Level1Content").activeSelf());
+    EXPECT_TRUE(object("Level1Content/Enemies").activeSelf());
+    EXPECT_FALSE(object("Level2Content/Enemies").activeSelf()) << "only the running level's enemies come up";
     EXPECT_TRUE(shown("MainPnl"));
     EXPECT_TRUE(object("HUD/MainControls/RobotControls").activeSelf());
 

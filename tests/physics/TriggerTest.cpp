@@ -212,6 +212,28 @@ TEST_F(TriggerTest, TheLayerMatrixSilencesPairsOfLayersThatDoNotCollide) {
     EXPECT_TRUE(tw.log().containsSubstring("layers are 0 to 31"));
 }
 
+// Pairs turned away while ignored or on layers that do not collide come back when that ends, even
+// with neither side moving.
+TEST_F(TriggerTest, PairsComeBackWhenAnIgnoreOrALayerEndsWithoutMoving) {
+    moveVisitor(0.f);
+    steps(1);
+    physicsWorld->ignoreCollision(*zone, *visitor);
+    steps(2);
+    events.clear();
+    physicsWorld->ignoreCollision(*zone, *visitor, false);
+    EXPECT_FALSE(physicsWorld->isIgnoringCollision(*zone, *visitor));
+    steps(1);
+    EXPECT_EQ(count("Zone enter Visitor"), 1);
+
+    physicsWorld->setLayerCollision(0, 6, false);
+    visitor->object().setLayer(6);
+    steps(2);
+    events.clear();
+    visitor->object().setLayer(0);
+    steps(1);
+    EXPECT_EQ(count("Zone enter Visitor"), 1);
+}
+
 TEST_F(TriggerTest, StaticCollidersNeverReportToEachOther) {
     box("Rock", {0.5f, 0, 0}, {1, 1, 1});
     sphere("Pond", {0, 0.5f, 0}, 1.f, true);

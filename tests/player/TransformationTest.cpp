@@ -12,6 +12,7 @@
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/UIManager.h"
 #include "support/TestWorld.h"
 
@@ -150,7 +151,11 @@ TEST(OnScreenControlsTest, TappingTheRocketButtonFiresAndStartsItsGauge) {
     game::UIManager::ins->Ok();
     tw.step(2);
     auto* input = tw->service<engine::input::Input>();
-    const engine::Vec2 rocketButton{1280.f - 320.f - 55.f, 185.f + 55.f};
+    // The middle of the rocket button, wherever the HUD places it.
+    const engine::Vec2 rocketButton = tw->findByPath("HUD/MainControls/RobotControls/Rocket")
+                                          ->getComponent<engine::ui::RectTransform>()
+                                          ->rect()
+                                          .center();
     input->scriptPointer(7, rocketButton, true);
     tw.step(2);
     input->scriptPointer(7, rocketButton, false);

@@ -8,6 +8,7 @@
 
 #include "platform/data/MeshData.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FrameBudget.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "render/ShotSupport.h"
@@ -80,6 +81,7 @@ TEST_F(FrameBudgetTest, CountsDrawsTrianglesAndTextureMemoryOfAFrame) {
     EXPECT_EQ(s.triangles, 4 * kCubeTriangles);
     // 64 x 32 with its mip chain down to 1 x 1: 2048 + 512 + 128 + 32 + 8 + 2 + 1 texels.
     EXPECT_EQ(s.textureBytes, kWhiteTextureBytes + 2731 * 4);
+    EXPECT_GT(s.cpuMilliseconds, 0.0) << "the F3 overlay splits the frame by it";
 
     camera->clearFlags = ClearFlags::Sky;  // the sky is one more draw of one triangle
     tw.step(1);
@@ -109,6 +111,30 @@ TEST_F(FrameBudgetTest, PeaksKeepTheBusiestFrameAndOutliveTheGpuObjects) {
     EXPECT_EQ(renderer->peakStats().drawCalls, 10);
 }
 
+TEST(PhoneBudgetTest, OverNamesEachFigureBeyondIt) {
+    using engine::render::FrameBudget;
+    struct Case {
+        int drawCalls;
+        std::int64_t triangles;
+        double textureMiB;
+        const char* over;
+    };
+    const Case cases[] = {
+        {150, 200000, 128.0, ""},
+        {151, 200000, 128.0, "draw calls"},
+        {10, 200001, 1.0, "triangles"},
+        {10, 10, 128.5, "textures"},
+        {151, 200001, 129.0, "draw calls, triangles, textures"},
+    };
+    for (const Case& c : cases) {
+        engine::render::Renderer::Stats s;
+        s.drawCalls = c.drawCalls;
+        s.triangles = c.triangles;
+        s.textureBytes = static_cast<std::int64_t>(c.textureMiB * 1024 * 1024);
+        EXPECT_EQ(FrameBudget::over(s), c.over) << c.drawCalls << " " << c.triangles << " " << c.textureMiB;
+    }
+}
+
 TEST(FrameBudgetReportTest, WindowRunsReportTheRenderFigures) {
     const auto dir = testing_support::TestWorld::makeTempDir("velstrand-budget");
     const std::string env = std::getenv("DISPLAY") ? "" : "SDL_VIDEODRIVER=offscreen";
@@ -131,6 +157,8 @@ TEST(FrameBudgetReportTest, WindowRunsReportTheRenderFigures) {
     EXPECT_GT(render["triangles"].get<std::int64_t>(), 100);
     EXPECT_GT(render["texture_bytes"].get<std::int64_t>(), 64 * 1024) << "the font atlas at least";
     EXPECT_GE(render["peak"]["draw_calls"].get<int>(), render["draw_calls"].get<int>());
+    EXPECT_EQ(render["budget"]["draw_calls"].get<int>(), engine::render::FrameBudget::kDrawCalls);
+    EXPECT_EQ(render["over_budget"].get<std::string>(), "") << "the main menu fits the phone budget";
 
     const auto headless = testing_support::runVelstrand("--headless --scene MainMenu --max-seconds 0.2 --report " +
                                                         (dir / "headless.json").string() + " --data-dir " +

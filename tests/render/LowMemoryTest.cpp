@@ -1,5 +1,5 @@
-// Low memory drops the GPU copies of the textures that are not on screen; they upload again from their
-// pixels when they are drawn, so the picture comes back the same.
+// Low memory drops the GPU copies of the textures that are not on screen, and the decoded pixels of
+// asset textures; they are read and uploaded again when drawn, so the picture comes back the same.
 
 #include <gtest/gtest.h>
 
@@ -41,9 +41,14 @@ TEST(LowMemoryTest, TexturesNotOnScreenAreDroppedAndUploadAgainWhenShown) {
     auto* left = tw.make("Left")->addComponent<MeshRenderer>();
     left->transform().setPosition({-1.2f, 0, 0});
     left->setMaterial(plainTexture(250, 30, 30));
+    // The right cube wears a texture of the assets, whose pixels can be read again.
     auto* right = tw.make("Right")->addComponent<MeshRenderer>();
     right->transform().setPosition({1.2f, 0, 0});
-    right->setMaterial(plainTexture(30, 250, 30));
+    const std::shared_ptr<Texture> checker = tw->assets().load<Texture>("textures/Checker");
+    ASSERT_EQ(checker->source, "textures/Checker.png");
+    auto checkered = plainTexture(0, 0, 0);
+    checkered->mainTexture = checker;
+    right->setMaterial(checkered);
     tw.step(2);
     Texture before;
     ASSERT_TRUE(renderer.readPixels(before));
@@ -55,14 +60,18 @@ TEST(LowMemoryTest, TexturesNotOnScreenAreDroppedAndUploadAgainWhenShown) {
     tw.step(1);
     tw->lifecycle().lowMemory();
     EXPECT_EQ(renderer.heldTextureCount(), held - 1);
-    EXPECT_TRUE(tw.log().containsSubstring("App: low memory; dropped 1 textures not on screen (")) ;
+    EXPECT_TRUE(tw.log().containsSubstring("App: low memory; dropped 1 textures not on screen (")) << "one line";
+    EXPECT_TRUE(tw.log().containsSubstring("the pixels of 1 asset textures off screen ("));
+    EXPECT_TRUE(checker->rgba.empty()) << "the decoded pixels went as well";
+    EXPECT_GT(checker->width, 0) << "the size stays for layout";
 
     right->object().setActive(true);
     tw.step(1);
     Texture after;
     ASSERT_TRUE(renderer.readPixels(after));
     EXPECT_EQ(renderer.heldTextureCount(), held);
-    EXPECT_EQ(after.rgba, before.rgba) << "the dropped texture was uploaded again";
+    EXPECT_EQ(after.rgba, before.rgba) << "the dropped texture was read and uploaded again";
+    EXPECT_EQ(checker->rgba.size(), static_cast<std::size_t>(checker->width * checker->height * 4));
     EXPECT_EQ(renderer.checkGlErrors(), 0);
     renderer.releaseGpu();
 }

@@ -22,7 +22,7 @@ public:
         bool withServices = false;        ///< add the game's platform services (physics, nav, ...)
         /// Empty: a fresh temporary data folder, removed afterwards. Set: that folder, kept, so a second
         /// world on it is the game's next run.
-        std::filesystem::path dataDir;
+        std::filesystem::path dataDir{};
 
         /// The game's assets with every service, as the runner builds its world.
         static Options game() {

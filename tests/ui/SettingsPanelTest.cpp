@@ -206,18 +206,20 @@ TEST_F(SettingsPanelTest, ARowTakesTheNextKeyAsItsActionsKey) {
     TestWorld t(gameOn(dataDir));
     startMenu(t);
     ASSERT_TRUE(tap(t, "SettingsButton"));
+    ASSERT_TRUE(tap(t, "SettingsPnl/Window/KeysButton"));
+    EXPECT_FALSE(at(t, "SettingsPnl").activeSelf()) << "the keys have a page of their own";
     auto* input = t->service<engine::input::Input>();
-    EXPECT_EQ(textOf(t, "SettingsPnl/Window/Keys/RowJump/Key"), "Space");
-    ASSERT_TRUE(tap(t, "SettingsPnl/Window/Keys/RowJump"));
+    EXPECT_EQ(textOf(t, "KeysPnl/Window/Rows/RowJump/Key"), "Space");
+    ASSERT_TRUE(tap(t, "KeysPnl/Window/Rows/RowJump"));
     EXPECT_TRUE(input->capturingKey());
-    EXPECT_EQ(textOf(t, "SettingsPnl/Window/Keys/RowJump/Key"), "Press a key...");
+    EXPECT_EQ(textOf(t, "KeysPnl/Window/Rows/RowJump/Key"), "Press a key...");
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.state = SDL_PRESSED;
     e.key.keysym.scancode = SDL_SCANCODE_J;
     input->handleEvent(&e);
     t.step();
-    EXPECT_EQ(textOf(t, "SettingsPnl/Window/Keys/RowJump/Key"), "J");
+    EXPECT_EQ(textOf(t, "KeysPnl/Window/Rows/RowJump/Key"), "J");
     EXPECT_EQ(t->prefs().getString("input.bind.Jump"), "J");
     e.type = SDL_KEYUP;
     input->handleEvent(&e);
@@ -229,18 +231,52 @@ TEST_F(SettingsPanelTest, ARowTakesTheNextKeyAsItsActionsKey) {
     EXPECT_TRUE(input->getKey("Jump")) << "the input layer uses it from then on";
 
     // Escape while a row waits keeps the keys and does not close the panel.
-    ASSERT_TRUE(tap(t, "SettingsPnl/Window/Keys/RowPause"));
+    ASSERT_TRUE(tap(t, "KeysPnl/Window/Rows/RowPause"));
     e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
     input->handleEvent(&e);
     t.step();
-    EXPECT_EQ(textOf(t, "SettingsPnl/Window/Keys/RowPause/Key"), "Escape");
-    EXPECT_TRUE(at(t, "SettingsPnl").activeSelf());
+    EXPECT_EQ(textOf(t, "KeysPnl/Window/Rows/RowPause/Key"), "Escape");
+    EXPECT_TRUE(at(t, "KeysPnl").activeSelf());
 
-    ASSERT_TRUE(tap(t, "SettingsPnl/Window/ResetKeysButton"));
-    EXPECT_EQ(textOf(t, "SettingsPnl/Window/Keys/RowJump/Key"), "Space");
+    ASSERT_TRUE(tap(t, "KeysPnl/Window/BackButton"));
+    EXPECT_TRUE(at(t, "SettingsPnl").activeSelf()) << "back to the settings page";
     ASSERT_TRUE(tap(t, "SettingsPnl/Window/HelpButton"));
     EXPECT_FALSE(at(t, "SettingsPnl").activeSelf());
-    EXPECT_NE(textOf(t, "HelpPnl/Window/Keys").find("Jump: Space\n"), std::string::npos) << "the help lists the current keys";
+    EXPECT_NE(textOf(t, "HelpPnl/Window/Keys").find("Jump: J\n"), std::string::npos) << "the help lists the keys as they are";
+    ASSERT_TRUE(tap(t, "HelpPnl/Window/BackButton"));
+    ASSERT_TRUE(tap(t, "SettingsButton"));
+    ASSERT_TRUE(tap(t, "SettingsPnl/Window/KeysButton"));
+    ASSERT_TRUE(tap(t, "KeysPnl/Window/ResetKeysButton"));
+    EXPECT_EQ(textOf(t, "KeysPnl/Window/Rows/RowJump/Key"), "Space");
+    EXPECT_FALSE(t->prefs().hasKey("input.bind.Jump"));
+}
+
+TEST_F(SettingsPanelTest, EscapeClosesTheTopPageOnly) {
+    TestWorld t(gameOn(dataDir));
+    startMenu(t);
+    auto* input = t->service<engine::input::Input>();
+    auto escape = [&] {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        input->handleEvent(&e);
+        t.step();
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        input->handleEvent(&e);
+        t.step();
+    };
+    ASSERT_TRUE(tap(t, "SettingsButton"));
+    ASSERT_TRUE(tap(t, "SettingsPnl/Window/KeysButton"));
+    escape();
+    EXPECT_TRUE(at(t, "SettingsPnl").activeSelf()) << "the keys page goes back to the settings page";
+    escape();
+    EXPECT_FALSE(at(t, "SettingsPnl").activeSelf());
+    // The main menu's own Escape (its quit question) waited underneath and did not fire.
+    EXPECT_FALSE(t->findByPath("Canvas/QuitPrompt")->activeSelf());
+    escape();
+    EXPECT_TRUE(t->findByPath("Canvas/QuitPrompt")->activeSelf()) << "with the panel closed, Escape asks to quit";
 }
 
 TEST_F(SettingsPanelTest, FullScreenIsAskedOfTheWindowAndKept) {

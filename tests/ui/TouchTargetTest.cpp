@@ -4,6 +4,7 @@
 // game scene brings the HUD and the in-level panels, and the ad overlays are opened on the main menu,
 // so a panel or a screen added later is measured too.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -28,6 +29,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiSystem.h"
 #include "support/TestWorld.h"
 #include "ui/UIManager.h"
 
@@ -113,9 +115,22 @@ std::vector<std::string> textsOf(const engine::ui::Text& text, const std::map<st
     std::vector<std::string> terms;
     if (const auto* l = text.object().getComponent<engine::i18n::Localize>(); l && !l->term.empty()) terms.push_back(l->term);
     const game::UIManager* menus = game::UIManager::ins.get();
-    if (menus && menus->txtIns.get() == &text && game::GameManager::ins) {
-        for (const auto& level : game::GameManager::ins->levels) {
-            if (!level.instruction.empty()) terms.push_back(level.instruction);
+    const game::GameManager* gm = game::GameManager::ins.get();
+    if (menus && gm) {
+        if (menus->txtIns.get() == &text) {
+            for (const auto& level : gm->levels) {
+                if (!level.instruction.empty()) terms.push_back(level.instruction);
+            }
+        }
+        // A target counter at the largest count of its kind in the level table ("12 / 12").
+        const std::pair<const engine::Ref<engine::ui::Text>*, int game::Levels::*> counters[] = {
+            {&menus->txtRoboTargets, &game::Levels::RoboTargets}, {&menus->txtCarsTargets, &game::Levels::CarTargets},
+            {&menus->txtTanksTargets, &game::Levels::TankTargets}, {&menus->txtJetsTargets, &game::Levels::JetTargets}};
+        for (const auto& [counter, count] : counters) {
+            if (counter->get() != &text) continue;
+            int most = 0;
+            for (const auto& level : gm->levels) most = std::max(most, level.*count);
+            out.push_back(std::to_string(most) + " / " + std::to_string(most));
         }
     }
     for (const std::string& term : terms) {
@@ -175,6 +190,19 @@ protected:
                 if (o->activeInHierarchy() && canvas->isActiveAndEnabled()) shown.emplace_back(o, r);
             }
             if (const auto* text = o->getComponent<engine::ui::Text>()) checkText(*text, rt->placement(), area);
+        }
+        // A finger on a control reaches that control: nothing drawn over it (a banner, a panel) takes
+        // the tap. Its middle and four points halfway to its corners are tried.
+        auto* ui = engine::ui::UiSystem::of(world);
+        for (const auto& [object, r] : shown) {
+            if (!ui) break;
+            const auto* control = object->getComponent<engine::ui::Selectable>();
+            int reached = 0;
+            for (const engine::Vec2 at : {engine::Vec2{0.5f, 0.5f}, engine::Vec2{0.25f, 0.25f}, engine::Vec2{0.75f, 0.25f},
+                                          engine::Vec2{0.25f, 0.75f}, engine::Vec2{0.75f, 0.75f}}) {
+                reached += ui->hitTest(r.min + r.size() * at).handler == control ? 1 : 0;
+            }
+            EXPECT_EQ(reached, 5) << object->path() << " at " << describe(r) << " is covered where a finger lands";
         }
         // Controls on screen together may not cover each other: the one underneath could not be hit.
         for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -283,6 +311,19 @@ TEST_F(TouchTargetTest, TheAdOverlaysCloseButtonIsThumbSized) {
             },
             1, "AdNetworkOverlay");
     }
+}
+
+TEST_F(TouchTargetTest, TheMainMenuKeepsItsControlsReachableOnceItsBannerShows) {
+    ASSERT_TRUE(font);
+    measureAtEveryShape(
+        [](testing_support::TestWorld& tw) {
+            tw->loadSceneNow("MainMenu");
+            tw.advance(3.0);  // the offline ad configuration is read and the banner filled
+            const engine::SceneObject* banner = tw->find("AdNetworkOverlay/Banner");
+            ASSERT_NE(banner, nullptr);
+            ASSERT_TRUE(banner->activeInHierarchy());
+        },
+        8);
 }
 
 TEST(DensityTest, ReadsTheSettingAndConvertsPixels) {

@@ -130,11 +130,33 @@ TEST_F(WebFixture, ImagesDecodeWithinTheirLimits) {
     ASSERT_TRUE(wide->error());
     EXPECT_NE(wide->error()->find("over the limit of 32 x 32"), std::string::npos);
 
-    // Bytes that are not a picture: no picture, no error.
+    // Bytes that are not a picture: no picture, no error, one line on the main thread.
     EXPECT_FALSE(page->texture());
     EXPECT_FALSE(page->error());
+    int noPicture = 0;
+    for (const auto& l : tw.log().lines()) noPicture += l.starts_with("Image download " + server.url("/page.html") + " gave no picture");
+    EXPECT_EQ(noPicture, 1);
 
     EXPECT_EQ(gone->errorKind(), ErrorKind::Http);
+
+    // A request's own side limit narrows the service's.
+    auto narrow = web().downloadImage(server.url("/small.png"), 6);
+    ASSERT_TRUE(stepUntilDone(tw, narrow));
+    EXPECT_FALSE(narrow->texture());
+    ASSERT_TRUE(narrow->error());
+    EXPECT_NE(narrow->error()->find("over the limit of 6 x 6"), std::string::npos);
+}
+
+TEST_F(WebFixture, OfflineNothingIsSent) {
+    server.serve("/doc.xml", "<C/>", "text/xml");
+    web().setOffline(true);
+    for (auto r : {web().downloadText(server.url("/doc.xml")), web().downloadImage(server.url("/doc.xml"))}) {
+        ASSERT_TRUE(r->isDone());
+        EXPECT_EQ(r->errorKind(), ErrorKind::Network);
+        EXPECT_NE(r->error().value_or("").find("the game runs offline"), std::string::npos);
+    }
+    tw.step();
+    EXPECT_EQ(server.hits("/doc.xml"), 0);
 }
 
 TEST(Reachability, ADefaultRouteOnARealInterfaceIsTheLocalAreaNetwork) {

@@ -1,10 +1,15 @@
 #include "platform/packages/character/FollowCamera.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
 
 namespace engine::character {
 
@@ -16,6 +21,7 @@ void FollowCamera::describe(Describe<FollowCamera>& d) {
         .field("turnSmoothing", &FollowCamera::turnSmoothing)
         .field("orbitAxis", &FollowCamera::orbitAxis)
         .field("orbitSpeed", &FollowCamera::orbitSpeed)
+        .field("obstacleTag", &FollowCamera::obstacleTag)
         .method("snap", &FollowCamera::snap);
 }
 
@@ -42,9 +48,26 @@ void FollowCamera::place(float dt) {
     }
     const Quat heading = euler(Vec3(0.f, m_yaw, 0.f));
     const Vec3 back = heading * vec3::forward * -distance;
-    const Vec3 position = t.position() + back + Vec3(0.f, height, 0.f);
+    const Vec3 look = t.position() + Vec3(0.f, lookHeight, 0.f);
+    Vec3 position = t.position() + back + Vec3(0.f, height, 0.f);
+    if (!obstacleTag.empty()) {
+        // Every hit along the line, so a trigger (an enemy's detection sphere) in front of a wall does
+        // not hide it; the nearest solid obstacle with the tag wins.
+        const Vec3 line = position - look;
+        const float full = glm::length(line);
+        std::array<RaycastHit, 16> hits;
+        const int n = full > 1e-4f ? Physics::raycastAll(look, line / full, hits, full) : 0;
+        float nearest = full;
+        for (int i = 0; i < n; ++i) {
+            const RaycastHit& h = hits[static_cast<std::size_t>(i)];
+            if (h.collider && !h.collider->isTrigger && h.object() && h.object()->compareTag(obstacleTag)) {
+                nearest = std::min(nearest, h.distance);
+            }
+        }
+        if (nearest < full) position = look + line * (std::max(0.f, nearest - kObstacleMargin) / full);
+    }
     transform().setPosition(position);
-    transform().lookAt(t.position() + Vec3(0.f, lookHeight, 0.f));
+    transform().lookAt(look);
 }
 
 }  // namespace engine::character

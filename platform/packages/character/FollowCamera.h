@@ -16,7 +16,9 @@ namespace engine::character {
 /// A third-person camera for the ground forms: stays `distance` metres behind and `height` metres
 /// above its target, turning with the target's heading (plus what the `orbitAxis` adds), and looks
 /// at a point `lookHeight` metres above the target's feet. It places its object in world space, so
-/// it may sit anywhere in the hierarchy, under the form's body included.
+/// it may sit anywhere in the hierarchy, under the form's body included. With an `obstacleTag` it
+/// moves in front of anything carrying that tag that would stand between the target and the camera
+/// (the city's buildings are tagged "Wall"), so the view never ends up inside a building.
 class FollowCamera : public Component {
 public:
     Ref<SceneObject> target;
@@ -27,6 +29,9 @@ public:
     /// Added to the heading each frame, in degrees per unit of the axis ("Mouse X"); empty: none.
     std::string orbitAxis;
     float orbitSpeed = 3.f;
+    /// Objects with this tag between the look point and the camera pull the camera in; empty: none.
+    std::string obstacleTag;
+    static constexpr float kObstacleMargin = 0.3f;  ///< metres kept in front of such an obstacle
 
     static void describe(Describe<FollowCamera>& d);
 

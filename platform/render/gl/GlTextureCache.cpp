@@ -45,6 +45,10 @@ void GlTextureCache::clear() {
 
 GLuint GlTextureCache::get(const Texture* texture) {
     if (!texture) return m_white;
+    if (texture->rgba.empty() && !texture->source.empty() && m_reload) {
+        // The texture object is the asset's own (never a const one); only its pixels come back.
+        m_reload(const_cast<Texture&>(*texture));
+    }
     const auto expected = static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(texture->height) * 4;
     if (texture->width <= 0 || texture->height <= 0 || texture->rgba.size() != expected) return m_white;
     Entry& e = m_entries[texture];

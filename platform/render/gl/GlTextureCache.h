@@ -3,6 +3,7 @@
 // Private to platform/render.
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 
 #include <epoxy/gl.h>
@@ -23,8 +24,12 @@ public:
     GlTextureCache(const GlTextureCache&) = delete;
     GlTextureCache& operator=(const GlTextureCache&) = delete;
 
-    /// The GL texture for `texture` (the white texture for null or malformed pixels).
+    /// The GL texture for `texture` (the white texture for null or malformed pixels). A texture whose
+    /// pixels low memory let go of (empty `rgba`, a `source`) is read again with the reloader first.
     GLuint get(const Texture* texture);
+    /// Reads a texture's pixels back from its `source`; false (logged) when it cannot.
+    using Reloader = std::function<bool(Texture&)>;
+    void setReloader(Reloader reloader) { m_reload = std::move(reloader); }
     GLuint white() const { return m_white; }
     /// Drops entries not used in the last `maxIdleFrames` frames; call once per frame.
     void endFrame(std::int64_t maxIdleFrames = 600);
@@ -33,6 +38,8 @@ public:
     int dropNotDrawnLastFrame(std::int64_t& freedBytes);
     void clear();
     std::size_t size() const { return m_entries.size(); }
+    /// Whether `texture` has a GL copy now.
+    bool holds(const Texture* texture) const { return m_entries.contains(texture); }
     /// GPU memory of every texture held, mip chains and the white texture included.
     std::int64_t bytes() const { return m_bytes; }
 
@@ -49,6 +56,7 @@ private:
 
     std::unordered_map<const Texture*, Entry> m_entries;
     GLuint m_white = 0;
+    Reloader m_reload;
     std::int64_t m_frame = 0;
     std::int64_t m_bytes = 0;
 };

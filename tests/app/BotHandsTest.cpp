@@ -1,0 +1,112 @@
+// The bot's two pairs of hands carry out the same intent alike: the keys hands through virtual axes,
+// keys and clicks, the touch hands through fingers on the screen only.
+
+#include <memory>
+
+#include "app/BotHands.h"
+#include "platform/packages/touch/Joystick.h"
+#include "platform/packages/touch/TouchButton.h"
+#include "platform/ui/Button.h"
+#include "ui/UiFixture.h"
+
+namespace ui_test {
+namespace {
+
+using engine::Vec2;
+
+class BotHandsTest : public UiFixture {
+protected:
+    void build() {
+        canvas = makeCanvas("Controls");
+        stick = makeWidget<engine::touch::Joystick>("Stick", &canvas->object(), {-400.f, -150.f}, {200.f, 200.f});
+        stick->movementRange = 80.f;
+        fire = makeWidget<engine::touch::TouchButton>("Fire", &canvas->object(), {400.f, -150.f}, {110.f, 110.f});
+        fire->key = "K";
+        climb = makeWidget<engine::touch::TouchButton>("Up", &canvas->object(), {250.f, -150.f}, {110.f, 110.f});
+        climb->key = "U";
+        ok = makeWidget<engine::ui::Button>("Ok", &canvas->object(), {0.f, 200.f}, {220.f, 64.f});
+        ok->onClick.addListener([this] { ++clicks; });
+    }
+    // One moment as the runner has it: the hands act, then the frame runs.
+    void moment(app::BotHands& hands, const app::BotIntent& intent) {
+        hands.apply(tw.world(), intent);
+        tw.step();
+    }
+
+    engine::ui::Canvas* canvas = nullptr;
+    engine::touch::Joystick* stick = nullptr;
+    engine::touch::TouchButton* fire = nullptr;
+    engine::touch::TouchButton* climb = nullptr;
+    engine::ui::Button* ok = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(BotHandsTest, KeysAndTouchGiveTheSameAxesKeysAndClicks) {
+    struct Case {
+        const char* hands;
+        int width, height;
+    };
+    for (const Case c : {Case{"keys", 1280, 720}, Case{"touch", 1280, 720}, Case{"touch", 2400, 1080}}) {
+        SCOPED_TRACE(std::string(c.hands) + " " + std::to_string(c.width));
+        engine::Screen::setSize(c.width, c.height);
+        build();
+        clicks = 0;
+        std::unique_ptr<app::BotHands> hands = std::string(c.hands) == "keys" ? app::makeKeyHands() : app::makeTouchHands();
+        EXPECT_STREQ(hands->kind(), c.hands);
+
+        app::BotIntent intent;
+        intent.stick = stick;
+        intent.deflection = {0.5f, -0.25f};
+        intent.hold(fire);
+        // A finger goes down on the stick's centre first and drags the next moment.
+        moment(*hands, intent);
+        moment(*hands, intent);
+        EXPECT_NEAR(input->getAxis("Horizontal"), 0.5f, 1e-3f);
+        EXPECT_NEAR(input->getAxis("Vertical"), -0.25f, 1e-3f);
+        EXPECT_TRUE(input->getKey("K"));
+        EXPECT_FALSE(input->getKey("U"));
+
+        // The stick moves on, the fire button is let go and the climb button held.
+        intent.clear();
+        intent.stick = stick;
+        intent.deflection = {-1.f, 0.f};
+        intent.hold(climb);
+        moment(*hands, intent);
+        EXPECT_NEAR(input->getAxis("Horizontal"), -1.f, 1e-3f);
+        EXPECT_NEAR(input->getAxis("Vertical"), 0.f, 1e-3f);
+        EXPECT_FALSE(input->getKey("K"));
+        EXPECT_TRUE(input->getKey("U"));
+
+        // A tap clicks once, even held in the intent for one moment only.
+        intent.clear();
+        intent.tap = ok;
+        moment(*hands, intent);
+        intent.clear();
+        moment(*hands, intent);
+        moment(*hands, intent);
+        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(input->getAxis("Horizontal"), 0.f) << "the stick let go";
+        EXPECT_FALSE(input->getKey("U"));
+
+        hands->release(tw.world());
+        tw.step();
+        EXPECT_FALSE(input->getKey("K"));
+        canvas->object().setActive(false);
+    }
+}
+
+TEST_F(BotHandsTest, TouchHandsReachNothingHiddenUnderAnotherWidget) {
+    build();
+    // A prompt over the button: a finger tapping the button's place taps the prompt instead.
+    makeWidget<engine::ui::Button>("Prompt", &canvas->object(), {0.f, 200.f}, {400.f, 200.f});
+    std::unique_ptr<app::BotHands> hands = app::makeTouchHands();
+    app::BotIntent intent;
+    intent.tap = ok;
+    moment(*hands, intent);
+    intent.clear();
+    moment(*hands, intent);
+    EXPECT_EQ(clicks, 0);
+}
+
+}  // namespace
+}  // namespace ui_test
