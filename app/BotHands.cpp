@@ -2,11 +2,13 @@
 
 #include <string_view>
 
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/packages/touch/Joystick.h"
 #include "platform/packages/touch/TouchButton.h"
+#include "platform/packages/touch/TouchPad.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
@@ -30,6 +32,7 @@ public:
         for (auto& k : m_keys) k.reserve(16);
         m_horizontal.reserve(16);
         m_vertical.reserve(16);
+        m_look.reserve(16);
     }
 
     bool apply(engine::World& world, const BotIntent& intent) override {
@@ -64,6 +67,17 @@ public:
         } else if (m_axesSet) {
             centreAxes(*in);
         }
+        // A drag on the pad is what a mouse drag gives: the pad's axis for this moment only.
+        if (const engine::touch::TouchPad* pad = intent.pad.get()) {
+            if (m_lookSet && m_look != pad->horizontalAxisName) in->setVirtualAxis(kSource, m_look, 0.f);
+            m_look = pad->horizontalAxisName;
+            in->setVirtualAxis(kSource, m_look, intent.look * pad->sensitivity);
+            m_lookSet = true;
+            m_engaged = true;
+        } else if (m_lookSet) {
+            in->setVirtualAxis(kSource, m_look, 0.f);
+            m_lookSet = false;
+        }
         if (engine::ui::Button* button = intent.tap.get()) {
             engine::ui::UiSystem* ui = engine::ui::UiSystem::of(world);
             return ui ? ui->click(*button) : button->press();
@@ -74,6 +88,7 @@ public:
     void release(engine::World& world) override {
         m_keyCount = 0;
         m_axesSet = false;
+        m_lookSet = false;
         if (!m_engaged) return;
         m_engaged = false;
         if (Input* in = world.service<Input>()) in->clearSource(kSource);
@@ -105,7 +120,9 @@ private:
     int m_keyCount = 0;
     std::string m_horizontal;
     std::string m_vertical;
+    std::string m_look;
     bool m_axesSet = false;
+    bool m_lookSet = false;
     bool m_engaged = false;
 };
 
@@ -125,6 +142,12 @@ public:
         for (int i = 0; i < intent.heldCount; ++i) {
             engine::touch::TouchButton* b = intent.held[static_cast<std::size_t>(i)].get();
             if (!b || holding(b)) continue;
+            if (!b->isShown() && !m_toldHidden) {
+                // The setting that hides the on-screen controls leaves a finger nothing to press.
+                m_toldHidden = true;
+                engine::logf("Autoplay: the touch controls are hidden (setting \"{}\"), so the touch screen cannot reach them",
+                             Input::kTouchControlsPrefKey);
+            }
             for (Finger& f : m_buttons) {
                 if (f.down) continue;
                 f.button = engine::Ref<engine::touch::TouchButton>(b);
@@ -155,6 +178,10 @@ public:
             }
         }
 
+        engine::touch::TouchPad* pad = intent.pad.get();
+        if (m_look.down && m_padOn.get() != pad) lift(*in, m_look);
+        if (pad) drag(*in, *pad, intent.look);
+
         if (engine::ui::Button* button = intent.tap.get()) {
             put(*in, m_tap, centreOf(button->object()));
             return true;
@@ -167,6 +194,7 @@ public:
         if (!in) return;
         if (m_tap.down) lift(*in, m_tap);
         if (m_stick.down) lift(*in, m_stick);
+        if (m_look.down) lift(*in, m_look);
         for (Finger& f : m_buttons) {
             if (f.down) lift(*in, f);
         }
@@ -194,6 +222,28 @@ private:
         f.down = false;
         f.button.reset();
     }
+    // A finger on the pad slides sideways by `look` canvas units a moment; near the pad's edge it comes
+    // up and goes down again at the centre, as a thumb swipes again and again.
+    void drag(Input& in, engine::touch::TouchPad& pad, float look) {
+        const auto* rect = pad.object().getComponent<engine::ui::RectTransform>();
+        if (!rect) return;
+        const engine::ui::Placement p = rect->placement();
+        const engine::ui::Rect area = p.screen();
+        const engine::Vec2 centre = area.center();
+        const engine::Vec2 to = m_look.at + engine::Vec2(look * p.scale.x, 0.f);
+        if (m_look.down && (to.x < area.min.x + kPadMargin * area.width() || to.x > area.max.x - kPadMargin * area.width())) {
+            lift(in, m_look);
+        }
+        if (!m_look.down) {
+            m_padOn = engine::Ref<engine::touch::TouchPad>(&pad);
+            put(in, m_look, centre);
+        } else if (to != m_look.at) {
+            m_look.at = to;
+            in.injectTouch(Input::TouchPhase::Move, m_look.id, to);
+        }
+    }
+    static constexpr float kPadMargin = 0.1f;
+
     bool holding(const engine::touch::TouchButton* b) const {
         for (const Finger& f : m_buttons) {
             if (f.down && f.button.get() == b) return true;
@@ -205,7 +255,10 @@ private:
     engine::Ref<engine::touch::Joystick> m_stickOn;
     std::array<Finger, BotIntent::kMaxHeld> m_buttons;
     Finger m_tap;
+    Finger m_look;
+    engine::Ref<engine::touch::TouchPad> m_padOn;
     std::int64_t m_nextFinger = 1;
+    bool m_toldHidden = false;
 };
 
 }  // namespace

@@ -27,12 +27,14 @@ public:
 };
 
 /// Keyboard-and-mouse hands: the stick becomes the joystick's virtual axes, a held touch button its
-/// virtual key (as the keyboard produces it), a tap a click on the button.
+/// virtual key (as the keyboard produces it), a drag on the camera's pad the pad's axis (as a mouse
+/// drag gives "Mouse X"), a tap a click on the button.
 std::unique_ptr<BotHands> makeKeyHands();
 
 /// Touch-screen hands: fingers on the screen, as a phone reports them. A tap is a finger down on the
 /// button's rectangle and up again the next moment; the stick is a finger that goes down on the
-/// joystick's centre and drags; each held touch button has a finger of its own.
+/// joystick's centre and drags; each held touch button has a finger of its own; a finger slides across
+/// the camera's drag pad, swiping again from its centre when it nears the edge.
 std::unique_ptr<BotHands> makeTouchHands();
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include "platform/packages/minimap/MinimapMarker.h"
 #include "platform/packages/touch/Joystick.h"
 #include "platform/packages/touch/TouchButton.h"
+#include "platform/packages/touch/TouchPad.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -59,6 +60,8 @@ constexpr float kJetBoostRange = 45.f;
 constexpr float kBoostStamina = 0.3f;  // boost only with more of the stamina bar than this
 constexpr double kPunchEvery = 0.45;
 constexpr float kJetNear = 15.f;        // nearer than this the jet slows to turn
+constexpr float kSwipeTurn = 45.f;      // a turn sharper than this also swipes the camera's drag pad
+constexpr float kSwipe = 8.f;           // canvas units a moment
 constexpr float kHeightSlack = 0.6f;    // the jet climbs to an enemy higher than this
 constexpr float kDescendSlack = 1.5f;   // and dives at one lower than this (a dive slows it)
 constexpr float kJetStandOff = 10.f;    // the jet keeps this far behind the enemy it shoots
@@ -97,6 +100,19 @@ engine::touch::TouchButton* shownTouchButton(engine::SceneObject& controls, std:
         if (!o.activeInHierarchy()) continue;
         auto* b = o.getComponent<engine::touch::TouchButton>();
         if (b && b->key == key) return b;
+    }
+    return nullptr;
+}
+
+// The camera's drag pad, when the HUD shows one: among the form's controls or beside them.
+engine::touch::TouchPad* shownPad(engine::SceneObject& controls) {
+    for (const engine::Transform* set : {&controls.transform(), controls.transform().parent()}) {
+        if (!set) continue;
+        for (engine::Transform* child : set->children()) {
+            engine::SceneObject& o = child->object();
+            auto* pad = o.activeInHierarchy() ? o.getComponent<engine::touch::TouchPad>() : nullptr;
+            if (pad && pad->isInteractable()) return pad;
+        }
     }
     return nullptr;
 }
@@ -476,6 +492,13 @@ void BotPilot::fly(engine::SceneObject& controls, const engine::SceneObject& pla
     if (landing) v = std::min(v, 0.5f);
     m_moving = true;
     holdStick(controls, {h, v}, intent);
+    // A sharp turn goes quicker with a swipe across the camera's drag pad as well.
+    if (off > kSwipeTurn) {
+        if (engine::touch::TouchPad* pad = shownPad(controls)) {
+            intent.pad = engine::Ref<engine::touch::TouchPad>(pad);
+            intent.look = turn > 0.f ? kSwipe : -kSwipe;
+        }
+    }
     holdKey(controls, "U", !landing && to.y > kHeightSlack, m_climbHeld, m_counts.climbs, intent);
     // Down also tips the nose, and the guns with it, toward an enemy below.
     holdKey(controls, "I", landing || to.y < -kDescendSlack, m_descendHeld, m_counts.descents, intent);

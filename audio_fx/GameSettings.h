@@ -6,7 +6,8 @@ namespace game {
 
 /// The designer's settings asset, loaded by the name "GameSettings" from the built-in resources and
 /// shared by every loader (menu manager, audio player, level initialiser). The menu sliders change
-/// the two volumes for the run only; nothing writes the asset back.
+/// the two volumes in memory; nothing writes the asset back (the menu manager keeps the player's
+/// volumes in the preference store and puts them here at the next start, see PlayerSettings).
 struct GameSettings {
     float timeScale = 1.f;
     int framerate = 60;        ///< target frame rate

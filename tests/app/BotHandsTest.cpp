@@ -6,6 +6,7 @@
 #include "app/BotHands.h"
 #include "platform/packages/touch/Joystick.h"
 #include "platform/packages/touch/TouchButton.h"
+#include "platform/packages/touch/TouchPad.h"
 #include "platform/ui/Button.h"
 #include "ui/UiFixture.h"
 
@@ -92,6 +93,37 @@ TEST_F(BotHandsTest, KeysAndTouchGiveTheSameAxesKeysAndClicks) {
         tw.step();
         EXPECT_FALSE(input->getKey("K"));
         canvas->object().setActive(false);
+    }
+}
+
+TEST_F(BotHandsTest, ADragOnTheCameraPadTurnsAsAMouseDragWould) {
+    build();
+    auto* pad = makeWidget<engine::touch::TouchPad>("Look", &canvas->object(), {0.f, -100.f}, {400.f, 200.f});
+    pad->sensitivity = 0.1f;
+    for (const char* kind : {"keys", "touch"}) {
+        SCOPED_TRACE(kind);
+        std::unique_ptr<app::BotHands> hands = std::string(kind) == "keys" ? app::makeKeyHands() : app::makeTouchHands();
+        app::BotIntent intent;
+        intent.pad = pad;
+        intent.look = 8.f;
+        // A finger needs a moment to go down; after that every moment turns, but for the moments a
+        // thumb takes to swipe again from the pad's centre.
+        int turning = 0;
+        float turned = 0.f;
+        for (int i = 0; i < 60; ++i) {
+            moment(*hands, intent);
+            const float x = input->getAxis("Mouse X");
+            if (x > 0.f) {
+                EXPECT_NEAR(x, 0.8f, 1e-3f);
+                ++turning;
+            }
+            turned += x;
+        }
+        EXPECT_GE(turning, 50);
+        EXPECT_GT(turned, 40.f);
+        intent.clear();
+        moment(*hands, intent);
+        EXPECT_EQ(input->getAxis("Mouse X"), 0.f);
     }
 }
 

@@ -39,8 +39,8 @@ TEST_F(LevelRunTest, KillingEveryTargetSucceedsAndPaysIntoTheScore) {
     EXPECT_EQ(r["scene"], "MainScene");
     EXPECT_EQ(r["level"], 1);
     EXPECT_EQ(r["outcome"], "success");
-    EXPECT_EQ(r["score"], 296);
-    EXPECT_EQ(r["level_score"], 296);
+    EXPECT_EQ(r["score"], 496);
+    EXPECT_EQ(r["level_score"], 496);
     EXPECT_EQ(r["targets_left"], (nlohmann::json{{"robots", 0}, {"cars", 0}, {"tanks", 0}, {"jets", 0}}));
     EXPECT_EQ(r["form"], 0);
     EXPECT_EQ(r["health"], 100.0);
@@ -50,7 +50,7 @@ TEST_F(LevelRunTest, KillingEveryTargetSucceedsAndPaysIntoTheScore) {
     engine::Prefs prefs(dir / "data" / "prefs.sqlite");
     EXPECT_EQ(prefs.getInt("CurrentLevel"), 1);
     EXPECT_EQ(prefs.getInt("Complete"), 1);
-    EXPECT_EQ(prefs.getInt("Score"), 296);
+    EXPECT_EQ(prefs.getInt("Score"), 496);
 }
 
 TEST_F(LevelRunTest, ThePlayersDeathFails) {

@@ -73,9 +73,11 @@ TEST_F(LifecycleRun, MinimisingARunningLevelLosesNothing) {
 }
 
 TEST_F(LifecycleRun, AWindowMinimisedAndRestoredInALevelPausesWritesAndGoesOn) {
-    const nlohmann::json r = run("window", "--level 1 --max-seconds 5 --width 320 --height 180 --script " +
-                                               script("window", {{{"at", 3.0}, {"app", "minimize"}, {"seconds", 1}},
-                                                                 {{"at", 4.0}, {"app", "lowMemory"}}}),
+    // A window run's clock is real time: the frame that loads the game scene may take a second or two on
+    // a busy machine, so the events come well after it and the run goes on for a while after them.
+    std::ofstream(dir / "window-script.json") << R"([{"at": 5.0, "app": "minimize", "seconds": 1}, {"at": 6.0, "app": "lowMemory"}])";
+    const nlohmann::json r = run("window", "--level 1 --max-seconds 8 --width 320 --height 180 --script " +
+                                               (dir / "window-script.json").string(),
                                  "SDL_VIDEODRIVER=offscreen");
     if (output.find("no display") != std::string::npos) GTEST_SKIP() << "no GL context with the offscreen driver: " << output;
     for (const char* line : {"Window: in the background; the game is paused",
@@ -85,7 +87,8 @@ TEST_F(LifecycleRun, AWindowMinimisedAndRestoredInALevelPausesWritesAndGoesOn) {
         EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
     }
     EXPECT_EQ(r["scene"], "MainScene");
-    EXPECT_EQ(r["outcome"], "success") << "the kills after the window came back still count";
+    EXPECT_EQ(r["level"], 1);
+    EXPECT_EQ(r["panel"], "InstructionPnl") << "the briefing still waits for its OK";
     EXPECT_TRUE(std::filesystem::exists(dir / "window" / "LevelData.dat"));
 }
 

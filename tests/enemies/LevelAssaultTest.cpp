@@ -25,7 +25,7 @@ TEST(LevelAssault, EnemiesEngageFightAndDieAndTheLevelSucceeds) {
     const auto dir = testing_support::TestWorld::makeTempDir("velstrand-assault");
     const auto report = dir / "report.json";
     const auto r = testing_support::runVelstrand(
-        "--headless --level 1 --max-seconds 16 --data-dir " + (dir / "data").string() + " --script " +
+        "--headless --level 1 --max-seconds 30 --data-dir " + (dir / "data").string() + " --script " +
         testing_support::fixture("enemies/scripts/Level1Assault.json").string() + " --report " + report.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
@@ -41,7 +41,7 @@ TEST(LevelAssault, EnemiesEngageFightAndDieAndTheLevelSucceeds) {
     EXPECT_GE(occurrences(log, "FPS detected"), 3) << "the robots saw the player";
     EXPECT_GE(occurrences(log, "following"), 3) << "every robot gave chase";
     EXPECT_GE(occurrences(log, "AICotroller attack"), 1) << "the robots released attacks";
-    EXPECT_EQ(occurrences(log, "Enemy Dead"), 3);
+    EXPECT_EQ(occurrences(log, "Enemy Dead"), 5) << "the three robots of the plaza and the two that came later";
     std::filesystem::remove_all(dir);
 }
 

@@ -83,7 +83,7 @@ TEST_F(LevelTest, BriefingIsTypedAndTheGameWaitsForOk) {
                          ", item " + (object("Level1Item").activeSelf() ? "on" : "off"));
     });
     tw.step(1);  // the first frame: the briefing starts
-    const std::string full = "Enemy robots have taken the Central Plaza. Destroy three of them.";
+    const std::string full = "Enemy robots have taken the Central Plaza, and more are coming. Destroy five of them.";
     EXPECT_TRUE(shown("InstructionPnl"));
     EXPECT_EQ(gm().Message, full);
     // One character now, then one more after each wait of 0.08 s of game time (a wait ends in the

@@ -1,7 +1,11 @@
 // Every level of the game scene's level table is won by the autoplay bot, headless, with a fixed seed,
-// within 600 simulated seconds: by keys and clicks, and by the touch screen alone.
+// within 600 simulated seconds: by keys and clicks, and by the touch screen alone. Its content loads
+// without the warnings that mean a level runs short of what it was built with (an agent off the
+// navigation mesh, a patrol without a route, a sound missing from the sound table).
 
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -69,6 +73,14 @@ TEST_P(BotWinsLevelTest, TheBotWinsItAndTheRunEndsAtTheSuccessPanel) {
     EXPECT_EQ(bot["levels"].size(), 1u);
     EXPECT_EQ(bot["levels"][0]["outcome"], "success");
     EXPECT_GE(bot["fire"].get<int>(), 1);
+
+    std::ifstream logFile(dir / "data" / "velstrand.log");
+    std::istringstream lines(std::string((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>()));
+    for (std::string line; std::getline(lines, line);) {
+        for (const char* warning : {"is not on the navigation mesh", "has no route", "no sfx found with name"}) {
+            EXPECT_EQ(line.find(warning), std::string::npos) << line;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BotWinsLevelTest, ::testing::ValuesIn(levelRuns()),
