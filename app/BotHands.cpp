@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -141,6 +142,12 @@ public:
         for (int i = 0; i < intent.heldCount; ++i) {
             engine::touch::TouchButton* b = intent.held[static_cast<std::size_t>(i)].get();
             if (!b || holding(b)) continue;
+            if (!b->isShown() && !m_toldHidden) {
+                // The setting that hides the on-screen controls leaves a finger nothing to press.
+                m_toldHidden = true;
+                engine::logf("Autoplay: the touch controls are hidden (setting \"{}\"), so the touch screen cannot reach them",
+                             Input::kTouchControlsPrefKey);
+            }
             for (Finger& f : m_buttons) {
                 if (f.down) continue;
                 f.button = engine::Ref<engine::touch::TouchButton>(b);
@@ -251,6 +258,7 @@ private:
     Finger m_look;
     engine::Ref<engine::touch::TouchPad> m_padOn;
     std::int64_t m_nextFinger = 1;
+    bool m_toldHidden = false;
 };
 
 }  // namespace

@@ -42,6 +42,10 @@ void Mirel_CameraShake::describe(engine::Describe<Mirel_CameraShake>& d) {
         .method("ResetCam", &Mirel_CameraShake::ResetCam);
 }
 
+// A world that ends takes its components without their disable hooks: the list must not keep a
+// shaker that is gone, or the next one enabled reads freed memory.
+Mirel_CameraShake::~Mirel_CameraShake() { unlist(this); }
+
 void Mirel_CameraShake::onEnable() {
     isPlaying = true;
     for (Mirel_CameraShake* other : enabledShakers()) {

@@ -17,6 +17,8 @@ namespace game {
 /// enabled most recently runs; an older one stops at its next frame.
 class Mirel_CameraShake : public engine::Component {
 public:
+    ~Mirel_CameraShake() override;
+
     engine::Curve ShakeCurve = engine::Curve::easeOut();
     float Duration = 2.f;        ///< seconds of one shake
     float Speed = 22.f;          ///< oscillation rate

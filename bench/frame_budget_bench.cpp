@@ -210,7 +210,7 @@ void renderBudget(benchmark::State& state, const std::string& scene) {
             state.counters["texture_of_budget"] = textureMiB / FrameBudget::kTextureMiB;
             const std::string over = FrameBudget::over(peak);
             state.SetLabel(fmt::format("{}: {}", what, over.empty() ? "within the phone budget" : "OVER the phone budget: " + over));
-            if (!over.empty() && scene == "HeaviestLevel") {
+            if (!over.empty() && scene == "HeaviestLevel" && !g_overBudget) {  // said once, not per run
                 g_overBudget = true;
                 fmt::print(stderr, "frame_budget_bench: {} is OVER the phone budget ({}): {} draw calls (<= {}), {} triangles (<= {}), {:.1f} MiB of textures (<= {:.0f})\n",
                            what, over, peak.drawCalls, FrameBudget::kDrawCalls, peak.triangles, FrameBudget::kTriangles,

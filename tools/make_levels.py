@@ -46,7 +46,7 @@ def robot(name, p, yaw=180, hp=None, active=True, **ai):
     return o
 
 
-def vehicle(kind, name, p, path, hp=None, active=True, delay=None, detect=None):
+def vehicle(kind, name, p, path, hp=None, active=True, detect=None):
     # A jet flies at its agent's base offset above the ground it follows: low over the Airfield, under
     # the roofs of the towers around it and above the hangars.
     at = [float(p[0]), JET_HEIGHT if kind == "Jet" else float(p[1]), float(p[2])]
@@ -56,14 +56,8 @@ def vehicle(kind, name, p, path, hp=None, active=True, delay=None, detect=None):
         o["components"].append({"type": "NavAgent", "baseOffset": JET_HEIGHT})
     if hp:
         o["components"].append(health(hp))
-    attack = {}
-    if delay is not None:
-        gun = {"Car": "templates/EnemyShell", "Tank": "templates/EnemyShell", "Jet": "templates/EnemyShell"}[kind]
-        attack["Attacks"] = [{"prefab": {"asset": gun}, "spawnPoints": [{"ref": "Gun/Muzzle"}], "attackDelay": delay}]
     if detect is not None:
-        attack["DetectRange"] = detect
-    if attack:
-        o["components"].append({"type": "EnemyShipAttack", **attack})
+        o["components"].append({"type": "EnemyShipAttack", "DetectRange": detect})
     if not active:
         o["active"] = False
     return o
@@ -228,9 +222,9 @@ def level7():
                vehicle("Car", "Car1", (-120, 0, -40), "ParkRing", active=False),
                vehicle("Car", "Car2", (-120, 0, 40), "ParkRing", active=False),
                vehicle("Car", "Car3", (-120, 0, -40), "ParkRing", active=False),
-               activator("Backup", 10, ["Enemies/Car1", "Enemies/Tank3", "Enemies/Car2", "Enemies/Car3"]),
+               activator("Backup", 12, ["Enemies/Car1", "Enemies/Tank3", "Enemies/Car2", "Enemies/Car3"]),
                robot("Robot1", (-70, 0, 6), yaw=90), robot("Robot2", (-88, 0, -8), yaw=90),
-               circling_spawner("Dropship", (-92, 0), 24)]
+               circling_spawner("Dropship", (-92, 0), 30)]
     return [point("Start", (-24, 0.05, 0), yaw=270),
             routes(route("ParkLoop", PARK_LOOP), route("ParkRing", PARK_RING), route("ParkWalk", [(-96, -12), (-64, -12)]))], \
         stage, enemies

@@ -182,7 +182,7 @@ std::size_t indexAt(const Texture& t, int x, int y) {
 
 const Screen kComparedScreens[] = {Screen::MainMenu, Screen::LevelSelection, Screen::RunningLevel, Screen::SuccessPanel};
 
-TEST(GameScreensTest, MenusALevelAndItsSuccessPanelShowAndLookAlikeOnBothBackEnds) {
+TEST(GameScreensTest, MenusALevelItsSuccessPanelAndAPhoneHudShowAndLookAlikeOnBothBackEnds) {
     ScreenGuard guard;
     constexpr int kW = 480, kH = 270;
     std::vector<Shot> shots[2];
@@ -211,17 +211,37 @@ TEST(GameScreensTest, MenusALevelAndItsSuccessPanelShowAndLookAlikeOnBothBackEnd
             if (HasFatalFailure()) return;
             shots[gles].push_back(capture(tw.world(), *renderer));
         }
+        {
+            // The HUD at a whole phone screen with its insets.
+            const engine::ui::ScreenShape& phone = engine::ui::phoneShapes().front();
+            SCOPED_TRACE(std::string(phone.name) + (gles ? " on ES" : " on GL"));
+            engine::Screen::setSize(phone.width, phone.height);
+            engine::ui::SafeArea::setInsets(phone.insets);
+            testing_support::TestWorld tw(testing_support::TestWorld::Options::game());
+            startLevel(tw);
+            if (HasFatalFailure()) return;
+            shots[gles].push_back(capture(tw.world(), *renderer));
+            engine::ui::SafeArea::setInsets({});
+        }
         renderer->releaseGpu();
     }
-    for (std::size_t k = 0; k < std::size(kComparedScreens); ++k) {
-        const char* name = nameOf(kComparedScreens[k]);
+    std::vector<std::string> names;
+    for (Screen s : kComparedScreens) names.push_back(nameOf(s));
+    names.push_back(std::string("RunningLevel-") + std::to_string(engine::ui::phoneShapes().front().width) + "x" +
+                    std::to_string(engine::ui::phoneShapes().front().height));
+    ASSERT_EQ(shots[0].size(), names.size());
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const std::string& name = names[k];
         SCOPED_TRACE(name);
         const Shot& gl = shots[0][k];
         const Shot& es = shots[1][k];
-        render_shots::keepShot(gl.withUi, std::string("screen-") + name + "-gl33");
-        render_shots::keepShot(es.withUi, std::string("screen-") + name + "-gles30");
-        ASSERT_EQ(gl.withUi.width, kW);
-        ASSERT_EQ(es.withUi.height, kH);
+        render_shots::keepShot(gl.withUi, "screen-" + name + "-gl33");
+        render_shots::keepShot(es.withUi, "screen-" + name + "-gles30");
+        const int w = k < std::size(kComparedScreens) ? kW : engine::ui::phoneShapes().front().width;
+        const int h = k < std::size(kComparedScreens) ? kH : engine::ui::phoneShapes().front().height;
+        ASSERT_EQ(gl.withUi.width, w);
+        ASSERT_EQ(es.withUi.width, w);
+        ASSERT_EQ(es.withUi.height, h);
         EXPECT_EQ(gl.glErrors, 0);
         EXPECT_EQ(es.glErrors, 0) << "a call outside OpenGL ES 3.0 raises an error on the ES context";
         EXPECT_EQ(gl.drawCalls, es.drawCalls);
@@ -230,7 +250,7 @@ TEST(GameScreensTest, MenusALevelAndItsSuccessPanelShowAndLookAlikeOnBothBackEnd
         // The menus and panels show: the UI changes a good part of the picture.
         std::size_t byUi = 0;
         for (std::size_t i = 0; i + 3 < gl.withUi.rgba.size(); i += 4) byUi += changed(gl.withUi, gl.withoutUi, i) ? 1 : 0;
-        EXPECT_GT(byUi, static_cast<std::size_t>(kW * kH / 20)) << "the screen's widgets drew little";
+        EXPECT_GT(byUi, static_cast<std::size_t>(w * h / 20)) << "the screen's widgets drew little";
         // Rasterisation and float precision may differ by a step at edges; the picture may not.
         const auto d = render_shots::compareImages(gl.withUi, es.withUi, 24);
         EXPECT_LT(d.meanDifference, 1.5) << "max " << d.maxDifference;

@@ -291,6 +291,47 @@ TEST_F(OffscreenRenderTest, UiDrawsOverTheSceneAtItsScreenPlace) {
     EXPECT_GE(renderer->stats().uiQuads, 1);
 }
 
+// A texture loaded where a freed one lived, with its pixel buffer at the same address and of the same
+// size (a scene change often gives exactly that), shows its own pixels, not the GL copy of the old one.
+TEST_F(OffscreenRenderTest, ATextureInTheStorageOfAFreedOneShowsItsOwnPixels) {
+    tw->addService(std::make_unique<engine::input::Input>());
+    tw->addService(std::make_unique<engine::ui::UiSystem>(tw.world()));
+    standardScene();
+    engine::SceneObject* canvas = tw.make("Canvas");
+    canvas->addComponent<engine::ui::Canvas>();
+    auto* rt = tw.make("Picture", canvas)->addComponent<engine::ui::RectTransform>();
+    rt->anchorMin = {0.f, 0.f};
+    rt->anchorMax = {1.f, 1.f};
+    rt->sizeDelta = {0.f, 0.f};
+    auto* image = rt->object().addComponent<engine::ui::Image>();
+    auto solid = [](std::vector<std::uint8_t> pixels, std::uint8_t r, std::uint8_t g) {
+        for (std::size_t i = 0; i < pixels.size(); i += 4) {
+            pixels[i] = r;
+            pixels[i + 1] = g;
+            pixels[i + 2] = 0;
+            pixels[i + 3] = 255;
+        }
+        return pixels;
+    };
+    image->sprite = std::make_shared<Texture>();
+    Texture* storage = image->sprite.get();
+    storage->width = storage->height = 4;
+    storage->rgba = solid(std::vector<std::uint8_t>(64), 255, 0);
+    frame();
+    EXPECT_GT(at(kWidth / 2.f, kHeight / 2.f).r, 200);
+
+    // The old texture goes; a new one is made in its storage and takes over its pixel buffer.
+    std::vector<std::uint8_t> buffer = std::move(storage->rgba);
+    storage->~Texture();
+    new (storage) Texture();
+    storage->width = storage->height = 4;
+    storage->rgba = std::move(buffer);
+    storage->rgba = solid(std::move(storage->rgba), 0, 255);
+    frame();
+    EXPECT_GT(at(kWidth / 2.f, kHeight / 2.f).g, 200) << "the GL copy of the freed texture was drawn";
+    EXPECT_LT(at(kWidth / 2.f, kHeight / 2.f).r, 30);
+}
+
 TEST_F(OffscreenRenderTest, ScreenshotFileHoldsTheFrameTopRowFirst) {
     standardScene();
     cube({0, 0.75f, 0}, {1, 1, 1, 1}, {3, 0.5f, 1});  // a bar across the upper half

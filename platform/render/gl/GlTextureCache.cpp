@@ -52,8 +52,8 @@ GLuint GlTextureCache::get(const Texture* texture) {
     const auto expected = static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(texture->height) * 4;
     if (texture->width <= 0 || texture->height <= 0 || texture->rgba.size() != expected) return m_white;
     Entry& e = m_entries[texture];
-    if (e.id == 0 || e.version != texture->version || e.width != texture->width || e.height != texture->height ||
-        e.pixels != texture->rgba.data()) {
+    if (e.id == 0 || e.serial != texture->serial || e.version != texture->version || e.width != texture->width ||
+        e.height != texture->height || e.pixels != texture->rgba.data()) {
         upload(e, *texture);
     }
     e.lastUsed = m_frame;
@@ -70,6 +70,7 @@ void GlTextureCache::upload(Entry& e, const Texture& t) {
     m_bytes += mippedBytes(t.width, t.height) - e.bytes;
     e.bytes = mippedBytes(t.width, t.height);
     e.version = t.version;
+    e.serial = t.serial;
     e.width = t.width;
     e.height = t.height;
     e.pixels = t.rgba.data();

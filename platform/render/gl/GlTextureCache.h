@@ -47,6 +47,7 @@ private:
     struct Entry {
         GLuint id = 0;
         std::uint32_t version = 0;
+        std::uint64_t serial = 0;
         int width = 0, height = 0;
         const void* pixels = nullptr;
         std::int64_t lastUsed = 0;
