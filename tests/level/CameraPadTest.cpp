@@ -1,5 +1,6 @@
-// The camera's drag pad of the game scene's HUD: a finger swiping across it turns every form's camera,
-// a weapon button drawn over it still takes its own taps, and it hides with the other touch controls.
+// The camera's drag pad of the game scene's HUD: a finger swiping across it turns every form's camera
+// (and a robot walking on settles in the new view), a weapon button drawn over it still takes its own
+// taps, and it hides with the other touch controls.
 
 #include <cmath>
 
@@ -34,6 +35,18 @@ protected:
         return o.getComponent<engine::ui::RectTransform>()->placement().screen().center();
     }
     float cameraYaw() { return gm().MainCamera->transform().eulerAngles().y; }
+    // A finger down on the pad's centre, slid 120 pixels to the right over ten frames and lifted.
+    void swipe() {
+        const engine::Vec2 start = centreOf(object(kPad));
+        input().injectTouch(Phase::Down, 1, start);
+        tw.step();
+        for (int i = 1; i <= 10; ++i) {
+            input().injectTouch(Phase::Move, 1, start + engine::Vec2(12.f * float(i), 0.f));
+            tw.step();
+        }
+        input().injectTouch(Phase::Up, 1, start + engine::Vec2(120.f, 0.f));
+    }
+    static float angleBetween(float from, float to) { return std::fmod(to - from + 540.f, 360.f) - 180.f; }
 };
 
 TEST_F(CameraPadTest, SwipeAcrossThePadTurnsEveryFormsCamera) {
@@ -51,18 +64,29 @@ TEST_F(CameraPadTest, SwipeAcrossThePadTurnsEveryFormsCamera) {
         ASSERT_EQ(uiSystem()->hitTest(start).handler, pad.getComponent<engine::touch::TouchPad>()) << "nothing covers the pad's centre";
 
         const float before = cameraYaw();
-        input().injectTouch(Phase::Down, 1, start);
-        tw.step();
-        for (int i = 1; i <= 10; ++i) {
-            input().injectTouch(Phase::Move, 1, start + engine::Vec2(12.f * float(i), 0.f));
-            tw.step();
-        }
-        input().injectTouch(Phase::Up, 1, start + engine::Vec2(120.f, 0.f));
+        swipe();
         tw.step(20);
         EXPECT_EQ(input().getAxis("Mouse X"), 0.f) << "a lifted finger turns nothing";
-        const float turned = std::fmod(cameraYaw() - before + 540.f, 360.f) - 180.f;
+        const float turned = angleBetween(before, cameraYaw());
         EXPECT_GT(std::abs(turned), 5.f) << "the view turned " << turned << " degrees";
     }
+}
+
+TEST_F(CameraPadTest, RobotWalkingIntoTheSwungViewSettlesThere) {
+    // The stick is read from the camera: walking on after a swipe turns the robot toward the new view,
+    // and then it walks straight instead of chasing a view that swings on ahead of it.
+    play(1);
+    engine::SceneObject& robot = object("PlayerRobot");
+    const float before = robot.transform().eulerAngles().y;
+    swipe();
+    input().setVirtualAxis("test", "Vertical", 1.f);
+    tw.step(90);
+    const float settled = robot.transform().eulerAngles().y;
+    tw.step(30);
+    input().setVirtualAxis("test", "Vertical", 0.f);
+    EXPECT_GT(angleBetween(before, settled), 10.f) << "the robot turned right with the view";
+    EXPECT_LT(std::abs(angleBetween(settled, robot.transform().eulerAngles().y)), 3.f) << "and then walked straight";
+    EXPECT_LT(std::abs(angleBetween(settled, cameraYaw())), 10.f) << "with the camera behind it";
 }
 
 TEST_F(CameraPadTest, WeaponButtonOverThePadFiresAndTheHiddenPadTakesNoFinger) {
