@@ -60,7 +60,8 @@ constexpr float kJetBoostRange = 45.f;
 constexpr float kBoostStamina = 0.3f;  // boost only with more of the stamina bar than this
 constexpr double kPunchEvery = 0.45;
 constexpr float kJetNear = 15.f;        // nearer than this the jet slows to turn
-constexpr float kSwipeTurn = 45.f;      // a turn sharper than this also swipes the camera's drag pad
+constexpr float kSwipeTurn = 45.f;      // an enemy this far off the view's middle: a swipe across the drag pad
+constexpr float kJetSwipeTurn = 90.f;   // in the jet, a turn sharper than this also swipes (less overshoots)
 constexpr float kSwipe = 8.f;           // canvas units a moment
 constexpr float kHeightSlack = 0.6f;    // the jet climbs to an enemy higher than this
 constexpr float kDescendSlack = 1.5f;   // and dives at one lower than this (a dive slows it)
@@ -111,7 +112,7 @@ engine::touch::TouchPad* shownPad(engine::SceneObject& controls) {
         for (engine::Transform* child : set->children()) {
             engine::SceneObject& o = child->object();
             auto* pad = o.activeInHierarchy() ? o.getComponent<engine::touch::TouchPad>() : nullptr;
-            if (pad && pad->isInteractable()) return pad;
+            if (pad && pad->isInteractable() && pad->isShown()) return pad;
         }
     }
     return nullptr;
@@ -454,6 +455,14 @@ void BotPilot::walk(engine::SceneObject& controls, const engine::SceneObject& pl
         m_moving = false;
     }
     holdStick(controls, {h, v}, intent);
+    // An enemy far off to the side of the view: a swipe across the camera's drag pad turns the view
+    // toward it, and the stick, read from the camera, follows.
+    if (m_moving && std::abs(std::atan2(h, v)) * kDegrees > kSwipeTurn) {
+        if (engine::touch::TouchPad* pad = shownPad(controls)) {
+            intent.pad = engine::Ref<engine::touch::TouchPad>(pad);
+            intent.look = h > 0.f ? kSwipe : -kSwipe;
+        }
+    }
     holdKey(controls, "Run", m_moving && reach > kCarBoostRange && stamina > kBoostStamina, m_boostHeld, m_counts.boosts,
             intent);
 
@@ -493,7 +502,7 @@ void BotPilot::fly(engine::SceneObject& controls, const engine::SceneObject& pla
     m_moving = true;
     holdStick(controls, {h, v}, intent);
     // A sharp turn goes quicker with a swipe across the camera's drag pad as well.
-    if (off > kSwipeTurn) {
+    if (off > kJetSwipeTurn) {
         if (engine::touch::TouchPad* pad = shownPad(controls)) {
             intent.pad = engine::Ref<engine::touch::TouchPad>(pad);
             intent.look = turn > 0.f ? kSwipe : -kSwipe;

@@ -35,7 +35,7 @@ nlohmann::json renderFigures(const engine::render::Renderer& renderer) {
 nlohmann::json censusReport(const engine::WorldCensus& c) {
     nlohmann::json services = nlohmann::json::object();
     nlohmann::json inFlight = nlohmann::json::object();
-    for (const engine::CensusFigure& f : c.services) (f.inFlight ? inFlight : services)[f.name] = f.count;
+    for (const engine::CensusFigure& f : c.services) (f.inFlight ? inFlight : services)[std::string(f.name)] = f.count;
     return {{"objects", c.liveObjects},   {"templates", c.templateObjects}, {"components", c.components},
             {"routines", c.routines},     {"invokes", c.pendingInvokes},    {"removals", c.pendingRemovals},
             {"event_subscriptions", c.eventSubscriptions}, {"services", services}, {"in_flight", inFlight}};

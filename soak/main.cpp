@@ -175,9 +175,12 @@ int main(int argc, char** argv) {
     for (const std::string& f : faults) fmt::print("Soak fault: {}\n", f);
     if (!faults.empty()) {
         fmt::print("Soak: {} fault(s); the run's log is {}\n", faults.size(), (options.dataDir / "velstrand.log").string());
+        // LeakSanitizer's own check at exit ends the process without flushing what is buffered.
+        std::fflush(stdout);
         return kFaults;
     }
     fmt::print("Soak: sound\n");
+    std::fflush(stdout);
     if (tempData && !keepData) {
         std::error_code ec;
         std::filesystem::remove_all(options.dataDir, ec);

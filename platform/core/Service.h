@@ -2,13 +2,14 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
 
 /// One figure a service adds to the world's census.
 struct CensusFigure {
-    std::string name;        ///< "physics bodies"
+    std::string_view name;   ///< "physics bodies": a literal, so a census allocates no text
     std::size_t count = 0;
     bool inFlight = false;   ///< work under way (a download, an ad load): some may run at any moment
 };

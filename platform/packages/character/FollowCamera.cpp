@@ -34,10 +34,20 @@ void FollowCamera::onLateUpdate() { place(time().deltaTime); }
 void FollowCamera::place(float dt) {
     if (!target) return;
     const Transform& t = target->transform();
+    const float facing = t.eulerAngles().y;
     if (!orbitAxis.empty()) {
         if (const input::Input* in = input::Input::current()) m_orbit += in->getAxis(orbitAxis) * orbitSpeed;
+        m_orbit = std::fmod(m_orbit + 540.f, 360.f) - 180.f;
+        // A target turning toward the swung view uses the swing up: a form that walks where the
+        // camera looks (its stick is read from the camera) then settles there, instead of chasing a
+        // view that keeps swinging ahead of it.
+        if (m_placed) {
+            const float turned = std::fmod(facing - m_lastHeading + 540.f, 360.f) - 180.f;
+            if (turned * m_orbit > 0.f) m_orbit -= std::copysign(std::min(std::abs(turned), std::abs(m_orbit)), m_orbit);
+        }
     }
-    const float targetYaw = t.eulerAngles().y + m_orbit;
+    m_lastHeading = facing;
+    const float targetYaw = facing + m_orbit;
     if (!m_placed) {
         m_yaw = targetYaw;
         m_placed = true;

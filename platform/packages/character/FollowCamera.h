@@ -27,6 +27,7 @@ public:
     float lookHeight = 1.2f;   ///< metres above the target's origin
     float turnSmoothing = 6.f; ///< 1/s: how fast the heading catches up with the target's
     /// Added to the heading each frame, in degrees per unit of the axis ("Mouse X"); empty: none.
+    /// The target turning toward that swing takes it back, so the view settles where the target went.
     std::string orbitAxis;
     float orbitSpeed = 3.f;
     /// Objects with this tag between the look point and the camera pull the camera in; empty: none.
@@ -46,6 +47,7 @@ private:
 
     float m_yaw = 0.f;     // degrees, the camera's heading
     float m_orbit = 0.f;   // degrees added by the orbit axis
+    float m_lastHeading = 0.f;  // the target's heading at the last placing, degrees
     bool m_placed = false;
 };
 

@@ -14,6 +14,11 @@ void TouchPad::describe(Describe<TouchPad>& d) {
         .field("sensitivity", &TouchPad::sensitivity);
 }
 
+bool TouchPad::isShown() const {
+    const input::Input* in = world().service<input::Input>();
+    return !in || in->touchControlsShown();
+}
+
 void TouchPad::onCreate() { m_source = "touch/" + object().path(); }
 
 void TouchPad::feed(Vec2 value) {

@@ -8,7 +8,8 @@ namespace engine::touch {
 
 /// A drag area (the camera look on phones): while a finger drags across it, the named axes receive
 /// the finger's movement of this frame in canvas units times `sensitivity`, like a mouse's "Mouse X".
-/// Not moving, or lifting the finger, gives 0.
+/// Not moving, or lifting the finger, gives 0. Hidden with the other on-screen controls when the
+/// player switches them off (`input::Input::touchControlsShown`).
 class TouchPad : public ui::Selectable {
 public:
     std::string horizontalAxisName = "Mouse X";
@@ -17,6 +18,7 @@ public:
 
     static void describe(Describe<TouchPad>& d);
 
+    bool isShown() const override;
     void onCreate() override;
     void onDisable() override;
     void onPointerDown(const ui::PointerEvent& event) override;
