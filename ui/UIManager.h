@@ -101,6 +101,7 @@ public:
     static void describeMenuActions(engine::Describe<UIManager>& d);
 
     /// Subscribes `onRewardedVideoCompleted` to the ad sequencer's rewarded-completion event while enabled.
+    ~UIManager() override;
     void onEnable() override;
     void onDisable() override;
 

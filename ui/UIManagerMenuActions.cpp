@@ -58,6 +58,12 @@ void UIManager::onEnable() {
     m_rewardedSubscribed = true;
 }
 
+UIManager::~UIManager() {
+    // A world torn down without disabling its objects would leave this manager's entry in the
+    // class-wide event, keyed by an address a later manager may get.
+    if (m_rewardedSubscribed) AdsSequence::onRewardedVideoAdCompletedEvent.unsubscribe(this);
+}
+
 void UIManager::onDisable() {
     // The routine stops with the object: what it was about to keep is kept now.
     if (m_keepVolumesPending && settings) PlayerSettings::storeVolumes(world().prefs(), *settings);
