@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include "bench/support/BenchWindow.h"
 #include "bench/support/BusiestLevel.h"
 #include "game/RegisterAll.h"
 #include "platform/core/Log.h"
@@ -148,19 +149,8 @@ void buildBusyLevel(World& world) {
 }
 
 void renderBudget(benchmark::State& state, const std::string& scene) {
-    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setLogToStderr(false);
-    game::registerAll();
-    render::WindowOptions wo;
-    wo.width = 640;
-    wo.height = 288;
-    wo.hidden = true;
-    wo.vsync = false;
-    auto window = render::Window::open(wo);
-    if (!window) {
-        state.SkipWithError("no GL context (set SDL_VIDEODRIVER=offscreen on Mesa)");
-        return;
-    }
+    auto window = bench_support::openBenchWindow(state, 640, 288);
+    if (!window) return;
     Screen::setSize(kWidth, kHeight);
     const auto dataDir = std::filesystem::temp_directory_path() / "velstrand-budget-bench";
     std::filesystem::create_directories(dataDir);

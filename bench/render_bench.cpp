@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchWindow.h"
 #include "game/RegisterAll.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
@@ -53,19 +54,8 @@ void buildScene(World& world, int count) {
 }
 
 void renderFrames(benchmark::State& state, bool batching) {
-    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setLogToStderr(false);
-    game::registerAll();
-    render::WindowOptions wo;
-    wo.width = 1280;
-    wo.height = 720;
-    wo.hidden = true;
-    wo.vsync = false;
-    auto window = render::Window::open(wo);
-    if (!window) {
-        state.SkipWithError("no GL context (set SDL_VIDEODRIVER=offscreen on Mesa)");
-        return;
-    }
+    auto window = bench_support::openBenchWindow(state, 1280, 720);
+    if (!window) return;
     Screen::setSize(1280, 720);
     const auto dataDir = std::filesystem::temp_directory_path() / "velstrand-render-bench";
     std::filesystem::create_directories(dataDir);
