@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/core/SceneObject.h"
+#include "platform/core/Trig.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/packages/minimap/MinimapMarker.h"
@@ -457,7 +458,7 @@ void BotPilot::walk(engine::SceneObject& controls, const engine::SceneObject& pl
     holdStick(controls, {h, v}, intent);
     // An enemy far off to the side of the view: a swipe across the camera's drag pad turns the view
     // toward it, and the stick, read from the camera, follows.
-    if (m_moving && std::abs(std::atan2(h, v)) * kDegrees > kSwipeTurn) {
+    if (m_moving && std::abs(engine::trig::atan2(h, v)) * kDegrees > kSwipeTurn) {
         if (engine::touch::TouchPad* pad = shownPad(controls)) {
             intent.pad = engine::Ref<engine::touch::TouchPad>(pad);
             intent.look = h > 0.f ? kSwipe : -kSwipe;
@@ -467,7 +468,7 @@ void BotPilot::walk(engine::SceneObject& controls, const engine::SceneObject& pl
             intent);
 
     const engine::Vec3 nose = player.transform().forward();
-    const float off = std::acos(std::clamp((nose.x * to.x + nose.z * to.z) / std::max(1e-3f, std::hypot(nose.x, nose.z) * std::hypot(to.x, to.z)),
+    const float off = engine::trig::acos(std::clamp((nose.x * to.x + nose.z * to.z) / std::max(1e-3f, std::hypot(nose.x, nose.z) * std::hypot(to.x, to.z)),
                                            -1.f, 1.f)) * kDegrees;
     // Around a corner the shots would hit the wall: they wait until the enemy is in sight.
     if (distance <= kFireRange && reach <= distance + kDetourSlack) fireReadyWeapons(controls, distance, off < kFacingCone, now, intent);
@@ -490,7 +491,7 @@ void BotPilot::fly(engine::SceneObject& controls, const engine::SceneObject& pla
     // In the air the stick steers the heading and pushes forward; the climb and descend buttons match
     // the enemy's height, or bring the jet down to land. The guns fire once the enemy is ahead.
     const float heading = player.transform().eulerAngles().y;
-    const float bearing = std::atan2(to.x, to.z) * kDegrees;
+    const float bearing = engine::trig::atan2(to.x, to.z) * kDegrees;
     const float turn = distance > 0.f ? std::fmod(bearing - heading + 540.f, 360.f) - 180.f : 0.f;
     const float h = std::clamp(turn / 25.f, -1.f, 1.f);
     const float off = std::abs(turn);

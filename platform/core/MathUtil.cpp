@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/Trig.h"
+
 namespace engine {
 namespace {
 
@@ -31,12 +33,12 @@ Vec3 eulerAngles(const Quat& qIn) {
     const glm::mat3 m = glm::mat3_cast(glm::normalize(qIn));
     // Column-major: m[col][row]. R[1][2] (row 1, col 2) = -sin(pitch).
     const float sinPitch = std::clamp(-m[2][1], -1.f, 1.f);
-    float pitch = std::asin(sinPitch);
+    float pitch = trig::asin(sinPitch);
     float yaw;
     float roll;
     if (std::abs(sinPitch) < 0.99999f) {
-        yaw = std::atan2(m[2][0], m[2][2]);
-        roll = std::atan2(m[0][1], m[1][1]);
+        yaw = trig::atan2(m[2][0], m[2][2]);
+        roll = trig::atan2(m[0][1], m[1][1]);
     } else {
         // Gimbal lock: fold roll into yaw.
         yaw = std::atan2(-m[0][2], m[0][0]);
@@ -60,7 +62,7 @@ float deltaAngle(float a, float b) {
 
 float lerpAngle(float a, float b, float t) { return a + deltaAngle(a, b) * clamp01(t); }
 
-Quat slerp(const Quat& a, const Quat& b, float t) { return glm::normalize(glm::slerp(a, b, clamp01(t))); }
+Quat slerp(const Quat& a, const Quat& b, float t) { return glm::normalize(trig::slerp(a, b, clamp01(t))); }
 
 Quat lookRotation(const Vec3& forwardIn, const Vec3& upIn) {
     if (glm::length(forwardIn) < kEpsilon) return kIdentity;
@@ -84,12 +86,12 @@ float angle(const Vec3& a, const Vec3& b) {
     const float lb = glm::length(b);
     if (la < kEpsilon || lb < kEpsilon) return 0.f;
     const float c = std::clamp(glm::dot(a, b) / (la * lb), -1.f, 1.f);
-    return glm::degrees(std::acos(c));
+    return glm::degrees(trig::acos(c));
 }
 
 float angle(const Quat& a, const Quat& b) {
     const float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.f);
-    return glm::degrees(2.f * std::acos(d));
+    return glm::degrees(2.f * trig::acos(d));
 }
 
 Quat rotateTowards(const Quat& from, const Quat& to, float maxDegrees) {

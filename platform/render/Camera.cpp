@@ -8,6 +8,7 @@
 
 #include "platform/core/Registry.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Trig.h"
 #include "platform/core/World.h"
 
 namespace engine::render {
@@ -85,7 +86,7 @@ Mat4 Camera::projectionMatrix() const {
     const float fov = glm::radians(std::clamp(fieldOfView, kMinFov, 179.f));
     const float nearPlane = std::max(nearClip, kMinNear);
     const float farPlane = std::max(farClip, nearPlane * 1.001f);
-    return glm::perspectiveLH_NO(fov, aspect(), nearPlane, farPlane);
+    return trig::perspective(fov, aspect(), nearPlane, farPlane);
 }
 
 Vec3 Camera::worldToScreen(const Vec3& worldPoint) const {
@@ -105,7 +106,7 @@ Vec3 viewDirection(const Camera& c, const Vec2& screenPoint) {
     const Vec4 r = c.pixelRect();
     const float nx = r.z > 0.f ? (screenPoint.x - r.x) / r.z * 2.f - 1.f : 0.f;
     const float ny = r.w > 0.f ? (screenPoint.y - r.y) / r.w * 2.f - 1.f : 0.f;
-    const float tanHalf = std::tan(glm::radians(std::clamp(c.fieldOfView, kMinFov, 179.f)) * 0.5f);
+    const float tanHalf = trig::tan(glm::radians(std::clamp(c.fieldOfView, kMinFov, 179.f)) * 0.5f);
     return {nx * tanHalf * c.aspect(), ny * tanHalf, 1.f};
 }
 

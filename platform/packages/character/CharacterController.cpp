@@ -6,6 +6,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/Trig.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/CharacterMover.h"
@@ -108,7 +109,7 @@ void CharacterController::drive(Vec2 input, bool run, float dt) {
 
     if (moving) {
         const Vec3 dir = glm::normalize(wish);
-        const float targetYaw = glm::degrees(std::atan2(dir.x, dir.z));
+        const float targetYaw = glm::degrees(trig::atan2(dir.x, dir.z));
         const float currentYaw = transform().eulerAngles().y;
         float delta = std::fmod(targetYaw - currentYaw + 540.f, 360.f) - 180.f;
         const float maxTurn = turnSpeed * dt;
