@@ -1,7 +1,10 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -277,6 +280,17 @@ std::uint64_t World::stateHash() const {
         const auto* b = static_cast<const unsigned char*>(data);
         for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ULL;
     };
+    // A float goes in by value, least significant byte first, and every NaN as the one quiet NaN:
+    // x86-64 makes 0xffc00000 where aarch64 makes 0x7fc00000, and the same run must hash the same on both.
+    auto mixFloats = [&mix](const float* v, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uint32_t bits = 0x7fc00000u;
+            if (!std::isnan(v[i])) std::memcpy(&bits, &v[i], sizeof bits);
+            const unsigned char le[4] = {static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
+                                         static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
+            mix(le, sizeof le);
+        }
+    };
     for (const auto& o : m_objects) {
         if (o->m_isTemplate || o->m_removed) continue;
         mix(o->m_name.data(), o->m_name.size());
@@ -284,8 +298,8 @@ std::uint64_t World::stateHash() const {
         mix(&active, sizeof active);
         const Vec3 p = o->transform().position();
         const Quat q = o->transform().rotation();
-        mix(&p, sizeof p);
-        mix(&q, sizeof q);
+        const float pose[7] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w};
+        mixFloats(pose, 7);
     }
     return h;
 }
