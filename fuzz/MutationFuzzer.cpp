@@ -2,7 +2,7 @@
 // designer input, through the same loaders as the game (see FuzzTarget.h). It needs no special
 // compiler, so CI runs it for a few seconds on every build; scripts/fuzz prefers libFuzzer.
 //
-// An input that crashes, hangs (10 s) or ends in an exception other than a load error is written
+// An input that crashes, hangs (10 s, 100 s under an emulator) or ends in an exception other than a load error is written
 // to DIR/<kind>-<what>-<n><ext> (the kind's extension: .json, .xml, .bin, .png) and the program exits
 // with 1; otherwise it exits with 0. Text kinds are mutated at their numbers and quoted texts (JSON
 // and XML attributes alike); the save files and pictures at their bytes and 32-bit fields.
@@ -27,7 +27,12 @@
 
 namespace {
 
+// Under an emulator (the cross build's tests run through qemu) the same input takes ten times as long.
+#ifdef VELSTRAND_EMULATED
+constexpr unsigned kHangSeconds = 100;
+#else
 constexpr unsigned kHangSeconds = 10;
+#endif
 
 // What the signal handlers write out; set before every input.
 char g_crashFile[4096];

@@ -17,6 +17,7 @@
 #include "progression/LevelManger.h"
 #include "progression/Player.h"
 #include "progression/PlayerData.h"
+#include "support/Emulation.h"
 #include "support/RunCommand.h"
 #include "support/TestWorld.h"
 
@@ -75,8 +76,11 @@ TEST_F(LifecycleRun, MinimisingARunningLevelLosesNothing) {
 TEST_F(LifecycleRun, AWindowMinimisedAndRestoredInALevelPausesWritesAndGoesOn) {
     // A window run's clock is real time: the frame that loads the game scene may take a second or two on
     // a busy machine, so the events come well after it and the run goes on for a while after them.
-    std::ofstream(dir / "window-script.json") << R"([{"at": 5.0, "app": "minimize", "seconds": 1}, {"at": 6.0, "app": "lowMemory"}])";
-    const nlohmann::json r = run("window", "--level 1 --max-seconds 8 --width 320 --height 180 --script " +
+    // Under an emulator every time is ten times as long.
+    const double s = testing_support::kRealTimeScale;
+    std::ofstream(dir / "window-script.json")
+        << nlohmann::json::array({{{"at", 5.0 * s}, {"app", "minimize"}, {"seconds", 1.0 * s}}, {{"at", 6.0 * s}, {"app", "lowMemory"}}});
+    const nlohmann::json r = run("window", "--level 1 --max-seconds " + std::to_string(8.0 * s) + " --width 320 --height 180 --script " +
                                                (dir / "window-script.json").string(),
                                  "SDL_VIDEODRIVER=offscreen");
     if (output.find("no display") != std::string::npos) GTEST_SKIP() << "no GL context with the offscreen driver: " << output;

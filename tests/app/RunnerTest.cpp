@@ -10,6 +10,7 @@
 
 #include "app/PlayScript.h"
 #include "platform/core/LoadError.h"
+#include "support/Emulation.h"
 #include "support/RunCommand.h"
 #include "support/TestWorld.h"
 
@@ -65,9 +66,12 @@ TEST_F(RunnerTest, SameSeedAndInputsReplayTheSameRun) {
 }
 
 TEST_F(RunnerTest, WindowRunPlaysTheScriptAndReportsFps) {
-    writeScript(R"([{"at": 0.3, "target": "Menu", "component": "SceneSwitcher", "method": "load", "arg": "Other"}])");
+    // The window's clock is real time, and under an emulator the first frames take seconds.
+    const double s = testing_support::kRealTimeScale;
+    writeScript(nlohmann::json::array({{{"at", 0.3 * s}, {"target", "Menu"}, {"component", "SceneSwitcher"}, {"method", "load"}, {"arg", "Other"}}})
+                    .dump());
     const std::string args = "--assets " + assets + " --data-dir " + (dir / "data").string() +
-                             " --scene Start --max-seconds 1 --script " + (dir / "script.json").string() + " --report " +
+                             " --scene Start --max-seconds " + std::to_string(1.0 * s) + " --script " + (dir / "script.json").string() + " --report " +
                              (dir / "r.json").string();
     const RunResult r = runVelstrand(args, "SDL_VIDEODRIVER=offscreen");
     ASSERT_EQ(r.exitCode, 0) << r.output;

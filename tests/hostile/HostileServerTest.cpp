@@ -15,6 +15,7 @@
 #include "platform/core/Prefs.h"
 #include "platform/data/Image.h"
 #include "support/LoopbackServer.h"
+#include "support/Emulation.h"
 #include "support/RunCommand.h"
 #include "support/TestWorld.h"
 
@@ -186,6 +187,10 @@ INSTANTIATE_TEST_SUITE_P(Servers, HostileServerTest, ::testing::ValuesIn(hostile
 struct HostileWindowTest : HostileServerTest {};
 
 TEST_P(HostileWindowTest, TheMainMenuKeepsItsFramesAndQuitsOnTime) {
+    if (testing_support::kEmulated) {
+        GTEST_SKIP() << "under an emulator a main-menu frame drawn by softpipe takes seconds, as long as the stalled "
+                        "frame this test looks for: frame rates are checked on native builds only";
+    }
     const auto start = std::chrono::steady_clock::now();
     const auto r = run("--scene MainMenu --max-seconds 5", "SDL_VIDEODRIVER=offscreen");
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
