@@ -7,6 +7,13 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
 
+namespace engine {
+class SceneObject;
+namespace render {
+class Drawable;
+}
+}  // namespace engine
+
 namespace game {
 
 class GameManager;
@@ -57,8 +64,14 @@ private:
     engine::Routine TransformEnd();
     bool validForm(int index) const;
     void standOnGround(int form);
+    /// Disables every enabled Drawable of `model` and its children, remembering them.
+    void hideModel(engine::SceneObject& model);
+    /// Enables again what `hideModel` disabled.
+    void showHiddenModel();
 
     bool m_inSequence = false;
+    std::vector<engine::render::Drawable*> m_found;                // scratch of hideModel
+    std::vector<engine::Ref<engine::render::Drawable>> m_hidden;  // disabled by hideModel
 };
 
 }  // namespace game
