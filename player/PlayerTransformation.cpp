@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/packages/character/Health.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Drawable.h"
@@ -62,6 +63,11 @@ void PlayerTransformation::TransformPlayer(int ToPlayer) {
     if (!validForm(GM->C_Player) || !validForm(ToPlayer)) {
         engine::logf("PlayerTransformation: form {} or {} has no model or body in PlayersObj/MainPlayers", GM->C_Player,
                      ToPlayer);
+        return;
+    }
+    const auto* health = engine::character::findHealth(*MainPlayers[static_cast<std::size_t>(GM->C_Player)]);
+    if (health && health->isDead()) {
+        engine::logf("PlayerTransformation: form {} is destroyed; the change to {} is ignored", GM->C_Player, ToPlayer);
         return;
     }
     m_inSequence = true;

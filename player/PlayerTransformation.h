@@ -49,7 +49,8 @@ public:
 
     static void describe(engine::Describe<PlayerTransformation>& d);
 
-    /// Starts the change to form `ToPlayer` (the switch button of that form calls it).
+    /// Starts the change to form `ToPlayer` (the switch button of that form calls it). Ignored while a
+    /// change runs or once the active form is destroyed.
     void TransformPlayer(int ToPlayer);
     /// The swap point: the new form's model takes over inside the rig.
     void SwitchNow();

@@ -12,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/packages/character/Health.h"
 #include "player/FlyControllerC.h"
+#include "player/PlayerTransformation.h"
 #include "player/Projectile.h"
 #include "player/ProjectileController.h"
 #include "support/TestWorld.h"
@@ -122,15 +123,18 @@ TEST_F(JetInPlayTest, ADestroyedJetNeitherFliesNorFires) {
     EXPECT_EQ(switchButtonsShown(), 0);
 }
 
-TEST_F(JetInPlayTest, ADestroyedGroundFormFiresNothingFromItsButtons) {
+TEST_F(JetInPlayTest, ADestroyedGroundFormNeitherFiresNorChangesForm) {
     play(1);
     SceneObject* robot = gm->Players[0].player.get();
     auto* launcher = robot->getComponent<game::ProjectileController>();
     ASSERT_NE(launcher, nullptr);
     robot->getComponent<engine::character::Health>()->takeDamage(1000.f);
     launcher->Shoot(0);  // the HUD's rocket button calls this
+    game::PlayerTransformation::ins->TransformPlayer(2);  // and a switch button this
     tw.step();
     EXPECT_EQ(clones("Rocket"), 0);
+    EXPECT_FALSE(game::PlayerTransformation::ins->inSequence());
+    EXPECT_TRUE(robot->activeSelf());
 }
 
 }  // namespace
