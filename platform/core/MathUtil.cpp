@@ -41,7 +41,7 @@ Vec3 eulerAngles(const Quat& qIn) {
         roll = trig::atan2(m[0][1], m[1][1]);
     } else {
         // Gimbal lock: fold roll into yaw.
-        yaw = std::atan2(-m[0][2], m[0][0]);
+        yaw = trig::atan2(-m[0][2], m[0][0]);
         roll = 0.f;
     }
     return {wrap360(glm::degrees(pitch)), wrap360(glm::degrees(yaw)), wrap360(glm::degrees(roll))};
