@@ -12,6 +12,18 @@
 namespace engine::nav {
 namespace {
 
+// Recast rounds differently where the processor fuses multiply-adds, so a mesh built on one processor
+// differs from one built for the same geometry on another; x86-64 and aarch64 builds sharing a cache
+// folder (a cross build's tests under qemu) keep their meshes apart, or one's runs would depend on which
+// of them built first.
+#if defined(__aarch64__)
+constexpr const char* kProcessor = "aarch64";
+#elif defined(__x86_64__)
+constexpr const char* kProcessor = "x86_64";
+#else
+constexpr const char* kProcessor = "other";
+#endif
+
 constexpr char kMagic[8] = {'V', 'N', 'A', 'V', 'M', 'E', 'S', 'H'};
 constexpr std::uint32_t kFormatVersion = 1;
 
@@ -47,7 +59,7 @@ private:
 }  // namespace
 
 std::filesystem::path NavMeshCache::fileFor(std::uint64_t hash) const {
-    return m_folder / fmt::format("navmesh-{:016x}.bin", hash);
+    return m_folder / fmt::format("navmesh-{:016x}-{}.bin", hash, kProcessor);
 }
 
 bool NavMeshCache::load(std::uint64_t hash, NavMeshData& out) const {

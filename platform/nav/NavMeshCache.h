@@ -7,7 +7,7 @@
 
 namespace engine::nav {
 
-/// Built meshes on disk, one file per geometry hash (`navmesh-<hash>.bin`), so the next load of the
+/// Built meshes on disk, one file per geometry hash (`navmesh-<hash>-<processor>.bin`), so the next load of the
 /// same scene skips the build. A local cache in the machine's own byte order; any file that does not
 /// read back exactly is ignored and rebuilt.
 class NavMeshCache {
