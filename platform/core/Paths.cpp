@@ -1,5 +1,6 @@
 #include "platform/core/Paths.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -148,6 +149,10 @@ bool Paths::writeFileAtomically(const fs::path& file, std::string_view data) {
 }
 
 std::optional<std::string> Paths::readFile(const fs::path& file) {
+    return readFileUpTo(file, std::string().max_size() - 1);
+}
+
+std::optional<std::string> Paths::readFileUpTo(const fs::path& file, std::size_t maxBytes) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno != ENOENT) logf("Paths: cannot read {} ({})", file.string(), errnoText(errno));
@@ -156,11 +161,12 @@ std::optional<std::string> Paths::readFile(const fs::path& file) {
     std::string content;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        content.reserve(static_cast<std::size_t>(st.st_size));
+        content.reserve(std::min(static_cast<std::size_t>(st.st_size), maxBytes) + 1);
     }
     char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    while (content.size() <= maxBytes) {
+        const std::size_t want = std::min(sizeof buffer, maxBytes + 1 - content.size());
+        const ssize_t n = ::read(fd, buffer, want);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
