@@ -200,7 +200,18 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"--headless --screenshot /tmp/velstrand-never.png", "--screenshot needs the renderer"},
                       OptionCase{"--screenshot-at 2", "--screenshot-at requires --screenshot"},
                       OptionCase{"--screenshot /tmp/velstrand-never.png --screenshot-at 5 --max-seconds 2",
-                                 "--screenshot-at 5 is after the end of the run"}));
+                                 "--screenshot-at 5 is after the end of the run"},
+                      // A value option followed by another option has no value; it must not take the option.
+                      OptionCase{"--headless --report --offline", "--report is missing its value (it took --offline"},
+                      OptionCase{"--headless --record --touch", "--record is missing its value (it took --touch"},
+                      OptionCase{"--headless --seed -1", "--seed: must be a whole number from 0 to 18446744073709551615"},
+                      OptionCase{"--headless --seed 18446744073709551616", "--seed: must be a whole number"},
+                      OptionCase{"--headless --seed=", "--seed: must be a whole number"},
+                      OptionCase{"--headless --safe-insets 1e9,0,0,0", "--safe-insets: must be four pixel counts from 0 to 4096"},
+                      OptionCase{"--headless --width 100000", "--width: must be a positive number of pixels, at most 16384"},
+                      // Reports and recordings replace their file; a device or a pipe is not replaced.
+                      OptionCase{"--headless --report /dev/full", "--report /dev/full: not a regular file"},
+                      OptionCase{"--headless --record /dev/null", "--record /dev/null: not a regular file"}));
 
 TEST_F(RunnerTest, HelpShowsTheDefaults) {
     const RunResult r = runVelstrand("--help");
