@@ -82,6 +82,11 @@ World::~World() {
 // ---------------------------------------------------------------- objects
 
 SceneObject* World::newObject(std::string name, SceneObject* parent, bool isTemplate) {
+    if (m_objects.size() >= kMaxObjects) {
+        throw LoadError(fmt::format("scene {}: more than {} objects (templates and copies included) while creating '{}'; "
+                                    "a template or spawner in the designer data multiplies too far",
+                                    m_activeScene.name, kMaxObjects, name));
+    }
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject* o = owned.get();
     o->m_isTemplate = isTemplate || (parent && parent->m_isTemplate);
