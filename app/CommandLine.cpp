@@ -128,6 +128,9 @@ void addOptions(CLI::App& cli, Options& o) {
     cli.add_flag("--touch", o.touch,
                  "With --autoplay: the bot plays through the touch screen only (taps on buttons, the joystick, the touch buttons)")
         ->needs(autoplay);
+    cli.add_flag("--verbose", o.verbose,
+                 "Print every log line (and, headless, the whole report) to the terminal; without it the terminal gets "
+                 "warnings, progress and a one-line result, and velstrand.log in the data folder keeps the rest");
     cli.add_flag("--offline", o.offline, "Report the network as not reachable: the game runs without ads");
 }
 

@@ -44,6 +44,7 @@ struct Options {
     std::string replayFile;
     bool autoplay = false;
     bool touch = false;
+    bool verbose = false;
 };
 
 /// Declares every option on `cli`, each with its check, writing into `o`.

@@ -53,7 +53,7 @@ void logRunStart(const engine::World& world) {
 
 void warnLateActions(const app::PlayScript& script, const std::string& file, double runSeconds) {
     for (const app::PlayScript::Action* a : script.actionsAfter(runSeconds)) {
-        engine::logf("Script warning: {}: entry {} is due at {} s, after the end of the run ({} s); it will not run", file,
+        engine::warnf("Script warning: {}: entry {} is due at {} s, after the end of the run ({} s); it will not run", file,
                      a->index, a->at, runSeconds);
     }
 }
@@ -86,6 +86,16 @@ void applyRecordedOptions(const nlohmann::json& r, const std::string& file, Opti
     o.scriptFile.clear();
 }
 
+// The run in one line for the terminal; the report file (or --verbose) has the rest.
+std::string resultLine(const nlohmann::json& report, int exitCode) {
+    std::string line = fmt::format("Result: exit {}, scene {}, {} frames, {:.2f} s", exitCode, report.value("scene", std::string()),
+                                   report.value("frames", 0), report.value("simulated_seconds", 0.0));
+    if (!report.value("level", nlohmann::json()).is_null()) line += fmt::format("; level {}", report["level"].dump());
+    if (report.contains("outcome")) line += fmt::format(", outcome {}", report["outcome"].is_null() ? "none yet" : report["outcome"].get<std::string>());
+    if (report.contains("score")) line += fmt::format(", score {}", report["score"].dump());
+    return line;
+}
+
 int run(Options o) {
     std::optional<app::RunRecording> replay;
     if (!o.replayFile.empty()) {
@@ -99,6 +109,7 @@ int run(Options o) {
     wo.dataDir = o.dataDir;
     wo.seed = o.seed;
     wo.headless = o.headless;
+    engine::setTerminalShowsEverything(o.verbose);
     engine::World world(wo);
     engine::startRunLog(world.dataDir() / "velstrand.log");
     logRunStart(world);
@@ -137,7 +148,7 @@ int run(Options o) {
     }
     if (o.level > 0) {
         if (const std::string why = game::startLevelFromSelection(world, o.level); !why.empty()) {
-            engine::log(why);
+            engine::warn(why);
             return 1;
         }
     } else {
@@ -175,7 +186,9 @@ int run(Options o) {
     if (end.ranFrames) {
         nlohmann::json report = app::makeReport(world, end.error, end.fps, end.longestFrameMs);
         if (bot) report["bot"] = bot->report();
-        if (o.headless) std::fprintf(stdout, "%s\n", report.dump(2).c_str());
+        if (o.headless && o.verbose) std::fprintf(stdout, "%s\n", report.dump(2).c_str());
+        // To stdout, beside the log: the log ends with its exit line, as the report counts it.
+        std::fprintf(stdout, "%s\n", resultLine(report, end.exitCode).c_str());
         if (!o.reportFile.empty() && !app::writeReport(o.reportFile, report)) return 1;
     }
     if (!o.recordFile.empty() && input) {
@@ -211,11 +224,11 @@ int main(int argc, char** argv) {
     try {
         return run(options);
     } catch (const engine::LoadError& e) {
-        engine::log(e.what());
+        engine::warn(e.what());
         return 1;
     } catch (const std::exception& e) {
         // Loaders turn bad data into a LoadError; anything else is still one clear line and a failed run.
-        engine::logf("Run failed: {}", e.what());
+        engine::warnf("Run failed: {}", e.what());
         return 1;
     }
 }

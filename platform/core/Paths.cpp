@@ -78,7 +78,7 @@ fs::path Paths::resolveDataDir(const fs::path& explicitDir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir)) {
-        logf("Paths: cannot create the data folder {} ({}); pass --data-dir with a writable folder",
+        warnf("Paths: cannot create the data folder {} ({}); pass --data-dir with a writable folder",
              dir.string(), ec ? ec.message() : "a file of that name is in the way");
     }
     return dir;
@@ -139,7 +139,7 @@ bool Paths::writeFileAtomically(const fs::path& file, std::span<const std::byte>
         }
         ::unlink(temp.c_str());
     }
-    logf("Paths: could not save {} ({} failed: {}); the previous file is kept. Check free space and that the "
+    warnf("Paths: could not save {} ({} failed: {}); the previous file is kept. Check free space and that the "
          "folder is writable", file.string(), step, errnoText(error));
     return false;
 }
@@ -155,7 +155,7 @@ std::optional<std::string> Paths::readFile(const fs::path& file) {
 std::optional<std::string> Paths::readFileUpTo(const fs::path& file, std::size_t maxBytes) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno != ENOENT) logf("Paths: cannot read {} ({})", file.string(), errnoText(errno));
+        if (errno != ENOENT) warnf("Paths: cannot read {} ({})", file.string(), errnoText(errno));
         return std::nullopt;
     }
     std::string content;
@@ -170,7 +170,7 @@ std::optional<std::string> Paths::readFileUpTo(const fs::path& file, std::size_t
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            logf("Paths: cannot read {} ({})", file.string(), errnoText(errno));
+            warnf("Paths: cannot read {} ({})", file.string(), errnoText(errno));
             ::close(fd);
             return std::nullopt;
         }

@@ -698,7 +698,7 @@ void World::runSceneLoad() {
             try {
                 bg.scene = std::make_shared<const nlohmann::json>(m_assets->readJsonAsset("scenes/" + bg.name + ".json"));
             } catch (const LoadError& e) {
-                log(e.what());
+                warn(e.what());
                 m_lastLoadError = e.what();
                 op.isDone = true;
                 m_backgroundLoads.erase(m_backgroundLoads.begin() + static_cast<std::ptrdiff_t>(i));
@@ -723,7 +723,7 @@ void World::runSceneLoad() {
             loadSceneNow(load.name);
         }
     } catch (const LoadError& e) {
-        log(e.what());
+        warn(e.what());
         m_lastLoadError = e.what();
     }
     if (load.operation) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -42,6 +44,25 @@ TEST_F(RunnerTest, HeadlessRunWritesTheReport) {
     EXPECT_NEAR(rep["simulated_seconds"].get<double>(), 2.0, 1e-6);
     EXPECT_TRUE(rep.contains("log_lines"));
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "velstrand.log"));
+}
+
+// A plain run tells the terminal its problems, its progress and its result; the log file has the rest.
+TEST_F(RunnerTest, TheTerminalGetsWarningsAndAOneLineResultAndTheLogKeepsEverything) {
+    writeScript(R"([{"at": 30, "target": "Menu", "component": "SceneSwitcher", "method": "reload"}])");
+    const RunResult quiet = testing_support::runVelstrandQuietly(common() + " --scene Start --max-seconds 1 --script " +
+                                                                 (dir / "script.json").string());
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.output;
+    EXPECT_NE(quiet.output.find("Script warning:"), std::string::npos) << quiet.output;
+    EXPECT_NE(quiet.output.find("Result: exit 0, scene Start, 60 frames, 1.00 s"), std::string::npos) << quiet.output;
+    EXPECT_EQ(quiet.output.find("Scene Start loaded"), std::string::npos) << quiet.output;
+    EXPECT_EQ(quiet.output.find("\"log_lines\""), std::string::npos) << "the report stays out of the terminal:\n" << quiet.output;
+    std::ifstream logFile(dir / "data" / "velstrand.log");
+    const std::string logged((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find("Scene Start loaded"), std::string::npos) << logged;
+
+    const RunResult verbose = runVelstrand(common() + " --scene Start --max-seconds 1");
+    EXPECT_NE(verbose.output.find("Scene Start loaded"), std::string::npos) << verbose.output;
+    EXPECT_NE(verbose.output.find("\"log_lines\""), std::string::npos) << verbose.output;
 }
 
 TEST_F(RunnerTest, ScriptDrivesTheRunThroughTheRegistry) {
