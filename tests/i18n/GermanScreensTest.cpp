@@ -1,6 +1,6 @@
 // Every screen of the game in German: the texts a player can read on the main menu with its panels
 // and questions, the profile screen, the settings, keys and help pages, the shop with its dialogs, the
-// level selection, the loading screen and the HUD of every form carry only words of the German table
+// level selection, the loading screen, the ad layer's overlays and the HUD of every form carry only words of the German table
 // (numbers, single symbols and key letters aside). A word that only the English table knows, or one
 // no table knows (a literal left in a scene or in code), fails the walk and is named.
 
@@ -18,6 +18,7 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/packages/adnet/AdNetworks.h"
 #include "platform/packages/i18n/Translations.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -147,6 +148,25 @@ TEST_F(GermanScreensTest, EveryScreenReadsInGerman) {
     t.step(2);
     check("shop, the purchase question");
 
+    // The ad layer's stand-in overlays: a rewarded video counting down and done, an advert.
+    auto& ads = engine::adnet::AdNetworks::required();
+    ads.closeOverlay();
+    t.step(2);
+    ASSERT_TRUE(ads.showOverlay(true, "Video ad rewardedVideo", {}, {}));
+    t.step(2);
+    check("rewarded video");
+    ads.finishCountdown();
+    t.step(2);
+    check("rewarded video, watched");
+    ads.closeOverlay();
+    t.step(2);
+    ASSERT_TRUE(ads.showOverlay(false, "Interstitial test-unit", {}, {}));
+    t.step(2);
+    check("advert");
+    ads.finishCountdown();
+    ads.closeOverlay();
+    t.step(2);
+
     t->loadSceneNow("LevelSelection");
     t.step(3);
     check("level selection");
@@ -173,6 +193,21 @@ TEST_F(GermanScreensTest, EveryScreenReadsInGerman) {
     game::UIManager::ins->Resume();
 
     EXPECT_TRUE(english.empty()) << "English left on German screens:" << report();
+}
+
+// The walk above trusts the German table; the table itself has every English term, and a German
+// entry reads like the English one only where German uses the same word.
+TEST(GermanTableTest, EveryTermIsTranslatedAndOnlyShareableWordsStayTheSame) {
+    TestWorld t(TestWorld::Options::game());
+    const nlohmann::json en = t->assets().readJsonAsset("i18n/en.json");
+    const nlohmann::json de = t->assets().readJsonAsset("i18n/de.json");
+    const std::set<std::string> same{"hud_jets", "btn_ok", "ctl_pause", "btn_shop", "hud_form_jet", "game_title", "key_Tab", "hud_pause"};
+    for (const auto& [term, text] : en.items()) {
+        SCOPED_TRACE(term);
+        ASSERT_TRUE(de.contains(term)) << "no German for it";
+        EXPECT_EQ(de[term] == text, same.contains(term)) << de[term];
+    }
+    for (const auto& [term, text] : de.items()) EXPECT_TRUE(en.contains(term)) << term << ": German only";
 }
 
 }  // namespace
