@@ -166,6 +166,11 @@ TEST_F(GermanScreensTest, EveryScreenReadsInGerman) {
     ads.finishCountdown();
     ads.closeOverlay();
     t.step(2);
+    engine::SceneObject* banner = ads.createBanner("Banner test-unit", 0.f, 0.f, 0.f, 50.f);
+    t.step(2);
+    check("banner");
+    t->remove(*banner);
+    t.step(2);
 
     t->loadSceneNow("LevelSelection");
     t.step(3);

@@ -248,7 +248,9 @@ SceneObject* AdNetworks::createBanner(const std::string& text, float x, float y,
         r->sizeDelta = {width, height};
     }
     b->addComponent<ui::Image>()->color = {0.95f, 0.75f, 0.15f, 0.95f};
-    label(*b, text, 18).color = {0.1f, 0.1f, 0.1f, 1.f};
+    // Like the overlays: the kind of ad in the player's language, the ad unit in the log only.
+    (void)text;
+    label(*b, i18n::Translations::of(m_world).translate("ad_banner"), 18).color = {0.1f, 0.1f, 0.1f, 1.f};
     return b;
 }
 
