@@ -280,12 +280,16 @@ void UiSystem::setFocus(Selectable* widget) {
 void UiSystem::moveFocus(const input::Input& input, bool shortcutPressed) {
     const bool next = input.getKeyDown("UiNext"), previous = input.getKeyDown("UiPrevious");
     const bool submit = input.getKeyDown("Submit");
-    layout();
-    // An open question takes the focus at once, so keys never act on the screen behind it.
-    const Canvas* modal = m_modalCanvas >= 0 ? m_sorted[static_cast<std::size_t>(m_modalCanvas)] : nullptr;
+    // An open question takes the focus at once, so keys never act on the screen behind it. Found
+    // without a layout pass: most frames press no key and move no focus.
+    const Canvas* modal = nullptr;
+    for (const Canvas* c : m_canvases) {
+        if (c->modal && c->isActiveAndEnabled() && (!modal || c->sortOrder >= modal->sortOrder)) modal = c;
+    }
     const bool modalOpened = modal != m_modalFocusedFor;
     m_modalFocusedFor = modal;
     if (!next && !previous && !submit && !m_focused && !modalOpened) return;
+    layout();
     m_focusScratch.clear();
     for (const Element& e : m_elements) {
         if (e.ownsSelectable && e.selectable && e.selectable->isInteractable() && takesInput(e)) m_focusScratch.push_back(e.selectable);
