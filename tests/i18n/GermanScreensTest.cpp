@@ -1,6 +1,6 @@
 // Every screen of the game in German: the texts a player can read on the main menu with its panels
 // and questions, the profile screen, the settings, keys and help pages, the shop with its dialogs, the
-// level selection, the loading screen, the ad layer's overlays and the HUD of every form carry only words of the German table
+// level selection, the loading screen, the ad layer's overlays, the HUD of every form and the two demo scenes carry only words of the German table
 // (numbers, single symbols and key letters aside). A word that only the English table knows, or one
 // no table knows (a literal left in a scene or in code), fails the walk and is named.
 
@@ -196,6 +196,12 @@ TEST_F(GermanScreensTest, EveryScreenReadsInGerman) {
     t.step(2);
     check("pause");
     game::UIManager::ins->Resume();
+
+    for (const char* demo : {"PhysicsDemo", "RenderDemo"}) {
+        t->loadSceneNow(demo);
+        t.step(2);
+        check(demo);
+    }
 
     EXPECT_TRUE(english.empty()) << "English left on German screens:" << report();
 }
