@@ -234,8 +234,10 @@ void AdsSequence::NativeDestroy() {
 
 void AdsSequence::LoadRewarded() {
     if (!admob) return;
-    if (!adAvailable::UnityRewardLoaded) unity->Loadreward();
-    if (!adAvailable::AdmobRewardLoaded) admobrewarded->Loadreward();
+    // Both every time: a flag that once turned true must turn false again when its video is gone
+    // (shown, expired), or the reward buttons stay enabled with nothing to show.
+    unity->Loadreward();
+    admobrewarded->Loadreward();
 }
 
 void AdsSequence::ShowNativeAds(int) {}

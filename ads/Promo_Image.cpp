@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "ads/ShowNativeBanner.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/SceneObject.h"
@@ -58,6 +59,9 @@ void Promo_Image::PromoLinks(const std::vector<std::string>& storeIds, const std
         prefs.setString("imgLink" + std::to_string(n), imgLinks[n]);
     }
     engine::log("image ");
+    // The main menu of a run's first visit asked for the pop-up before the links were here: pictures
+    // cached by earlier runs can be shown now.
+    if (ShowNativeBanner::anyShown() && !isShowing()) showPopUp();
     startRoutine(GetTexture());
 }
 
@@ -85,17 +89,28 @@ engine::Routine Promo_Image::GetTexture() {
             engine::logf("Promotion image {} is not cached: '{}' is not a plain file name", url, name);
             continue;
         }
+        // The name is kept only once its file is there: a failed write leaves the entry uncached, so
+        // the next configuration's download tries again.
+        if (!self->SaveTexture(*request->texture(), name)) continue;
         self->world().prefs().setString(key, name);
-        self->SaveTexture(*request->texture(), name);
+        // A panel that asked for the pop-up before any picture was cached gets one now.
+        if (ShowNativeBanner::anyShown() && !self->isShowing()) self->showPopUp();
     }
 }
 
-void Promo_Image::SaveTexture(const engine::render::Texture& texture, const std::string& imgname) {
+bool Promo_Image::SaveTexture(const engine::render::Texture& texture, const std::string& imgname) {
     engine::log(imgname);
-    if (!isPlainFileName(imgname)) return;
+    if (!isPlainFileName(imgname)) return false;
     std::error_code ec;
     std::filesystem::create_directories(cacheFolder(), ec);
-    engine::Image::writePng(cacheFolder() / imgname, texture);
+    if (engine::Image::writePng(cacheFolder() / imgname, texture)) return true;
+    engine::logf("Promotion image {} could not be written to {}; it stays uncached", imgname, cacheFolder().string());
+    return false;
+}
+
+bool Promo_Image::isShowing() const {
+    const engine::ui::Image* image = promoImage.get();
+    return image && image->object().activeSelf() && image->sprite;
 }
 
 std::shared_ptr<engine::render::Texture> Promo_Image::LoadSprite(const std::string& name) {

@@ -24,6 +24,9 @@ namespace game {
 /// shows a cached picture of an entry drawn at random among those the player has not tapped yet, and
 /// a tap (`playLink`) opens that entry's store link outside the game.
 ///
+/// A panel that asks for the pop-up (`ShowNativeBanner`) before the links or a picture are there (the
+/// main menu on the first visit of a run) gets it as soon as they arrive.
+///
 /// The cache is the folder "promo" inside the data folder. A file name is taken from the end of an
 /// image URL and used only when it is a plain name (see `isPlainFileName`).
 class Promo_Image : public engine::Component {
@@ -54,7 +57,10 @@ public:
 
     /// The cached picture of that name; none when there is no such file (or the name is not plain).
     std::shared_ptr<engine::render::Texture> LoadSprite(const std::string& name);
-    void SaveTexture(const engine::render::Texture& texture, const std::string& imgname);
+    /// Writes the picture as PNG into the cache; false (and a log line) when it could not be written.
+    bool SaveTexture(const engine::render::Texture& texture, const std::string& imgname);
+    /// True while the pop-up is on screen with a picture.
+    bool isShowing() const;
     engine::Routine GetTexture();
 
     /// Folder of the cached images.

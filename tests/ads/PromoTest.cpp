@@ -1,9 +1,11 @@
 // The cross-promotion pop-up: cached file names, shared names, tapped draws and store links.
 
 #include <filesystem>
+#include <fstream>
 
 #include "ads/AdsFixture.h"
 #include "ads/Promo_Image.h"
+#include "ads/ShowNativeBanner.h"
 #include "platform/data/Image.h"
 #include "platform/ui/Image.h"
 #include "support/LoopbackServer.h"
@@ -171,4 +173,60 @@ TEST_F(PromoFixture, BeforeAnyLinksShowPopUpOnlyLogs) {
     EXPECT_EQ(count("In"), 1);
     EXPECT_EQ(count("Not Clicked"), 0);
     EXPECT_FALSE(picture->activeSelf());
+}
+
+// A picture whose file cannot be written (here the cache folder's name is taken by a file) keeps no
+// name: the next configuration downloads it again and caches it once the folder can be made.
+TEST_F(PromoFixture, APictureThatCouldNotBeWrittenIsCachedByTheNextConfiguration) {
+    server.serve("/img/a.png", png(2, 2, 50), "image/png");
+    std::filesystem::create_directories(tw.dataDir());
+    { std::ofstream(Promo_Image::cacheFolder()) << "in the way"; }
+    promo->PromoLinks({"https://store/a"}, {server.url("/img/a.png")});
+    ASSERT_TRUE(downloaded("/img/a.png", 1));
+    EXPECT_EQ(prefs().getString("ImageName_0"), "");
+    EXPECT_TRUE(tw.log().containsSubstring("could not be written"));
+
+    std::filesystem::remove(Promo_Image::cacheFolder());
+    promo->PromoLinks({"https://store/a"}, {server.url("/img/a.png")});
+    ASSERT_TRUE(downloaded("/img/a.png", 2));
+    EXPECT_EQ(prefs().getString("ImageName_0"), "a.png");
+    EXPECT_EQ(shade("a.png"), 50);
+}
+
+// The main menu's panel is enabled before the configuration has arrived on the first visit of a run:
+// the pop-up appears once the links are there (a picture cached by an earlier run) or once the first
+// picture is cached, while the panel is still up; after it went, nothing appears.
+TEST_F(PromoFixture, ThePopUpAskedForBeforeTheLinksArrivedShowsWhenTheyDo) {
+    server.serve("/img/new.png", png(2, 2, 70), "image/png");
+    engine::SceneObject* menu = tw.make("RootMainMenu");
+    menu->setActive(false);
+    menu->addComponent<game::ShowNativeBanner>()->BanerArgue = 2;
+    menu->setActive(true);
+    EXPECT_FALSE(picture->activeSelf());
+
+    // Cached by an earlier run: shown as soon as the links come.
+    engine::render::Texture old;
+    old.width = old.height = 2;
+    old.rgba.assign(16, 90);
+    ASSERT_TRUE(promo->SaveTexture(old, "old.png"));
+    prefs().setString("ImageName_0", "old.png");
+    promo->PromoLinks({"https://store/old"}, {server.url("/img/new.png")});
+    EXPECT_TRUE(promo->isShowing());
+
+    // Not cached yet: shown when the download has cached it.
+    promo->destroyPopUp();
+    prefs().setString("ImageName_0", "");
+    promo->PromoLinks({"https://store/new"}, {server.url("/img/new.png")});
+    EXPECT_FALSE(promo->isShowing());
+    ASSERT_TRUE(downloaded("/img/new.png", 2));
+    EXPECT_TRUE(promo->isShowing());
+    EXPECT_EQ(promo->promoImage->sprite->rgba[0], 70);
+
+    // The panel went: a later picture does not bring the pop-up back.
+    menu->setActive(false);
+    EXPECT_FALSE(promo->isShowing());
+    prefs().setString("ImageName_0", "");
+    promo->PromoLinks({"https://store/new"}, {server.url("/img/new.png")});
+    ASSERT_TRUE(downloaded("/img/new.png", 3));
+    EXPECT_FALSE(promo->isShowing());
 }
