@@ -35,6 +35,13 @@ public:
     /// cache is encoded and read back on the main thread, so a bigger picture (under 100 KB of PNG can
     /// decode to 4096 x 4096) would hold frames up for a second.
     static constexpr int kMaxPictureSide = 1024;
+    /// Promotion entries taken from one configuration; links past it are ignored (logged once). A
+    /// pop-up shows one picture at a time, and each entry costs a download after every configuration.
+    static constexpr std::size_t kMaxLinks = 16;
+    /// Real seconds the pop-up may spend waiting for picture downloads in one run, all configurations
+    /// together: a server that stalls every picture costs this once, not the 30 s time limit per link.
+    /// Later downloads get what is left as their time limit; once it is used up they are not sent.
+    double downloadBudgetSeconds = 60.0;
 
     /// The pop-up's picture; its scene object is shown and hidden as the pop-up.
     engine::Ref<engine::ui::Image> promoImage;
@@ -73,6 +80,8 @@ public:
 
 private:
     bool m_hasLinks = false;
+    double m_downloadSecondsSpent = 0.0;
+    bool m_budgetLogged = false;
 };
 
 }  // namespace game

@@ -35,6 +35,8 @@ private:
 
 /// A parsed XML document. Parsing never reads files or the network: document type declarations are
 /// skipped and no entity but the five predefined ones (and character references) is expanded.
+/// A text that is not well-formed is refused, including what pugixml alone lets through: a duplicated
+/// attribute, a reference to an undefined entity, a character (raw or referenced) outside XML's range.
 class Document {
 public:
     /// Parses `text`; on failure `error()` says what and where, and `root()` is empty.
