@@ -86,6 +86,13 @@ void finish(Job& job, CURLcode code) {
         r.errorKind = ErrorKind::Network;
         r.error = fmt::format("download of {} timed out ({})", job.url,
                               job.errorBuffer[0] ? job.errorBuffer : curl_easy_strerror(code));
+    } else if (code == CURLE_OUT_OF_MEMORY) {
+        // What libcurl answers when a header line outgrows its 100 KiB buffer ("Avoided giant realloc
+        // for header"); memory itself running out on a download this size is not what happens.
+        r.errorKind = ErrorKind::Network;
+        r.error = fmt::format("download of {} refused: the server sent a response header line longer than the {} KiB "
+                              "a header may have",
+                              job.url, CURL_MAX_HTTP_HEADER / 1024);
     } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
         r.errorKind = ErrorKind::Network;
         r.error = fmt::format("download of {} refused: only http and https are followed ({})", job.url,

@@ -1,5 +1,6 @@
 // The cross-promotion pop-up: cached file names, shared names, tapped draws and store links.
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -229,4 +230,34 @@ TEST_F(PromoFixture, ThePopUpAskedForBeforeTheLinksArrivedShowsWhenTheyDo) {
     promo->PromoLinks({"https://store/new"}, {server.url("/img/new.png")});
     ASSERT_TRUE(downloaded("/img/new.png", 3));
     EXPECT_FALSE(promo->isShowing());
+}
+
+// A document may name thousands of promotion entries and a server may stall every picture: at most
+// 16 entries are taken, and the picture downloads of a run share one time budget, after which the
+// rest are not sent.
+TEST_F(PromoFixture, PromotionLinksAndTheirDownloadTimeAreBounded) {
+    std::vector<std::string> stores, images;
+    for (int n = 0; n < 40; ++n) {
+        stores.push_back("https://store/" + std::to_string(n));
+        images.push_back(server.url("/p/" + std::to_string(n) + ".png"));
+        server.serve("/p/" + std::to_string(n) + ".png", png(2, 2, 5), "image/png");
+    }
+    promo->PromoLinks(stores, images);
+    ASSERT_TRUE(downloaded("/p/15.png", 1));
+    tw.step(3);
+    EXPECT_EQ(server.hits("/p/16.png"), 0);
+    EXPECT_EQ(promo->img_Links.size(), Promo_Image::kMaxLinks);
+    EXPECT_EQ(promo->store_Ids.size(), Promo_Image::kMaxLinks);
+    EXPECT_FALSE(prefs().hasKey("storeLink16"));
+    EXPECT_TRUE(tw.log().contains("Promotion: 40 store links and 40 image links; only the first 16 of each are taken"));
+
+    for (int n = 0; n < 4; ++n) server.stall("/stall/" + std::to_string(n) + ".png");
+    promo->downloadBudgetSeconds = 0.6;
+    const auto started = std::chrono::steady_clock::now();
+    promo->PromoLinks({"a", "b", "c", "d"}, {server.url("/stall/0.png"), server.url("/stall/1.png"),
+                                              server.url("/stall/2.png"), server.url("/stall/3.png")});
+    ASSERT_TRUE(stepUntil([&] { return tw.log().containsSubstring("picture downloads are used up"); }));
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_LT(waited, 5.0);  // not 4 x 30 s
+    EXPECT_EQ(server.hits("/stall/3.png"), 0);
 }
