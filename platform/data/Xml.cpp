@@ -18,6 +18,13 @@ std::optional<std::string> Element::attribute(std::string_view name) const {
     return std::nullopt;
 }
 
+std::vector<std::string> Element::attributeNames() const {
+    std::vector<std::string> out;
+    if (!m_node) return out;
+    for (pugi::xml_attribute a : pugi::xml_node(m_node).attributes()) out.emplace_back(a.name());
+    return out;
+}
+
 std::vector<Element> Element::children(std::string_view name) const {
     std::vector<Element> out;
     if (!m_node) return out;

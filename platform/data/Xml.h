@@ -22,6 +22,8 @@ public:
     std::string name() const;
     /// The attribute's value; none when the element has no attribute of that name.
     std::optional<std::string> attribute(std::string_view name) const;
+    /// The names of the element's attributes, in document order.
+    std::vector<std::string> attributeNames() const;
     /// Direct child elements named `name`, in document order.
     std::vector<Element> children(std::string_view name) const;
     /// Every direct child element, in document order.
