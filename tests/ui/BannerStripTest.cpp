@@ -169,3 +169,40 @@ TEST(BannerStripTest, TheBannersTheMenusAskForAppearInsideTheStrip) {
         EXPECT_EQ(banners, 1) << "the pause panel's full-width banner";
     }
 }
+
+// The promotion pop-up on the main menu keeps clear of every control of the menu (Settings, Help,
+// the sliders, the menu's buttons), on the desktop and on every phone shape.
+TEST(PromotionPopUpTest, ThePopUpCoversNoControlOfTheMainMenu) {
+    ShapeGuard guard;
+    for (const engine::ui::ScreenShape& shape : shapes()) {
+        SCOPED_TRACE(shape.name);
+        engine::Screen::setSize(shape.width, shape.height);
+        engine::ui::SafeArea::setInsets(shape.insets);
+        testing_support::TestWorld tw(testing_support::TestWorld::Options::game());
+        tw->loadSceneNow("MainMenu");
+        tw.step(2);
+        engine::SceneObject* picture = tw->findByPath("AdsManager/PromoPopUp/Picture");
+        ASSERT_TRUE(picture);
+        picture->setActive(true);
+        tw.step(1);
+        const Rect popUp = picture->getComponent<engine::ui::RectTransform>()->rect();
+        const Rect safe = engine::ui::SafeArea::rect();
+        EXPECT_TRUE(popUp.min.x >= safe.min.x && popUp.max.x <= safe.max.x && popUp.min.y >= safe.min.y &&
+                    popUp.max.y <= bannerStrip().min.y + 0.5f)
+            << "the pop-up at " << describe(popUp) << " leaves the safe area below the banner strip";
+        std::vector<engine::ui::Selectable*> controls;
+        for (engine::SceneObject* root : tw->roots()) root->getComponentsInChildren<engine::ui::Selectable>(controls);
+        int checked = 0;
+        for (const engine::ui::Selectable* c : controls) {
+            const engine::SceneObject& o = c->object();
+            if (!c->isActiveAndEnabled() || o.path().find("PromoPopUp") != std::string::npos ||
+                o.path().starts_with("AdNetworkOverlay")) {
+                continue;
+            }
+            ++checked;
+            const Rect r = o.getComponent<engine::ui::RectTransform>()->rect();
+            EXPECT_FALSE(overlaps(r, popUp)) << o.path() << " at " << describe(r) << " under the pop-up at " << describe(popUp);
+        }
+        EXPECT_GE(checked, 8);
+    }
+}
