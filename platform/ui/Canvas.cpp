@@ -17,7 +17,8 @@ void Canvas::describe(Describe<Canvas>& d) {
         .field("referenceResolution", &Canvas::referenceResolution)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .field("safeArea", &Canvas::safeArea)
-        .field("keepClearOfBanners", &Canvas::keepClearOfBanners);
+        .field("keepClearOfBanners", &Canvas::keepClearOfBanners)
+        .field("modal", &Canvas::modal);
 }
 
 float Canvas::scaleFactor() const {

@@ -28,6 +28,10 @@ public:
     /// set it in their designer data; the ad networks' own layer leaves it off (banners go into the
     /// strip, full-screen ads cover everything). No effect without `safeArea`.
     bool keepClearOfBanners = false;
+    /// True: a question that must be answered first. While it is shown, it and the canvases above it
+    /// take every click, shortcut key and the keyboard focus; the widgets of the canvases below it
+    /// don't react (they still draw, under it). Give it a sort order above the screen it covers.
+    bool modal = false;
 
     static void describe(Describe<Canvas>& d);
 
