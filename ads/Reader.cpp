@@ -151,7 +151,7 @@ engine::Routine Reader::WaitForRequest(std::shared_ptr<engine::web::Request> req
 }
 
 void Reader::applyDocument(const std::string& text) {
-    engine::log(text);
+    engine::log("Ad configuration downloaded: " + engine::textSummary(text));
     auto document = engine::xml::Document::parse(text);
     if (!document->ok()) {
         engine::logf("Ad configuration not applied: {}", document->error());

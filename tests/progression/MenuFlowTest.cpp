@@ -58,7 +58,7 @@ TEST_F(MenuFlowTest, WinningLevelOneFromTheMainMenuUnlocksLevelTwoWithThreeStars
     EXPECT_TRUE(d->Levels[1]);
     EXPECT_FALSE(d->Levels[2]);
 
-    if (!testing_support::MonoPeer::available()) GTEST_SKIP() << testing_support::MonoPeer::skipReason();
+    VELSTRAND_REQUIRE_MONO_PEER();
     EXPECT_EQ(testing_support::MonoPeer::read(dir / "LevelData.dat"),
               "LevelData Stars=[3,0,0,0,0,0,0,0,0,0] highScore=0 Levels=[1,1,0,0,0,0,0,0,0,0] IsGameStartedFirstTime=0");
 }

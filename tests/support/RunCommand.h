@@ -17,10 +17,11 @@ RunResult runCommand(const std::string& commandLine);
 std::string testCacheDir();
 
 /// Runs the velstrand binary of this build with the given arguments (and `environment`, a prefix
-/// such as "SDL_VIDEODRIVER=offscreen" or "env -u DISPLAY"). Its cache goes to testCacheDir().
+/// such as "SDL_VIDEODRIVER=offscreen" or "env -u DISPLAY"). Its cache goes to testCacheDir(), also with
+/// --data-dir, so the runs of a test program build each navigation mesh once.
 inline RunResult runVelstrand(const std::string& args, const std::string& environment = {}) {
     return runCommand("XDG_CACHE_HOME=" + testCacheDir() + " " + environment + (environment.empty() ? "" : " ") +
-                      VELSTRAND_BINARY + " " + args);
+                      VELSTRAND_BINARY + " --cache-dir '" + testCacheDir() + "/velstrand' " + args);
 }
 
 }  // namespace testing_support
