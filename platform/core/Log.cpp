@@ -17,7 +17,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     std::ofstream file;
-    std::filesystem::path fileName;
+    std::string capNote;
     std::uintmax_t written = 0;
     std::uintmax_t cap = 0;
     bool toStderr = true;
@@ -42,16 +42,14 @@ std::uintmax_t capFor(const std::filesystem::path& file, std::uintmax_t capBytes
     return std::min(capBytes, space.available / 8);
 }
 
-// With the mutex held: one line into the open file, as long as it stays under its cap.
+// With the mutex held: one line into the open file, as long as it and the closing note fit under the cap.
 void writeToFile(LogState& s, std::string_view line) {
     if (!s.file.is_open()) return;
     const std::uintmax_t size = line.size() + 1;
-    if (s.written + size > s.cap) {
-        const std::string last = fmt::format("Log: {} reached its size limit of {} bytes; later lines go to stderr only",
-                                              s.fileName.string(), s.cap);
-        if (s.written + last.size() + 1 <= s.cap) s.file << last << '\n';
+    if (s.written + size + s.capNote.size() + 1 > s.cap) {
+        if (s.written + s.capNote.size() + 1 <= s.cap) s.file << s.capNote << '\n';
         s.file.close();
-        if (s.toStderr) std::fprintf(stderr, "%s\n", last.c_str());
+        if (s.toStderr) std::fprintf(stderr, "%s\n", s.capNote.c_str());
         return;
     }
     s.file << line << '\n';
@@ -61,7 +59,7 @@ void writeToFile(LogState& s, std::string_view line) {
 
 // With the mutex held: after a file opened, the lines logged before the first one.
 void opened(LogState& s, const std::filesystem::path& path, std::uintmax_t cap, std::uintmax_t existing) {
-    s.fileName = path;
+    s.capNote = fmt::format("Log: {} reached its size limit of {} bytes; later lines go to stderr only", path.string(), cap);
     s.cap = cap;
     s.written = existing;
     if (!s.fileOpenedOnce) {

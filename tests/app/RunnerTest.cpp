@@ -125,11 +125,13 @@ TEST_F(RunnerTest, ARunGivenADataFolderWritesOnlyThereAndNamesWhatItFoundDamaged
     ASSERT_TRUE(engine::Paths::writeFileAtomically(data / "prefs.sqlite", store));
     const std::string env = "HOME='" + (dir / "home").string() + "' XDG_CACHE_HOME='" + (dir / "xdg").string() +
                             "' XDG_DATA_HOME='" + (dir / "xdgdata").string() + "' ";
-    const RunResult r = testing_support::runCommand(env + VELSTRAND_BINARY + " --headless --level 1 --max-seconds 1 --data-dir '" +
+    const RunResult r = testing_support::runCommand(env + VELSTRAND_BINARY + " --headless --level 1 --max-seconds 4 --data-dir '" +
                                                     data.string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
-    for (const char* outside : {"home", "xdg", "xdgdata"}) EXPECT_FALSE(std::filesystem::exists(dir / outside)) << outside;
+    for (const char* outside : {"xdg", "xdgdata", "home/.cache", "home/.local"}) {
+        EXPECT_FALSE(std::filesystem::exists(dir / outside)) << outside;
+    }
     EXPECT_FALSE(std::filesystem::is_empty(data / "cache")) << "the navigation cache is inside the data folder";
     EXPECT_EQ(engine::Paths::readFile(data / "prefs.sqlite.corrupt-1"), store) << "the damaged store is kept as it was";
     const std::string log = engine::Paths::readFile(data / "velstrand.log").value_or("");

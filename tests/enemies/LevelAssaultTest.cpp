@@ -42,14 +42,17 @@ TEST(LevelAssault, EnemiesEngageFightAndDieAndTheLevelSucceeds) {
     tw->find("PlayerRobot")->getComponent<game::TransformGameObject>()->ChangePosition();
 
     // What each robot did while the player stood among them, frame by frame.
-    std::set<const AIController*> detected, chased, attacked;
+    std::set<const AIController*> detected, chased, attacked, died;
     auto watch = [&](double seconds) {
         for (double t = 0; t < seconds; t += TestWorld::kFrame) {
             tw.step(1);
             std::vector<AIController*> robots;
             for (engine::SceneObject* root : tw->roots()) root->getComponentsInChildren(robots);
             for (const AIController* ai : robots) {
-                if (ai->isDead) continue;
+                if (ai->isDead) {
+                    died.insert(ai);
+                    continue;
+                }
                 if (ai->isEnemyDetected) detected.insert(ai);
                 if (ai->state == 3) chased.insert(ai);
                 if (ai->isAttacking) attacked.insert(ai);
@@ -68,13 +71,9 @@ TEST(LevelAssault, EnemiesEngageFightAndDieAndTheLevelSucceeds) {
     killAll();
     watch(14.0);
     killAll();  // the two robots that came later
-    tw.advance(5.0);
-
-    std::vector<AIController*> robots;
-    for (engine::SceneObject* root : tw->roots()) root->getComponentsInChildren(robots, true);
-    int dead = 0;
-    for (const AIController* ai : robots) dead += ai->isDead ? 1 : 0;
-    EXPECT_EQ(dead, 5) << "the three robots of the plaza and the two that came later";
+    watch(1.0);
+    EXPECT_EQ(died.size(), 5u) << "the three robots of the plaza and the two that came later";
+    tw.advance(4.0);
     EXPECT_LE(gm.RoboTargetsLeft, 0);
     EXPECT_LE(gm.CarTargetsLeft, 0);
     EXPECT_LE(gm.TankTargetsLeft, 0);

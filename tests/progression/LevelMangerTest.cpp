@@ -13,10 +13,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "game/ReportFields.h"
+#include "level/GameManager.h"
 #include "progression/LevelData.h"
 #include "progression/LevelManger.h"
 #include "progression/Levels.h"
 #include "support/TestWorld.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -254,7 +256,7 @@ TEST_F(LevelMangerTest, BackAndResetWorkOnEveryVisitOfTheSelection) {
     win(2);  // the selection loads again: its own manager removes itself, its buttons stay bound to it
     ASSERT_EQ(t->activeScene().name, "LevelSelection");
     auto press = [&](const std::string& path) {
-        engine::SceneObject* o = t->find(path);
+        engine::SceneObject* o = t->findByPath(path);
         EXPECT_NE(o, nullptr) << path;
         EXPECT_TRUE(o && o->activeInHierarchy()) << path << " is not shown";
         if (o && o->activeInHierarchy()) o->getComponent<engine::ui::Button>()->press();
@@ -268,11 +270,11 @@ TEST_F(LevelMangerTest, BackAndResetWorkOnEveryVisitOfTheSelection) {
     ASSERT_EQ(readProgress().Levels, unlockedUpTo(3));
     press("Canvas/ResetButton");
     t.step(1);
-    EXPECT_TRUE(t->find("Canvas/ResetPrompt")->activeSelf()) << "Reset asks first";
+    EXPECT_TRUE(t->findByPath("Canvas/ResetPrompt")->activeSelf()) << "Reset asks first";
     EXPECT_EQ(readProgress().Levels, unlockedUpTo(3)) << "nothing is reset before the answer";
     press("Canvas/ResetPrompt/Dialog/ResetNo");
     t.step(1);
-    EXPECT_FALSE(t->find("Canvas/ResetPrompt")->activeSelf());
+    EXPECT_FALSE(t->findByPath("Canvas/ResetPrompt")->activeSelf());
     EXPECT_EQ(readProgress().Levels, unlockedUpTo(3)) << "declined";
 
     press("Canvas/ResetButton");
@@ -288,11 +290,15 @@ TEST_F(LevelMangerTest, BackAndResetWorkOnEveryVisitOfTheSelection) {
 TEST_F(LevelMangerTest, ASkippedLevelIsRecordedAndTheNextOneStarts) {
     writeProgress({3, 3, 0, 0, 0, 0, 0, 0, 0, 0}, unlockedUpTo(3));
     open();
-    t->prefs().setInt(game::keys::kCurrentLevel, 3);
-    t->prefs().setInt(game::keys::kComplete, 3);
-    manager().LevelSkipped(3);
+    // Level 3 is started from its button and failed; its skip video completes.
+    ASSERT_TRUE(button(3).btn->press());
     t.step(1);
-    EXPECT_EQ(t->activeScene().name, "Loading") << "on to the next level";
+    t->loadSceneNow("MainScene");
+    t.step(3);
+    ASSERT_TRUE(game::GameManager::ins);
+    game::UIManager::skipLevel.raise();
+    t.step(1);
+    EXPECT_EQ(t->activeScene().name, "Loading") << "on to the next level, not back into the failed one";
     EXPECT_EQ(t->prefs().getInt(game::keys::kCurrentLevel), 4);
     EXPECT_EQ(t->prefs().getInt(game::keys::kComplete), 4);
     EXPECT_EQ(readProgress().Stars[2], 3);
