@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -98,16 +99,24 @@ std::optional<fs::path> Paths::moveAside(const fs::path& file, std::string& why)
 }
 
 int Paths::removeStaleTemporaries(const fs::path& folder) {
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec), end;
     int removed = 0;
-    for (; !ec && it != end; it.increment(ec)) {
-        const std::optional<long> writer = temporaryWriter(it->path().filename().native());
-        if (!writer || processRuns(*writer)) continue;
+    // The folder itself and the folders directly in it (the promotion pictures' cache, the navigation cache).
+    std::vector<fs::path> folders{folder};
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
-        if (!it->is_regular_file(typeError)) continue;
-        std::error_code removeError;
-        if (fs::remove(it->path(), removeError)) ++removed;
+        if (it->is_directory(typeError) && !it->is_symlink(typeError)) folders.push_back(it->path());
+    }
+    for (const fs::path& f : folders) {
+        std::error_code listError;
+        for (fs::directory_iterator it(f, listError), end; !listError && it != end; it.increment(listError)) {
+            const std::optional<long> writer = temporaryWriter(it->path().filename().native());
+            if (!writer || processRuns(*writer)) continue;
+            std::error_code typeError;
+            if (!it->is_regular_file(typeError)) continue;
+            std::error_code removeError;
+            if (fs::remove(it->path(), removeError)) ++removed;
+        }
     }
     if (removed > 0) {
         logf("Paths: removed {} temporary file{} that interrupted saves left in {}", removed, removed == 1 ? "" : "s",

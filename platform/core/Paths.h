@@ -38,8 +38,8 @@ public:
     static std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file, std::string& why);
 
     /// Removes the temporary files (`<name>.tmp-<pid>-<n>`) that writeFileAtomically leaves behind when a
-    /// kill interrupts it, in `folder` (not below it), when the process that wrote them is gone. Logs one
-    /// line when it removed any; answers how many.
+    /// kill interrupts it, in `folder` and the folders directly in it, when the process that wrote them is
+    /// gone. Logs one line when it removed any; answers how many.
     static int removeStaleTemporaries(const std::filesystem::path& folder);
 
     /// Whether `file` is a regular file; false (never an exception) for any error, such as a name longer

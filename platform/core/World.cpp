@@ -52,6 +52,7 @@ World::World(WorldOptions options) : m_headless(options.headless), m_random(opti
                  : !options.dataDir.empty() ? m_dataDir / "cache"
                                             : Paths::resolveCacheDir();
     Paths::removeStaleTemporaries(m_dataDir);
+    if (m_cacheDir.parent_path() != m_dataDir) Paths::removeStaleTemporaries(m_cacheDir);
     m_prefs = std::make_unique<Prefs>(m_dataDir / "prefs.sqlite");
     m_lifecycle = std::make_unique<AppLifecycle>(*this);
     if (m_assets->exists("build.json")) {

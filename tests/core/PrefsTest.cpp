@@ -420,13 +420,18 @@ TEST_F(PathsTest, TemporariesOfInterruptedSavesAreRemovedWhenTheirWriterIsGone) 
                                     "player.dat.tmp-" + alive + "-3", "player.dat", "notes.tmp-x-1", "a.tmp-" + gone}) {
         writeBytes(dir / name, "x");
     }
+    fs::create_directories(dir / "promo" / "deeper");
+    writeBytes(dir / "promo" / ("pic.png.tmp-" + gone + "-4"), "x");
+    writeBytes(dir / "promo" / "deeper" / ("pic.png.tmp-" + gone + "-5"), "x");
     engine::LogCapture log;
-    EXPECT_EQ(Paths::removeStaleTemporaries(dir), 2);
+    EXPECT_EQ(Paths::removeStaleTemporaries(dir), 3);
     EXPECT_EQ(filesInDir(), (std::vector<std::string>{"a.tmp-" + gone, "notes.tmp-x-1", "player.dat",
-                                                      "player.dat.tmp-" + alive + "-3"}))
+                                                      "player.dat.tmp-" + alive + "-3", "promo"}))
         << "only temporaries whose writer is gone";
+    EXPECT_FALSE(fs::exists(dir / "promo" / ("pic.png.tmp-" + gone + "-4"))) << "a folder in the data folder too";
+    EXPECT_TRUE(fs::exists(dir / "promo" / "deeper" / ("pic.png.tmp-" + gone + "-5"))) << "not further down";
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_NE(log.lines()[0].find("removed 2 temporary files"), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("removed 3 temporary files"), std::string::npos) << log.lines()[0];
 
     // A world starting on the folder clears them before anything reads it.
     writeBytes(dir / ("prefs.sqlite.tmp-" + gone + "-1"), "x");
