@@ -21,6 +21,7 @@ struct LogState {
     std::uintmax_t written = 0;
     std::uintmax_t cap = 0;
     bool toStderr = true;
+    bool terminalShowsEverything = true;
     bool fileOpenedOnce = false;
     std::size_t count = 0;
     std::vector<std::string> early;
@@ -72,11 +73,17 @@ void opened(LogState& s, const std::filesystem::path& path, std::uintmax_t cap, 
 
 }  // namespace
 
-void log(std::string_view line) {
+enum class Kind { Detail, ForTheTerminal };
+
+struct LogWriter {
+    static void write(std::string_view line, Kind kind);
+};
+
+void LogWriter::write(std::string_view line, Kind kind) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     ++s.count;
-    if (s.toStderr) {
+    if (s.toStderr && (s.terminalShowsEverything || kind == Kind::ForTheTerminal)) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     }
     if (s.file.is_open()) {
@@ -86,6 +93,10 @@ void log(std::string_view line) {
     }
     for (LogCapture* c : s.captures) c->append(line);
 }
+
+void log(std::string_view line) { LogWriter::write(line, Kind::Detail); }
+void warn(std::string_view line) { LogWriter::write(line, Kind::ForTheTerminal); }
+void tell(std::string_view line) { LogWriter::write(line, Kind::ForTheTerminal); }
 
 void setLogFile(const std::filesystem::path& path, std::uintmax_t capBytes) {
     const std::uintmax_t cap = path.empty() ? 0 : capFor(path, capBytes);
@@ -135,7 +146,7 @@ bool startRunLog(const std::filesystem::path& file, int keepRuns, std::uintmax_t
         if (ok) opened(s, file, cap, 0);
     }
     if (lockFd >= 0) ::close(lockFd);  // closing releases the lock
-    if (!ok) logf("Log: cannot write {}; the log goes to stderr only", file.string());
+    if (!ok) warnf("Log: cannot write {}; the log goes to stderr only", file.string());
     return ok;
 }
 
@@ -170,6 +181,12 @@ void setLogToStderr(bool enabled) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     s.toStderr = enabled;
+}
+
+void setTerminalShowsEverything(bool everything) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.terminalShowsEverything = everything;
 }
 
 std::size_t logLineCount() {

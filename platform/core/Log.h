@@ -11,11 +11,19 @@
 
 namespace engine {
 
-/// Writes one line to the debug log: stderr, `velstrand.log` in the data folder when one is open,
-/// and every active `LogCapture`. Safe from any thread. Lines logged before the first log file opens
-/// (while the data folder and the preference store are set up) are kept, up to kEarlyLogLines, and
-/// written at the top of that file.
+struct LogWriter;
+
+/// Writes one line to the debug log: `velstrand.log` in the data folder when one is open, every active
+/// `LogCapture`, and stderr while the terminal shows everything (see setTerminalShowsEverything).
+/// Safe from any thread. Lines logged before the first log file opens (while the data folder and the
+/// preference store are set up) are kept, up to kEarlyLogLines, and written at the top of that file.
 void log(std::string_view line);
+/// A line about something that went wrong and that the person running the game should see (a file
+/// that cannot be written, designer data that does not load): logged, and always on stderr.
+void warn(std::string_view line);
+/// A line written for the person at the terminal (progress of a headless run, its result): logged,
+/// and always on stderr.
+void tell(std::string_view line);
 
 /// Largest size of one run's log file; a file also stays under an eighth of the space its folder had
 /// free when it was opened, so that rotated logs never crowd out the saves.
@@ -25,6 +33,14 @@ inline constexpr std::size_t kEarlyLogLines = 200;
 template <class... Args>
 void logf(fmt::format_string<Args...> format, Args&&... args) {
     log(fmt::format(format, std::forward<Args>(args)...));
+}
+template <class... Args>
+void warnf(fmt::format_string<Args...> format, Args&&... args) {
+    warn(fmt::format(format, std::forward<Args>(args)...));
+}
+template <class... Args>
+void tellf(fmt::format_string<Args...> format, Args&&... args) {
+    tell(fmt::format(format, std::forward<Args>(args)...));
 }
 
 /// Opens (appends to) the log file; an empty path closes it. The file takes at most `capBytes` more.
@@ -40,9 +56,11 @@ bool startRunLog(const std::filesystem::path& file, int keepRuns = 5, std::uintm
 /// first `lines` lines (each cut at 160 characters, control characters written as \xNN), so a large or
 /// hostile body never lands in the log whole.
 std::string textSummary(std::string_view text, std::size_t lines = 3);
-
 /// Turns the stderr copy of the log on or off (tests keep their output quiet).
 void setLogToStderr(bool enabled);
+/// Whether stderr gets every line (the default, and `velstrand --verbose`) or only warnings and the
+/// lines told to the terminal (a plain run of the game: its log file keeps the rest).
+void setTerminalShowsEverything(bool everything);
 /// Number of lines logged since the process started.
 std::size_t logLineCount();
 
@@ -60,7 +78,7 @@ public:
     void clear();
 
 private:
-    friend void log(std::string_view line);
+    friend struct LogWriter;
     void append(std::string_view line);
     std::vector<std::string> m_lines;
 };

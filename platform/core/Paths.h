@@ -31,6 +31,9 @@ public:
     /// The whole content of `file`, bytes unchanged; none when it is absent or cannot be read
     /// (a read error other than absence is logged).
     static std::optional<std::string> readFile(const std::filesystem::path& file);
+    /// As `readFile`, but stops after `maxBytes + 1` bytes, so that a caller can refuse a file over its
+    /// limit (or a device that never ends, such as /dev/zero) without reading all of it.
+    static std::optional<std::string> readFileUpTo(const std::filesystem::path& file, std::size_t maxBytes);
 
     /// Moves a damaged file out of the way, to the first free `<file>.corrupt-<n>` (n from 1), so that a
     /// fresh one can take its name and nothing of the old one is lost. Answers the new name, or none with
