@@ -272,7 +272,8 @@ TEST_F(ReaderFixture, RemoteTextIsLoggedWithItsControlCharactersEscaped) {
         local.serve(path, c.document, "text/xml");
         fresh.prefs().setString(Reader::kHostKey, local.host());
         fresh.tw.loadJson(R"({"objects": [{"instance": "templates/AdsManager"}]})", "MainMenu");
-        ASSERT_TRUE(fresh.stepUntil([&] { return fresh.tw.log().containsSubstring(c.logged); }));
+        ASSERT_TRUE(fresh.stepUntil([&] { return fresh.tw.log().containsSubstring(c.logged); }))
+            << testing::PrintToString(fresh.tw.log().lines());
         fresh.tw.step(2);
         for (const std::string& line : fresh.tw.log().lines()) {
             for (std::size_t i = 0; i < line.size(); ++i) {
