@@ -6,6 +6,7 @@
 #include "ui/HudLinks.h"
 #include "ui/HelpPanel.h"
 #include "ui/KeyBindingRow.h"
+#include "ui/KeyHint.h"
 #include "ui/Playerinfo.h"
 #include "ui/SettingsPanel.h"
 #include "ui/UIManager.h"
@@ -27,6 +28,7 @@ void registerMenus() {
     r.component<SettingsPanel>("SettingsPanel");
     r.component<KeyBindingRow>("KeyBindingRow");
     r.component<HelpPanel>("HelpPanel");
+    r.component<KeyHint>("KeyHint");
 }
 
 }  // namespace game
