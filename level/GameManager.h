@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,12 +118,15 @@ private:
     engine::Routine ILevelUp(float time);
     engine::Routine ILevelFailed(float time);
     void refreshTargetTexts();
+    void showTargetRows();
     bool validForm(int index, std::string_view what) const;
     /// The running level's record; an empty record when the table has none at `levelNo`.
     const Levels& level() const;
 
     static inline std::string s_outcome;
     bool m_subscribed = false;  // to the menu manager's class-wide events
+    std::array<float, 4> m_targetSlots{};  // the HUD's target rows' heights, top down, as laid out
+    bool m_targetSlotsTaken = false;
 };
 
 }  // namespace game
