@@ -5,6 +5,7 @@
 #include "ui/GameEventAsset.h"
 #include "ui/HudLinks.h"
 #include "ui/HelpPanel.h"
+#include "ui/HitFeedback.h"
 #include "ui/KeyBindingRow.h"
 #include "ui/KeyHint.h"
 #include "ui/Playerinfo.h"
@@ -29,6 +30,7 @@ void registerMenus() {
     r.component<KeyBindingRow>("KeyBindingRow");
     r.component<HelpPanel>("HelpPanel");
     r.component<KeyHint>("KeyHint");
+    r.component<HitFeedback>("HitFeedback");
 }
 
 }  // namespace game

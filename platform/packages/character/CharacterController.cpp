@@ -240,7 +240,7 @@ int CharacterController::sweep() {
         if (std::find_if(m_struck.begin(), struck, [&](const Ref<SceneObject>& r) { return r.get() == body; }) != struck) continue;
         if (offNose(nose, at, body->transform().position()) > strikeArc * 0.5f) continue;
         m_struck[static_cast<std::size_t>(m_struckCount++)] = Ref<SceneObject>(body);
-        findHealth(*body)->takeDamage(m_strikeDamage);
+        findHealth(*body)->takeDamage(m_strikeDamage, at);
         ++hits;
     }
     return hits;
