@@ -266,6 +266,9 @@ BotPilot::Targets BotPilot::readTargets(engine::SceneObject& ui) const {
         const engine::SceneObject* o = under(&ui, kTargetCounts[i]);
         const auto* text = o ? o->getComponent<engine::ui::Text>() : nullptr;
         left[i] = text ? leftOf(text->text) : -1;
+        // The HUD shows only the kinds the level has: no row of a kind is none of it.
+        const std::string_view count = kTargetCounts[i];
+        if (!text && under(&ui, kHud) && !under(&ui, count.substr(0, count.rfind('/')))) left[i] = 0;
     }
     Targets t;
     t.robots = left[0];
