@@ -61,6 +61,7 @@ struct Options {
     std::string replayFile;
     bool autoplay = false;
     bool touch = false;
+    bool human = false;
 };
 
 // CLI11's own range check prints the whole range of a double; this one says what is wanted.
@@ -138,6 +139,10 @@ void addOptions(CLI::App& cli, Options& o) {
     cli.add_flag("--touch", o.touch,
                  "With --autoplay: the bot plays through the touch screen only (taps on buttons, the joystick, the touch buttons)")
         ->needs(autoplay);
+    cli.add_flag("--human", o.human,
+                 "With --autoplay: the bot has a person's limits (sees on-screen and minimap enemies a quarter second late, "
+                 "turns and aims like a thumb on a stick, no frame-exact timing), seeded by --seed")
+        ->needs(autoplay);
     cli.add_flag("--offline", o.offline, "Report the network as not reachable: the game runs without ads");
 }
 
@@ -178,7 +183,8 @@ void warnLateActions(const app::PlayScript& script, const std::string& file, dou
 nlohmann::json recordedOptions(const Options& o, const std::string& scene) {
     return {{"seed", o.seed}, {"scene", scene}, {"level", o.level}, {"headless", o.headless}, {"assets", o.assetsDir},
             {"max_seconds", o.maxSeconds ? nlohmann::json(*o.maxSeconds) : nlohmann::json()},
-            {"offline", o.offline}, {"ad_config_host", o.adConfigHost}, {"autoplay", o.autoplay}, {"touch", o.touch}};
+            {"offline", o.offline}, {"ad_config_host", o.adConfigHost}, {"autoplay", o.autoplay}, {"touch", o.touch},
+            {"human", o.human}};
 }
 
 void applyRecordedOptions(const nlohmann::json& r, const std::string& file, Options& o) {
@@ -191,6 +197,7 @@ void applyRecordedOptions(const nlohmann::json& r, const std::string& file, Opti
         // then comes from the tape.
         o.autoplay = r.value("autoplay", false);
         o.touch = r.value("touch", false);
+        o.human = r.value("human", false);
         o.adConfigHost = r.value("ad_config_host", std::string());
         o.assetsDir = r.at("assets").get<std::string>();
         const nlohmann::json& seconds = r.at("max_seconds");
@@ -261,7 +268,9 @@ int run(Options o) {
     }
 
     std::optional<app::Autoplay> bot;
-    if (o.autoplay) bot.emplace(o.level > 0, o.touch ? app::Autoplay::Hands::Touch : app::Autoplay::Hands::Keys, o.level);
+    if (o.autoplay) {
+        bot.emplace(o.level > 0, o.touch ? app::Autoplay::Hands::Touch : app::Autoplay::Hands::Keys, o.level, o.human, o.seed);
+    }
     app::RunEnd end;
     if (!o.headless) {
         app::DesktopOptions d;
