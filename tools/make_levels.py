@@ -7,6 +7,10 @@ record's EventLevelStart when the level starts) and its "Enemies" (the level rec
 on when the briefing is confirmed): the enemies that stand ready and the waves that activators and
 spawners bring in later. The game scene places each one as "Level<N>Content". The demands rise from
 level to level: robots first, then cars, tanks and last the jets, which need the flying form.
+How hard each level is comes from the bot with a person's limits (scripts/human_table): the enemies'
+toughness, how early they notice the player and their numbers are set so that the health it has left
+falls from level to level. A level's target counts are in MainScene's level table; every level holds
+at least as many enemies of each kind as its counts ask for.
 
 Deterministic; the output is committed:  python3 tools/make_levels.py
 """
