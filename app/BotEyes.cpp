@@ -7,6 +7,8 @@
 #include "platform/core/World.h"
 #include "platform/packages/minimap/MinimapController.h"
 #include "platform/packages/minimap/MinimapMarker.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 
@@ -18,6 +20,22 @@ constexpr double kReactionSpread = 0.05;  // give or take, moment to moment
 constexpr double kMemory = 6.0;           // an enemy gone out of sight is remembered this long
 constexpr float kSightRange = 120.f;      // further away an enemy is too small on a phone's screen to notice
 constexpr float kChest = 1.f;             // a person looks at an enemy's body, not its feet
+constexpr int kRayHits = 16;
+
+// Whether the buildings and props (static colliders) leave the line from the camera to `p` open.
+// Moving bodies (other enemies, traffic, the player) hide too little of an enemy to count.
+bool clearView(const engine::Vec3& eye, const engine::Vec3& p) {
+    const engine::Vec3 d = p - eye;
+    const float length = glm::length(d);
+    if (length < 1e-3f) return true;
+    std::array<engine::RaycastHit, kRayHits> hits{};
+    const int n = engine::Physics::raycastAll(eye, d / length, hits, length - 0.5f);
+    for (int i = 0; i < n; ++i) {
+        const engine::RaycastHit& h = hits[static_cast<std::size_t>(i)];
+        if (h.collider && !h.collider->isTrigger && !h.rigidbody) return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -34,11 +52,13 @@ void BotEyes::forget() {
 }
 
 bool BotEyes::inSight(const engine::Vec3& p) const {
-    // On the screen: in front of the camera, inside its picture and near enough to make out.
+    // On the screen: in front of the camera, inside its picture, near enough to make out and not behind
+    // a building.
     if (const engine::render::Camera* cam = engine::render::Camera::main()) {
         const engine::Vec3 s = cam->worldToScreen(p + engine::Vec3(0.f, kChest, 0.f));
         const engine::Vec4 r = cam->pixelRect();
-        if (s.z > 0.f && s.z < kSightRange && s.x >= r.x && s.x <= r.x + r.z && s.y >= r.y && s.y <= r.y + r.w) return true;
+        const bool inPicture = s.z > 0.f && s.z < kSightRange && s.x >= r.x && s.x <= r.x + r.z && s.y >= r.y && s.y <= r.y + r.w;
+        if (inPicture && clearView(cam->transform().position(), p + engine::Vec3(0.f, kChest, 0.f))) return true;
     }
     // A dot on the minimap: within the square the map shows around the player, turned with its heading.
     const engine::minimap::MinimapController* map = m_map.get();

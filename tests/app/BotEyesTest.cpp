@@ -7,6 +7,9 @@
 #include "app/BotEyes.h"
 #include "platform/packages/minimap/MinimapController.h"
 #include "platform/packages/minimap/MinimapMarker.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "ui/UiFixture.h"
 
@@ -109,6 +112,33 @@ TEST_F(BotEyesTest, ADeadEnemysDotLeavesTheMapAndTheMemory) {
     ASSERT_TRUE(find(lookFor(eyes, 0.5), e));
     e->getComponent<engine::minimap::MinimapMarker>()->hide();
     EXPECT_FALSE(find(lookFor(eyes, 0.5), e));
+}
+
+TEST_F(BotEyesTest, ABuildingHidesAnEnemyBeyondTheMinimapButATriggerOrAMovingBodyDoesNot) {
+    tw->addService(std::make_unique<engine::physics::PhysicsWorld>());
+    engine::SceneObject* far = enemy("Far", {0.f, 0.f, 100.f});  // on screen, off the map
+    struct Case {
+        const char* between;
+        bool trigger, moving, seen;
+    };
+    for (const Case& c : {Case{"nothing", false, false, true}, Case{"a building", false, false, false},
+                          Case{"an alarm's trigger", true, false, true}, Case{"a lorry", false, true, true}}) {
+        SCOPED_TRACE(c.between);
+        engine::SceneObject* wall = nullptr;
+        if (std::string_view(c.between) != "nothing") {
+            wall = tw.make("Wall");
+            wall->transform().setPosition(Vec3(0.f, 3.f, 60.f));
+            auto* box = tw.add<engine::BoxCollider>(wall);
+            box->size = Vec3(40.f, 20.f, 1.f);
+            box->isTrigger = c.trigger;
+            if (c.moving) tw.add<engine::Rigidbody>(wall)->isKinematic = true;
+        }
+        tw.step(2);
+        app::BotEyes eyes(true, 1);
+        EXPECT_EQ(find(lookFor(eyes, 0.5), far) != nullptr, c.seen);
+        if (wall) tw->remove(*wall);
+        tw.step(2);
+    }
 }
 
 }  // namespace
