@@ -4,6 +4,7 @@
 #include "audio_fx/AudioPlayer.h"
 #include "audio_fx/GlobalAudioPlayer.h"
 #include "level/LevelFixture.h"
+#include "platform/input/Input.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/packages/character/CharacterController.h"
@@ -241,6 +242,22 @@ TEST_F(LevelTest, RestartClosesTheLastLevelsPanels) {
     EXPECT_TRUE(shown("MainPnl")) << "the level without briefing starts again";
     EXPECT_TRUE(GameManager::firstOutcome().empty());
     EXPECT_FALSE(GameManager::levelUpInProgress);
+}
+
+TEST_F(LevelTest, TheFailurePanelOffersRestartAndTheLevelSelectionWhereEscapeLeadsToo) {
+    start(1);
+    gm().OnPlayerDead();
+    tw.advance(3.6);
+    ASSERT_TRUE(shown("FailPnl"));
+    EXPECT_TRUE(shown("FailPnl/RestartButton"));
+    EXPECT_TRUE(shown("FailPnl/LevelsButton"));
+    EXPECT_FALSE(shown("FailPnl/BtnSkipLevel")) << "the skip comes with the second failure";
+    auto* in = tw->service<engine::input::Input>();
+    in->setVirtualKey("test", "Cancel", true);
+    tw.step(1);
+    in->setVirtualKey("test", "Cancel", false);
+    tw.step(3);
+    EXPECT_EQ(tw->activeScene().name, "LevelSelection") << "Escape on the failure panel goes to the level selection";
 }
 
 }  // namespace
