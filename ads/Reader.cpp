@@ -212,7 +212,7 @@ void Reader::getIDs() {
             if (end != interval->c_str() && *end == '\0' && std::isfinite(seconds) && seconds >= 0.f) {
                 sequencer->interstitialInterval = seconds;
             } else {
-                engine::logf("Ad configuration: InterstitialInterval \"{}\" is no number of seconds; kept {}", *interval,
+                engine::logf("Ad configuration: InterstitialInterval \"{}\" is no number of seconds; kept {}", engine::escapeForLog(*interval),
                              sequencer->interstitialInterval);
             }
         }
