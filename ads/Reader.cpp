@@ -1,5 +1,8 @@
 #include "ads/Reader.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include <array>
 #include <cctype>
 
@@ -200,6 +203,18 @@ void Reader::getIDs() {
             auto images = e.attribute("imgLinks");
             Promo_Image* promo = Promo_Image::ins.get();
             if (store && images && promo) promo->PromoLinks(splitList(*store), splitList(*images));
+        }
+        // Optional: how often the ad buttons may bring a full-screen ad; a value that is no
+        // non-negative number keeps the built-in interval.
+        if (auto interval = e.attribute("InterstitialInterval")) {
+            char* end = nullptr;
+            const float seconds = std::strtof(interval->c_str(), &end);
+            if (end != interval->c_str() && *end == '\0' && std::isfinite(seconds) && seconds >= 0.f) {
+                sequencer->interstitialInterval = seconds;
+            } else {
+                engine::logf("Ad configuration: InterstitialInterval \"{}\" is no number of seconds; kept {}", engine::escapeForLog(*interval),
+                             sequencer->interstitialInterval);
+            }
         }
         static constexpr std::array<std::pair<const char*, int>, 4> kInterstitialLists = {
             {{"MainMenu", 0}, {"OnSuccess", 1}, {"OnFailure", 2}, {"LoadingScene1", 4}}};

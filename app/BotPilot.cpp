@@ -32,7 +32,8 @@ constexpr const char* kNextLevel = "Canvas/RootGameplay/SuccessPnl/NextButton";
 constexpr const char* kRestart = "Canvas/RootGameplay/FailPnl/RestartButton";
 constexpr const char* kPanelButtons[] = {"Canvas/RootGameplay/RatingPnl/LaterButton",
                                          "Canvas/RootGameplay/InstructionPnl/OkButton",
-                                         "Canvas/RootGameplay/PausePnl/ResumeButton"};
+                                         "Canvas/RootGameplay/PausePnl/ResumeButton",
+                                         "Canvas/RootGameplay/EndingPnl/LevelsButton"};
 constexpr const char* kHud = "Canvas/RootGameplay/MainPnl";
 constexpr const char* kTargetCounts[] = {"Canvas/RootGameplay/MainPnl/Robots/Count", "Canvas/RootGameplay/MainPnl/Cars/Count",
                                          "Canvas/RootGameplay/MainPnl/Tanks/Count", "Canvas/RootGameplay/MainPnl/Jets/Count"};

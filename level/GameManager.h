@@ -132,10 +132,10 @@ private:
 
     static inline std::string s_outcome;
     bool m_subscribed = false;  // to the menu manager's class-wide events
-    bool m_lateOutcomeLogged = false;
-    bool m_ended = false;       // the level-end routine has hidden the HUD
     std::array<float, 4> m_targetSlots{};  // the HUD's target rows' heights, top down, as laid out
     bool m_targetSlotsTaken = false;
+    bool m_lateOutcomeLogged = false;
+    bool m_ended = false;       // the level-end routine has hidden the HUD
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Text.h"
+#include "ui/KeyBindingRow.h"
 
 namespace game {
 
@@ -21,9 +22,11 @@ void KeyHint::refresh() {
     const engine::input::Input* in = world().service<engine::input::Input>();
     if (!keyText || !in) return;
     m_shownVersion = in->bindingsVersion();
-    std::string keys = in->keyBinding(action);
-    if (const auto comma = keys.find(','); comma != std::string::npos) keys.resize(comma);
-    keyText->setText(keys);
+    std::string shown;
+    KeyBindingRow::forEachKey(in->keyBinding(action), [&](std::string_view k) {
+        if (shown.empty()) shown = KeyBindingRow::shownKeyName(world(), k);
+    });
+    keyText->setText(shown);
 }
 
 }  // namespace game

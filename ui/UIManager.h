@@ -54,6 +54,13 @@ public:
     engine::Ref<engine::ui::Text> txtCarsTargets;
     engine::Ref<engine::ui::Text> txtTanksTargets;
     engine::Ref<engine::ui::Text> txtJetsTargets;
+    /// The ending after the last level of the table: "all cleared", the total score and stars, and the
+    /// way back to the level selection. Shown by NextLevel in place of the next load.
+    engine::Ref<engine::SceneObject> endingPnl;
+    engine::Ref<engine::ui::Text> txtEndingScore;
+    engine::Ref<engine::ui::Text> txtEndingStars;
+    /// The stars a won level earns (what NextLevel records, and the success panel shows).
+    static constexpr int kStarsForAWin = 3;
 
     // Designer-bound event assets (resources/events/...), raised by the steps named in their comments.
     std::shared_ptr<GameEventAsset> EventBeforeStart;  ///< the game scene's level controller is created

@@ -367,3 +367,19 @@ TEST_F(ReaderFixture, TheDocumentIsFetchedOncePerStartOfTheGame) {
     EXPECT_EQ(server.hits(path), 1);
     EXPECT_EQ(count("Start"), 1);
 }
+
+TEST_F(ReaderFixture, TheIntervalBetweenInterstitialsComesFromTheDocument) {
+    serveDocument("<Cfg>" + idsElement(R"(InterstitialInterval="45")") + "</Cfg>");
+    start(server.host());
+    ASSERT_TRUE(configured());
+    EXPECT_FLOAT_EQ(sequencer().interstitialInterval, 45.f);
+}
+
+TEST_F(ReaderFixture, AnIntervalThatIsNoNumberOfSecondsKeepsTheBuiltInOne) {
+    const float builtIn = AdsSequence::kDefaultInterstitialInterval;
+    serveDocument("<Cfg>" + idsElement(R"(InterstitialInterval="-5")") + "</Cfg>");
+    start(server.host());
+    ASSERT_TRUE(configured());
+    EXPECT_FLOAT_EQ(sequencer().interstitialInterval, builtIn);
+    EXPECT_TRUE(tw.log().containsSubstring("InterstitialInterval \"-5\" is no number of seconds"));
+}

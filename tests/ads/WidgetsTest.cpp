@@ -154,6 +154,33 @@ TEST_F(AdsFixture, WidgetsWithoutASequencerDoNothing) {
     EXPECT_FALSE(networks().overlayShowing());
 }
 
+TEST_F(AdsFixture, InterstitialButtonsBringAFullScreenAdAtMostOnceAnInterval) {
+    // A player who restarts a failed level again and again meets one interstitial in the interval.
+    AdsSequence& s = makeSequencer();
+    s.admob->RequestInterstitial("int");
+    s.InspectorInterstitialAdsInit({"ADMOBINTERSTITIAL"}, 2);
+    networks().completeLoads();
+    s.interstitialInterval = 60.f;
+    auto& restart = buttonWith<game::Ad>(tw, "Restart");
+    restart.argu = 2;
+    auto click = [&] {
+        restart.object().getComponent<engine::ui::Button>()->press();
+        const bool shown = networks().overlayShowing();
+        tw.advance(3.0);
+        networks().closeOverlay();
+        tw.step(2);
+        networks().completeLoads();
+        return shown;
+    };
+    EXPECT_TRUE(click()) << "the first restart";
+    EXPECT_FALSE(click()) << "a restart soon after";
+    tw.advance(20.0);
+    EXPECT_FALSE(click()) << "still within the interval";
+    EXPECT_TRUE(tw.log().containsSubstring("held back"));
+    tw.advance(40.0);
+    EXPECT_TRUE(click()) << "once the interval has passed";
+}
+
 // The success panel's Next button hides the gameplay root in its designer call, which disables the
 // button's `Ad` widget and takes its run-time listener away before the listeners run: the press still
 // reaches the widget, so the slot 1 interstitial shows.

@@ -79,25 +79,6 @@ TEST_F(LevelTest, RobotPunchesSoundThroughItsHitSounds) {
     EXPECT_FALSE(tw.log().containsSubstring("no sfx found"));
 }
 
-// The transformation rig shows the next form's model, which shares that form's skin materials, before
-// the form itself is activated: every form wears the chosen skin from the level's start.
-TEST_F(LevelTest, EveryFormWearsTheChosenSkinFromTheStart) {
-    tw->prefs().setInt(game::keys::kSetTexture, 1);
-    tw->prefs().setInt(game::keys::kCurrentLevel, 1);  // starts on foot
-    tw->loadSceneNow("MainScene");
-    tw.step(2);
-    int checked = 0;
-    for (std::size_t form = 0; form < gm().Players.size(); ++form) {
-        for (const game::PlayerModifications& m : gm().Players[form].PlayerData) {
-            if (!m.MaterialVal || m.TextureVal.size() < 2) continue;
-            SCOPED_TRACE(form);
-            EXPECT_EQ(m.MaterialVal->mainTexture, m.TextureVal[1]) << "not the material's default before its first switch";
-            ++checked;
-        }
-    }
-    EXPECT_GE(checked, 3) << "the robot, the car and the jet have skins";
-}
-
 TEST_F(LevelTest, TheFormSwitchKeysPressTheSwitchButtonsWhichShowTheirKeys) {
     tw->prefs().setInt(game::keys::kCurrentLevel, 1);
     tw->loadSceneNow("MainScene");
@@ -162,6 +143,25 @@ TEST_F(LevelTest, TheTargetCountersShowOnlyTheKindsTheLevelHasClosedUpFromTheTop
             EXPECT_NE(text, "0 / 0");
         }
     }
+}
+
+// The transformation rig shows the next form's model, which shares that form's skin materials, before
+// the form itself is activated: every form wears the chosen skin from the level's start.
+TEST_F(LevelTest, EveryFormWearsTheChosenSkinFromTheStart) {
+    tw->prefs().setInt(game::keys::kSetTexture, 1);
+    tw->prefs().setInt(game::keys::kCurrentLevel, 1);  // starts on foot
+    tw->loadSceneNow("MainScene");
+    tw.step(2);
+    int checked = 0;
+    for (std::size_t form = 0; form < gm().Players.size(); ++form) {
+        for (const game::PlayerModifications& m : gm().Players[form].PlayerData) {
+            if (!m.MaterialVal || m.TextureVal.size() < 2) continue;
+            SCOPED_TRACE(form);
+            EXPECT_EQ(m.MaterialVal->mainTexture, m.TextureVal[1]) << "not the material's default before its first switch";
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 3) << "the robot, the car and the jet have skins";
 }
 
 }  // namespace

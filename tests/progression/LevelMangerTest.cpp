@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/ui/Image.h"
 #include "level/PrefKeys.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Prefs.h"
@@ -115,6 +116,13 @@ TEST_F(LevelMangerTest, WinningLevelOneOfTenUnlocksLevelTwoWithThreeStars) {
     EXPECT_EQ(d.Stars[0], 3);
     EXPECT_EQ(manager().currentLevel, 2);
     EXPECT_EQ(starsShown(button(1)), 3);
+    for (const auto& star : button(1).Stars) {
+        // The font has no star glyph: a star is a picture.
+        const auto* image = star->getComponent<engine::ui::Image>();
+        ASSERT_NE(image, nullptr);
+        EXPECT_NE(image->sprite, nullptr);
+        EXPECT_EQ(star->getComponent<engine::ui::Text>(), nullptr);
+    }
     EXPECT_FALSE(button(1).CurrentLevel->activeSelf());
     EXPECT_TRUE(button(2).CurrentLevel->activeSelf());
     EXPECT_TRUE(button(2).Unlock);
