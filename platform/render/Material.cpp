@@ -17,7 +17,14 @@ void Material::describe(Describe<Material>& d) {
         .field("tiling", &Material::tiling)
         .field("offset", &Material::offset)
         .field("unlit", &Material::unlit)
-        .field("transparent", &Material::transparent);
+        .field("transparent", &Material::transparent)
+        .field("metallic", &Material::metallic)
+        .field("roughness", &Material::roughness)
+        .field("emissive", &Material::emissive)
+        .field("metallicRoughnessTexture", &Material::metallicRoughnessTexture)
+        .field("normalTexture", &Material::normalTexture)
+        .field("emissiveTexture", &Material::emissiveTexture)
+        .field("doubleSided", &Material::doubleSided);
 }
 
 const std::shared_ptr<Material>& Material::defaultMaterial() {

@@ -26,6 +26,16 @@ struct Material {
     bool unlit = false;                    ///< ignore light and ambient (glowing parts, effects)
     bool transparent = false;              ///< alpha-blended after the opaque surfaces, no depth writes
 
+    // glTF's metallic-roughness terms, as modelled materials carry them (`color` is the base colour,
+    // `mainTexture` the base colour map). Plain-lit shading ignores them.
+    float metallic = 0.f;
+    float roughness = 0.5f;
+    Vec3 emissive{0.f};                                 ///< linear RGB, may exceed 1 (glow)
+    std::shared_ptr<Texture> metallicRoughnessTexture;  ///< roughness in G, metallic in B
+    std::shared_ptr<Texture> normalTexture;             ///< tangent space, glTF's convention
+    std::shared_ptr<Texture> emissiveTexture;
+    bool doubleSided = false;
+
     void setMainTexture(std::shared_ptr<Texture> texture) { mainTexture = std::move(texture); }
 
     static void describe(Describe<Material>& d);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -65,6 +66,9 @@ struct DrawItem {
 };
 
 constexpr std::uint64_t kTransparentBit = 1ull << 63;
+// Key layout below the transparent bit: material slot from bit 24, mesh slot in bits 1..23, winding in bit 0.
+constexpr int kMaterialShift = 24;
+constexpr std::uint64_t kMeshSlotMask = (1u << 23) - 1u;
 
 struct Frustum {
     std::array<Vec4, 6> planes;
@@ -97,6 +101,10 @@ struct Renderer::Impl {
     gl::GlTextureCache textures;
     gl::GlProgram meshProgram, skyProgram, particleProgram, uiProgram;
     std::array<gl::GlMesh, kPrimitiveCount> primitives;
+    // GPU copies of modelled meshes by piece serial, uploaded when first drawn; in draw keys their slots
+    // follow the primitives'.
+    std::unordered_map<std::uint64_t, std::uint32_t> meshSlots;
+    std::vector<std::unique_ptr<gl::GlMesh>> meshes;
     GLuint instanceBuffer = 0, particleQuad = 0, particleInstances = 0, particleVao = 0;
     GLuint uiVao = 0, uiBuffer = 0, emptyVao = 0;
     GLuint meshSampler = 0, uiSampler = 0;
@@ -134,6 +142,11 @@ struct Renderer::Impl {
     ~Impl();
 
     void init();
+    std::uint32_t meshSlot(const MeshRenderer::Part& part);
+    const gl::GlMesh& meshAt(std::uint32_t slot) const {
+        constexpr auto kFirst = static_cast<std::uint32_t>(kPrimitiveCount);
+        return slot < kFirst ? primitives[slot] : *meshes[slot - kFirst];
+    }
     void drawCamera(World& world, Camera& camera);
     void drawSky(const Camera& camera, const Mat4& viewProjection, const Environment& env);
     void drawMeshes(World& world, const Camera& camera, const Mat4& viewProjection);
@@ -277,7 +290,11 @@ void Renderer::waitForGpu() const {
 void Renderer::onRender(World& world) { render(world); }
 
 void Renderer::onSceneUnloading(World&) {
-    if (m_impl) m_impl->textures.clear();
+    if (!m_impl) return;
+    m_impl->textures.clear();
+    // The next scene's models upload again when first drawn; those it shares with this one are few.
+    m_impl->meshSlots.clear();
+    m_impl->meshes.clear();
 }
 
 std::string Renderer::onLowMemory(World& world) {
@@ -431,6 +448,21 @@ void Renderer::Impl::drawSky(const Camera& camera, const Mat4& viewProjection, c
     glDepthMask(GL_TRUE);
 }
 
+std::uint32_t Renderer::Impl::meshSlot(const MeshRenderer::Part& part) {
+    if (!part.mesh) return static_cast<std::uint32_t>(part.primitive);
+    if (const auto found = meshSlots.find(part.meshSerial); found != meshSlots.end()) return found->second;
+    if (meshes.size() + static_cast<std::size_t>(kPrimitiveCount) >= kMeshSlotMask) {
+        logf("Renderer: more than {} modelled meshes in use; the rest draw as cubes", kMeshSlotMask);
+        return static_cast<std::uint32_t>(PrimitiveType::Cube);
+    }
+    auto uploaded = std::make_unique<gl::GlMesh>();
+    uploaded->upload(*part.mesh);
+    meshes.push_back(std::move(uploaded));
+    const auto slot = static_cast<std::uint32_t>(static_cast<std::size_t>(kPrimitiveCount) + meshes.size() - 1);
+    meshSlots.emplace(part.meshSerial, slot);
+    return slot;
+}
+
 void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& viewProjection) {
     items.clear();
     unsorted.clear();
@@ -474,8 +506,8 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
             std::memcpy(inst.model, &model[0][0], sizeof(inst.model));
             std::memcpy(inst.normal, &normal[0][0], sizeof(inst.normal));
             setColor(inst.color, (part.ownColor ? part.color : material->color) * tint);
-            std::uint64_t key = (static_cast<std::uint64_t>(materialSlot) << 8) |
-                                (static_cast<std::uint64_t>(part.primitive) << 1) | (mirrored ? 1u : 0u);
+            std::uint64_t key = (static_cast<std::uint64_t>(materialSlot) << kMaterialShift) |
+                                (static_cast<std::uint64_t>(meshSlot(part)) << 1) | (mirrored ? 1u : 0u);
             if (material->transparent) key |= kTransparentBit;
             items.push_back({key, static_cast<std::uint32_t>(unsorted.size())});
             unsorted.push_back(inst);
@@ -523,8 +555,8 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
         std::size_t end = start + 1;
         while (options.batching && end < items.size() && items[end].key == key) ++end;
 
-        const Material* material = materials[static_cast<std::size_t>((key & ~kTransparentBit) >> 8)];
-        const auto primitive = static_cast<std::size_t>((key >> 1) & 7u);
+        const Material* material = materials[static_cast<std::size_t>((key & ~kTransparentBit) >> kMaterialShift)];
+        const auto slot = static_cast<std::uint32_t>((key >> 1) & kMeshSlotMask);
         const bool transparent = (key & kTransparentBit) != 0;
         if (transparent && !blending) {
             glEnable(GL_BLEND);
@@ -538,7 +570,7 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
         glUniform1i(mesh.unlit, material->unlit ? 1 : 0);
         glUniform4f(mesh.tiling, material->tiling.x, material->tiling.y, material->offset.x, material->offset.y);
 
-        const gl::GlMesh& m = primitives[primitive];
+        const gl::GlMesh& m = meshAt(slot);
         m.bind();
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const std::size_t base = start * sizeof(MeshInstance);
