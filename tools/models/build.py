@@ -10,6 +10,9 @@
 
 The manifest ties each .glb to the hashes of its script and of modelkit.py, so without Blender an
 edited script, an edited kit or a hand-edited .glb that was not regenerated is still caught.
+Blender's smoothed normals differ in their last bits from run to run, and the exporter's vertex order
+with them, so a regenerated file is compared by content: the same node tree, materials and animations,
+and per mesh the same triangles (corners to 0.1 mm, normals to 0.01), in any order.
 Blender comes from `scripts/setup --tools`.
 """
 
@@ -18,9 +21,11 @@ import json
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
+from collections import Counter
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.abspath(os.path.join(HERE, "..", ".."))
@@ -62,6 +67,71 @@ def run(script, out_dir):
         sys.stderr.write(proc.stdout[-4000:] + proc.stderr[-4000:])
         raise SystemExit(f"build.py: {script} failed (exit {proc.returncode})")
     return [(path, dest, int(tris)) for path, dest, tris in found]
+
+
+def read_glb(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    magic, _, _ = struct.unpack_from("<4sII", data, 0)
+    if magic != b"glTF":
+        raise ValueError(f"{path} is not a glTF binary")
+    json_len, _ = struct.unpack_from("<II", data, 12)
+    doc = json.loads(data[20:20 + json_len])
+    bin_start = 20 + json_len + 8
+    return doc, data[bin_start:]
+
+
+def accessor_values(doc, binary, index):
+    a = doc["accessors"][index]
+    view = doc["bufferViews"][a["bufferView"]]
+    width = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4}[a["type"]]
+    fmt = {5126: "f", 5123: "H", 5125: "I", 5121: "B"}[a["componentType"]]
+    size = struct.calcsize(fmt)
+    stride = view.get("byteStride", size * width)
+    start = view.get("byteOffset", 0) + a.get("byteOffset", 0)
+    return [struct.unpack_from("<" + fmt * width, binary, start + i * stride) for i in range(a["count"])]
+
+
+def content(path):
+    """What a model shows, independent of vertex order and of the last bits of its numbers."""
+    doc, binary = read_glb(path)
+
+    def rounded(values, step):
+        return tuple(round(v / step) for v in values)
+
+    meshes = []
+    for mesh in doc.get("meshes", []):
+        prims = []
+        for p in mesh["primitives"]:
+            pos = accessor_values(doc, binary, p["attributes"]["POSITION"])
+            nor = accessor_values(doc, binary, p["attributes"]["NORMAL"]) if "NORMAL" in p["attributes"] else None
+            idx = [i[0] for i in accessor_values(doc, binary, p["indices"])] if "indices" in p else list(range(len(pos)))
+            tris = Counter()
+            for t in range(0, len(idx), 3):
+                corners = [rounded(pos[i], 1e-4) + (rounded(nor[i], 1e-2) if nor else ()) for i in idx[t:t + 3]]
+                k = min(range(3), key=lambda c: corners[c])  # same triangle, any starting corner
+                tris[tuple(corners[k:] + corners[:k])] += 1
+            prims.append((p.get("material"), tris))
+        meshes.append((mesh.get("name"), prims))
+    nodes = [(n.get("name"), n.get("mesh"), n.get("children", []),
+              rounded(n.get("translation", [0, 0, 0]) + n.get("rotation", [0, 0, 0, 1]) + n.get("scale", [1, 1, 1]), 1e-5))
+             for n in doc.get("nodes", [])]
+    animations = []
+    for anim in doc.get("animations", []):
+        channels = []
+        for c in anim["channels"]:
+            sampler = anim["samplers"][c["sampler"]]
+            keys = [rounded(v, 1e-4) for v in accessor_values(doc, binary, sampler["input"])]
+            values = [rounded(v, 1e-4) for v in accessor_values(doc, binary, sampler["output"])]
+            channels.append((c["target"].get("node"), c["target"]["path"], sampler.get("interpolation"), keys, values))
+        animations.append((anim.get("name"), channels))
+    return {"nodes": nodes, "scenes": doc.get("scenes"), "materials": doc.get("materials"), "meshes": meshes,
+            "animations": animations}
+
+
+def differences(made, committed):
+    a, b = content(made), content(committed)
+    return [k for k in a if a[k] != b[k]]
 
 
 def build():
@@ -123,7 +193,10 @@ def check():
                         if dest not in models:
                             problems.append(f"{script} now makes {dest}, which the manifest does not list")
                         elif sha256(path) != sha256(os.path.join(REPO, dest)):
-                            problems.append(f"{script} makes a different {dest} than the committed one")
+                            changed = differences(path, os.path.join(REPO, dest))
+                            if changed:
+                                problems.append(f"{script} makes a different {dest} than the committed one "
+                                                f"(its {', '.join(changed)} differ)")
     for p in problems:
         print("build.py: " + p)
     how = f"{compared} regenerated and compared" if compared else "hashes only"
