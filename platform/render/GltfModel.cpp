@@ -71,9 +71,16 @@ std::shared_ptr<GltfModel> GltfModel::load(const std::string& path, World& world
     return model;
 }
 
-std::vector<SceneObject*> GltfModel::instantiate(SceneObject& parent, const SceneLoader::ObjectMaker& make) const {
+std::vector<SceneObject*> GltfModel::instantiate(SceneObject& parent, const SceneLoader::ObjectMaker& make,
+                                                 const std::string& under) const {
     std::vector<SceneObject*> made;
-    for (int root : scene.roots) build(*this, root, parent, make, made);
+    if (under.empty()) {
+        for (int root : scene.roots) build(*this, root, parent, make, made);
+        return made;
+    }
+    const int node = scene.findNode(under);
+    if (node < 0) throw LoadError(path + ".glb has no node '" + under + "'");
+    for (int child : scene.nodes[static_cast<std::size_t>(node)].children) build(*this, child, parent, make, made);
     return made;
 }
 
@@ -101,7 +108,9 @@ void registerGltfModelAssets() {
                         names + ")");
     });
     SceneLoader::setModelBuilder([](SceneObject& parent, const std::string& path, const SceneLoader::ObjectMaker& make) {
-        return parent.world().assets().load<GltfModel>(path)->instantiate(parent, make);
+        const auto colon = path.rfind(':');
+        if (colon == std::string::npos) return parent.world().assets().load<GltfModel>(path)->instantiate(parent, make);
+        return parent.world().assets().load<GltfModel>(path.substr(0, colon))->instantiate(parent, make, path.substr(colon + 1));
     });
 }
 

@@ -33,7 +33,10 @@ struct GltfModel {
     /// Builds the root nodes' trees under `parent`: one object per node (made by `make`) with the node's
     /// name and transform, and a MeshRenderer showing the node's mesh. Answers every object made,
     /// parents first. Scenes and templates do this when they load (an object's "model" setting).
-    std::vector<SceneObject*> instantiate(SceneObject& parent, const SceneLoader::ObjectMaker& make) const;
+    /// With `under` (a node's name), only that node's children are built: one file can hold a vehicle's
+    /// hull and its turret, each built under its own object of a template.
+    std::vector<SceneObject*> instantiate(SceneObject& parent, const SceneLoader::ObjectMaker& make,
+                                          const std::string& under = {}) const;
     /// Triangles of the whole model as built (each node's mesh once per node).
     std::size_t triangleCount() const;
 
@@ -43,7 +46,8 @@ struct GltfModel {
 
 /// Registers the loaders of `GltfModel` ("models/Name" reads assets/models/Name.glb) and of single
 /// meshes (`RenderMesh`, "models/Name:Mesh", a mesh of that file by its glTF name), and builds the
-/// objects of a model named by a scene or template object ({"name": "Pose", "model": "models/EnemyRobot"}).
+/// objects of a model named by a scene or template object ({"name": "Pose", "model": "models/EnemyRobot"},
+/// or "models/EnemyTank:Gun" for the children of the file's node "Gun").
 /// Called by registerRender().
 void registerGltfModelAssets();
 

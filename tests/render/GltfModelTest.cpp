@@ -97,6 +97,13 @@ TEST_F(GltfModelTest, TemplateCopiesShareTheModelsMeshes) {
     EXPECT_NE((*tw)->find("B/Arm/Tip"), nullptr);
 }
 
+TEST_F(GltfModelTest, ANodesChildrenCanBeBuiltUnderAnotherObject) {
+    tw->loadJson(R"({"objects": [{"name": "Turret", "model": "models/Hinge:Arm"}]})");
+    ASSERT_NE((*tw)->find("Turret/Tip"), nullptr);
+    EXPECT_EQ((*tw)->find("Turret/Arm"), nullptr);
+    EXPECT_EQ((*tw)->find("Turret/Base"), nullptr);
+}
+
 TEST_F(GltfModelTest, OneMeshOfAFileCanBeNamedOnARenderer) {
     tw->loadJson(R"({"objects": [{"name": "Plate", "components": [{"type": "MeshRenderer", "mesh": {"asset": "models/Hinge:Base"}}]}]})");
     MeshRenderer* r = rendererAt("Plate");
@@ -114,6 +121,7 @@ TEST_F(GltfModelTest, MissingModelsAndMeshesFailTheLoadNamingThem) {
     const std::vector<Case> cases = {
         {R"({"objects": [{"name": "Ghost", "model": "models/Nope"}]})", {"Nope.glb", "Ghost", "model"}},
         {R"({"objects": [{"name": "Odd", "model": 3}]})", {"Odd", "model"}},
+        {R"({"objects": [{"name": "Part", "model": "models/Hinge:Lid"}]})", {"Hinge.glb", "Lid", "Part"}},
         {R"({"objects": [{"name": "P", "components": [{"type": "MeshRenderer", "mesh": {"asset": "models/Hinge:Lid"}}]}]})",
          {"Lid", "Base", "Arm"}},
         {R"({"objects": [{"name": "P", "components": [{"type": "MeshRenderer", "mesh": {"asset": "models/Other"}}]}]})",

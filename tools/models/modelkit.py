@@ -206,3 +206,16 @@ def export(name, folder="assets/models"):
                               export_animations=True, use_selection=False)
     tris = sum(len(p.vertices) - 2 for o in bpy.data.objects if o.type == 'MESH' for p in o.data.polygons)
     print(f"modelkit: wrote {path} for {destination} ({tris} triangles)")
+
+
+def wheel(shape, centre, radius, width, tyre, rim, segments=20):
+    """A wheel turning about x: a tyre with a tread lip, a dished rim and a hub."""
+    x, y, z = centre
+    shape.cylinder((x, y, z), radius, width, tyre, axis='x', segments=segments)
+    shape.cylinder((x, y, z), radius * 0.9, width * 1.08, tyre, axis='x', segments=segments)
+    shape.cylinder((x, y, z), radius * 0.62, width * 1.12, rim, axis='x', segments=segments)
+    shape.cylinder((x, y, z), radius * 0.22, width * 1.3, rim, axis='x', segments=10)
+    for i in range(5):
+        a = i * 2 * math.pi / 5
+        shape.box((x, y + math.sin(a) * radius * 0.38, z + math.cos(a) * radius * 0.38),
+                  (width * 1.16, radius * 0.12, radius * 0.12), rim)
