@@ -25,9 +25,9 @@ arm.box((0, 1.05, 0), (0.1, 0.1, 0.1), glow)
 arm_obj = mk.part("Arm", (0.5, 0.5, 0), arm)  # on the model's right (+x in the game)
 mk.part("Tip", (0, 1.0, 0), None, parent=arm_obj)
 
-# One second at 30 frames: the arm swings 90 degrees about the forward axis and rises 0.25.
-mk.animate(arm_obj, "Swing", [(0, (0, 0, 0)), (30, (0, 0, 90))], "rotation")
-mk.animate(arm_obj, "Swing", [(0, (0.5, 0.5, 0)), (30, (0.5, 0.75, 0))], "location")
-mk.bpy.context.scene.frame_end = 30
+# One second (60 frames): the arm swings 90 degrees about the forward axis and rises 0.25.
+mk.animate(arm_obj, "Swing", [(0, (0, 0, 0)), (60, (0, 0, 90))], "rotation")
+mk.animate(arm_obj, "Swing", [(0, (0.5, 0.5, 0)), (60, (0.5, 0.75, 0))], "location")
+mk.bpy.context.scene.frame_end = 60
 
 mk.export("Hinge", "tests/fixtures/data")

@@ -24,7 +24,7 @@ UV_METRES = 0.6  # one texture repeat per 60 cm, close to what the old primitive
 def reset():
     bpy.ops.wm.read_factory_settings(use_empty=True)
     scene = bpy.context.scene
-    scene.render.fps = 30
+    scene.render.fps = 60  # every key time of the game's clips falls on a frame
     scene.frame_start = 0
     scene.frame_end = 0
 
@@ -191,6 +191,42 @@ def animate(obj, action_name, keys, path):
 
 
 REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+
+
+def clip(name, tracks):
+    """One animation of the model, authored like the game's clips: `tracks` maps an object to
+    {"position": [(seconds, (x, y, z)), ...], "rotation": [(seconds, (x, y, z) degrees), ...]} in the
+    game's axes. Each object's keys go on an NLA track named `name`, which the exporter merges with the
+    other objects' tracks of that name into one glTF animation."""
+    fps = bpy.context.scene.render.fps
+    for obj, curves in tracks.items():
+        if obj.animation_data is None:
+            obj.animation_data_create()
+        rest_location = obj.location.copy()
+        rest_rotation = obj.rotation_quaternion.copy()
+        action = bpy.data.actions.new(name + "_" + obj.name)
+        obj.animation_data.action = action
+        for path, keys in curves.items():
+            for seconds, value in keys:
+                frame = seconds * fps
+                if path == "position":
+                    obj.location = TO_BLENDER.to_3x3() @ Vector(value)
+                    obj.keyframe_insert("location", frame=frame)
+                else:
+                    rx, ry, rz = (math.radians(a) for a in value)
+                    game = Matrix.Rotation(ry, 3, 'Y') @ Matrix.Rotation(rx, 3, 'X') @ Matrix.Rotation(rz, 3, 'Z')
+                    m = TO_BLENDER.to_3x3()
+                    obj.rotation_quaternion = (m @ game @ m.inverted()).to_quaternion()
+                    obj.keyframe_insert("rotation_quaternion", frame=frame)
+        for fcurve in action.fcurves:
+            for point in fcurve.keyframe_points:
+                point.interpolation = 'LINEAR'  # the game's clips interpolate linearly
+        track = obj.animation_data.nla_tracks.new()
+        track.name = name
+        track.strips.new(name, int(action.frame_range[0]), action)
+        obj.animation_data.action = None
+        obj.location = rest_location
+        obj.rotation_quaternion = rest_rotation
 
 
 def export(name, folder="assets/models"):
