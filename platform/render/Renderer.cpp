@@ -451,9 +451,10 @@ void Renderer::render(World& world) {
     r.drewFrame = true;
     glBindVertexArray(0);
 
-    r.stats.textureBytes = r.textures.bytes() + r.target.textureBytes() +
-                           (r.shadowTexture ? 2ll * r.shadowSize * r.shadowSize * 2 : 0ll) +
-                           (r.environmentCube ? 6ll * 8 * (32 * 32 * 4 / 3) : 0ll);
+    // The sky's cube: six faces of 32 x 32 and their mips, 8 bytes a texel (RGB16F is stored as RGBA).
+    r.stats.targetBytes = r.target.textureBytes() + (r.shadowTexture ? 2ll * r.shadowSize * r.shadowSize * 2 : 0ll) +
+                          (r.environmentCube ? 6ll * 8 * (32 * 32 + 16 * 16 + 8 * 8 + 4 * 4 + 2 * 2) : 0ll);
+    r.stats.textureBytes = r.textures.bytes() + r.stats.targetBytes;
     // Timed here, before the copy: the figures of a frame are read from m_last.
     r.stats.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     m_last = r.stats;
@@ -468,6 +469,9 @@ void Renderer::render(World& world) {
     peak(m_peak.uiQuads, m_last.uiQuads);
     peak(m_peak.shadowDrawCalls, m_last.shadowDrawCalls);
     peak(m_peak.shadowCasters, m_last.shadowCasters);
+    peak(m_peak.meshDrawCalls, m_last.meshDrawCalls);
+    peak(m_peak.passDrawCalls, m_last.passDrawCalls);
+    peak(m_peak.targetBytes, m_last.targetBytes);
 }
 
 bool Renderer::readPixels(Texture& out) const {
@@ -540,7 +544,6 @@ void Renderer::Impl::updateSky(World&, const Environment& env, const Light* ligh
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
-    if (epoxy_is_desktop_gl()) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
     glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
     environmentLevels = cube.levels;
 }
@@ -917,6 +920,7 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
         attrib(10, 4, 25);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount(), GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
         ++stats.drawCalls;
+        ++stats.meshDrawCalls;
         stats.meshInstances += static_cast<int>(end - start);
         stats.triangles += static_cast<std::int64_t>(m.indexCount() / 3) * static_cast<std::int64_t>(end - start);
         start = end;
@@ -1035,6 +1039,7 @@ void Renderer::Impl::drawBloom() {
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
     stats.drawCalls += 3;
+    stats.passDrawCalls += 3;
     stats.triangles += 3;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDepthMask(GL_TRUE);
@@ -1060,6 +1065,7 @@ void Renderer::Impl::compose(GLuint framebuffer, int width, int height, bool cou
     glDrawArrays(GL_TRIANGLES, 0, 3);
     if (count) {
         ++stats.drawCalls;
+        ++stats.passDrawCalls;
         ++stats.triangles;
     }
     drawUi(width, height, count);

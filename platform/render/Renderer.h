@@ -39,7 +39,10 @@ public:
         int culled = 0;
         int particles = 0;
         int uiQuads = 0;
+        int meshDrawCalls = 0;            ///< of drawCalls, the batches of meshes the cameras drew
         int shadowDrawCalls = 0;          ///< of drawCalls, those of the shadow pass
+        int passDrawCalls = 0;            ///< of drawCalls, the full-screen passes (bloom, the copy to the screen), one triangle each
+        std::int64_t targetBytes = 0;     ///< of textureBytes, the renderer's own (frame, bloom, shadow map, sky light)
         int shadowCasters = 0;            ///< parts drawn into the shadow map (each into both cascades)
         double cpuMilliseconds = 0.0;  ///< time spent in render(), GL calls issued (not GPU time)
     };
