@@ -386,6 +386,8 @@ void Renderer::setQuality(const RenderQuality& quality) {
     ParticleEmitter::setDetail(quality.effects);
     if (!m_impl) return;
     m_impl->quality = quality;
+    // The options' sample count is the most the context was asked to carry.
+    m_impl->quality.msaaSamples = std::min(quality.msaaSamples, m_impl->options.msaaSamples);
     m_impl->quality.renderScale = std::clamp(quality.renderScale, 0.25f, 1.f);
     if (m_impl->options.lambert) {
         m_impl->quality.shadows = false;

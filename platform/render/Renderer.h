@@ -55,7 +55,8 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     /// Applies a quality level (shadows, multisampling, render scale, bloom, effect density) from
-    /// the next frame on. The constructor starts at high with the options' sample count.
+    /// the next frame on; the options' sample count caps its multisampling. The constructor starts
+    /// at high with the options' sample count.
     void setQuality(const RenderQuality& quality);
     const RenderQuality& quality() const;
 
