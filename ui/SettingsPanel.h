@@ -15,6 +15,7 @@ class Localize;
 }
 namespace engine::ui {
 class Slider;
+class Text;
 }
 
 namespace game {
@@ -23,7 +24,9 @@ namespace game {
 /// music and effects volumes, the language, the key bindings (rows of KeyBindingRow), the on-screen
 /// touch controls and full screen. Every choice takes effect at once and is kept in the preference
 /// store: volumes through the menu manager (PlayerSettings), the language as "Language", the keys and
-/// the touch controls through the input layer, full screen as "window.fullscreen" (the window follows).
+/// the touch controls through the input layer, full screen as "window.fullscreen" (the window follows),
+/// the graphics quality and the render scale as "GraphicsQuality" and "RenderScale" (the renderer
+/// follows from the next frame).
 class SettingsPanel : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> settingsPnl;
@@ -34,6 +37,10 @@ public:
     /// Show "On" / "Off" (terms "settings_on", "settings_off") for the two switches.
     engine::Ref<engine::i18n::Localize> touchValue;
     engine::Ref<engine::i18n::Localize> fullscreenValue;
+    /// Shows the quality level (terms "quality_low", "quality_medium", "quality_high").
+    engine::Ref<engine::i18n::Localize> qualityValue;
+    /// Shows the render scale in percent.
+    engine::Ref<engine::ui::Text> renderScaleValue;
     /// The languages the language button steps through, by file name of assets/i18n/.
     std::vector<std::string> languages{"en", "de"};
 
@@ -52,6 +59,10 @@ public:
     void NextLanguage();
     void ToggleTouchControls();
     void ToggleFullscreen();
+    /// Low, medium, high, low ...; the render scale goes back to the level's own.
+    void NextQuality();
+    /// 100, 85, 75, 60, 50 %, then 100 again.
+    void NextRenderScale();
     /// Puts every key back on its built-in binding.
     void ResetBindings();
 
@@ -62,6 +73,7 @@ private:
     void show(const engine::Ref<engine::SceneObject>& page);
     void syncFromSettings();
     void refreshSwitches();
+    void applyQuality();
     void refreshRows();
 
     bool m_shownFullscreen = false;

@@ -345,14 +345,18 @@ GltfScene GltfScene::fromGlb(std::span<const std::uint8_t> bytes, const std::str
         // KHR_materials_emissive_strength scales the emissive colour past 1 (glowing visors and engines).
         if (const auto it = m.extensions.find("KHR_materials_emissive_strength"); it != m.extensions.end()) {
             const tinygltf::Value& strength = it->second.Get("emissiveStrength");
-            if (strength.IsNumber()) out.emissive *= static_cast<float>(strength.GetNumberAsDouble());
+            if (strength.IsNumber()) out.emissiveStrength = static_cast<float>(strength.GetNumberAsDouble());
         }
         out.baseColorImage = imageOf(model, pbr.baseColorTexture.index);
         out.metallicRoughnessImage = imageOf(model, pbr.metallicRoughnessTexture.index);
         out.normalImage = imageOf(model, m.normalTexture.index);
+        out.normalScale = static_cast<float>(m.normalTexture.scale);
+        out.occlusionImage = imageOf(model, m.occlusionTexture.index);
+        out.occlusionStrength = static_cast<float>(m.occlusionTexture.strength);
         out.emissiveImage = imageOf(model, m.emissiveTexture.index);
         out.doubleSided = m.doubleSided;
         out.blend = m.alphaMode == "BLEND";
+        if (m.alphaMode == "MASK") out.alphaCutoff = std::max(static_cast<float>(m.alphaCutoff), 1e-3f);
         scene.materials.push_back(std::move(out));
     }
     for (const tinygltf::Mesh& m : model.meshes) {

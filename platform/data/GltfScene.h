@@ -22,13 +22,18 @@ struct GltfScene {
         Color baseColor{1.f};
         float metallic = 1.f;
         float roughness = 1.f;
-        Vec3 emissive{0.f};
+        Vec3 emissive{0.f};            ///< glTF's emissiveFactor (linear)
+        float emissiveStrength = 1.f;  ///< KHR_materials_emissive_strength
         int baseColorImage = -1;
         int metallicRoughnessImage = -1;
         int normalImage = -1;
+        float normalScale = 1.f;
+        int occlusionImage = -1;
+        float occlusionStrength = 1.f;
         int emissiveImage = -1;
         bool doubleSided = false;
-        bool blend = false;  ///< alphaMode BLEND
+        bool blend = false;       ///< alphaMode BLEND
+        float alphaCutoff = 0.f;  ///< alphaMode MASK's cutoff; 0 for other modes
     };
     /// One drawn piece of a mesh: a triangle list with one material (-1: the default).
     struct Primitive {

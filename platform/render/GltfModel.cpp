@@ -15,16 +15,22 @@ std::shared_ptr<Material> materialFor(const GltfScene::Material& m, const GltfMo
     if (!m.name.empty() && world.assets().exists(asset + ".json")) return world.assets().load<Material>(asset);
     auto out = std::make_shared<Material>();
     out->name = model.path + ":" + m.name;
-    out->color = m.baseColor;
+    // glTF's colour factors are linear; materials keep display colours, as designers pick them.
+    out->color = linearToSrgb(m.baseColor);
     out->metallic = m.metallic;
     out->roughness = m.roughness;
-    out->emissive = m.emissive;
+    out->emissive = linearToSrgb(Color(m.emissive, 1.f));
+    out->emissiveStrength = m.emissiveStrength;
+    out->normalScale = m.normalScale;
+    out->occlusionStrength = m.occlusionStrength;
     out->doubleSided = m.doubleSided;
     out->transparent = m.blend;
+    out->alphaCutoff = m.alphaCutoff;
     auto image = [&](int i) { return i >= 0 && static_cast<std::size_t>(i) < model.images.size() ? model.images[static_cast<std::size_t>(i)] : nullptr; };
     out->mainTexture = image(m.baseColorImage);
     out->metallicRoughnessTexture = image(m.metallicRoughnessImage);
     out->normalTexture = image(m.normalImage);
+    out->occlusionTexture = image(m.occlusionImage);
     out->emissiveTexture = image(m.emissiveImage);
     return out;
 }

@@ -89,8 +89,9 @@ TEST(GltfSceneTest, MaterialsKeepTheirMetallicRoughnessTerms) {
     EXPECT_FALSE(steel.doubleSided);
     const auto& lamp = s.materials[2];
     EXPECT_EQ(lamp.name, "Lamp");
-    // Emission strength 4 rides on the emissive colour.
-    EXPECT_NEAR(lamp.emissive.g, 0.6f * 4.f, 1e-4f);
+    EXPECT_NEAR(lamp.emissive.g, 0.6f, 1e-4f);
+    EXPECT_NEAR(lamp.emissiveStrength, 4.f, 1e-4f);
+    EXPECT_FLOAT_EQ(steel.emissiveStrength, 1.f);
     const GltfScene::Mesh& arm = s.meshes.at(static_cast<std::size_t>(node(s, "Arm").mesh));
     ASSERT_EQ(arm.primitives.size(), 2u);
     EXPECT_EQ(s.materials.at(static_cast<std::size_t>(arm.primitives[0].material)).name, "Red");

@@ -71,7 +71,10 @@ TEST_F(GltfModelTest, NodesBecomeObjectsThatDesignerDataPatchesByName) {
     EXPECT_EQ(r->materials()[0], (*tw)->assets().load<Material>("materials/Red")) << "named like an asset: that asset";
     const Material& lamp = *r->materials()[1];
     EXPECT_EQ(lamp.name, "models/Hinge:Lamp");
-    EXPECT_NEAR(lamp.emissive.b, 4.f, 1e-4f);
+    // glTF's linear factors become the display colours materials keep.
+    EXPECT_NEAR(lamp.emissive.b, 1.f, 1e-4f);
+    EXPECT_NEAR(lamp.emissive.r, engine::render::linearToSrgb({0.2f, 0.2f, 0.2f, 1.f}).r, 1e-4f);
+    EXPECT_NEAR(lamp.emissiveStrength, 4.f, 1e-4f);
     ASSERT_NE(r->parts()[0].mesh, nullptr);
     EXPECT_EQ(r->parts()[0].mesh->triangleCount() + r->parts()[1].mesh->triangleCount(), 24u);
     EXPECT_NE(r->parts()[0].meshSerial, r->parts()[1].meshSerial);
