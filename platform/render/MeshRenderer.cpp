@@ -121,6 +121,10 @@ void MeshRenderer::build() const {
             Part p;
             p.mesh = &piece.data;
             p.meshSerial = piece.serial;
+            if (i == 0) {
+                p.depthMesh = &m_mesh->merged;
+                p.depthSerial = m_mesh->mergedSerial;
+            }
             p.material = m_slotMaterials.back().get();
             m_parts.push_back(p);
         }

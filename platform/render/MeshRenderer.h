@@ -34,6 +34,9 @@ public:
         PrimitiveType primitive = PrimitiveType::Cube;
         const MeshData* mesh = nullptr;  ///< a modelled piece instead of the primitive
         std::uint64_t meshSerial = 0;    ///< the piece's RenderMesh serial (0 with no mesh)
+        /// On a mesh's first piece: all its pieces in one, for depth-only passes; null on the others.
+        const MeshData* depthMesh = nullptr;
+        std::uint64_t depthSerial = 0;
         Mat4 local{1.f};
         bool mirrored = false;         ///< negative determinant: the renderer flips the winding
         bool ownColor = false;         ///< `color` replaces the material's colour

@@ -25,6 +25,10 @@ struct RenderMesh {
     std::string name;
     std::vector<Piece> pieces;
     Bounds bounds;  ///< around every piece, in the mesh's space
+    /// Every piece in one mesh, for depth-only passes (shadows), where materials do not matter: one
+    /// draw per mesh there instead of one per piece.
+    MeshData merged;
+    std::uint64_t mergedSerial = 0;
 
     /// Adds a piece and widens the bounds; empty meshes are dropped.
     void add(MeshData data, std::shared_ptr<Material> material);

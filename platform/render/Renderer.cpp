@@ -177,6 +177,7 @@ struct Renderer::Impl {
 
     void init();
     std::uint32_t meshSlot(const MeshRenderer::Part& part);
+    std::uint32_t meshSlot(const MeshData& mesh, std::uint64_t serial);
     const gl::GlMesh& meshAt(std::uint32_t slot) const {
         constexpr auto kFirst = static_cast<std::uint32_t>(kPrimitiveCount);
         return slot < kFirst ? primitives[slot] : *meshes[slot - kFirst];
@@ -642,8 +643,16 @@ void Renderer::Impl::drawShadows(World& world, const Camera& camera, const Light
             continue;
         }
         for (const MeshRenderer::Part& part : mr->parts()) {
-            if (part.material->transparent || part.material->unlit) continue;
-            shadowItems.push_back({static_cast<std::uint64_t>(meshSlot(part)), static_cast<std::uint32_t>(shadowUnsorted.size())});
+            std::uint32_t slot = 0;
+            if (part.mesh) {
+                // A modelled mesh casts once, all its pieces together; its other pieces add nothing.
+                if (!part.depthMesh) continue;
+                slot = meshSlot(*part.depthMesh, part.depthSerial);
+            } else {
+                if (part.material->transparent || part.material->unlit) continue;
+                slot = meshSlot(part);
+            }
+            shadowItems.push_back({static_cast<std::uint64_t>(slot), static_cast<std::uint32_t>(shadowUnsorted.size())});
             shadowUnsorted.push_back(objectMatrix * part.local);
         }
     }
@@ -764,16 +773,20 @@ void Renderer::Impl::drawSky(const Camera& camera, const Mat4& viewProjection, c
 
 std::uint32_t Renderer::Impl::meshSlot(const MeshRenderer::Part& part) {
     if (!part.mesh) return static_cast<std::uint32_t>(part.primitive);
-    if (const auto found = meshSlots.find(part.meshSerial); found != meshSlots.end()) return found->second;
+    return meshSlot(*part.mesh, part.meshSerial);
+}
+
+std::uint32_t Renderer::Impl::meshSlot(const MeshData& mesh, std::uint64_t serial) {
+    if (const auto found = meshSlots.find(serial); found != meshSlots.end()) return found->second;
     if (meshes.size() + static_cast<std::size_t>(kPrimitiveCount) >= kMeshSlotMask) {
         logf("Renderer: more than {} modelled meshes in use; the rest draw as cubes", kMeshSlotMask);
         return static_cast<std::uint32_t>(PrimitiveType::Cube);
     }
     auto uploaded = std::make_unique<gl::GlMesh>();
-    uploaded->upload(*part.mesh);
+    uploaded->upload(mesh);
     meshes.push_back(std::move(uploaded));
     const auto slot = static_cast<std::uint32_t>(static_cast<std::size_t>(kPrimitiveCount) + meshes.size() - 1);
-    meshSlots.emplace(part.meshSerial, slot);
+    meshSlots.emplace(serial, slot);
     return slot;
 }
 

@@ -34,12 +34,11 @@ head.sphere((0, 0.05, -0.02), 0.145, hair, scale=(1.0, 0.9, 1.0), segments=16, r
 head.box((0, -0.02, 0.14), (0.04, 0.05, 0.04), skin)
 mk.part("Head", (0, 1.8, 0), head)
 
-for side, x in (("L", -0.12), ("R", 0.12)):
-    node = mk.part("Leg" + side, (x, 0.9, 0))
-    leg = mk.Shape()
-    leg.cylinder((0, -0.22, 0), 0.085, 0.46, trousers, segments=12, radius_end=0.075)
-    leg.cylinder((0, -0.62, 0), 0.07, 0.4, trousers, segments=12, radius_end=0.06)
-    leg.box((0, -0.86, 0.05), (0.12, 0.08, 0.26), shoes, bevel=0.03)
-    mk.part("Mesh", (0, 0, 0), leg, parent=node)
+leg = mk.Shape()
+leg.cylinder((0, -0.22, 0), 0.085, 0.46, trousers, segments=12, radius_end=0.075)
+leg.cylinder((0, -0.62, 0), 0.07, 0.4, trousers, segments=12, radius_end=0.06)
+leg.box((0, -0.86, 0.05), (0.12, 0.08, 0.26), shoes, bevel=0.03)
+left = mk.part("Mesh", (0, 0, 0), leg, parent=mk.part("LegL", (-0.12, 0.9, 0)))
+mk.part("Mesh", (0, 0, 0), parent=mk.part("LegR", (0.12, 0.9, 0)), same_as=left)  # one mesh for both legs
 
 mk.export("Bystander")

@@ -1,7 +1,7 @@
 """The bystander car: a family hatchback.
 
 Run: blender -b --python tools/models/BystanderCar.py  (writes assets/models/BystanderCar.glb)
-Built under the template's Hull: Chassis, Cabin and four wheels turning about their axles.
+Built under the template's Hull: Chassis (with the cabin) and four wheels turning about their axles.
 """
 
 import os
@@ -31,17 +31,20 @@ body.box((0, -0.2, -2.02), (1.8, 0.14, 0.08), trim, bevel=0.03)
 for x in (-0.95, 0.95):
     for z in (1.3, -1.3):
         body.box((x * 0.98, 0.08, z), (0.1, 0.12, 0.85), paint, bevel=0.04)
-mk.part("Chassis", (0, 0.6, 0), body, parent=hull)
 cabin = mk.Shape()
 cabin.box((0, 0, -0.1), (1.66, 0.56, 2.0), glass, bevel=0.12, segments=3)
 cabin.box((0, 0.3, -0.15), (1.56, 0.06, 1.7), paint, bevel=0.03)
 for z in (0.82, -1.05):
     for x in (-0.8, 0.8):
         cabin.box((x, 0, z), (0.07, 0.56, 0.1), paint)
-mk.part("Cabin", (0, 1.15, -0.2), cabin, parent=hull)
+body.merge(cabin, (0, 0.55, -0.2))  # the cabin never moves apart from the body: one mesh
+mk.part("Chassis", (0, 0.6, 0), body, parent=hull)
+wheel = mk.Shape()
+mk.wheel(wheel, (0, 0, 0), 0.35, 0.28, tyre, metal)
+first = None
 for name, x, z in (("WheelFL", -0.95, 1.3), ("WheelFR", 0.95, 1.3), ("WheelBL", -0.95, -1.3), ("WheelBR", 0.95, -1.3)):
-    w = mk.Shape()
-    mk.wheel(w, (0, 0, 0), 0.35, 0.28, tyre, metal)
-    mk.part(name, (x, 0.35, z), w, parent=hull)
+    # One wheel mesh, drawn for all four.
+    made = mk.part(name, (x, 0.35, z), None if first else wheel, parent=hull, same_as=first)
+    first = first or made
 
 mk.export("BystanderCar")

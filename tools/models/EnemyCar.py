@@ -1,7 +1,7 @@
 """The enemy car: an armoured pickup with a roof gun.
 
 Run: blender -b --python tools/models/EnemyCar.py  (writes assets/models/EnemyCar.glb)
-Two trees, built under the template's own objects: Hull (Chassis, Cabin, the wheels) and Gun (Barrel),
+Two trees, built under the template's own objects: Hull (Chassis with the cabin, the wheels) and Gun (Barrel),
 so the gun still turns on its own.
 """
 
@@ -30,17 +30,20 @@ for x in (-0.7, 0.7):
 for x in (-1.0, 1.0):
     for z in (1.4, -1.4):
         body.box((x * 0.98, 0.1, z), (0.14, 0.14, 1.0), armor, bevel=0.04)
-mk.part("Chassis", (0, 0.7, 0), body, parent=hull)
 cabin = mk.Shape()
 cabin.box((0, 0, 0.2), (1.8, 0.7, 1.8), glass, bevel=0.1, segments=2)
 cabin.box((0, 0.38, 0.2), (1.7, 0.08, 1.6), armor, bevel=0.03)
 for z in (0.7, 0.4, 0.1):
     cabin.box((0, 0.05, z + 0.45), (1.84, 0.05, 0.05), trim)  # window bars
-mk.part("Cabin", (0, 1.35, -0.3), cabin, parent=hull)
+body.merge(cabin, (0, 0.65, -0.3))  # the cabin never moves apart from the body: one mesh
+mk.part("Chassis", (0, 0.7, 0), body, parent=hull)
+wheel = mk.Shape()
+mk.wheel(wheel, (0, 0, 0), 0.42, 0.34, tyre, metal)
+first = None
 for name, x, z in (("WheelFL", -1, 1.4), ("WheelFR", 1, 1.4), ("WheelBL", -1, -1.4), ("WheelBR", 1, -1.4)):
-    w = mk.Shape()
-    mk.wheel(w, (0, 0, 0), 0.42, 0.34, tyre, metal)
-    mk.part(name, (x, 0.4, z), w, parent=hull)
+    # One wheel mesh, drawn for all four.
+    made = mk.part(name, (x, 0.4, z), None if first else wheel, parent=hull, same_as=first)
+    first = first or made
 
 gun = mk.part("Gun", (0, 1.9, -0.3))
 barrel = mk.Shape()  # pointing forward

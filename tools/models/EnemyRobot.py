@@ -2,7 +2,7 @@
 
 Run: blender -b --python tools/models/EnemyRobot.py  (writes assets/models/EnemyRobot.glb)
 The parts keep the names and pivots the enemy template uses (Pose with Body, Head/Eye, ArmL/Mesh,
-ArmL/Cannon, ArmR/Mesh, ArmR/Hand, LegL/Mesh, LegR/Mesh): the arms and legs turn about the shoulder
+ArmR/Mesh, LegL/Mesh, LegR/Mesh; the cannon and the fist are part of their arm's mesh): the arms and legs turn about the shoulder
 and hip, so their meshes hang below their node's origin. Its animations (Idle, Walk, Run, the punch
 Attack0, the cannon shot Attack1, Hit, Dead) are the animator's clips; their events are designer data
 in assets/anim/EnemyRobotClips.json.
@@ -57,42 +57,44 @@ def arm(side, x):
     upper.cylinder((0, -0.24, 0), 0.08, 0.36, metal, segments=12)
     upper.sphere((0, -0.44, 0), 0.1, joint, segments=12, rings=6)
     upper.box((0, -0.64, 0), (0.22, 0.36, 0.24), metal, bevel=0.04)
-    mk.part("Mesh", (0, 0, 0), upper, parent=node)
-    return node
+    return node, upper
 
 
-arm_l = arm("L", -0.52)
+arm_l, upper_l = arm("L", -0.52)
 cannon = mk.Shape()  # pointing forward, along z
 cannon.cylinder((0, 0, 0), 0.08, 0.5, metal, axis='z', segments=16)
 cannon.cylinder((0, 0, 0.27), 0.1, 0.06, joint, axis='z', segments=16)
 cannon.cylinder((0, 0, -0.2), 0.12, 0.1, joint, axis='z', segments=16)
 for dx in (-0.1, 0.1):
     cannon.box((dx, 0, -0.02), (0.04, 0.06, 0.38), armor, bevel=0.01, segments=1)
-mk.part("Cannon", (0, -0.85, 0.1), cannon, parent=arm_l)
+upper_l.merge(cannon, (0, -0.85, 0.1))  # the cannon moves with the arm: one mesh
+mk.part("Mesh", (0, 0, 0), upper_l, parent=arm_l)
 
-arm_r = arm("R", 0.52)
+arm_r, upper_r = arm("R", 0.52)
 hand = mk.Shape()
 hand.box((0, 0, 0.02), (0.26, 0.24, 0.28), armor, bevel=0.06, segments=2)
 for i, dx in enumerate((-0.08, 0.0, 0.08)):
     hand.box((dx, -0.05, 0.16), (0.06, 0.1, 0.08), joint, bevel=0.015, segments=1)
-mk.part("Hand", (0, -0.9, 0), hand, parent=arm_r)
+upper_r.merge(hand, (0, -0.9, 0))
+mk.part("Mesh", (0, 0, 0), upper_r, parent=arm_r)
 
 
-def leg(side, x):
+def leg(side, x, same_as=None):
     node = mk.part("Leg" + side, (x, 0.9, 0), parent=pose)
-    out = 1 if x > 0 else -1
+    if same_as is not None:
+        return mk.part("Mesh", (0, 0, 0), parent=node, same_as=same_as)
     s = mk.Shape()
     s.sphere((0, 0, 0), 0.13, joint, segments=12, rings=6)
-    s.box((0.02 * out, -0.2, 0), (0.26, 0.34, 0.28), armor, bevel=0.04)
+    s.box((0, -0.2, 0), (0.26, 0.34, 0.28), armor, bevel=0.04)
     s.sphere((0, -0.45, 0.02), 0.1, joint, segments=12, rings=6)
     s.box((0, -0.45, 0.12), (0.18, 0.16, 0.08), metal, bevel=0.02)  # knee guard
     s.box((0, -0.66, 0), (0.22, 0.36, 0.24), metal, bevel=0.04)
     s.box((0, -0.85, 0.06), (0.28, 0.1, 0.42), joint, bevel=0.03)  # foot, flat on the ground
-    mk.part("Mesh", (0, 0, 0), s, parent=node)
+    return mk.part("Mesh", (0, 0, 0), s, parent=node)
 
 
-leg("L", -0.2)
-leg("R", 0.2)
+left_leg = leg("L", -0.2)
+leg("R", 0.2, same_as=left_leg)  # the legs are alike: one mesh, drawn for both
 leg_l, leg_r = mk.bpy.data.objects["LegL"], mk.bpy.data.objects["LegR"]
 
 mk.clip("Idle", {

@@ -1,8 +1,8 @@
 """The enemy tank: a sloped hull on tracks with road wheels, and a domed turret with a long gun.
 
 Run: blender -b --python tools/models/EnemyTank.py  (writes assets/models/EnemyTank.glb)
-Two trees, built under the template's own objects: Hull (Chassis, TrackL, TrackR) and Gun (Dome,
-Barrel), so the turret turns apart from the hull.
+Two trees, built under the template's own objects: Hull (Chassis, TrackL, TrackR) and Gun (Dome, with
+the barrel), so the turret turns apart from the hull.
 """
 
 import os
@@ -27,16 +27,15 @@ for x in (-0.9, 0.9):
     body.box((x, 0.2, 2.5), (0.2, 0.1, 0.05), glow, bevel=0.01, segments=1)
     body.cylinder((x * 1.15, 0.45, -1.8), 0.18, 0.8, metal, axis='z', segments=12)  # fuel drums
 mk.part("Chassis", (0, 0.6, 0), body, parent=hull)
-for name, x in (("TrackL", -1.6), ("TrackR", 1.6)):
-    t = mk.Shape()  # origin at the track's centre, 0.45 up
-    t.box((0, 0, 0), (0.5, 0.8, 5.0), track, bevel=0.2, segments=3)
-    t.box((0, 0.42, 0), (0.6, 0.06, 5.0), olive, bevel=0.02)  # mud guard
-    for i in range(6):
-        z = -2.0 + i * 0.8
-        t.cylinder((x * 0.0 + (0.26 if x > 0 else -0.26), -0.12, z), 0.26, 0.08, metal, axis='x', segments=14)
-    for z in (-2.3, 2.3):
-        t.cylinder(((0.26 if x > 0 else -0.26), 0.1, z), 0.22, 0.1, metal, axis='x', segments=14)
-    mk.part(name, (x, 0.45, 0), t, parent=hull)
+t = mk.Shape()  # origin at the track's centre, 0.45 up; road wheels on both faces, so one mesh serves both sides
+t.box((0, 0, 0), (0.5, 0.8, 5.0), track, bevel=0.2, segments=3)
+t.box((0, 0.42, 0), (0.6, 0.06, 5.0), olive, bevel=0.02)  # mud guard
+for i in range(6):
+    t.cylinder((0, -0.12, -2.0 + i * 0.8), 0.26, 0.6, metal, axis='x', segments=14)
+for z in (-2.3, 2.3):
+    t.cylinder((0, 0.1, z), 0.22, 0.62, metal, axis='x', segments=14)
+left_track = mk.part("TrackL", (-1.6, 0.45, 0), t, parent=hull)
+mk.part("TrackR", (1.6, 0.45, 0), parent=hull, same_as=left_track)
 
 gun = mk.part("Gun", (0, 1.4, 0))
 dome = mk.Shape()
@@ -44,12 +43,12 @@ dome.sphere((0, 0.15, 0), 0.9, olive, scale=(1.0, 0.42, 1.05), segments=20, ring
 dome.box((0, 0.05, -0.95), (1.2, 0.32, 0.4), olive, bevel=0.05)  # bustle
 dome.cylinder((0.4, 0.52, -0.2), 0.2, 0.18, olive, segments=14)  # hatch
 dome.cylinder((-0.45, 0.5, 0.1), 0.04, 0.6, metal, segments=6)  # antenna
-mk.part("Dome", (0, 0.2, 0), dome, parent=gun)
 barrel = mk.Shape()
 barrel.cylinder((0, 0, 0), 0.13, 2.8, metal, axis='z', segments=16)
 barrel.cylinder((0, 0, -1.3), 0.24, 0.4, olive, axis='z', segments=16)  # mantlet
 barrel.cylinder((0, 0, 0.5), 0.18, 0.5, metal, axis='z', segments=16)  # fume extractor
 barrel.cylinder((0, 0, 1.45), 0.17, 0.2, metal, axis='z', segments=16)  # muzzle brake
-mk.part("Barrel", (0, 0.25, 1.6), barrel, parent=gun)
+dome.merge(barrel, (0, 0.05, 1.6))  # the gun turns with the turret: one mesh
+mk.part("Dome", (0, 0.2, 0), dome, parent=gun)
 
 mk.export("EnemyTank")

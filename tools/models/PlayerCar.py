@@ -1,7 +1,8 @@
 """The player's car form: a low sports coupe; its paint is the skin material.
 
 Run: blender -b --python tools/models/PlayerCar.py  (writes assets/models/PlayerCar.glb)
-Parts keep the template's names; each wheel's origin is its axle, so a wheel can turn in place.
+Parts keep the template's names (the cabin is part of the Chassis mesh); each wheel's origin is its axle,
+so a wheel can turn in place.
 """
 
 import os
@@ -35,18 +36,21 @@ for x in (-0.87, 0.87):
 for x in (-0.9, 0.9):
     for z in (1.1, -1.1):
         body.box((x * 0.97, 0.08, z), (0.1, 0.1, 0.95), paint, bevel=0.04)  # wheel arches
-mk.part("Chassis", (0, 0.7, 0), body)
 
 cabin = mk.Shape()  # origin at 1.2
 cabin.box((0, -0.02, -0.1), (1.36, 0.4, 1.3), glass, bevel=0.1, segments=3)
 cabin.box((0, 0.2, -0.1), (1.2, 0.06, 1.0), paint, bevel=0.03)  # roof
 for x in (-0.66, 0.66):
     cabin.box((x, -0.02, 0.52), (0.06, 0.42, 0.08), paint)  # pillars
-mk.part("Cabin", (0, 1.2, -0.2), cabin)
+body.merge(cabin, (0, 0.5, -0.2))  # the cabin never moves apart from the body: one mesh
+mk.part("Chassis", (0, 0.7, 0), body)
 
+wheel = mk.Shape()
+mk.wheel(wheel, (0, 0, 0), 0.36, 0.28, tyre, metal)
+first = None
 for name, x, z in (("WheelFL", -0.9, 1.1), ("WheelFR", 0.9, 1.1), ("WheelRL", -0.9, -1.1), ("WheelRR", 0.9, -1.1)):
-    w = mk.Shape()
-    mk.wheel(w, (0, 0, 0), 0.36, 0.28, tyre, metal)
-    mk.part(name, (x, 0.4, z), w)
+    # One wheel mesh, drawn for all four.
+    made = mk.part(name, (x, 0.4, z), None if first else wheel, same_as=first)
+    first = first or made
 
 mk.export("PlayerCar")

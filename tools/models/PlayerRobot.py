@@ -49,34 +49,38 @@ visor.box((0, 0, 0), (0.26, 0.07, 0.04), glow, bevel=0.012, segments=1)
 mk.part("Visor", (0, 1.82, 0.15), visor)
 
 
-def arm(name, x):
-    out = 1 if x > 0 else -1
+def arm(name, x, same_as=None):
+    if same_as is not None:
+        return mk.part(name, (x, 1.15, 0), same_as=same_as)
     s = mk.Shape()
-    s.box((0.03 * out, 0.3, 0), (0.26, 0.18, 0.28), skin, bevel=0.05, segments=2)  # shoulder plate
+    s.box((0, 0.3, 0), (0.26, 0.18, 0.28), skin, bevel=0.05, segments=2)  # shoulder plate
     s.sphere((0, 0.24, 0), 0.09, joint, segments=12, rings=6)
     s.cylinder((0, 0.12, 0), 0.065, 0.22, metal, segments=12)
     s.sphere((0, 0.0, 0), 0.075, joint, segments=12, rings=6)
     s.box((0, -0.16, 0.01), (0.16, 0.26, 0.17), skin, bevel=0.035)
-    s.box((0.06 * out, -0.16, 0.01), (0.04, 0.2, 0.1), metal, bevel=0.01, segments=1)
+    s.box((0, -0.16, 0.09), (0.1, 0.2, 0.04), metal, bevel=0.01, segments=1)
     s.box((0, -0.35, 0.01), (0.13, 0.12, 0.14), joint, bevel=0.03)  # fist
-    mk.part(name, (x, 1.15, 0), s)
+    return mk.part(name, (x, 1.15, 0), s)
 
 
-arm("LeftArm", -0.48)
-arm("RightArm", 0.48)
+# Left and right are alike: one mesh each for the arms and the legs, drawn for both sides.
+left_arm = arm("LeftArm", -0.48)
+arm("RightArm", 0.48, same_as=left_arm)
 
 
-def leg(name, x):
+def leg(name, x, same_as=None):
+    if same_as is not None:
+        return mk.part(name, (x, 0.4, 0), same_as=same_as)
     s = mk.Shape()
     s.box((0, 0.23, 0), (0.2, 0.3, 0.22), metal, bevel=0.03)
     s.sphere((0, 0.04, 0.0), 0.08, joint, segments=12, rings=6)
     s.box((0, 0.02, 0.1), (0.15, 0.13, 0.08), skin, bevel=0.02)  # knee pad
     s.box((0, -0.15, 0), (0.2, 0.3, 0.22), skin, bevel=0.04)
     s.box((0, -0.34, 0.05), (0.22, 0.1, 0.34), joint, bevel=0.03)  # foot, flat at y = 0
-    mk.part(name, (x, 0.4, 0), s)
+    return mk.part(name, (x, 0.4, 0), s)
 
 
-leg("LeftLeg", -0.18)
-leg("RightLeg", 0.18)
+left_leg = leg("LeftLeg", -0.18)
+leg("RightLeg", 0.18, same_as=left_leg)
 
 mk.export("PlayerRobot")

@@ -19,6 +19,13 @@ from mathutils import Matrix, Vector
 # turned back after the change.
 TO_BLENDER = Matrix(((-1, 0, 0, 0), (0, 0, -1, 0), (0, 1, 0, 0), (0, 0, 0, 1)))
 UV_METRES = 0.6  # one texture repeat per 60 cm, close to what the old primitives showed
+# Round parts use this share of the segments their scripts ask for: the heaviest moment of the game
+# draws every character twice more for the sun's two shadow cascades.
+DETAIL = 0.75
+
+
+def _segments(n, least=6):
+    return max(least, int(round(n * DETAIL)))
 
 
 def reset():
@@ -88,7 +95,7 @@ class Shape:
     def cylinder(self, centre, radius, length, mat, axis='y', segments=16, radius_end=None, rotate=None):
         """A capped cylinder (or a cone frustum with `radius_end`) of `length` along `axis`."""
         bm = bmesh.new()
-        bmesh.ops.create_cone(bm, cap_ends=True, cap_tris=False, segments=segments, radius1=radius,
+        bmesh.ops.create_cone(bm, cap_ends=True, cap_tris=False, segments=_segments(segments), radius1=radius,
                               radius2=radius if radius_end is None else radius_end, depth=length)
         # create_cone builds along z; turn it onto the wanted axis of the game's space.
         turn = {'y': Matrix.Rotation(-math.pi / 2, 4, 'X'), 'x': Matrix.Rotation(math.pi / 2, 4, 'Y'),
@@ -99,7 +106,7 @@ class Shape:
 
     def sphere(self, centre, radius, mat, scale=(1, 1, 1), segments=16, rings=8):
         bm = bmesh.new()
-        bmesh.ops.create_uvsphere(bm, u_segments=segments, v_segments=rings, radius=radius)
+        bmesh.ops.create_uvsphere(bm, u_segments=_segments(segments), v_segments=_segments(rings, 4), radius=radius)
         bm.transform(Matrix.Diagonal((scale[0], scale[1], scale[2], 1.0)))
         bm.verts.index_update()
         self._take(bm, mat, _placed(centre, None))
@@ -115,6 +122,16 @@ class Shape:
         bm.verts.index_update()
         self._take(bm, mat, _placed(centre, None))
 
+    def merge(self, other, offset=(0, 0, 0)):
+        """Adds another shape's faces, moved by `offset`: parts that never move apart share one mesh
+        (and one draw per material)."""
+        base = len(self.verts)
+        self.verts.extend((v[0] + offset[0], v[1] + offset[1], v[2] + offset[2]) for v in other.verts)
+        remap = [self._material_index(m) for m in other.materials]
+        for f, mi in zip(other.faces, other.face_materials):
+            self.faces.append(tuple(base + i for i in f))
+            self.face_materials.append(remap[mi])
+
     def triangles(self):
         return sum(len(f) - 2 for f in self.faces)
 
@@ -128,11 +145,12 @@ def _placed(centre, rotate):
     return m
 
 
-def part(name, position=(0, 0, 0), shape=None, parent=None, smooth_angle=40.0):
+def part(name, position=(0, 0, 0), shape=None, parent=None, smooth_angle=40.0, same_as=None):
     """An object of the model: a node named `name` at `position` (game axes, relative to its parent),
-    with `shape` as its mesh or empty without one."""
-    data = None
-    if shape is not None and shape.faces:
+    with `shape` as its mesh, or the mesh of the object `same_as` (one mesh the game instances for both:
+    left and right legs, four wheels), or empty."""
+    data = same_as.data if same_as is not None else None
+    if data is None and shape is not None and shape.faces:
         data = bpy.data.meshes.new(name)
         to_blender = TO_BLENDER.to_3x3()
         verts = [tuple(to_blender @ Vector(v)) for v in shape.verts]
