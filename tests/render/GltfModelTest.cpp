@@ -78,6 +78,10 @@ TEST_F(GltfModelTest, NodesBecomeObjectsThatDesignerDataPatchesByName) {
     ASSERT_NE(r->parts()[0].mesh, nullptr);
     EXPECT_EQ(r->parts()[0].mesh->triangleCount() + r->parts()[1].mesh->triangleCount(), 24u);
     EXPECT_NE(r->parts()[0].meshSerial, r->parts()[1].meshSerial);
+    // Depth-only passes draw the whole mesh once, from its first piece.
+    ASSERT_NE(r->parts()[0].depthMesh, nullptr);
+    EXPECT_EQ(r->parts()[0].depthMesh->triangleCount(), 24u);
+    EXPECT_EQ(r->parts()[1].depthMesh, nullptr);
 
     MeshRenderer* base = rendererAt("Rig/Base");
     ASSERT_NE(base, nullptr);
