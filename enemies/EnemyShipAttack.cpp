@@ -17,6 +17,7 @@
 #include "platform/packages/patrol/Rotator.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Drawable.h"
+#include "player/TargetScript.h"
 
 namespace game {
 
@@ -122,6 +123,11 @@ void EnemyShipAttack::KillEnemy() {
             case VehicleType::Jet: GameManager::ins->JetTargetsLeft -= 1; break;
             case VehicleType::NPC: break;
         }
+    }
+    // The wreck stays a few seconds before it goes: the aim must not lock onto it meanwhile.
+    if (auto* target = object().getComponentInChildren<TargetScript>(true)) {
+        target->RemoveTarget();
+        target->setEnabled(false);
     }
     if (TargetArrow) TargetArrow->setActive(false);
     if (auto* explode = object().getComponent<ExplodeAndDestroy>()) explode->ExplodeVehicle();

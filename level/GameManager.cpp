@@ -52,12 +52,6 @@ bool flightStamina(const engine::Ref<FlyControllerC>& fc, float& stamina, float&
     return true;
 }
 
-void setFlightStamina(const engine::Ref<FlyControllerC>& fc, float stamina, float maxStamina) {
-    if (!fc) return;
-    fc->Stamina = stamina;
-    fc->maxStamina = maxStamina;
-}
-
 void setText(const engine::Ref<engine::ui::Text>& t, std::string value) {
     if (t) t->setText(std::move(value));
 }
@@ -76,6 +70,23 @@ void setActive(const engine::Ref<engine::SceneObject>& o, bool value) {
 float towards(float current, float target, float rate) { return current + (target - current) * std::clamp(rate, 0.f, 1.f); }
 
 float ratio(float value, float max) { return max > 0.f ? value / max : 0.f; }
+
+/// Health and stamina a form leaves with, as shares (0..1) of its own maxima.
+struct Vitals {
+    float health = 0.f;
+    float stamina = 0.f;
+    bool hasHealth = false;
+    bool hasStamina = false;
+};
+
+float share(float value, float max) { return std::clamp(ratio(value, max), 0.f, 1.f); }
+
+/// The carried share of a form's maximum health in whole points. A living form arrives alive: a
+/// sliver of health that rounds down to 0 would otherwise kill it in the middle of the switch.
+float carriedHealth(float healthShare, float maxHealth) {
+    const float points = std::floor(healthShare * maxHealth);
+    return healthShare > 0.f ? std::max(points, std::min(1.f, maxHealth)) : points;
+}
 
 }  // namespace
 
@@ -167,6 +178,8 @@ void GameManager::onFirstFrame() {
     levelScore = 0;
     levelUpInProgress = false;
     s_outcome.clear();
+    m_lateOutcomeLogged = false;
+    m_ended = false;
     if (levels.empty()) {
         engine::log("GameManager: the level table is empty; nothing to play");
         return;
@@ -212,6 +225,11 @@ void GameManager::PlayerInit() {
         setInteractable(p.SwitchBtn, false);
         MainCamera = p.PlayerCam;
         if (Map) Map->setTarget(p.player->transform());
+        // Every form wears the chosen skin from the start: the transformation rig shows the next form's
+        // model (sharing its materials) before that form is activated, and must not show the default.
+        for (int form = 0; form < static_cast<int>(Players.size()); ++form) {
+            if (form != C_Player) ReadyPlayer(form);
+        }
         ReadyPlayer(C_Player);
         if (C_Player == 2) {
             vHC = engine::Ref<Health>(engine::character::findHealth(*p.player));
@@ -312,16 +330,24 @@ void GameManager::ActivePlayer(int NewPlayer) {
     next.player->setActive(true);
     setActive(next.PlayerControls, true);
 
+    // What the old form had left, as shares of its own maxima: every form keeps its own maxima, so a
+    // form switch never makes any of them grow.
+    Vitals was;
+    if (C_Player == 2) {
+        if (vHC) was.health = share(vHC->currentHealth, vHC->maxHealth), was.hasHealth = true;
+        float stamina = 0.f, maxStamina = 0.f;
+        if (flightStamina(FC, stamina, maxStamina)) was.stamina = share(stamina, maxStamina), was.hasStamina = true;
+    } else if (vTPC) {
+        was.health = share(vTPC->currentHealth, vTPC->maxHealth);
+        was.stamina = share(vTPC->currentStamina, vTPC->maxStamina);
+        was.hasHealth = was.hasStamina = true;
+    }
+
     if (NewPlayer == 2) {
         vHC = engine::Ref<Health>(engine::character::findHealth(*next.player));
         linkFlight(FC, *next.player);
-        if (vTPC) {
-            if (vHC) {
-                vHC->changeHealth(std::floor(vTPC->currentHealth));
-                vHC->changeMaxHealth(vTPC->maxHealth);
-            }
-            setFlightStamina(FC, vTPC->currentStamina, vTPC->maxStamina);
-        }
+        if (vHC && was.hasHealth) vHC->changeHealth(carriedHealth(was.health, vHC->maxHealth));
+        if (FC && was.hasStamina) FC->Stamina = was.stamina * FC->maxStamina;
         const engine::Transform& from = current.player->transform();
         next.player->transform().setPositionAndRotation(from.position() + engine::Vec3(0.f, 5.f, 0.f), from.rotation());
     } else {
@@ -334,30 +360,8 @@ void GameManager::ActivePlayer(int NewPlayer) {
         const engine::Transform& from = current.player->transform();
         next.player->transform().setPositionAndRotation(from.position(), from.rotation());
         if (vTPC) {
-            float health = 0.f, maxHealth = 0.f, stamina = 0.f, maxStamina = 0.f;
-            bool haveHealth = false, haveStamina = false;
-            if (C_Player == 2) {
-                if (vHC) {
-                    health = vHC->currentHealth;
-                    maxHealth = vHC->maxHealth;
-                    haveHealth = true;
-                }
-                haveStamina = flightStamina(FC, stamina, maxStamina);
-            } else if (vTPC_old) {
-                health = vTPC_old->currentHealth;
-                maxHealth = vTPC_old->maxHealth;
-                stamina = vTPC_old->currentStamina;
-                maxStamina = vTPC_old->maxStamina;
-                haveHealth = haveStamina = true;
-            }
-            if (haveHealth) {
-                vTPC->changeHealth(std::floor(health));
-                vTPC->changeMaxHealth(maxHealth);
-            }
-            if (haveStamina) {
-                vTPC->changeStamina(std::floor(stamina));
-                vTPC->changeMaxStamina(std::floor(maxStamina));
-            }
+            if (was.hasHealth) vTPC->changeHealth(carriedHealth(was.health, vTPC->maxHealth));
+            if (was.hasStamina) vTPC->changeStamina(was.stamina * vTPC->maxStamina - vTPC->currentStamina);
         }
     }
     C_Player = NewPlayer;
@@ -367,6 +371,9 @@ void GameManager::ActivePlayer(int NewPlayer) {
 }
 
 void GameManager::ToggleCanvasHUD(bool toggle) {
+    // Once the outcome has taken the HUD away, the outcome panel stays alone on the screen: a form
+    // change finishing late, or a resume, brings nothing back over it.
+    if (toggle && m_ended) return;
     if (CanvasHUD) CanvasHUD->setEnabled(toggle);
     setActive(MainControls, toggle);
     if (UIManager::ins) setActive(UIManager::ins->MainPnl, toggle);
@@ -384,21 +391,35 @@ void GameManager::OnEnemyDead() {
 void GameManager::OnPlayerDead() { LevelFail(2.f); }
 
 void GameManager::LevelUP(float time) {
+    if (outcomeTaken("success")) return;
     levelUpInProgress = true;
-    if (s_outcome.empty()) s_outcome = "success";
+    s_outcome = "success";
     startRoutine(LevelEnd(time, "LevelUp"));
     startRoutine(ILevelUp(time));
 }
 
 void GameManager::LevelFail(float time) {
-    if (s_outcome.empty()) s_outcome = "failure";
+    if (outcomeTaken("failure")) return;
+    s_outcome = "failure";
     startRoutine(LevelEnd(time, "LevelFail"));
     startRoutine(ILevelFailed(time));
+}
+
+bool GameManager::outcomeTaken(const char* outcome) {
+    if (s_outcome.empty()) return false;
+    // A level has one outcome: a death once the success sequence runs (a bomb still falling, a shell
+    // on its way) or a kill once the failure sequence runs neither changes it nor pays a second time.
+    if (!m_lateOutcomeLogged) {
+        m_lateOutcomeLogged = true;
+        engine::logf("GameManager: the level's outcome is already {}; the later {} is ignored", s_outcome, outcome);
+    }
+    return true;
 }
 
 engine::Routine GameManager::LevelEnd(float time, std::string sfx) {
     co_await engine::waitSeconds(time);
     ToggleCanvasHUD(false);
+    m_ended = true;
     if (engine::SceneObject* music = world().find("Music")) {
         if (auto* source = music->getComponent<engine::audio::AudioSource>()) source->stop();
     }

@@ -85,14 +85,19 @@ public:
     void CutSceneEnded();
     /// Applies the stored skin ("setTexture") to every material of form `x`.
     void ReadyPlayer(int x);
-    /// Switches to form `NewPlayer`, placing it and carrying health and stamina over.
+    /// Switches to form `NewPlayer`, placing it and carrying health and stamina over as shares of each
+    /// form's own maxima (the maxima themselves never change).
     void ActivePlayer(int NewPlayer);
+    /// Shows or hides the HUD canvas, the gameplay controls and the main HUD panel. Once the level-end
+    /// routine has hidden them, showing is refused for the rest of the level.
     void ToggleCanvasHUD(bool toggle);
 
     // ---- objectives and outcome ----
     void OnEnemyDead();
     void OnPlayerDead();
+    /// Starts the success sequence, unless the level already has an outcome (then logged once, ignored).
     void LevelUP(float time);
+    /// Starts the failure sequence, unless the level already has an outcome (then logged once, ignored).
     void LevelFail(float time);
     void CalculateStats();
     void PlaySFX(std::string name);
@@ -117,11 +122,15 @@ private:
     engine::Routine ILevelFailed(float time);
     void refreshTargetTexts();
     bool validForm(int index, std::string_view what) const;
+    /// True (and logged the first time) when an outcome sequence already started in this level.
+    bool outcomeTaken(const char* outcome);
     /// The running level's record; an empty record when the table has none at `levelNo`.
     const Levels& level() const;
 
     static inline std::string s_outcome;
     bool m_subscribed = false;  // to the menu manager's class-wide events
+    bool m_lateOutcomeLogged = false;
+    bool m_ended = false;       // the level-end routine has hidden the HUD
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/packages/character/Health.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
@@ -31,6 +32,7 @@ void FlyControllerC::describe(engine::Describe<FlyControllerC>& d) {
 
 void FlyControllerC::onFirstFrame() {
     controller = object().getComponent<engine::CharacterMover>();
+    m_health = engine::character::findHealth(object());
     c_Speed = normalSpeed;
     if (Cam) {
         Cam->TurnSpeed = TurnSpeed;
@@ -40,9 +42,15 @@ void FlyControllerC::onFirstFrame() {
     Stamina = maxStamina;
 }
 
+void FlyControllerC::onEnable() { m_buttonsApplied = false; }
+
+bool FlyControllerC::destroyed() const { return m_health && m_health->isDead(); }
+
 void FlyControllerC::onUpdate() {
     const engine::Time& clock = world().time();
     if (clock.timeScale == 0.f) return;
+    // The wreck stays where it was hit while its blast plays: no flight, no firing, no switch.
+    if (destroyed()) return;
     CheckGroundDistance();
 
     const engine::input::Input* in = engine::input::Input::current();
@@ -149,11 +157,8 @@ void FlyControllerC::CheckGroundDistance() {
         !groundHit.collider->isTrigger) {
         groundDistance = engine::distance(position, groundHit.point);
     }
-    if (groundDistance <= MaxGroundDistance && !canChange) {
-        activeDeactiveBtns(true);
-    } else if (groundDistance > MaxGroundDistance && canChange) {
-        activeDeactiveBtns(false);
-    }
+    const bool near = groundDistance <= MaxGroundDistance;
+    if (!m_buttonsApplied || near != canChange) activeDeactiveBtns(near);
 }
 
 void FlyControllerC::activeDeactiveBtns(bool active) {
@@ -163,6 +168,7 @@ void FlyControllerC::activeDeactiveBtns(bool active) {
         }
     }
     canChange = active;
+    m_buttonsApplied = true;
 }
 
 void FlyControllerC::DestroyShip() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -9,6 +10,9 @@
 
 namespace engine {
 class CharacterMover;
+namespace character {
+class Health;
+}
 namespace render {
 class Camera;
 }
@@ -22,7 +26,8 @@ class ARPGcameraC;
 /// stamina and widens the view, "Horizontal" banks while the follow camera `Cam` turns the heading
 /// (the jet's yaw is always `Cam.x`). Pitch and roll are attitude only; movement ignores pitch.
 /// Every frame it measures the height above the ground and shows the forms' switch buttons only
-/// while the jet is within `MaxGroundDistance` of it.
+/// while the jet is within `MaxGroundDistance` of it. A destroyed jet (its Health at 0) takes no
+/// input and offers no switch.
 class FlyControllerC : public engine::Component {
 public:
     float Stamina = 0.f;           ///< set to maxStamina on the first frame; the level controller writes it
@@ -43,7 +48,8 @@ public:
     engine::Vec3 directionVector{0.f};
     engine::Quat moveRot{1.f, 0.f, 0.f, 0.f};
     float fov = 0.f;
-    float groundDistance = 0.f;
+    /// Last measured distance to the ground below; infinite until a ray first finds ground in reach.
+    float groundDistance = std::numeric_limits<float>::infinity();
     engine::Ref<engine::render::Camera> MyCam;
     engine::Ref<engine::SceneObject> SpeedParticles;
     float MaxGroundDistance = 5.f;
@@ -61,11 +67,20 @@ public:
     void DestroyShip();
 
     void onFirstFrame() override;
+    void onEnable() override;
     void onUpdate() override;
+    /// True once the jet's own Health has reached 0.
+    bool destroyed() const;
 
 protected:
     /// Measures `groundDistance` with one ray down and shows or hides the switch buttons.
     virtual void CheckGroundDistance();
+
+private:
+    engine::Ref<engine::character::Health> m_health;
+    // The switch buttons' state is applied by the first check after the jet becomes the active form,
+    // whatever the scene showed before: a jet that starts high hides them from its first frame.
+    bool m_buttonsApplied = false;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/packages/character/Health.h"
 #include "player/ProjectileController.h"
 
 namespace game {
@@ -13,6 +14,8 @@ void MyAttackScript::describe(engine::Describe<MyAttackScript>& d) {
 }
 
 void MyAttackScript::onUpdate() {
+    // A destroyed form takes no input.
+    if (const auto* health = engine::character::findHealth(object()); health && health->isDead()) return;
     const engine::input::Input* in = engine::input::Input::current();
     auto* launcher = object().getComponent<ProjectileController>();
     if (in && in->getKey("K") && !inAttack) {

@@ -8,9 +8,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/packages/character/Health.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/Drawable.h"
 #include "ui/UIManager.h"
 
 namespace game {
@@ -21,11 +22,6 @@ namespace {
 
 void fire(engine::SceneObject& model, const char* trigger) {
     if (auto* animator = model.getComponent<engine::anim::Animator>()) animator->setTrigger(trigger);
-}
-
-/// The model's mesh, shown and hidden around the swap (a model without one skips those steps).
-engine::render::MeshRenderer* modelMesh(engine::SceneObject& model) {
-    return model.getComponentInChildren<engine::render::MeshRenderer>();
 }
 
 }  // namespace
@@ -69,6 +65,11 @@ void PlayerTransformation::TransformPlayer(int ToPlayer) {
                      ToPlayer);
         return;
     }
+    const auto* health = engine::character::findHealth(*MainPlayers[static_cast<std::size_t>(GM->C_Player)]);
+    if (health && health->isDead()) {
+        engine::logf("PlayerTransformation: form {} is destroyed; the change to {} is ignored", GM->C_Player, ToPlayer);
+        return;
+    }
     m_inSequence = true;
     OldPlayer = GM->C_Player;
     NewPlayer = ToPlayer;
@@ -99,7 +100,7 @@ void PlayerTransformation::SwitchNow() {
     if (!m_inSequence || !validForm(NewPlayer)) return;
     engine::SceneObject& model = *PlayersObj[static_cast<std::size_t>(NewPlayer)];
     model.setActive(true);
-    if (auto* mesh = modelMesh(model)) mesh->setEnabled(false);
+    hideModel(model);
     fire(model, "Reverse");
     if (CamShaker) CamShaker->PlayShake();
     startRoutine(TransformEnd());
@@ -109,9 +110,7 @@ engine::Routine PlayerTransformation::TransformEnd() {
     co_await engine::waitSeconds(0.1);
     if (auto& oldModel = PlayersObj[static_cast<std::size_t>(OldPlayer)]) oldModel->setActive(false);
     engine::Ref<engine::SceneObject> newModel = PlayersObj[static_cast<std::size_t>(NewPlayer)];
-    if (newModel) {
-        if (auto* mesh = modelMesh(*newModel)) mesh->setEnabled(true);
-    }
+    showHiddenModel();
     co_await engine::waitSeconds(0.5);
     if (switchEffect) switchEffect->setActive(false);
     co_await engine::waitSeconds(2.5);
@@ -123,6 +122,26 @@ engine::Routine PlayerTransformation::TransformEnd() {
     if (!GM) co_return;
     GM->ActivePlayer(NewPlayer);
     if (OldPlayer == 2 && NewPlayer != 2) standOnGround(NewPlayer);
+}
+
+void PlayerTransformation::hideModel(engine::SceneObject& model) {
+    // Every part of the model (meshes, effects) stays out of sight, not only the first one found;
+    // parts the designer left switched off are not switched on afterwards.
+    m_found.clear();
+    model.getComponentsInChildren(m_found);
+    m_hidden.clear();
+    for (engine::render::Drawable* d : m_found) {
+        if (!d->enabled()) continue;
+        d->setEnabled(false);
+        m_hidden.emplace_back(d);
+    }
+}
+
+void PlayerTransformation::showHiddenModel() {
+    for (const engine::Ref<engine::render::Drawable>& d : m_hidden) {
+        if (d) d->setEnabled(true);
+    }
+    m_hidden.clear();
 }
 
 void PlayerTransformation::standOnGround(int form) {

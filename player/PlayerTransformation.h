@@ -7,6 +7,13 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
 
+namespace engine {
+class SceneObject;
+namespace render {
+class Drawable;
+}
+}  // namespace engine
+
 namespace game {
 
 class GameManager;
@@ -42,7 +49,8 @@ public:
 
     static void describe(engine::Describe<PlayerTransformation>& d);
 
-    /// Starts the change to form `ToPlayer` (the switch button of that form calls it).
+    /// Starts the change to form `ToPlayer` (the switch button of that form calls it). Ignored while a
+    /// change runs or once the active form is destroyed.
     void TransformPlayer(int ToPlayer);
     /// The swap point: the new form's model takes over inside the rig.
     void SwitchNow();
@@ -57,8 +65,14 @@ private:
     engine::Routine TransformEnd();
     bool validForm(int index) const;
     void standOnGround(int form);
+    /// Disables every enabled Drawable of `model` and its children, remembering them.
+    void hideModel(engine::SceneObject& model);
+    /// Enables again what `hideModel` disabled.
+    void showHiddenModel();
 
     bool m_inSequence = false;
+    std::vector<engine::render::Drawable*> m_found;                // scratch of hideModel
+    std::vector<engine::Ref<engine::render::Drawable>> m_hidden;  // disabled by hideModel
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/packages/character/Damage.h"
+#include "platform/packages/character/Health.h"
 #include "platform/packages/touch/TouchButton.h"
 #include "platform/ui/Image.h"
 #include "player/AimAssist.h"
@@ -58,8 +59,9 @@ void ProjectileController::Shoot(int index) {
         return;
     }
     myProjectile& p = projectiles[static_cast<std::size_t>(index)];
-    engine::log("inShoot");
     if (!p.prefab) return;
+    // A destroyed form's buttons and keys may still arrive until the failure panel: it fires nothing.
+    if (const auto* health = engine::character::findHealth(object()); health && health->isDead()) return;
     // A reloading slot's touch button produces no key, but a keyboard key or a designer call still
     // arrives here: the gauge holds those back too, so every path waits for the same reload.
     if (!p.useActive && p.resetTime > 0.f && p.Fill_Image && p.Fill_Image->fillAmount() < 1.f) return;
@@ -75,14 +77,19 @@ void ProjectileController::Shoot(int index) {
                 if (target) {
                     point->transform().lookAt(target->transform().position());
                     if (settings) {
-                        settings->projectileType = ProjectileType::Seeker;
+                        // A cluster bomb stays one: it falls on the target and bursts there.
+                        if (settings->projectileType != ProjectileType::ClusterBomb) {
+                            settings->projectileType = ProjectileType::Seeker;
+                        }
                         settings->FollowSpecific = true;
                         settings->SpecifitTarget = target;
                     }
                 } else {
                     point->transform().setLocalRotation(engine::kIdentity);
                     if (settings) {
-                        settings->projectileType = ProjectileType::Standard;
+                        if (settings->projectileType != ProjectileType::ClusterBomb) {
+                            settings->projectileType = ProjectileType::Standard;
+                        }
                         settings->FollowSpecific = false;
                     }
                 }
@@ -98,10 +105,14 @@ void ProjectileController::Shoot(int index) {
     }
 
     if (p.useActive) {
-        if (!Reset_Attack) startRoutine(PowerAttack(index));
+        if (!Reset_Attack) {
+            engine::log("inShoot");
+            startRoutine(PowerAttack(index));
+        }
         return;
     }
 
+    engine::log("inShoot");
     for (auto& point : p.spawnPoints) {
         if (!point) continue;
         world().instantiate(prefab, point->transform().position(), point->transform().rotation());

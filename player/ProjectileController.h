@@ -32,7 +32,9 @@ public:
 
     static void describe(engine::Describe<ProjectileController>& d);
 
-    /// Fires slot `index` (which must exist).
+    /// Fires slot `index` (which must exist) and logs "inShoot" for a shot that goes off. Nothing is
+    /// fired while the slot's gauge reloads or once the shooter's own Health is at 0. A cluster-bomb
+    /// template keeps its type when it is aimed.
     void Shoot(int index);
     /// True while any slot reloads.
     bool checkReset() const;

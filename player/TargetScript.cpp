@@ -11,7 +11,8 @@
 namespace game {
 
 void TargetScript::describe(engine::Describe<TargetScript>& d) {
-    d.method("AddTarget", &TargetScript::AddTarget).method("RemoveTarget", &TargetScript::RemoveTarget);
+    d.field("practiceRadius", &TargetScript::practiceRadius)
+        .method("AddTarget", &TargetScript::AddTarget).method("RemoveTarget", &TargetScript::RemoveTarget);
 }
 
 void TargetScript::onEnable() { lookUpPlayer(); }
@@ -51,7 +52,8 @@ void TargetScript::onUpdate() {
     if (player) dist = engine::distance(here, player->transform().position());
     angle = engine::angle(cam->transform().forward(), here - cam->transform().position());
     if (!aim) return;
-    if (dist < aim->assistRange) {
+    const bool inPracticeArea = practiceRadius <= 0.f || dist < practiceRadius;
+    if (dist < aim->assistRange && inPracticeArea) {
         isInRange = angle < kConeDegrees;
         if (angle < kConeDegrees) {
             if (!listed()) AddTarget();

@@ -11,6 +11,8 @@ class AimAssist;
 /// Sits on a targetable enemy and keeps it in the active form's aim-assistance list while it is
 /// closer than the list's `assistRange` and less than 27 degrees off the main camera's line of
 /// sight. Passive for good once it has looked up a form without aim assistance (until re-enabled).
+/// A practice target (`practiceRadius` > 0) is listed only while the form is within that radius of it,
+/// so it never draws the aim away from the enemies of a level fought elsewhere.
 class TargetScript : public engine::Component {
 public:
     engine::Ref<AimAssist> aim;
@@ -20,6 +22,8 @@ public:
     int cPlayer = 0;
     engine::Ref<engine::SceneObject> player;
     bool UsesAim = false;
+    /// Designer-set, units: 0 for an enemy; for a practice target the radius of its practice area.
+    float practiceRadius = 0.f;
 
     /// Half-angle of the cone in front of the camera in which enemies are listed, degrees.
     static constexpr float kConeDegrees = 27.f;

@@ -141,7 +141,7 @@ TEST_F(LevelTest, SwitchingCarriesHealthAndPlacesFiveUnitsApart) {
     EXPECT_TRUE(object("Jet").activeSelf());
     EXPECT_EQ(gm().vHC.get(), jet);
     EXPECT_FLOAT_EQ(jet->currentHealth, 73.f) << "rounded down";
-    EXPECT_FLOAT_EQ(jet->maxHealth, 200.f) << "the ground form's maximum is added";
+    EXPECT_FLOAT_EQ(jet->maxHealth, 100.f) << "the jet keeps its own maximum";
     EXPECT_NEAR(glm::distance(jet->transform().position(), engine::Vec3(10, 5, 20)), 0.f, 1e-4f);
     EXPECT_TRUE(object("HUD/Controls/JetControls").activeSelf());
     EXPECT_FALSE(object("HUD/Controls/RobotControls").activeSelf());
@@ -155,16 +155,51 @@ TEST_F(LevelTest, SwitchingCarriesHealthAndPlacesFiveUnitsApart) {
     EXPECT_NEAR(glm::distance(car->transform().position(), engine::Vec3(-4, 25, 8)), 0.f, 1e-4f);
     EXPECT_NEAR(glm::distance(jet->transform().position(), engine::Vec3(-4, 25, 8)), 0.f, 1e-4f);
     EXPECT_FLOAT_EQ(car->currentHealth, 55.f);
-    EXPECT_FLOAT_EQ(car->maxHealth, 300.f);
+    EXPECT_FLOAT_EQ(car->maxHealth, 100.f);
 
-    // Ground to ground: the old form's values, stamina added onto the new form's.
+    // Ground to ground: the old form's share of its stamina, not the sum of both.
     car->currentStamina = 20.f;
     robot->currentStamina = 50.f;
     gm().ActivePlayer(0);
     EXPECT_EQ(gm().vTPC_old.get(), car);
-    EXPECT_FLOAT_EQ(robot->currentStamina, 70.f);
-    EXPECT_FLOAT_EQ(robot->maxStamina, 300.f) << "100 + the car's 200, itself raised by the jet's 100";
+    EXPECT_FLOAT_EQ(robot->currentStamina, 20.f);
+    EXPECT_FLOAT_EQ(robot->maxStamina, 100.f);
+    EXPECT_FLOAT_EQ(robot->currentHealth, 55.f);
     EXPECT_TRUE(shown("MainPnl"));
+}
+
+TEST_F(LevelTest, RoundTripsKeepEachFormsMaximaAndCarryTheShare) {
+    start(1);
+    auto* robot = object("Robot").getComponent<CharacterController>();
+    auto* jet = object("Jet").getComponent<Health>();
+    robot->maxHealth = 200.f;  // forms of different size: the share is what crosses
+    robot->currentHealth = 200.f;
+    robot->maxStamina = 300.f;
+    robot->currentStamina = 300.f;
+    for (int trip = 0; trip < 5; ++trip) {
+        SCOPED_TRACE(trip);
+        gm().ActivePlayer(2);
+        EXPECT_FLOAT_EQ(jet->maxHealth, 100.f);
+        EXPECT_FLOAT_EQ(jet->currentHealth, 100.f) << "full health stays full";
+        EXPECT_FLOAT_EQ(gm().FC->maxStamina, 100.f);
+        EXPECT_FLOAT_EQ(gm().FC->Stamina, 100.f);
+        gm().ActivePlayer(0);
+        EXPECT_FLOAT_EQ(robot->maxHealth, 200.f);
+        EXPECT_FLOAT_EQ(robot->currentHealth, 200.f);
+        EXPECT_FLOAT_EQ(robot->maxStamina, 300.f);
+        EXPECT_FLOAT_EQ(robot->currentStamina, 300.f);
+    }
+    tw.advance(5.0);
+    EXPECT_NEAR(gm().imgHealthBar->fillAmount(), 1.f, 0.01f) << "the bar reads full at full health";
+
+    // Half of the robot's health is half of the jet's; a sliver of health arrives alive.
+    robot->currentHealth = 100.f;
+    gm().ActivePlayer(2);
+    EXPECT_FLOAT_EQ(jet->currentHealth, 50.f);
+    jet->changeHealth(0.4f);
+    gm().ActivePlayer(0);
+    EXPECT_FLOAT_EQ(robot->currentHealth, 1.f);
+    EXPECT_FALSE(robot->isDead());
 }
 
 TEST_F(LevelTest, CutSceneEndStartsTheLevel) {
@@ -182,7 +217,7 @@ TEST_F(LevelTest, StaminaGoesIntoTheFlightControllerAndBack) {
     gm().ActivePlayer(2);
     ASSERT_TRUE(gm().FC);
     EXPECT_EQ(gm().FC.get(), object("Jet").getComponent<game::FlyControllerC>());
-    EXPECT_FLOAT_EQ(gm().FC->Stamina, 41.7f) << "copied as it is";
+    EXPECT_FLOAT_EQ(gm().FC->Stamina, 41.7f) << "the car's share of its stamina";
     EXPECT_FLOAT_EQ(gm().FC->maxStamina, 100.f);
     tw.step(1);
     gm().FC->Stamina = 30.6f;
@@ -190,10 +225,10 @@ TEST_F(LevelTest, StaminaGoesIntoTheFlightControllerAndBack) {
     tw.advance(5.0);
     EXPECT_NEAR(gm().imgStaminaBar->fillAmount(), gm().FC->Stamina / gm().FC->maxStamina, 0.02f);
     car->currentStamina = 10.f;
-    gm().FC->Stamina = 30.6f;
+    gm().FC->Stamina = 30.f;  // a quarter of 120
     gm().ActivePlayer(1);
-    EXPECT_FLOAT_EQ(car->maxStamina, 220.f);
-    EXPECT_FLOAT_EQ(car->currentStamina, 40.f) << "the flight stamina, rounded down, is added";
+    EXPECT_FLOAT_EQ(car->maxStamina, 100.f) << "the car keeps its own maximum";
+    EXPECT_FLOAT_EQ(car->currentStamina, 25.f) << "the jet's share of its stamina, not added on";
 }
 
 TEST_F(LevelTest, SkinIsAppliedOnEverySwitch) {

@@ -126,19 +126,51 @@ TEST_F(LevelTest, OddLevelRaisesTheRatingPrompt) {
     EXPECT_EQ(score(), 0);
 }
 
-TEST_F(LevelTest, DeathAfterSuccessRunsTheFailureToo) {
-    start(1);
-    for (int i = 0; i < 3; ++i) kill(&GameManager::RoboTargetsLeft);
-    for (int i = 0; i < 2; ++i) kill(&GameManager::CarTargetsLeft);
-    tw.advance(1.0);
-    // The form dies through its health: the death event is bound to OnPlayerDead.
-    object("Robot").getComponent<engine::character::CharacterController>()->takeDamage(500);
-    tw.advance(4.0);
-    EXPECT_TRUE(shown("SuccessPnl"));
-    EXPECT_TRUE(shown("FailPnl"));
-    EXPECT_EQ(GameManager::levelScore, 992);
-    EXPECT_EQ(score(), 496 + 992);
-    EXPECT_EQ(GameManager::firstOutcome(), "success");
+TEST_F(LevelTest, TheFirstOutcomeHoldsAndPaysOnce) {
+    const auto lateOutcomeLines = [this] {
+        int n = 0;
+        for (const std::string& line : tw.log().lines()) n += line.find("the later") != std::string::npos ? 1 : 0;
+        return n;
+    };
+    {
+        SCOPED_TRACE("a death after the success started");
+        start(1);
+        for (int i = 0; i < 3; ++i) kill(&GameManager::RoboTargetsLeft);
+        for (int i = 0; i < 2; ++i) kill(&GameManager::CarTargetsLeft);
+        tw.advance(1.0);
+        // The form dies through its health: the death event is bound to OnPlayerDead.
+        object("Robot").getComponent<engine::character::CharacterController>()->takeDamage(500);
+        gm().OnPlayerDead();  // a second report of the death
+        tw.advance(4.0);
+        EXPECT_TRUE(shown("SuccessPnl"));
+        EXPECT_FALSE(shown("FailPnl"));
+        EXPECT_EQ(GameManager::levelScore, 496);
+        EXPECT_EQ(score(), 496);
+        EXPECT_EQ(GameManager::countLevelFail, 0) << "no failure was counted";
+        EXPECT_EQ(GameManager::firstOutcome(), "success");
+        EXPECT_EQ(lateOutcomeLines(), 1) << "logged once";
+        game::UIManager::coin2x.raise();
+        EXPECT_EQ(score(), 992);
+        EXPECT_EQ(gm().txtSuccessTotalCash->text, "992");
+    }
+    {
+        SCOPED_TRACE("the last kills after the failure started");
+        tw->prefs().setInt(game::keys::kScore, 0);
+        tw.log().clear();
+        start(1);
+        for (int i = 0; i < 3; ++i) kill(&GameManager::RoboTargetsLeft);
+        kill(&GameManager::CarTargetsLeft);
+        gm().OnPlayerDead();
+        tw.advance(0.5);
+        kill(&GameManager::CarTargetsLeft);  // a bomb still falling finishes the targets
+        tw.advance(4.0);
+        EXPECT_TRUE(shown("FailPnl"));
+        EXPECT_FALSE(shown("SuccessPnl"));
+        EXPECT_FALSE(GameManager::levelUpInProgress);
+        EXPECT_EQ(score(), 5 * 100 - 4) << "one payout";
+        EXPECT_EQ(GameManager::firstOutcome(), "failure");
+        EXPECT_EQ(lateOutcomeLines(), 1);
+    }
 }
 
 TEST_F(LevelTest, SkipButtonFromTheSecondFailureAcrossLevels) {

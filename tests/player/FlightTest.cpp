@@ -130,6 +130,7 @@ protected:
 };
 
 TEST_F(FlightTest, SwitchButtonsAreOfferedWithinFiveUnitsOfTheGround) {
+    const float kUnmeasured = -1.f;  // the row leaves the jet's own starting value
     // Without ground under it the ray misses and the last distance stands, which pins the threshold
     // exactly; the rows with ground show the measurement itself.
     struct Case {
@@ -140,7 +141,7 @@ TEST_F(FlightTest, SwitchButtonsAreOfferedWithinFiveUnitsOfTheGround) {
         bool offered;
     };
     const Case cases[] = {
-        {"first frame, nothing measured yet: distance 0", false, 100.f, 0.f, true},
+        {"first frame, no ground in reach of the ray", false, 100.f, kUnmeasured, false},
         {"a distance of exactly 5", false, 100.f, 5.f, true},
         {"a distance of 5.01", false, 100.f, 5.01f, false},
         {"4.9 above the ground", true, 4.9f, 0.f, true},
@@ -153,7 +154,7 @@ TEST_F(FlightTest, SwitchButtonsAreOfferedWithinFiveUnitsOfTheGround) {
         if (c.hasGround) ground(0.f);
         tw().step();
         makeJet({0.f, c.height, 0.f}, false);
-        jet->groundDistance = c.storedDistance;
+        if (c.storedDistance != kUnmeasured) jet->groundDistance = c.storedDistance;
         tw().step();
         EXPECT_EQ(jet->canChange, c.offered) << std::setprecision(9) << jet->groundDistance;
         if (c.hasGround) {

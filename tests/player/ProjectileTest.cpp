@@ -211,6 +211,21 @@ TEST_F(ProjectileTest, HoldingTheShipsHButtonFiresUntilTheReloadBlocksIt) {
     EXPECT_EQ(count("Rocket"), 2);
 }
 
+TEST_F(ProjectileTest, HoldingTheShipsGunKeyLogsOnlyTheShotsFired) {
+    engine::ui::Image* gauge = gaugeButton("Guns", "G", 0.f);
+    slot(rocketTemplate(), {spawnPoint("Muzzle0", {0.f, 1.f, 0.f})});
+    slot(rocketTemplate(), {spawnPoint("Muzzle1", {0.f, 1.f, 0.f})}, gauge, 1.f);
+    form->addComponent<game::MyAttackScript>()->isShip = true;
+    tw.step();
+    tw.log().clear();
+    input->setVirtualKey("keyboard-test", "H", true);  // held 150 frames, reloading most of them
+    tw.advance(2.5);
+    int logged = 0;
+    for (const std::string& line : tw.log().lines()) logged += line == "inShoot" ? 1 : 0;
+    EXPECT_EQ(count("Rocket"), 3) << "at 0, 1 and 2 seconds";
+    EXPECT_EQ(logged, count("Rocket"));
+}
+
 TEST_F(ProjectileTest, AKeyboardKeyWaitsForTheReloadAsItsTouchButtonDoes) {
     engine::ui::Image* gauge = gaugeButton("Missile", "M", 0.f);
     slot(rocketTemplate(), {spawnPoint("Muzzle", {0.f, 1.f, 0.f})}, gauge, 1.f);

@@ -6,6 +6,7 @@
 
 #include "level/GameManager.h"
 #include "platform/core/SceneObject.h"
+#include "platform/packages/character/Health.h"
 #include "platform/render/Camera.h"
 #include "player/AimAssist.h"
 #include "player/TargetScript.h"
@@ -85,6 +86,55 @@ TEST_F(TargetScriptTest, TheConeAndTheRangeDecideWhoIsListed) {
             EXPECT_FALSE(listed(t));
         }
         tw->remove(t->object());
+        tw.step();
+    }
+}
+
+TEST_F(TargetScriptTest, EveryEnemyKindIsATargetUntilItDies) {
+    for (const char* kind : {"EnemyRobot", "EnemyCar", "EnemyTank", "EnemyJet"}) {
+        SCOPED_TRACE(kind);
+        SceneObject* tpl = tw->templateObject(std::string("templates/") + kind);
+        ASSERT_NE(tpl, nullptr);
+        SceneObject* e = tw->instantiate(*tpl, offAxis(0.f, 25.f), engine::kIdentity);
+        tw.step(3);
+        const auto* t = e->getComponentInChildren<TargetScript>(true);
+        ASSERT_NE(t, nullptr) << "it carries a target marker";
+        EXPECT_TRUE(listed(t));
+        EXPECT_EQ(aim->target.get(), e);
+        // Destroyed, it leaves the list at once, also while its wreck stays a few seconds.
+        e->getComponent<engine::character::Health>()->takeDamage(100000.f);
+        tw.step(2);
+        EXPECT_FALSE(listed(t));
+        EXPECT_NE(aim->target.get(), e);
+        tw->remove(*e);
+        tw.step();
+    }
+}
+
+TEST_F(TargetScriptTest, ThePracticeDummyIsATargetOnlyInItsPracticeArea) {
+    SceneObject* dummy = tw->findByPath("TargetDummy");
+    ASSERT_NE(dummy, nullptr);
+    dummy->setActive(true);
+    const auto* t = dummy->getComponent<TargetScript>();
+    struct Case {
+        const char* name;
+        float range;  // from the camera, straight ahead
+        bool expected;
+    };
+    const Case cases[] = {
+        {"a few units ahead of the form", 12.f, true},
+        {"71 units away, within the aim's range", 71.f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dummy->transform().setPosition(offAxis(0.f, c.range));
+        tw.step(2);
+        EXPECT_EQ(listed(t), c.expected) << "dist " << t->dist;
+        // An enemy at the same place is listed either way.
+        TargetScript* probe = enemy("Probe", offAxis(1.f, c.range));
+        tw.step(2);
+        EXPECT_TRUE(listed(probe));
+        tw->remove(probe->object());
         tw.step();
     }
 }

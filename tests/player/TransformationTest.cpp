@@ -7,6 +7,8 @@
 #include "level/GameManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Drawable.h"
+#include "platform/ui/Canvas.h"
 #include "player/FlyControllerC.h"
 #include "player/PlayerTransformation.h"
 #include "platform/core/Screen.h"
@@ -128,6 +130,45 @@ TEST_F(TransformationTest, APauseStretchesTheSequence) {
     tw->time().timeScale = 1.f;
     const double rest = until([&] { return gm->C_Player == 2; });
     EXPECT_NEAR(rest, PlayerTransformation::kSwapToTakeOver - 2.0 * 0.00099, 2.0 * TestWorld::kFrame);
+}
+
+TEST_F(TransformationTest, TheNewModelIsWhollyHiddenForItsFirstTenthOfASecond) {
+    rig->TransformPlayer(2);
+    until([&] { return model(2)->activeSelf(); });
+    std::vector<engine::render::Drawable*> parts;
+    model(2)->getComponentsInChildren(parts);
+    ASSERT_GT(parts.size(), 1u) << "a model of several parts";
+    const auto visible = [&] {
+        int n = 0;
+        for (const auto* p : parts) n += p->enabled() ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(visible(), 0) << "at the swap point";
+    tw.advance(0.08);
+    EXPECT_EQ(visible(), 0);
+    tw.advance(0.04);
+    EXPECT_EQ(visible(), static_cast<int>(parts.size())) << "every part shows after 0.1 s";
+}
+
+TEST_F(TransformationTest, AChangeOfFormEndingAfterTheLevelEndedLeavesTheOutcomePanelAlone) {
+    game::UIManager& ui = *game::UIManager::ins;
+    ui.Ok();  // the briefing: the HUD shows
+    tw.step(2);
+    ASSERT_TRUE(ui.MainPnl->activeSelf());
+    rig->TransformPlayer(2);
+    tw.advance(0.5);
+    gm->OnPlayerDead();  // the form dies from a shell that was on its way
+    engine::SceneObject& failPanel = ui.rootGameplay->transform().find("FailPnl")->object();
+    until([&] { return gm->C_Player == 2; });
+    ASSERT_FALSE(rig->inSequence());
+    tw.step(2);
+    EXPECT_TRUE(failPanel.activeInHierarchy()) << "the outcome panel shows";
+    EXPECT_FALSE(ui.MainPnl->activeSelf());
+    EXPECT_FALSE(gm->CanvasHUD->enabled());
+    EXPECT_FALSE(gm->MainControls->activeSelf());
+    game::UIManager::resume.raise();  // nor does a resume bring it back
+    EXPECT_FALSE(ui.MainPnl->activeSelf());
+    EXPECT_FALSE(gm->MainControls->activeSelf());
 }
 
 TEST_F(TransformationTest, ASecondChangeDuringTheSequenceIsIgnored) {
