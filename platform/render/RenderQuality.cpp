@@ -23,7 +23,7 @@ RenderQuality RenderQuality::forLevel(QualityLevel level) {
             break;
         case QualityLevel::Medium:
             q.shadows = true;
-            q.shadowMapSize = 1024;
+            q.shadowMapSize = 768;
             q.msaaSamples = 2;
             q.renderScale = 0.85f;
             q.bloom = true;

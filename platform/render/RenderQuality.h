@@ -17,7 +17,7 @@ enum class QualityLevel { Low = 0, Medium = 1, High = 2 };
 struct RenderQuality {
     QualityLevel level = QualityLevel::High;
     bool shadows = true;
-    int shadowMapSize = 1536;  ///< texels along a side of each of the two cascades
+    int shadowMapSize = 1024;  ///< texels along a side of each of the two cascades
     int msaaSamples = 4;
     float renderScale = 1.f;   ///< 0.5 .. 1
     bool bloom = true;

@@ -65,12 +65,15 @@ struct UiVertex {
 struct DrawItem {
     std::uint64_t key;
     std::uint32_t instance;
+    float order = 0.f;  // within a batch: near first for opaque parts (the depth test then skips shading hidden pixels), far first for transparent ones
 };
 
 constexpr std::uint64_t kTransparentBit = 1ull << 63;
 // Key layout below the transparent bit: material slot from bit 24, mesh slot in bits 1..23, winding in bit 0.
 constexpr int kMaterialShift = 24;
 constexpr std::uint64_t kMeshSlotMask = (1u << 23) - 1u;
+// Shadow keys: the cascade above the mesh slot.
+constexpr int kShadowCascadeShift = 32;
 
 struct Frustum {
     std::array<Vec4, 6> planes;
@@ -102,7 +105,7 @@ struct Renderer::Impl {
     RenderQuality quality;
     gl::FrameTarget target;
     gl::GlTextureCache textures;
-    gl::GlProgram meshProgram, skyProgram, particleProgram, uiProgram;
+    gl::GlProgram meshPrograms[2], skyProgram, particleProgram, uiProgram;  // mesh: opaque, cut-out
     gl::GlProgram depthProgram, extractProgram, blurProgram, composeProgram;
     std::array<gl::GlMesh, kPrimitiveCount> primitives;
     // GPU copies of modelled meshes by piece serial, uploaded when first drawn; in draw keys their slots
@@ -128,17 +131,21 @@ struct Renderer::Impl {
     int environmentLevels = 0;
     std::array<Vec3, 9> skyTerms{};
     std::array<float, 16> skyKey{};
+    float reflectionScale = 1.f;  // of the cube, so that it reflects the designers' ambient level
     SkyLight::Params sky;
 
     // Uniform locations, looked up once.
-    struct {
+    struct MeshUniforms {
         GLint viewProjection, tiling, exposure, material, emissive, flags, lightDirection, lightColor, cameraPosition,
             cameraForward, skyTerms, environmentLevels, fog, fogColor, shadowMatrix0, shadowMatrix1, shadow, shadowTexel;
         // Lambert
         GLint texture, unlit, ambient;
-    } mesh{};
+    };
+    MeshUniforms meshUniforms[2]{};
+    MeshUniforms* mesh = &meshUniforms[0];
+    int meshProgramCount = 1;
     struct {
-        GLint inverseViewProjection, cameraPosition, exposure, zenith, horizon, ground, toSun, sunColor, top, bottom;
+        GLint inverseViewProjection, cameraPosition, exposure, skyScale, toSun, sunColor, top, bottom;
     } skyU{};
     struct {
         GLint viewProjection, cameraRight, cameraUp, cameraPosition, texture, softDot;
@@ -147,7 +154,7 @@ struct Renderer::Impl {
         GLint screenSize, texture;
     } ui{};
     struct {
-        GLint cascade0, cascade1;
+        GLint cascade;
     } depth{};
     GLint extractTexel = -1, blurStep = -1, composeBloom = -1;
 
@@ -218,10 +225,12 @@ void Renderer::Impl::init() {
     }
     const std::string tone = gl::shaders::kToneChunk;
     if (options.lambert) {
-        meshProgram.build("lambert", gl::shaders::kMeshVertex, gl::shaders::kLambertFragment);
+        meshPrograms[0].build("lambert", gl::shaders::kMeshVertex, gl::shaders::kLambertFragment);
         skyProgram.build("gradient sky", gl::shaders::kSkyVertex, gl::shaders::kGradientSkyFragment);
     } else {
-        meshProgram.build("mesh", gl::shaders::kMeshVertex, tone + gl::shaders::kMeshFragment);
+        meshPrograms[0].build("mesh", gl::shaders::kLitVertex, tone + gl::shaders::kMeshFragment);
+        meshPrograms[1].build("cut-out mesh", gl::shaders::kLitVertex, "#define ALPHA_CUTOFF\n" + tone + gl::shaders::kMeshFragment);
+        meshProgramCount = 2;
         skyProgram.build("sky", gl::shaders::kSkyVertex, tone + gl::shaders::kSkyFragment);
     }
     particleProgram.build("particle", gl::shaders::kParticleVertex, gl::shaders::kParticleFragment);
@@ -231,27 +240,30 @@ void Renderer::Impl::init() {
     blurProgram.build("bloom blur", gl::shaders::kFullScreenVertex, gl::shaders::kBlurFragment);
     composeProgram.build("compose", gl::shaders::kFullScreenVertex, gl::shaders::kComposeFragment);
 
-    const gl::GlProgram& m = meshProgram;
-    mesh = {m.uniform("uViewProjection"), m.uniform("uTiling"),        m.uniform("uExposure"),
+    for (int p = 0; p < meshProgramCount; ++p) {
+    const gl::GlProgram& m = meshPrograms[p];
+    meshUniforms[p] = {m.uniform("uViewProjection"), m.uniform("uTiling"),        m.uniform("uExposure"),
             m.uniform("uMaterial"),       m.uniform("uEmissive"),      m.uniform("uFlags"),
             m.uniform("uLightDirection"), m.uniform("uLightColor"),    m.uniform("uCameraPosition"),
             m.uniform("uCameraForward"),  m.uniform("uSky"),           m.uniform("uEnvironmentLevels"),
             m.uniform("uFog"),            m.uniform("uFogColor"),      m.uniform("uShadowMatrix0"),
             m.uniform("uShadowMatrix1"),  m.uniform("uShadow"),        m.uniform("uShadowTexel"),
             m.uniform("uTexture"),        m.uniform("uUnlit"),         m.uniform("uAmbient")};
-    meshProgram.use();
+    m.use();
     const char* samplers[] = {"uBaseMap", "uMetalRoughMap", "uNormalMap", "uOcclusionMap", "uEmissiveMap", "uEnvironment", "uShadowMap"};
     for (int i = 0; i < 7; ++i) glUniform1i(m.uniform(samplers[i]), i);
-    glUniform1i(mesh.texture, 0);
+    glUniform1i(meshUniforms[p].texture, 0);
+    }
     const gl::GlProgram& k = skyProgram;
     skyU = {k.uniform("uInverseViewProjection"), k.uniform("uCameraPosition"), k.uniform("uExposure"),
-            k.uniform("uZenith"), k.uniform("uHorizon"), k.uniform("uGround"), k.uniform("uToSun"),
-            k.uniform("uSunColor"), k.uniform("uTop"), k.uniform("uBottom")};
+            k.uniform("uSkyScale"), k.uniform("uToSun"), k.uniform("uSunColor"), k.uniform("uTop"), k.uniform("uBottom")};
+    skyProgram.use();
+    glUniform1i(k.uniform("uEnvironment"), 5);
     particle = {particleProgram.uniform("uViewProjection"), particleProgram.uniform("uCameraRight"),
                 particleProgram.uniform("uCameraUp"),       particleProgram.uniform("uCameraPosition"),
                 particleProgram.uniform("uTexture"),        particleProgram.uniform("uSoftDot")};
     ui = {uiProgram.uniform("uScreenSize"), uiProgram.uniform("uTexture")};
-    depth = {depthProgram.uniform("uCascade0"), depthProgram.uniform("uCascade1")};
+    depth = {depthProgram.uniform("uCascade")};
     extractTexel = extractProgram.uniform("uTexel");
     blurStep = blurProgram.uniform("uStep");
     composeBloom = composeProgram.uniform("uBloomStrength");
@@ -541,7 +553,7 @@ void Renderer::Impl::updateSky(World&, const Environment& env, const Light* ligh
     const Vec3 scale = wanted / glm::max(average, Vec3(1e-4f));
     for (Vec3& t : skyTerms) t *= scale;
     const auto luma = [](const Vec3& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
-    const float reflectionScale = luma(wanted) / std::max(luma(average), 1e-4f);
+    reflectionScale = std::max(luma(wanted) / std::max(luma(average), 1e-4f), 1e-4f);
 
     const SkyLight::Cube cube = SkyLight::prefilter(sky, 32, 5);
     if (!environmentCube) glGenTextures(1, &environmentCube);
@@ -623,37 +635,41 @@ void Renderer::Impl::drawShadows(World& world, const Camera& camera, const Light
         shadowSample[static_cast<std::size_t>(c)] = bias * cascades[static_cast<std::size_t>(c)].viewProjection;
     }
 
-    // Casters: whatever can throw a shadow into the far cascade (it holds the near one).
+    // Casters: whatever can throw a shadow into a cascade, listed once per cascade it reaches.
     shadowItems.clear();
     shadowUnsorted.clear();
-    const Mat4& outer = cascades[1].viewProjection;
-    const float outerRadius = cascades[1].texelSize * static_cast<float>(shadowSize) * 0.5f;
+    std::array<float, ShadowCascades::kCount> radius{};
+    for (int c = 0; c < ShadowCascades::kCount; ++c) {
+        radius[static_cast<std::size_t>(c)] = cascades[static_cast<std::size_t>(c)].texelSize * static_cast<float>(shadowSize) * 0.5f;
+    }
     const auto mask = static_cast<std::uint32_t>(camera.cullingMask);
     for (MeshRenderer* mr : MeshRenderer::allEnabled()) {
         SceneObject& obj = mr->object();
         if (&obj.world() != &world || !(mask & (1u << (obj.layer() & 31)))) continue;
         const Mat4& objectMatrix = obj.transform().localToWorld();
         const Bounds local = mr->localBounds();
-        const Vec4 centre = outer * (objectMatrix * Vec4(local.center(), 1.f));
+        const Vec4 centre = objectMatrix * Vec4(local.center(), 1.f);
         const float scale = std::max({glm::length(Vec3(objectMatrix[0])), glm::length(Vec3(objectMatrix[1])),
                                       glm::length(Vec3(objectMatrix[2]))});
-        const float reach = glm::length(local.extents()) * scale / outerRadius;
-        if (std::abs(centre.x) > 1.f + reach || std::abs(centre.y) > 1.f + reach || centre.z < -1.f - reach ||
-            centre.z > 1.f + reach) {
-            continue;
-        }
-        for (const MeshRenderer::Part& part : mr->parts()) {
-            std::uint32_t slot = 0;
-            if (part.mesh) {
-                // A modelled mesh casts once, all its pieces together; its other pieces add nothing.
-                if (!part.depthMesh) continue;
-                slot = meshSlot(*part.depthMesh, part.depthSerial);
-            } else {
-                if (part.material->transparent || part.material->unlit) continue;
-                slot = meshSlot(part);
+        const float size = glm::length(local.extents()) * scale;
+        for (int c = 0; c < ShadowCascades::kCount; ++c) {
+            const Vec4 p = cascades[static_cast<std::size_t>(c)].viewProjection * centre;
+            const float reach = size / radius[static_cast<std::size_t>(c)];
+            if (std::abs(p.x) > 1.f + reach || std::abs(p.y) > 1.f + reach || p.z < -1.f - reach || p.z > 1.f + reach) continue;
+            for (const MeshRenderer::Part& part : mr->parts()) {
+                std::uint32_t slot = 0;
+                if (part.mesh) {
+                    // A modelled mesh casts once, all its pieces together; its other pieces add nothing.
+                    if (!part.depthMesh) continue;
+                    slot = meshSlot(*part.depthMesh, part.depthSerial);
+                } else {
+                    if (part.material->transparent || part.material->unlit) continue;
+                    slot = meshSlot(part);
+                }
+                const std::uint64_t key = (static_cast<std::uint64_t>(c) << kShadowCascadeShift) | slot;
+                shadowItems.push_back({key, static_cast<std::uint32_t>(shadowUnsorted.size())});
+                shadowUnsorted.push_back(objectMatrix * part.local);
             }
-            shadowItems.push_back({static_cast<std::uint64_t>(slot), static_cast<std::uint32_t>(shadowUnsorted.size())});
-            shadowUnsorted.push_back(objectMatrix * part.local);
         }
     }
 
@@ -671,8 +687,6 @@ void Renderer::Impl::drawShadows(World& world, const Camera& camera, const Light
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowSorted.size() * sizeof(Mat4)), shadowSorted.data(), GL_STREAM_DRAW);
 
     depthProgram.use();
-    glUniformMatrix4fv(depth.cascade0, 1, GL_FALSE, &cascades[0].viewProjection[0][0]);
-    glUniformMatrix4fv(depth.cascade1, 1, GL_FALSE, &cascades[1].viewProjection[0][0]);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Both faces: open parts (planes, a roof) cast too; the slope-scaled offset keeps lit faces from
@@ -681,27 +695,33 @@ void Renderer::Impl::drawShadows(World& world, const Camera& camera, const Light
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.6f, 4.f);
+    // Each cascade draws into its half of the atlas; the viewport clips what reaches beyond it.
+    int cascade = -1;
     for (std::size_t start = 0; start < shadowItems.size();) {
         const std::uint64_t key = shadowItems[start].key;
         std::size_t end = start + 1;
         while (end < shadowItems.size() && shadowItems[end].key == key) ++end;
-        const gl::GlMesh& m = meshAt(static_cast<std::uint32_t>(key));
+        if (const int c = static_cast<int>(key >> kShadowCascadeShift); c != cascade) {
+            cascade = c;
+            glViewport(c * shadowSize, 0, shadowSize, shadowSize);
+            glUniformMatrix4fv(depth.cascade, 1, GL_FALSE, &cascades[static_cast<std::size_t>(c)].viewProjection[0][0]);
+        }
+        const gl::GlMesh& m = meshAt(static_cast<std::uint32_t>(key & kMeshSlotMask));
         m.bind();
         glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceBuffer);
         const std::size_t base = start * sizeof(Mat4);
-        for (GLuint c = 0; c < 4; ++c) {
-            glEnableVertexAttribArray(3 + c);
-            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
-                                  reinterpret_cast<const void*>(base + c * 4 * sizeof(float)));
-            // Every instance is drawn twice, once per cascade.
-            glVertexAttribDivisor(3 + c, 2);
+        for (GLuint col = 0; col < 4; ++col) {
+            glEnableVertexAttribArray(3 + col);
+            glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                                  reinterpret_cast<const void*>(base + col * 4 * sizeof(float)));
+            glVertexAttribDivisor(3 + col, 1);
         }
         for (GLuint loc = 7; loc <= 10; ++loc) glDisableVertexAttribArray(loc);
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount(), GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(2 * (end - start)));
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount(), GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
         ++stats.drawCalls;
         ++stats.shadowDrawCalls;
         stats.shadowCasters += static_cast<int>(end - start);
-        stats.triangles += static_cast<std::int64_t>(m.indexCount() / 3) * 2 * static_cast<std::int64_t>(end - start);
+        stats.triangles += static_cast<std::int64_t>(m.indexCount() / 3) * static_cast<std::int64_t>(end - start);
         start = end;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -752,15 +772,19 @@ void Renderer::Impl::drawSky(const Camera& camera, const Mat4& viewProjection, c
     const Mat4 inverse = glm::inverse(viewProjection);
     const Vec3 eye = camera.transform().position();
     glUniformMatrix4fv(skyU.inverseViewProjection, 1, GL_FALSE, &inverse[0][0]);
+    if (!options.lambert) {
+        glActiveTexture(GL_TEXTURE5);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, environmentCube);
+        glBindSampler(5, 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
     glUniform3fv(skyU.cameraPosition, 1, &eye[0]);
     if (options.lambert) {
         glUniform3f(skyU.top, env.skyTopColor.r, env.skyTopColor.g, env.skyTopColor.b);
         glUniform3f(skyU.bottom, env.skyBottomColor.r, env.skyBottomColor.g, env.skyBottomColor.b);
     } else {
         glUniform1f(skyU.exposure, env.exposure);
-        glUniform3fv(skyU.zenith, 1, &sky.zenith[0]);
-        glUniform3fv(skyU.horizon, 1, &sky.horizon[0]);
-        glUniform3fv(skyU.ground, 1, &sky.ground[0]);
+        glUniform1f(skyU.skyScale, 1.f / reflectionScale);
         glUniform3fv(skyU.toSun, 1, &sky.toSun[0]);
         glUniform3fv(skyU.sunColor, 1, &sky.sunColor[0]);
     }
@@ -809,6 +833,8 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
     };
     const Frustum frustum(viewProjection);
     const auto mask = static_cast<std::uint32_t>(camera.cullingMask);
+    const Vec3 eye = camera.transform().position();
+    const Vec3 viewForward = camera.transform().rotation() * vec3::forward;
 
     for (MeshRenderer* mr : MeshRenderer::allEnabled()) {
         SceneObject& obj = mr->object();
@@ -836,12 +862,14 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
             std::uint64_t key = (static_cast<std::uint64_t>(materialSlot) << kMaterialShift) |
                                 (static_cast<std::uint64_t>(meshSlot(part)) << 1) | (mirrored ? 1u : 0u);
             if (material->transparent) key |= kTransparentBit;
-            items.push_back({key, static_cast<std::uint32_t>(unsorted.size())});
+            const float distance = glm::dot(Vec3(model[3]) - eye, viewForward);
+            items.push_back({key, static_cast<std::uint32_t>(unsorted.size()), material->transparent ? -distance : distance});
             unsorted.push_back(inst);
         }
     }
     if (items.empty()) return;
-    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+    std::sort(items.begin(), items.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.key != b.key ? a.key < b.key : a.order < b.order; });
     sorted.resize(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) sorted[i] = unsorted[items[i].instance];
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -853,29 +881,30 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
     const Environment* active = Environment::active();
     const Environment& env = active && &active->world() == &world ? *active : Environment::defaults();
     const Vec3 lightDir = light ? light->direction() : vec3::down;
-    const Vec3 eye = camera.transform().position();
     const Vec3 forward = camera.transform().rotation() * vec3::forward;
 
-    meshProgram.use();
-    glUniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform3fv(mesh.lightDirection, 1, &lightDir[0]);
-    glUniform3fv(mesh.cameraPosition, 1, &eye[0]);
+    for (int p = meshProgramCount - 1; p >= 0; --p) {
+    meshPrograms[p].use();
+    mesh = &meshUniforms[p];
+    glUniformMatrix4fv(mesh->viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform3fv(mesh->lightDirection, 1, &lightDir[0]);
+    glUniform3fv(mesh->cameraPosition, 1, &eye[0]);
     const float fogMode = env.fog ? 1.f + static_cast<float>(env.fogMode) : 0.f;
-    glUniform4f(mesh.fog, fogMode, env.fogMode == FogMode::Linear ? env.fogStart : env.fogDensity, env.fogEnd, 0.f);
+    glUniform4f(mesh->fog, fogMode, env.fogMode == FogMode::Linear ? env.fogStart : env.fogDensity, env.fogEnd, 0.f);
     if (options.lambert) {
         const Vec3 lightColor = light ? Vec3(light->color) * light->intensity : Vec3(0.f);
-        glUniform3fv(mesh.lightColor, 1, &lightColor[0]);
-        glUniform3f(mesh.ambient, env.ambientColor.r, env.ambientColor.g, env.ambientColor.b);
-        glUniform3f(mesh.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
+        glUniform3fv(mesh->lightColor, 1, &lightColor[0]);
+        glUniform3f(mesh->ambient, env.ambientColor.r, env.ambientColor.g, env.ambientColor.b);
+        glUniform3f(mesh->fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
     } else {
         const Vec3 lightColor = light ? Vec3(srgbToLinear(light->color)) * light->intensity : Vec3(0.f);
         const Vec3 fogColor = Vec3(srgbToLinear(env.fogColor));
-        glUniform3fv(mesh.lightColor, 1, &lightColor[0]);
-        glUniform3fv(mesh.fogColor, 1, &fogColor[0]);
-        glUniform1f(mesh.exposure, env.exposure);
-        glUniform3fv(mesh.cameraForward, 1, &forward[0]);
-        glUniform3fv(mesh.skyTerms, 9, &skyTerms[0][0]);
-        glUniform1f(mesh.environmentLevels, static_cast<float>(environmentLevels));
+        glUniform3fv(mesh->lightColor, 1, &lightColor[0]);
+        glUniform3fv(mesh->fogColor, 1, &fogColor[0]);
+        glUniform1f(mesh->exposure, env.exposure);
+        glUniform3fv(mesh->cameraForward, 1, &forward[0]);
+        glUniform3fv(mesh->skyTerms, 9, &skyTerms[0][0]);
+        glUniform1f(mesh->environmentLevels, static_cast<float>(environmentLevels));
         glActiveTexture(GL_TEXTURE5);
         glBindTexture(GL_TEXTURE_CUBE_MAP, environmentCube);
         glActiveTexture(GL_TEXTURE6);
@@ -883,16 +912,17 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
         glBindSampler(5, 0);
         glBindSampler(6, 0);
         if (shadowsThisFrame) {
-            glUniformMatrix4fv(mesh.shadowMatrix0, 1, GL_FALSE, &shadowSample[0][0][0]);
-            glUniformMatrix4fv(mesh.shadowMatrix1, 1, GL_FALSE, &shadowSample[1][0][0]);
-            glUniform4f(mesh.shadow, 1.f, cascades[0].farDistance, cascades[1].farDistance,
-                        quality.shadowMapSize >= 1536 ? 3.f : 2.f);
-            glUniform4f(mesh.shadowTexel, 0.5f / static_cast<float>(shadowSize), 1.f / static_cast<float>(shadowSize),
+            glUniformMatrix4fv(mesh->shadowMatrix0, 1, GL_FALSE, &shadowSample[0][0][0]);
+            glUniformMatrix4fv(mesh->shadowMatrix1, 1, GL_FALSE, &shadowSample[1][0][0]);
+            glUniform4f(mesh->shadow, 1.f, cascades[0].farDistance, cascades[1].farDistance,
+                        quality.shadowMapSize >= 1024 ? 3.f : 2.f);
+            glUniform4f(mesh->shadowTexel, 0.5f / static_cast<float>(shadowSize), 1.f / static_cast<float>(shadowSize),
                         cascades[0].texelSize * 1.5f, cascades[1].texelSize * 1.5f);
         } else {
-            glUniform4f(mesh.shadow, 0.f, 0.f, 0.f, 0.f);
+            glUniform4f(mesh->shadow, 0.f, 0.f, 0.f, 0.f);
         }
         for (GLuint unit = 1; unit <= 4; ++unit) glBindSampler(unit, meshSampler);
+    }
     }
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, meshSampler);
@@ -913,10 +943,13 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
             glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
             glBindTexture(GL_TEXTURE_2D, textures.get(maps[unit]));
         }
-        glUniform4f(mesh.material, m.metallic, m.roughness, m.normalScale, m.occlusionTexture ? m.occlusionStrength : 0.f);
+        glUniform4f(mesh->material, m.metallic, m.roughness, m.normalScale, m.occlusionTexture ? m.occlusionStrength : 0.f);
         const Vec3 emission = Vec3(srgbToLinear(m.emissive)) * m.emissiveStrength;
-        glUniform4f(mesh.emissive, emission.r, emission.g, emission.b, m.transparent ? 0.f : m.alphaCutoff);
-        glUniform1i(mesh.flags, (m.unlit ? 1 : 0) | (m.normalTexture ? 2 : 0) | (m.transparent ? 4 : 0));
+        glUniform4f(mesh->emissive, emission.r, emission.g, emission.b, m.transparent ? 0.f : m.alphaCutoff);
+        const bool emits = m.emissiveStrength > 0.f && (m.emissive.r > 0.f || m.emissive.g > 0.f || m.emissive.b > 0.f);
+        glUniform1i(mesh->flags, (m.unlit ? 1 : 0) | (m.normalTexture ? 2 : 0) | (m.transparent ? 4 : 0) |
+                                    (m.metallicRoughnessTexture ? 8 : 0) | (m.occlusionTexture ? 16 : 0) |
+                                    (emits ? 32 : 0) | (emits && m.emissiveTexture ? 64 : 0));
     };
     bool blending = false;
     for (std::size_t start = 0; start < items.size();) {
@@ -938,10 +971,15 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
         glFrontFace((key & 1u) ? GL_CCW : GL_CW);
         if (material != boundMaterial) {
             boundMaterial = material;
-            glUniform4f(mesh.tiling, material->tiling.x, material->tiling.y, material->offset.x, material->offset.y);
+            if (const int p = material->alphaCutoff > 0.f && !material->transparent ? meshProgramCount - 1 : 0;
+                mesh != &meshUniforms[p]) {
+                meshPrograms[p].use();
+                mesh = &meshUniforms[p];
+            }
+            glUniform4f(mesh->tiling, material->tiling.x, material->tiling.y, material->offset.x, material->offset.y);
             if (options.lambert) {
                 glBindTexture(GL_TEXTURE_2D, textures.get(material->mainTexture.get()));
-                glUniform1i(mesh.unlit, material->unlit ? 1 : 0);
+                glUniform1i(mesh->unlit, material->unlit ? 1 : 0);
             } else {
                 bindMaterial(*material);
             }
@@ -1029,6 +1067,7 @@ void Renderer::Impl::drawParticles(World& world, const Camera& camera, const Mat
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
 
+    glBlendColor(0.f, 0.f, 0.f, 0.25f);
     glBindVertexArray(particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, particleInstances);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particles.size() * sizeof(ParticleInstance)), particles.data(),
@@ -1038,7 +1077,8 @@ void Renderer::Impl::drawParticles(World& world, const Camera& camera, const Mat
         const auto [first, count] = emitterRanges[i];
         // The frame's alpha is the bloom mask: fire and sparks add to it, smoke covers it.
         if (e.additive) {
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
+            // A quarter of their opacity: a fire of many overlapping sprites glows without burning white.
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_CONSTANT_ALPHA, GL_ONE);
         } else {
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
         }

@@ -43,7 +43,7 @@ public:
         int shadowDrawCalls = 0;          ///< of drawCalls, those of the shadow pass
         int passDrawCalls = 0;            ///< of drawCalls, the full-screen passes (bloom, the copy to the screen), one triangle each
         std::int64_t targetBytes = 0;     ///< of textureBytes, the renderer's own (frame, bloom, shadow map, sky light)
-        int shadowCasters = 0;            ///< parts drawn into the shadow map (each into both cascades)
+        int shadowCasters = 0;            ///< parts drawn into the shadow map, once per cascade they reach
         double cpuMilliseconds = 0.0;  ///< time spent in render(), GL calls issued (not GPU time)
     };
 

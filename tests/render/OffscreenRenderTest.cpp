@@ -230,7 +230,7 @@ TEST_F(OffscreenRenderTest, PartsSharingAMaterialAreOneDraw) {
     frame();
     EXPECT_EQ(renderer->stats().meshInstances, 40);
     EXPECT_EQ(renderer->stats().meshDrawCalls, 2);
-    EXPECT_LE(renderer->stats().shadowDrawCalls, 1) << "into the shadow map one draw per mesh, whatever the material";
+    EXPECT_LE(renderer->stats().shadowDrawCalls, 2) << "into the shadow map one draw per mesh and cascade, whatever the material";
 }
 
 TEST_F(OffscreenRenderTest, ParticlesShowAsCameraFacingDots) {

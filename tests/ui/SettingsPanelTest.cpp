@@ -324,6 +324,8 @@ TEST_F(SettingsPanelTest, GraphicsQualityAndRenderScaleStepAndAreKeptForTheNextR
     EXPECT_EQ(textOf(t, "SettingsPnl/Window/QualityButton/Label"), "Medium");
     EXPECT_EQ(textOf(t, "SettingsPnl/Window/RenderScaleButton/Label"), "85 %");
     EXPECT_FALSE(t->prefs().hasKey(RenderQuality::kRenderScaleKey));
+}
+
 // A key another action already has is not taken silently: the keys page asks, on top of everything,
 // whether to swap; Keep (Escape) leaves both as they were, Swap (Enter) trades them.
 TEST_F(SettingsPanelTest, AKeyAnotherActionHasAsksToSwapOrKeep) {

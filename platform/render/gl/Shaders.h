@@ -10,11 +10,15 @@ namespace engine::render::gl::shaders {
 // tone-mapped, so a tile-based GPU never writes or reads a float frame.
 inline constexpr const char* kToneChunk = R"(
 uniform float uExposure;
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+// The sRGB curve both ways by polynomial fits (within half a percent), cheaper than pow per pixel.
+vec3 toLinear(vec3 c) { return c * (c * (c * 0.305306011 + 0.682171111) + 0.012522878); }
 vec3 toDisplay(vec3 linear) {
     vec3 x = linear * uExposure;
     vec3 mapped = clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
-    return pow(mapped, vec3(1.0 / 2.2));
+    vec3 s1 = sqrt(mapped);
+    vec3 s2 = sqrt(s1);
+    vec3 s3 = sqrt(s2);
+    return clamp(0.585122381 * s1 + 0.783140355 * s2 - 0.368262736 * s3, 0.0, 1.0);
 }
 float luminance(vec3 c) { return dot(c, vec3(0.2126, 0.7152, 0.0722)); }
 )";
@@ -51,6 +55,75 @@ void main() {
 }
 )";
 
+// The lit path's vertex stage: what varies slowly over a surface is worked out per vertex and
+// interpolated, so the pixel stage stays short on a phone: the linear colour, the sky's diffuse
+// light, the fog, and where the vertex falls in both shadow cascades (pushed out along the normal
+// by a texel or so, so lit faces do not shadow themselves).
+inline constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec4 uTiling;
+uniform vec3 uSky[9];
+uniform vec4 uFog;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+uniform vec3 uLightDirection;
+uniform mat4 uShadowMatrix0;
+uniform mat4 uShadowMatrix1;
+uniform vec4 uShadowTexel;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vSkyLight;
+out float vFog;
+out float vDepth;
+out vec3 vShadow0;
+out vec3 vShadow1;
+vec3 skyDiffuse(vec3 n) {
+    vec3 e = uSky[0] * 0.282095
+           + uSky[1] * (0.488603 * n.y) + uSky[2] * (0.488603 * n.z) + uSky[3] * (0.488603 * n.x)
+           + uSky[4] * (1.092548 * n.x * n.y) + uSky[5] * (1.092548 * n.y * n.z)
+           + uSky[6] * (0.315392 * (3.0 * n.z * n.z - 1.0)) + uSky[7] * (1.092548 * n.x * n.z)
+           + uSky[8] * (0.546274 * (n.x * n.x - n.y * n.y));
+    return max(e, vec3(0.0));
+}
+float visibility(float d) {
+    if (uFog.x < 0.5) return 1.0;
+    if (uFog.x < 1.5) return clamp((uFog.z - d) / max(uFog.z - uFog.y, 0.0001), 0.0, 1.0);
+    if (uFog.x < 2.5) return exp(-uFog.y * d);
+    float k = uFog.y * d;
+    return exp(-k * k);
+}
+void main() {
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+    vNormal = n;
+    vec2 uv = aUv * uTiling.xy + uTiling.zw;
+    vUv = vec2(uv.x, 1.0 - uv.y);
+    vec3 c = clamp(iColor.rgb, 0.0, 1.0);
+    vColor = vec4(c * (c * (c * 0.305306011 + 0.682171111) + 0.012522878), iColor.a);
+    vSkyLight = skyDiffuse(n);
+    vFog = visibility(distance(world.xyz, uCameraPosition));
+    vDepth = dot(world.xyz - uCameraPosition, uCameraForward);
+    float slope = 1.5 - max(dot(n, -uLightDirection), 0.0);
+    vShadow0 = (uShadowMatrix0 * vec4(world.xyz + n * (uShadowTexel.z * slope), 1.0)).xyz;
+    vShadow1 = (uShadowMatrix1 * vec4(world.xyz + n * (uShadowTexel.w * slope), 1.0)).xyz;
+    gl_Position = uViewProjection * world;
+}
+)";
+
 // glTF's metallic-roughness shading: GGX specular with a height-correlated Smith term and Schlick's
 // Fresnel under the sun, which the cascaded shadow map dims; the sky's light from nine spherical-
 // harmonic terms (diffuse) and a prefiltered cube (reflections), weighted by an analytic fit of the
@@ -61,6 +134,11 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vSkyLight;
+in float vFog;
+in float vDepth;
+in vec3 vShadow0;
+in vec3 vShadow1;
 uniform sampler2D uBaseMap;
 uniform sampler2D uMetalRoughMap;
 uniform sampler2D uNormalMap;
@@ -70,39 +148,18 @@ uniform mediump samplerCube uEnvironment;
 uniform highp sampler2DShadow uShadowMap;
 uniform vec4 uMaterial;   // metallic, roughness, normal scale, occlusion strength
 uniform vec4 uEmissive;   // linear emission times strength (rgb), alpha cut-off (w; 0 off)
-uniform int uFlags;       // 1 unlit, 2 normal map, 4 transparent
+uniform int uFlags;       // 1 unlit, 2 normal map, 4 transparent, 8 metal-rough map, 16 occlusion map, 32 emission, 64 emission map
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uCameraPosition;
-uniform vec3 uCameraForward;
-uniform vec3 uSky[9];
 uniform float uEnvironmentLevels;
 uniform vec4 uFog;        // mode (0 none, 1 linear, 2 exp, 3 exp2), start or density, end, unused
 uniform vec3 uFogColor;   // linear
-uniform mat4 uShadowMatrix0;
-uniform mat4 uShadowMatrix1;
-uniform vec4 uShadow;     // on, far distance of cascade 0, of cascade 1, taps per side (2 or 3)
+uniform vec4 uShadow;     // on, far distance of cascade 0, of cascade 1, taps (4 or 1)
 uniform vec4 uShadowTexel; // 1 / atlas width, 1 / atlas height, normal offset of cascade 0, of cascade 1
 out vec4 oColor;
 
 const float PI = 3.14159265;
-
-float visibility(float d) {
-    if (uFog.x < 0.5) return 1.0;
-    if (uFog.x < 1.5) return clamp((uFog.z - d) / max(uFog.z - uFog.y, 0.0001), 0.0, 1.0);
-    if (uFog.x < 2.5) return exp(-uFog.y * d);
-    float k = uFog.y * d;
-    return exp(-k * k);
-}
-
-vec3 skyDiffuse(vec3 n) {
-    vec3 e = uSky[0] * 0.282095
-           + uSky[1] * (0.488603 * n.y) + uSky[2] * (0.488603 * n.z) + uSky[3] * (0.488603 * n.x)
-           + uSky[4] * (1.092548 * n.x * n.y) + uSky[5] * (1.092548 * n.y * n.z)
-           + uSky[6] * (0.315392 * (3.0 * n.z * n.z - 1.0)) + uSky[7] * (1.092548 * n.x * n.z)
-           + uSky[8] * (0.546274 * (n.x * n.x - n.y * n.y));
-    return max(e, vec3(0.0));
-}
 
 // The tangent frame from screen-space derivatives of position and uv (no mesh tangents needed).
 vec3 mapNormal(vec3 n, vec3 tangentNormal) {
@@ -120,27 +177,24 @@ vec3 mapNormal(vec3 n, vec3 tangentNormal) {
     return normalize(mat3(t * scale, -b * scale, n) * tangentNormal);
 }
 
-float shadowTerm(vec3 n, float nDotL, float depth) {
+float shadowTerm(float depth) {
     if (uShadow.x < 0.5 || depth > uShadow.z) return 1.0;
     bool nearCascade = depth < uShadow.y;
-    float offset = (nearCascade ? uShadowTexel.z : uShadowTexel.w) * (1.5 - nDotL);
-    vec4 p = (nearCascade ? uShadowMatrix0 : uShadowMatrix1) * vec4(vWorld + n * offset, 1.0);
+    vec3 p = nearCascade ? vShadow0 : vShadow1;
     // Keep the taps inside this cascade's half of the atlas.
     float left = nearCascade ? 0.0 : 0.5;
     vec2 lo = vec2(left + uShadowTexel.x * 2.0, uShadowTexel.y * 2.0);
     vec2 hi = vec2(left + 0.5 - uShadowTexel.x * 2.0, 1.0 - uShadowTexel.y * 2.0);
     if (p.z >= 1.0 || any(lessThan(p.xy, lo)) || any(greaterThan(p.xy, hi))) return 1.0;
-    float sum = 0.0;
+    // Each tap is a bilinear 2 x 2 comparison already; four of them half a texel apart soften the
+    // edge over three texels.
+    float sum;
     if (uShadow.w > 2.5) {
-        for (int y = -1; y <= 1; ++y)
-            for (int x = -1; x <= 1; ++x)
-                sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel.xy, p.z));
-        sum /= 9.0;
+        vec2 t = uShadowTexel.xy * 0.5;
+        sum = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), p.z)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), p.z)));
     } else {
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 2; ++x)
-                sum += texture(uShadowMap, vec3(p.xy + (vec2(float(x), float(y)) - 0.5) * uShadowTexel.xy, p.z));
-        sum *= 0.25;
+        sum = texture(uShadowMap, p.xyz);
     }
     // The far cascade's shadows fade out before they end, so no edge shows.
     return mix(sum, 1.0, smoothstep(uShadow.z * 0.8, uShadow.z, depth));
@@ -158,9 +212,15 @@ vec3 environmentBrdf(vec3 f0, float roughness, float nDotV) {
 void main() {
     vec4 baseSample = texture(uBaseMap, vUv);
     float alpha = baseSample.a * vColor.a;
-    if (uEmissive.w > 0.0 && alpha < uEmissive.w) discard;
-    vec3 base = toLinear(baseSample.rgb) * toLinear(vColor.rgb);
-    vec3 emission = uEmissive.rgb * toLinear(texture(uEmissiveMap, vUv).rgb);
+#ifdef ALPHA_CUTOFF
+    // Only cut-out materials get this program: a discard anywhere in a shader stops the GPU from
+    // testing depth before shading, for every surface drawn with it.
+    if (alpha < uEmissive.w) discard;
+#endif
+    vec3 base = toLinear(baseSample.rgb) * vColor.rgb;
+    // Maps a material does not have are not sampled: on a phone every fetch counts.
+    vec3 emission = vec3(0.0);
+    if ((uFlags & 32) != 0) emission = (uFlags & 64) != 0 ? uEmissive.rgb * toLinear(texture(uEmissiveMap, vUv).rgb) : uEmissive.rgb;
     float distanceToEye = distance(vWorld, uCameraPosition);
     vec3 rgb;
     if ((uFlags & 1) != 0) {
@@ -173,10 +233,16 @@ void main() {
             tn.xy *= uMaterial.z;
             n = mapNormal(n, normalize(tn));
         }
-        vec4 mr = texture(uMetalRoughMap, vUv);
-        float metallic = clamp(uMaterial.x * mr.b, 0.0, 1.0);
-        float roughness = clamp(uMaterial.y * mr.g, 0.045, 1.0);
-        float occlusion = mix(1.0, texture(uOcclusionMap, vUv).r, uMaterial.w);
+        float metallic = uMaterial.x;
+        float roughness = uMaterial.y;
+        if ((uFlags & 8) != 0) {
+            vec4 mr = texture(uMetalRoughMap, vUv);
+            metallic *= mr.b;
+            roughness *= mr.g;
+        }
+        metallic = clamp(metallic, 0.0, 1.0);
+        roughness = clamp(roughness, 0.045, 1.0);
+        float occlusion = (uFlags & 16) != 0 ? mix(1.0, texture(uOcclusionMap, vUv).r, uMaterial.w) : 1.0;
         vec3 v = (uCameraPosition - vWorld) / max(distanceToEye, 1e-4);
         vec3 l = -uLightDirection;
         vec3 h = normalize(l + v);
@@ -190,53 +256,50 @@ void main() {
         float a2 = a * a;
         float dn = nDotH * nDotH * (a2 - 1.0) + 1.0;
         float distribution = a2 / (PI * dn * dn);
-        float smith = 0.5 / max(nDotL * sqrt(nDotV * nDotV * (1.0 - a2) + a2) + nDotV * sqrt(nDotL * nDotL * (1.0 - a2) + a2), 1e-5);
-        vec3 fresnel = f0 + (1.0 - f0) * pow(1.0 - vDotH, 5.0);
-        float depth = dot(vWorld - uCameraPosition, uCameraForward);
-        float shadow = nDotL > 0.0 ? shadowTerm(n, nDotL, depth) : 0.0;
+        // Hammon's fit of the height-correlated Smith term: no square roots.
+        float smith = 0.5 / max(mix(2.0 * nDotL * nDotV, nDotL + nDotV, a), 1e-5);
+        float fc = 1.0 - vDotH;
+        float fc2 = fc * fc;
+        vec3 fresnel = f0 + (1.0 - f0) * (fc2 * fc2 * fc);
+        float shadow = nDotL > 0.0 ? shadowTerm(vDepth) : 0.0;
         // Light in units where a white matte surface facing a sun of colour c shows c.
         vec3 direct = (diffuseColor * (1.0 - fresnel) + PI * distribution * smith * fresnel) * uLightColor * (nDotL * shadow);
-        vec3 r = reflect(-v, n);
-        vec3 reflection = textureLod(uEnvironment, r, roughness * (uEnvironmentLevels - 1.0)).rgb;
-        vec3 ambient = (diffuseColor * skyDiffuse(n) + reflection * environmentBrdf(f0, roughness, nDotV)) * occlusion;
+        // A rough surface's reflection of the sky is about the sky's diffuse light; only smoother
+        // ones (or a map that may make them smooth) look the reflection up.
+        vec3 reflection = vSkyLight;
+        if (uMaterial.y < 0.6 || (uFlags & 8) != 0) {
+            vec3 r = reflect(-v, n);
+            reflection = textureLod(uEnvironment, r, roughness * (uEnvironmentLevels - 1.0)).rgb;
+        }
+        vec3 ambient = (diffuseColor * vSkyLight + reflection * environmentBrdf(f0, roughness, nDotV)) * occlusion;
         rgb = direct + ambient + emission;
     }
-    rgb = mix(uFogColor, rgb, visibility(distanceToEye));
+    if (uFog.x > 0.5) rgb = mix(uFogColor, rgb, vFog);
     float glow = (uFlags & 4) != 0 ? alpha : clamp(luminance(emission) * uExposure * 0.5, 0.0, 1.0);
     oColor = vec4(toDisplay(rgb), glow);
 }
 )";
 
-// The shadow pass: each instance is drawn twice (its attributes advance every second instance),
-// the even copy into the near cascade's half of the atlas, the odd one into the far one's.
-// Fragments that spill over into the other half are dropped, since ES 3.0 has no clip planes.
+// The shadow pass: depth only, one cascade at a time into its half of the atlas.
 inline constexpr const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
-uniform mat4 uCascade0;
-uniform mat4 uCascade1;
-out float vEdge;
+uniform mat4 uCascade;
 void main() {
-    bool first = (gl_InstanceID - 2 * (gl_InstanceID / 2)) == 0;
-    vec4 p = (first ? uCascade0 : uCascade1) * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
-    vEdge = p.x;
-    p.x = p.x * 0.5 + (first ? -0.5 : 0.5);
-    gl_Position = p;
+    gl_Position = uCascade * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
 }
 )";
 
 inline constexpr const char* kDepthFragment = R"(
-in float vEdge;
 void main() {
-    if (abs(vEdge) > 1.0) discard;
 }
 )";
 
-// The sky: one triangle over the whole viewport, with the same gradient, ground and haze around
-// the sun that light the surfaces (SkyLight::radiance), and the sun's disc.
+// The sky: one triangle over the whole viewport showing the sharpest level of the sky's cube (the
+// same gradient, ground and haze around the sun that light the surfaces), and the sun's disc.
 inline constexpr const char* kSkyVertex = R"(
 out vec2 vNdc;
 void main() {
@@ -250,21 +313,17 @@ inline constexpr const char* kSkyFragment = R"(
 in vec2 vNdc;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
+uniform mediump samplerCube uEnvironment;
+uniform float uSkyScale;  // undoes the ambient's scale baked into the cube
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 out vec4 oColor;
 void main() {
     vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
-    vec3 sky = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(min(dir.y, 1.0), 0.55))
-                            : mix(uHorizon, uGround, min(-dir.y * 8.0, 1.0));
+    vec3 sky = textureLod(uEnvironment, dir, 0.0).rgb * uSkyScale;
     float towards = max(dot(dir, uToSun), 0.0);
-    float above = dir.y > -0.05 ? 1.0 : 0.0;
-    sky += uSunColor * (0.25 * pow(towards, 12.0) + 0.08 * pow(towards, 3.0)) * above;
-    float disc = smoothstep(0.99985, 0.99995, towards) * above;
+    float disc = smoothstep(0.99985, 0.99995, towards) * step(-0.05, dir.y);
     sky += uSunColor * disc * 6.0;
     oColor = vec4(toDisplay(sky), disc);
 }
