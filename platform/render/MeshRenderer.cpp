@@ -121,7 +121,7 @@ void MeshRenderer::build() const {
             Part p;
             p.mesh = &piece.data;
             p.meshSerial = piece.serial;
-            if (i == 0) {
+            if (i == 0 && !m_mesh->merged.empty()) {
                 p.depthMesh = &m_mesh->merged;
                 p.depthSerial = m_mesh->mergedSerial;
             }

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/render/Material.h"
+
 namespace engine::render {
 namespace {
 
@@ -18,8 +20,10 @@ void RenderMesh::add(MeshData data, std::shared_ptr<Material> material) {
     data.bounds(b.min, b.max);
     bounds.min = pieces.empty() ? b.min : glm::min(bounds.min, b.min);
     bounds.max = pieces.empty() ? b.max : glm::max(bounds.max, b.max);
-    if (mergedSerial == 0) mergedSerial = nextSerial();
-    merged.append(data, Mat4(1.f));
+    if (!material || (!material->transparent && !material->unlit)) {
+        if (mergedSerial == 0) mergedSerial = nextSerial();
+        merged.append(data, Mat4(1.f));
+    }
     pieces.push_back({std::move(data), std::move(material), nextSerial()});
 }
 

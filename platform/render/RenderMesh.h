@@ -25,8 +25,9 @@ struct RenderMesh {
     std::string name;
     std::vector<Piece> pieces;
     Bounds bounds;  ///< around every piece, in the mesh's space
-    /// Every piece in one mesh, for depth-only passes (shadows), where materials do not matter: one
-    /// draw per mesh there instead of one per piece.
+    /// Every opaque, lit piece in one mesh, for depth-only passes (shadows), where materials do not
+    /// matter: one draw per mesh there instead of one per piece. Glass and glowing pieces cast nothing,
+    /// as with primitives; empty when no piece casts.
     MeshData merged;
     std::uint64_t mergedSerial = 0;
 

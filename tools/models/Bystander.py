@@ -15,7 +15,6 @@ mk.reset()
 jacket = mk.material("BystanderJacket", color=(0.25, 0.45, 0.85), metallic=0.0, roughness=0.8)
 skin = mk.material("BystanderSkin", color=(0.9, 0.75, 0.62), metallic=0.0, roughness=0.6)
 trousers = mk.material("BystanderTrousers", color=(0.2, 0.2, 0.25), metallic=0.0, roughness=0.85)
-shoes = mk.material("BystanderShoes", color=(0.08, 0.06, 0.05), metallic=0.0, roughness=0.5)
 hair = mk.material("BystanderHair", color=(0.2, 0.13, 0.08), metallic=0.0, roughness=0.7)
 
 body = mk.Shape()  # origin at 1.25
@@ -37,7 +36,7 @@ mk.part("Head", (0, 1.8, 0), head)
 leg = mk.Shape()
 leg.cylinder((0, -0.22, 0), 0.085, 0.46, trousers, segments=12, radius_end=0.075)
 leg.cylinder((0, -0.62, 0), 0.07, 0.4, trousers, segments=12, radius_end=0.06)
-leg.box((0, -0.86, 0.05), (0.12, 0.08, 0.26), shoes, bevel=0.03)
+leg.box((0, -0.86, 0.05), (0.12, 0.08, 0.26), trousers, bevel=0.03)  # shoes, dark as the trousers: one draw
 left = mk.part("Mesh", (0, 0, 0), leg, parent=mk.part("LegL", (-0.12, 0.9, 0)))
 mk.part("Mesh", (0, 0, 0), parent=mk.part("LegR", (0.12, 0.9, 0)), same_as=left)  # one mesh for both legs
 

@@ -17,7 +17,6 @@ glass = mk.material("Glass", color=(0.55, 0.8, 1.0), metallic=0.1, roughness=0.0
 metal = mk.material("Metal", color=(0.85, 0.88, 0.95), metallic=0.9, roughness=0.35)
 tyre = mk.material("Tyre", color=(0.05, 0.05, 0.06), metallic=0.0, roughness=0.9)
 trim = mk.material("EnemyJoint", color=(0.12, 0.12, 0.13), metallic=0.7, roughness=0.6)
-glow = mk.material("Glow", color=(1, 0.85, 0.3), emissive=(1, 0.85, 0.3), strength=3.0)
 
 hull = mk.part("Hull")
 body = mk.Shape()  # origin 0.7 above the ground
@@ -26,7 +25,7 @@ body.box((0, 0.36, -1.3), (1.9, 0.14, 1.5), armor, bevel=0.04)  # bed walls
 body.box((0, 0.3, -1.3), (1.6, 0.1, 1.3), trim)
 body.box((0, -0.1, 2.15), (2.1, 0.3, 0.16), trim, bevel=0.04)  # ram bar
 for x in (-0.7, 0.7):
-    body.box((x, 0.1, 2.11), (0.3, 0.12, 0.05), glow, bevel=0.01, segments=1)
+    body.box((x, 0.1, 2.11), (0.3, 0.12, 0.05), metal, bevel=0.01, segments=1)  # lamp housings
 for x in (-1.0, 1.0):
     for z in (1.4, -1.4):
         body.box((x * 0.98, 0.1, z), (0.14, 0.14, 1.0), armor, bevel=0.04)

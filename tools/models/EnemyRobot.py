@@ -27,7 +27,7 @@ body.box((0, 0.12, 0.0), (0.8, 0.52, 0.5), armor, bevel=0.06, segments=3)
 body.wedge((0, 0.12, 0.2), (0.62, 0.44, 0.16), armor, taper=0.45)
 body.box((0, -0.24, 0), (0.5, 0.22, 0.38), joint, bevel=0.03)
 body.box((0, -0.4, 0), (0.66, 0.14, 0.44), armor, bevel=0.04)
-body.box((0, 0.1, -0.3), (0.5, 0.42, 0.16), metal, bevel=0.03)
+body.box((0, 0.1, -0.3), (0.5, 0.42, 0.16), joint, bevel=0.03)
 for x in (-0.16, 0.16):
     body.cylinder((x, 0.26, -0.37), 0.06, 0.1, joint, axis='z', segments=12)
 for x in (-0.2, 0.2):
@@ -41,7 +41,7 @@ head.box((0, 0.1, 0.16), (0.44, 0.08, 0.14), armor, bevel=0.02)
 head.box((0, -0.13, 0.14), (0.3, 0.1, 0.16), joint, bevel=0.02)
 head.cylinder((0, -0.22, 0), 0.1, 0.1, joint, segments=12)
 for x in (-0.23, 0.23):
-    head.cylinder((x, 0, 0), 0.07, 0.06, metal, axis='x', segments=12)
+    head.cylinder((x, 0, 0), 0.07, 0.06, joint, axis='x', segments=12)
 head_obj = mk.part("Head", (0, 1.95, 0), head, parent=pose)
 eye = mk.Shape()
 eye.box((0, 0, 0), (0.3, 0.08, 0.05), glow, bevel=0.015, segments=1)

@@ -15,7 +15,6 @@ mk.reset()
 olive = mk.material("EnemyOlive", color=(0.3, 0.36, 0.2), metallic=0.4, roughness=0.6)
 metal = mk.material("Metal", color=(0.85, 0.88, 0.95), metallic=0.9, roughness=0.35)
 track = mk.material("TankTrack", color=(0.07, 0.07, 0.07), metallic=0.5, roughness=0.8)
-glow = mk.material("Glow", color=(1, 0.85, 0.3), emissive=(1, 0.85, 0.3), strength=3.0)
 
 hull = mk.part("Hull")
 body = mk.Shape()  # origin 0.6 above the ground
@@ -24,8 +23,8 @@ body.wedge((0, 0.42, 0.4), (2.6, 0.28, 3.4), olive, taper=0.7)
 body.wedge((0, -0.05, 2.35), (2.6, 0.5, 0.5), olive, taper=0.3)  # glacis
 body.box((0, 0.35, -2.15), (2.2, 0.3, 0.2), track, bevel=0.03)  # engine deck grille
 for x in (-0.9, 0.9):
-    body.box((x, 0.2, 2.5), (0.2, 0.1, 0.05), glow, bevel=0.01, segments=1)
-    body.cylinder((x * 1.15, 0.45, -1.8), 0.18, 0.8, metal, axis='z', segments=12)  # fuel drums
+    body.box((x, 0.2, 2.45), (0.22, 0.12, 0.08), track, bevel=0.01, segments=1)  # vision blocks
+    body.cylinder((x * 1.15, 0.45, -1.8), 0.18, 0.8, olive, axis='z', segments=12)  # fuel drums
 mk.part("Chassis", (0, 0.6, 0), body, parent=hull)
 t = mk.Shape()  # origin at the track's centre, 0.45 up; road wheels on both faces, so one mesh serves both sides
 t.box((0, 0, 0), (0.5, 0.8, 5.0), track, bevel=0.2, segments=3)

@@ -29,7 +29,7 @@ torso.box((0, -0.35, 0), (0.52, 0.16, 0.32), skin, bevel=0.04)
 torso.box((0, 0.12, -0.24), (0.4, 0.36, 0.14), metal, bevel=0.03)
 for x in (-0.12, 0.12):
     torso.cylinder((x, -0.1, -0.26), 0.06, 0.14, joint, segments=12, radius_end=0.045)
-torso.box((0, 0.24, 0.185), (0.16, 0.06, 0.03), glow, bevel=0.01, segments=1)  # chest light
+torso.box((0, 0.24, 0.185), (0.16, 0.06, 0.03), metal, bevel=0.01, segments=1)  # chest plate badge
 torso.cylinder((0, 0.41, 0), 0.09, 0.08, joint, segments=12)  # collar
 mk.part("Torso", (0, 1.15, 0), torso)
 
@@ -39,9 +39,9 @@ head.box((0, 0.02, -0.01), (0.3, 0.3, 0.32), skin, bevel=0.07, segments=3)
 head.box((0, 0.18, -0.02), (0.06, 0.06, 0.3), skin, bevel=0.02)
 for x in (-0.15, 0.15):
     head.box((x, -0.06, 0.06), (0.05, 0.14, 0.16), metal, bevel=0.015)
-    head.cylinder((x * 1.05, 0.02, -0.02), 0.05, 0.04, joint, axis='x', segments=12)
+    head.cylinder((x * 1.05, 0.02, -0.02), 0.05, 0.04, metal, axis='x', segments=12)
 head.box((0, -0.12, 0.09), (0.18, 0.07, 0.1), metal, bevel=0.02)
-head.cylinder((0, -0.2, 0), 0.07, 0.1, joint, segments=12)
+head.cylinder((0, -0.2, 0), 0.07, 0.1, metal, segments=12)
 mk.part("Head", (0, 1.8, 0), head)
 
 visor = mk.Shape()
