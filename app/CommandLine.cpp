@@ -112,6 +112,8 @@ void addOptions(CLI::App& cli, Options& o) {
     cli.add_option("--density", o.density, "Screen density in pixels per dp (a phone: its dpi / 160), kept in the window.density setting")
         ->check(kDensity)
         ->default_str("the window.density setting, else 1");
+    cli.add_option("--quality", o.quality, "Graphics quality for this run (low, medium, high); the settings panel keeps the player's choice")
+        ->check(CLI::IsMember({"low", "medium", "high"}));
     cli.add_flag("--gles", o.gles, "Render through OpenGL ES 3.0, as on phones (the window.gles setting keeps it on)");
     auto* width = cli.add_option("--width", o.width, "Window width in pixels")->check(kWindowSide)->capture_default_str();
     auto* height = cli.add_option("--height", o.height, "Window height in pixels")->check(kWindowSide)->capture_default_str();

@@ -34,6 +34,7 @@ struct Options {
     double screenshotAt = 1.0;
     bool fullscreen = false;
     bool gles = false;
+    std::string quality;  // empty: the stored "GraphicsQuality"
     std::string safeInsets;
     std::string density;
     int width = 1280;

@@ -169,6 +169,7 @@ int run(Options o) {
         d.height = o.height;
         d.fullscreen = o.fullscreen;
         d.gles = o.gles;
+        if (!o.quality.empty()) d.quality = o.quality == "low" ? 0 : o.quality == "medium" ? 1 : 2;
         d.sizeGiven = o.sizeGiven;
         d.screenshotFile = o.screenshotFile;
         d.screenshotAt = o.screenshotFile.empty() ? -1.0 : o.screenshotAt;

@@ -12,6 +12,8 @@
 #include "platform/input/Input.h"
 #include "platform/packages/i18n/Localize.h"
 #include "platform/packages/i18n/Translations.h"
+#include "platform/render/RenderQuality.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "ui/KeyBindingRow.h"
@@ -40,6 +42,8 @@ void SettingsPanel::describe(engine::Describe<SettingsPanel>& d) {
         .field("lookSlider", &SettingsPanel::lookSlider)
         .field("touchValue", &SettingsPanel::touchValue)
         .field("fullscreenValue", &SettingsPanel::fullscreenValue)
+        .field("qualityValue", &SettingsPanel::qualityValue)
+        .field("renderScaleValue", &SettingsPanel::renderScaleValue)
         .field("conflictPnl", &SettingsPanel::conflictPnl)
         .field("conflictText", &SettingsPanel::conflictText)
         .field("languages", &SettingsPanel::languages)
@@ -57,6 +61,8 @@ void SettingsPanel::describe(engine::Describe<SettingsPanel>& d) {
         .method("NextLanguage", &SettingsPanel::NextLanguage)
         .method("ToggleTouchControls", &SettingsPanel::ToggleTouchControls)
         .method("ToggleFullscreen", &SettingsPanel::ToggleFullscreen)
+        .method("NextQuality", &SettingsPanel::NextQuality)
+        .method("NextRenderScale", &SettingsPanel::NextRenderScale)
         .method("ResetBindings", &SettingsPanel::ResetBindings);
 }
 
@@ -170,6 +176,38 @@ void SettingsPanel::ToggleFullscreen() {
     refreshSwitches();
 }
 
+void SettingsPanel::NextQuality() {
+    using engine::render::QualityLevel;
+    using engine::render::RenderQuality;
+    buttonSound();
+    const int next = (static_cast<int>(RenderQuality::fromPrefs(world().prefs()).level) + 1) % 3;
+    RenderQuality::storeLevel(world().prefs(), static_cast<QualityLevel>(next));
+    applyQuality();
+}
+
+void SettingsPanel::NextRenderScale() {
+    using engine::render::RenderQuality;
+    buttonSound();
+    static constexpr int kSteps[] = {100, 85, 75, 60, 50};
+    const int now = RenderQuality::fromPrefs(world().prefs()).renderScalePercent();
+    // The first step below the current scale, so a level's own 85 % goes on to 75 %.
+    int next = kSteps[0];
+    for (int step : kSteps) {
+        if (step < now) {
+            next = step;
+            break;
+        }
+    }
+    RenderQuality::storeRenderScale(world().prefs(), next);
+    applyQuality();
+}
+
+void SettingsPanel::applyQuality() {
+    const engine::render::RenderQuality quality = engine::render::RenderQuality::fromPrefs(world().prefs());
+    if (auto* renderer = world().service<engine::render::Renderer>()) renderer->setQuality(quality);
+    refreshSwitches();
+}
+
 void SettingsPanel::ResetBindings() {
     buttonSound();
     if (engine::input::Input* in = world().service<engine::input::Input>()) in->resetKeyBindings(world().prefs());
@@ -258,6 +296,10 @@ void SettingsPanel::refreshSwitches() {
     setOnOff(touchValue, !in || in->touchControlsShown());
     m_shownFullscreen = engine::Screen::fullscreen();
     setOnOff(fullscreenValue, m_shownFullscreen);
+    const engine::render::RenderQuality quality = engine::render::RenderQuality::fromPrefs(world().prefs());
+    static constexpr const char* kTerms[] = {"quality_low", "quality_medium", "quality_high"};
+    if (qualityValue) qualityValue->setTerm(kTerms[static_cast<int>(quality.level)]);
+    if (renderScaleValue) renderScaleValue->text = std::to_string(quality.renderScalePercent()) + " %";
 }
 
 void SettingsPanel::refreshRows() {

@@ -26,7 +26,9 @@ class KeyBindingRow;
 /// music and effects volumes, the look sensitivity, the language, the key bindings (rows of KeyBindingRow), the on-screen
 /// touch controls and full screen. Every choice takes effect at once and is kept in the preference
 /// store: volumes through the menu manager (PlayerSettings), the language as "Language", the keys and
-/// the touch controls through the input layer, full screen as "window.fullscreen" (the window follows).
+/// the touch controls through the input layer, full screen as "window.fullscreen" (the window follows),
+/// the graphics quality and the render scale as "GraphicsQuality" and "RenderScale" (the renderer
+/// follows from the next frame).
 class SettingsPanel : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> settingsPnl;
@@ -39,6 +41,10 @@ public:
     /// Show "On" / "Off" (terms "settings_on", "settings_off") for the two switches.
     engine::Ref<engine::i18n::Localize> touchValue;
     engine::Ref<engine::i18n::Localize> fullscreenValue;
+    /// Shows the quality level (terms "quality_low", "quality_medium", "quality_high").
+    engine::Ref<engine::i18n::Localize> qualityValue;
+    /// Shows the render scale in percent.
+    engine::Ref<engine::ui::Text> renderScaleValue;
     /// The question shown when a new key is another action's already: swap the two, or keep both.
     engine::Ref<engine::SceneObject> conflictPnl;
     engine::Ref<engine::ui::Text> conflictText;
@@ -64,6 +70,10 @@ public:
     void NextLanguage();
     void ToggleTouchControls();
     void ToggleFullscreen();
+    /// Low, medium, high, low ...; the render scale goes back to the level's own.
+    void NextQuality();
+    /// 100, 85, 75, 60, 50 %, then 100 again.
+    void NextRenderScale();
     /// Puts every key back on its built-in binding.
     void ResetBindings();
     /// Asks whether `row` takes `key` from `holder`, which gets `row`'s keys in exchange.
@@ -81,6 +91,7 @@ private:
     void syncFromSettings();
     void syncLook();
     void refreshSwitches();
+    void applyQuality();
     void refreshRows();
 
     bool m_shownFullscreen = false;
