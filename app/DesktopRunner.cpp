@@ -147,6 +147,8 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
         engine::render::RendererOptions ro;
         ro.msaaSamples = options.msaaSamples;
         renderer = &world.addService(std::make_unique<engine::render::Renderer>(ro));
+        // The first scene loaded before there was a window; later scenes are prepared as they load.
+        renderer->prepare(world);
     } catch (const engine::LoadError& e) {
         engine::logf("Renderer: {}", e.what());
         end.exitCode = 1;

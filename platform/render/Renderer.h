@@ -14,6 +14,8 @@ struct RendererOptions {
     int msaaSamples = 4;  ///< 0 or 1: no multisampling; clamped to what the driver offers
     bool present = true;  ///< copy each frame into the window (false: offscreen only, benchmarks)
     bool batching = true; ///< false: one draw per part, the baseline the benchmarks compare against
+    /// Draws each scene once, unseen, as it loads (see Renderer::prepare); false: the first frame does that work.
+    bool prepareOnLoad = true;
 };
 
 /// The render service: each frame (frame step 6) draws the enabled cameras in depth order into an
@@ -44,6 +46,8 @@ public:
 
     void onRender(World& world) override;
     void onSceneUnloading(World& world) override;
+    /// Prepares the new scene (with RendererOptions::prepareOnLoad).
+    void onSceneLoaded(World& world) override;
     /// Drops the GPU copies of the textures the last frame did not draw; they upload again when drawn.
     std::string onLowMemory(World& world) override;
     /// GPU textures held now.
@@ -51,6 +55,11 @@ public:
 
     /// Draws one frame of `world` now at Screen::width() x height() (onRender does this each frame).
     void render(World& world);
+    /// Draws `world` once offscreen and waits for the GPU, neither shown nor counted in the figures,
+    /// so that whatever the driver does at a thing's first use (compiling the shader variants for the
+    /// states the scene draws with, uploading its meshes and textures) happens now, while the scene
+    /// loads, and its first frame costs what later ones do. Works for whatever the shaders are.
+    void prepare(World& world);
     /// The last frame's pixels (RGBA8, first row top, opaque); false before the first frame.
     bool readPixels(Texture& out) const;
     /// Writes the last frame as a PNG; false (logged) on failure.
