@@ -159,6 +159,7 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
     auto* input = world.service<engine::input::Input>();
     const bool wantShot = !options.screenshotFile.empty();
     const double shotAt = options.screenshotAt > 0 ? options.screenshotAt : 0.0;
+    bool shotTaken = false;
     Clock::time_point last = Clock::now();
     double playedSeconds = 0.0;  // real seconds with focus, for the report's fps
     std::int64_t playedFrames = 0;
@@ -214,7 +215,7 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
             if (options.script) options.script->applyDue(world, world.time().realtimeSinceStartup);
         } catch (const engine::LoadError& e) {
             end.error = e.what();
-            engine::log(end.error);
+            engine::warn(end.error);
             end.exitCode = 1;
             break;
         }
@@ -258,6 +259,7 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
         if (events.screenshotAsked) saveScreenshotToDataFolder(world, *renderer);
         const double elapsed = world.time().realtimeSinceStartup;
         if (wantShot && elapsed >= shotAt) {
+            shotTaken = true;
             if (!renderer->saveScreenshot(options.screenshotFile)) end.exitCode = 1;
             break;
         }
@@ -273,6 +275,19 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
         if (fps > 0) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
     }
     if (playedSeconds > 0) end.fps = static_cast<double>(playedFrames) / playedSeconds;
+    // A run that ends before the screenshot's second (a level won early, the window closed, the bot
+    // done) still owes the picture that was asked for: the last frame shown, or a reason and exit 1.
+    if (wantShot && !shotTaken) {
+        const double elapsed = world.time().realtimeSinceStartup;
+        if (playedFrames == 0) {
+            engine::logf("Screenshot {}: not taken, the run ended before its first frame", options.screenshotFile);
+            end.exitCode = 1;
+        } else {
+            engine::logf("Screenshot {}: the run ended at {:.1f} s, before --screenshot-at {:.1f}; taking the last frame",
+                         options.screenshotFile, elapsed, shotAt);
+            if (!renderer->saveScreenshot(options.screenshotFile)) end.exitCode = 1;
+        }
+    }
     // The world outlives the window; its renderer must let go of GL before the context goes.
     renderer->releaseGpu();
     return end;

@@ -225,6 +225,11 @@ void GameManager::PlayerInit() {
         setInteractable(p.SwitchBtn, false);
         MainCamera = p.PlayerCam;
         if (Map) Map->setTarget(p.player->transform());
+        // Every form wears the chosen skin from the start: the transformation rig shows the next form's
+        // model (sharing its materials) before that form is activated, and must not show the default.
+        for (int form = 0; form < static_cast<int>(Players.size()); ++form) {
+            if (form != C_Player) ReadyPlayer(form);
+        }
         ReadyPlayer(C_Player);
         if (C_Player == 2) {
             vHC = engine::Ref<Health>(engine::character::findHealth(*p.player));

@@ -7,6 +7,7 @@
 #include "platform/packages/i18n/Translations.h"
 #include "platform/ui/Text.h"
 #include "ui/ControlActions.h"
+#include "ui/KeyBindingRow.h"
 
 namespace game {
 
@@ -26,10 +27,12 @@ void HelpPanel::refresh() {
         lines += tr.translate(a.term);
         lines += ": ";
         const std::string keys = in ? in->keyBinding(a.binding) : std::string();
-        for (char c : keys) {
-            lines += c;
-            if (c == ',') lines += ' ';
-        }
+        bool first = true;
+        KeyBindingRow::forEachKey(keys, [&](std::string_view k) {
+            if (!first) lines += ", ";
+            first = false;
+            lines += KeyBindingRow::shownKeyName(world(), k);
+        });
         if (keys.empty()) lines += '-';
     }
     keysText->setText(lines);

@@ -13,6 +13,7 @@
 #include "platform/packages/i18n/Localize.h"
 #include "platform/packages/i18n/Translations.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "ui/KeyBindingRow.h"
 #include "ui/PlayerSettings.h"
 #include "ui/UIManager.h"
@@ -38,7 +39,11 @@ void SettingsPanel::describe(engine::Describe<SettingsPanel>& d) {
         .field("soundSlider", &SettingsPanel::soundSlider)
         .field("touchValue", &SettingsPanel::touchValue)
         .field("fullscreenValue", &SettingsPanel::fullscreenValue)
+        .field("conflictPnl", &SettingsPanel::conflictPnl)
+        .field("conflictText", &SettingsPanel::conflictText)
         .field("languages", &SettingsPanel::languages)
+        .method("SwapKeys", &SettingsPanel::SwapKeys)
+        .method("KeepKeys", &SettingsPanel::KeepKeys)
         .method("Open", &SettingsPanel::Open)
         .method("Close", &SettingsPanel::Close)
         .method("OpenKeys", &SettingsPanel::OpenKeys)
@@ -151,6 +156,66 @@ void SettingsPanel::ResetBindings() {
     buttonSound();
     if (engine::input::Input* in = world().service<engine::input::Input>()) in->resetKeyBindings(world().prefs());
     refreshRows();
+}
+
+void SettingsPanel::askSwap(KeyBindingRow& row, KeyBindingRow& holder, const std::string& key) {
+    m_swapRow = engine::Ref<KeyBindingRow>(&row);
+    m_swapHolder = engine::Ref<KeyBindingRow>(&holder);
+    m_swapKey = key;
+    std::string question = engine::i18n::Translations::of(world()).translate("settings_key_taken");
+    const auto put = [&question](std::string_view slot, const std::string& value) {
+        if (const std::size_t at = question.find(slot); at != std::string::npos) question.replace(at, slot.size(), value);
+    };
+    put("{key}", KeyBindingRow::shownKeyName(world(), key));
+    put("{holder}", holder.caption());
+    put("{action}", row.caption());
+    if (conflictText) conflictText->setText(question);
+    if (conflictPnl) {
+        conflictPnl->setActive(true);
+    } else {
+        engine::logf("Settings: {} is already on {}; {} keeps its keys", key, holder.action, row.action);
+        closeSwap();
+    }
+}
+
+void SettingsPanel::SwapKeys() {
+    buttonSound();
+    KeyBindingRow* row = m_swapRow.get();
+    KeyBindingRow* holder = m_swapHolder.get();
+    engine::input::Input* in = world().service<engine::input::Input>();
+    if (row && holder && in) {
+        // The holder keeps its other keys and takes the row's old ones; the row gets the key alone.
+        const std::string given = row->keys();
+        std::string kept;
+        const std::string held = holder->keys();
+        KeyBindingRow::forEachKey(held, [&](std::string_view k) {
+            if (KeyBindingRow::sameKeyName(k, m_swapKey)) return;
+            if (!kept.empty()) kept += ',';
+            kept += k;
+        });
+        if (!given.empty()) kept += (kept.empty() ? "" : ",") + given;
+        in->bindKey(world().prefs(), holder->action, kept);
+        in->bindKey(world().prefs(), row->action, m_swapKey);
+        engine::logf("Settings: {} is now on {}; {} takes {}", row->action, m_swapKey, holder->action, kept.empty() ? "no key" : kept);
+    }
+    closeSwap();
+    refreshRows();
+}
+
+void SettingsPanel::KeepKeys() {
+    buttonSound();
+    if (m_swapRow && m_swapHolder) {
+        engine::logf("Settings: {} stays on {}; {} keeps its keys", m_swapKey, m_swapHolder->action, m_swapRow->action);
+    }
+    closeSwap();
+    refreshRows();
+}
+
+void SettingsPanel::closeSwap() {
+    m_swapRow.reset();
+    m_swapHolder.reset();
+    m_swapKey.clear();
+    if (conflictPnl) conflictPnl->setActive(false);
 }
 
 void SettingsPanel::onUpdate() {

@@ -15,9 +15,12 @@ class Localize;
 }
 namespace engine::ui {
 class Slider;
+class Text;
 }
 
 namespace game {
+
+class KeyBindingRow;
 
 /// The settings and help panels of the main menu and the pause menu (template "SettingsPanel"): the
 /// music and effects volumes, the language, the key bindings (rows of KeyBindingRow), the on-screen
@@ -34,6 +37,9 @@ public:
     /// Show "On" / "Off" (terms "settings_on", "settings_off") for the two switches.
     engine::Ref<engine::i18n::Localize> touchValue;
     engine::Ref<engine::i18n::Localize> fullscreenValue;
+    /// The question shown when a new key is another action's already: swap the two, or keep both.
+    engine::Ref<engine::SceneObject> conflictPnl;
+    engine::Ref<engine::ui::Text> conflictText;
     /// The languages the language button steps through, by file name of assets/i18n/.
     std::vector<std::string> languages{"en", "de"};
 
@@ -54,6 +60,12 @@ public:
     void ToggleFullscreen();
     /// Puts every key back on its built-in binding.
     void ResetBindings();
+    /// Asks whether `row` takes `key` from `holder`, which gets `row`'s keys in exchange.
+    void askSwap(KeyBindingRow& row, KeyBindingRow& holder, const std::string& key);
+    /// The answers: swap the keys as asked, or leave both actions as they were.
+    void SwapKeys();
+    void KeepKeys();
+    bool askingSwap() const { return static_cast<bool>(m_swapRow); }
 
     void onUpdate() override;
 
@@ -65,6 +77,9 @@ private:
     void refreshRows();
 
     bool m_shownFullscreen = false;
+    engine::Ref<KeyBindingRow> m_swapRow, m_swapHolder;
+    std::string m_swapKey;
+    void closeSwap();
 };
 
 }  // namespace game

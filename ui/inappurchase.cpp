@@ -2,13 +2,18 @@
 
 #include <fmt/format.h>
 
+#include "ads/AdsSequence.h"
+#include "ads/adAvailable.h"
 #include "level/PrefKeys.h"
+#include "platform/packages/i18n/Localize.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "ui/WatchVideoType.h"
 #include "ui/UIManager.h"
 
 namespace game {
@@ -26,6 +31,11 @@ void inappurchase::describe(engine::Describe<inappurchase>& d) {
         .field("textureNo", &inappurchase::textureNo)
         .field("watchVideoPanel", &inappurchase::watchVideoPanel)
         .field("PlayerData", &inappurchase::PlayerData)
+        .field("buyLabel", &inappurchase::buyLabel)
+        .field("watchBtn", &inappurchase::watchBtn)
+        .field("watchLabel", &inappurchase::watchLabel)
+        .field("equippedTag", &inappurchase::equippedTag)
+        .method("OfferPurchase", &inappurchase::OfferPurchase)
         .method("NextPlayer", &inappurchase::NextPlayer)
         .method("PreviousPlayer", &inappurchase::PreviousPlayer)
         .method("BuyNow", &inappurchase::BuyNow)
@@ -75,6 +85,62 @@ void inappurchase::onFirstFrame() {
     }
     PlayerData[0].Player->setActive(true);
     engine::prefs().setInt(PlayerData[0].Player->name(), 1);
+    showCharacter();
+}
+
+void inappurchase::onEnable() {
+    if (m_subscribed) return;
+    UIManager::watchVideoCoin.subscribe(this, &inappurchase::ifVideoWatched);
+    m_subscribed = true;
+}
+
+void inappurchase::leaveVideoEvent() {
+    if (!m_subscribed) return;
+    UIManager::watchVideoCoin.unsubscribe(this, &inappurchase::ifVideoWatched);
+    m_subscribed = false;
+}
+
+void inappurchase::onDisable() { leaveVideoEvent(); }
+
+// A world torn down without disabling its objects must not leave this shop in the class-wide event.
+void inappurchase::onRemove() { leaveVideoEvent(); }
+
+bool inappurchase::videoAvailable() {
+    const AdsSequence* ads = AdsSequence::instance.get();
+    if (!ads || ads->NoInternet) return false;
+    return adAvailable::UnityRewardLoaded || adAvailable::AdmobRewardLoaded || adAvailable::FbRewardLoaded;
+}
+
+void inappurchase::onUpdate() {
+    if (!watchVideoPanel || !watchVideoPanel->activeInHierarchy()) return;
+    // The panel may stay open while a video loads or the connection drops: it follows the ad layer.
+    const bool available = videoAvailable();
+    if (m_availabilityShown && available == m_shownAvailable) return;
+    m_availabilityShown = true;
+    m_shownAvailable = available;
+    if (watchBtn) watchBtn->interactable = available;
+    if (watchLabel) watchLabel->setTerm(available ? "shop_watch" : "shop_no_video");
+}
+
+bool inappurchase::affordable() const {
+    if (textureNo < 0 || static_cast<std::size_t>(textureNo) >= PlayerData.size()) return false;
+    return engine::prefs().getInt(keys::kScore) >= PlayerData[static_cast<std::size_t>(textureNo)].Price;
+}
+
+void inappurchase::showCharacter() {
+    if (textureNo < 0 || static_cast<std::size_t>(textureNo) >= PlayerData.size()) return;
+    const Playerinfo& shown = PlayerData[static_cast<std::size_t>(textureNo)];
+    if (shown.Player && engine::prefs().getInt(shown.Player->name()) == 1) {
+        showOwned();
+    } else {
+        showForSale();
+        if (Playerprice) Playerprice->setText(fmt::format("{}", shown.Price));
+    }
+    if (buyLabel) buyLabel->setTerm(affordable() ? "shop_buy" : "shop_get_coins");
+    if (equippedTag) {
+        const bool owned = shown.Player && engine::prefs().getInt(shown.Player->name()) == 1;
+        equippedTag->setActive(owned && engine::prefs().getInt(keys::kSetTexture) == textureNo);
+    }
 }
 
 void inappurchase::browse(int step) {
@@ -83,14 +149,8 @@ void inappurchase::browse(int step) {
     const int old = textureNo;
     textureNo = ((old + step) % n + n) % n;
     setActive(PlayerData[static_cast<std::size_t>((old % n + n) % n)].Player, false);
-    const Playerinfo& shown = PlayerData[static_cast<std::size_t>(textureNo)];
-    setActive(shown.Player, true);
-    if (shown.Player && engine::prefs().getInt(shown.Player->name()) == 1) {
-        showOwned();
-    } else {
-        showForSale();
-        if (Playerprice) Playerprice->setText(fmt::format("{}", shown.Price));
-    }
+    setActive(PlayerData[static_cast<std::size_t>(textureNo)].Player, true);
+    showCharacter();
 }
 
 void inappurchase::NextPlayer() { browse(1); }
@@ -120,6 +180,7 @@ void inappurchase::buy() {
     engine::prefs().setInt(keys::kScore, scorecount);
     engine::prefs().setInt(keys::kSetTexture, textureNo);
     showScore();
+    showCharacter();
 }
 
 void inappurchase::BuyLater() {
@@ -128,26 +189,48 @@ void inappurchase::BuyLater() {
     if (auto* tag = priceTag()) tag->setActive(true);
 }
 
-void inappurchase::WatchVideo() { ifVideoWatched(); }
+void inappurchase::OfferPurchase() {
+    if (affordable()) {
+        setActive(BuyPnl, true);
+    } else {
+        setActive(watchVideoPanel, true);
+        setActive(BuyPnl, false);
+    }
+}
+
+void inappurchase::WatchVideo() {
+    if (!videoAvailable()) {
+        engine::log("Shop: no rewarded video can be shown now; nothing is paid");
+        return;
+    }
+    UIManager* ui = UIManager::ins.get();
+    if (!ui) {
+        engine::log("Shop: no menu manager to ask the ad layer for a video; nothing is paid");
+        return;
+    }
+    m_videoAsked = true;
+    ui->WatchRewardedVideo(static_cast<int>(WatchVideoType::Coins));
+}
 
 void inappurchase::ifVideoWatched() {
-    setActive(buyBtn, true);
-    if (auto* tag = priceTag()) tag->setActive(true);
-    setActive(playbtn, false);
+    // Any completed coins video reaches this event; only one this shop asked for pays, and only once.
+    if (!m_videoAsked) return;
+    m_videoAsked = false;
     setActive(watchVideoPanel, false);
     engine::prefs().setInt(keys::kScore, engine::prefs().getInt(keys::kScore) + kVideoReward);
-    scorecount += kVideoReward;
+    scorecount = engine::prefs().getInt(keys::kScore);
     showScore();
+    showCharacter();
 }
 
 void inappurchase::ifVideoNotWatched() {
-    setActive(buyBtn, true);
-    setActive(playbtn, false);
-    if (auto* tag = priceTag()) tag->setActive(true);
+    m_videoAsked = false;
+    showCharacter();
 }
 
 void inappurchase::play() {
     engine::prefs().setInt(keys::kSetTexture, textureNo);
+    showCharacter();
     if (UIManager* ui = UIManager::ins.get()) {
         ui->MM_PlayLevel();
     } else {

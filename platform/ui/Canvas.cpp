@@ -16,7 +16,8 @@ void Canvas::describe(Describe<Canvas>& d) {
     d.field("sortOrder", &Canvas::sortOrder)
         .field("referenceResolution", &Canvas::referenceResolution)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-        .field("safeArea", &Canvas::safeArea);
+        .field("safeArea", &Canvas::safeArea)
+        .field("modal", &Canvas::modal);
 }
 
 float Canvas::scaleFactor() const {

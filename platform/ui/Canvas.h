@@ -21,6 +21,10 @@ public:
     /// True: the canvas's rectangle is the screen's safe area (SafeArea), so anchored widgets keep
     /// out of a notch and rounded corners. False: the whole screen, for backdrops and fades.
     bool safeArea = true;
+    /// True: a question that must be answered first. While it is shown, it and the canvases above it
+    /// take every click, shortcut key and the keyboard focus; the widgets of the canvases below it
+    /// don't react (they still draw, under it). Give it a sort order above the screen it covers.
+    bool modal = false;
 
     static void describe(Describe<Canvas>& d);
 

@@ -51,11 +51,19 @@ void UiSystem::layout() {
         for (; j > 0 && m_sorted[j - 1]->sortOrder > c->sortOrder; --j) m_sorted[j] = m_sorted[j - 1];
         m_sorted[j] = c;
     }
+    m_modalCanvas = -1;
+    std::size_t modalShortcuts = 0;  // shortcuts found before the top-most modal canvas
     for (std::size_t i = 0; i < m_sorted.size(); ++i) {
         Canvas& c = *m_sorted[i];
         if (!c.isActiveAndEnabled()) continue;
+        if (c.modal) {
+            m_modalCanvas = static_cast<int>(i);
+            modalShortcuts = m_shortcuts.size();
+        }
         visit(c.object(), partsOf(c.object()), c.rootPlacement(), static_cast<int>(i), nullptr);
     }
+    // Keys under an open question reach nothing: Enter on it must not press the menu's Play below.
+    if (m_modalCanvas >= 0) m_shortcuts.erase(m_shortcuts.begin(), m_shortcuts.begin() + static_cast<std::ptrdiff_t>(modalShortcuts));
     updateLooks();
 }
 
@@ -139,6 +147,7 @@ UiSystem::Hit UiSystem::hitTestLaidOut(Vec2 p) const {
     for (auto it = m_elements.rbegin(); it != m_elements.rend(); ++it) {
         if (!it->graphic || !it->graphic->raycastTarget) continue;
         if (!it->screenRect.contains(p)) continue;
+        if (!takesInput(*it)) return Hit{it->graphic, nullptr};  // under a modal question: caught, reaches nothing
         return Hit{it->graphic, it->selectable};
     }
     return Hit{};
@@ -271,11 +280,19 @@ void UiSystem::setFocus(Selectable* widget) {
 void UiSystem::moveFocus(const input::Input& input, bool shortcutPressed) {
     const bool next = input.getKeyDown("UiNext"), previous = input.getKeyDown("UiPrevious");
     const bool submit = input.getKeyDown("Submit");
-    if (!next && !previous && !submit && !m_focused) return;
+    // An open question takes the focus at once, so keys never act on the screen behind it. Found
+    // without a layout pass: most frames press no key and move no focus.
+    const Canvas* modal = nullptr;
+    for (const Canvas* c : m_canvases) {
+        if (c->modal && c->isActiveAndEnabled() && (!modal || c->sortOrder >= modal->sortOrder)) modal = c;
+    }
+    const bool modalOpened = modal != m_modalFocusedFor;
+    m_modalFocusedFor = modal;
+    if (!next && !previous && !submit && !m_focused && !modalOpened) return;
     layout();
     m_focusScratch.clear();
     for (const Element& e : m_elements) {
-        if (e.ownsSelectable && e.selectable && e.selectable->isInteractable()) m_focusScratch.push_back(e.selectable);
+        if (e.ownsSelectable && e.selectable && e.selectable->isInteractable() && takesInput(e)) m_focusScratch.push_back(e.selectable);
     }
     // Reading order: rows from the top of the screen, then left to right (ties within 4 px are a row).
     auto rectOf = [&](const Selectable* s) {
@@ -292,6 +309,10 @@ void UiSystem::moveFocus(const input::Input& input, bool shortcutPressed) {
     const auto current = std::find(m_focusScratch.begin(), m_focusScratch.end(), m_focused.get());
     if (current == m_focusScratch.end()) setFocus(nullptr);  // hidden, disabled or gone
     if (m_focusScratch.empty()) return;
+    if (modal && modalOpened && !m_focused) {
+        setFocus(m_focusScratch.front());
+        return;
+    }
     if (next || previous) {
         const auto count = static_cast<std::ptrdiff_t>(m_focusScratch.size());
         std::ptrdiff_t i = current == m_focusScratch.end() ? (next ? -1 : count) : current - m_focusScratch.begin();

@@ -105,6 +105,9 @@ public:
     /// Widgets laid out in the last layout pass (benchmarks, diagnostics).
     std::size_t elementCount() const { return m_elements.size(); }
 
+    /// True while a modal canvas is shown: only it and the canvases above it take input.
+    bool modalShown() const { return m_modalCanvas >= 0; }
+
     /// Reserved pointer id of `clickAt`, apart from mouse and touch ids.
     static constexpr int kScriptedPointerId = -1000;
 
@@ -146,6 +149,8 @@ private:
     void updateLooks();
     void releaseAll();
     void forgetUnseenPointers();
+    /// Whether the element may take input: under a shown modal canvas only its own and those above do.
+    bool takesInput(const Element& e) const { return m_modalCanvas < 0 || e.canvas >= m_modalCanvas; }
     /// Presses the top-most shown button whose shortcut key went down; true when one was pressed.
     bool pressShortcuts(const input::Input& input);
     /// Keyboard and gamepad focus: UiNext / UiPrevious move it over the shown interactable widgets
@@ -162,6 +167,8 @@ private:
     std::vector<Button*> m_shortcutScratch;  // what this frame's keys are checked against
     std::vector<Selectable*> m_focusScratch;  // the widgets focus moves over this frame
     Ref<Selectable> m_focused;
+    const Canvas* m_modalFocusedFor = nullptr;  // the modal canvas that last took the focus
+    int m_modalCanvas = -1;  // index into m_sorted of the top-most shown modal canvas, -1: none
     // Which UI roles each component class plays, so layout needs no dynamic_cast per component and frame.
     std::vector<std::pair<const std::type_info*, unsigned char>> m_kinds;
     std::unique_ptr<FontAtlas> m_font;

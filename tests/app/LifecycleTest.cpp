@@ -13,6 +13,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/World.h"
+#include "platform/ui/Button.h"
 #include "progression/LevelData.h"
 #include "progression/LevelManger.h"
 #include "progression/Player.h"
@@ -123,8 +124,11 @@ TEST(LifecycleTest, BackgroundWritesPendingProgressAndLeavesUntouchedFilesAlone)
     EXPECT_TRUE(saved->Levels[1]);
     tw->lifecycle().enterForeground();
 
-    // A profile the player changed and did not save is written; its values, not the defaults.
+    // A profile the player changed and did not save is written; its values, not the defaults. The
+    // profile lives on its own screen, opened from the menu.
     tw->loadSceneNow("MainMenu");
+    tw.step(2);
+    ASSERT_TRUE(tw->findByPath("Canvas/ProfileButton")->getComponent<engine::ui::Button>()->press());
     tw.step(2);
     game::Player* profile = tw->findComponent<game::Player>();
     ASSERT_NE(profile, nullptr);

@@ -99,4 +99,45 @@ TEST(FullscreenSettingTest, TheWindowFollowsTheSettingAndKeepsF11sChoice) {
     EXPECT_EQ(t->prefs().getInt(engine::kFullscreenPrefKey), 0) << "and the choice is kept";
 }
 
+// --screenshot with a second the run never reaches (the bot wins first, the window closes): the
+// picture is the last frame shown, and a run that showed no frame says so and fails.
+TEST(ScreenshotAtTest, ARunThatEndsBeforeTheSecondStillAnswersForTheScreenshot) {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    struct Case {
+        const char* name;
+        int frames;  // frames shown before the run stops itself
+        int exitCode;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"ended after frames", 4, 0, "before --screenshot-at 30.0; taking the last frame"},
+        {"ended before any frame", 0, 1, "not taken, the run ended before its first frame"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld t(TestWorld::Options::game());
+        t->loadSceneNow("RenderDemo");
+        const std::filesystem::path file = t.dataDir() / "early.png";
+        app::DesktopOptions options;
+        options.width = 320;
+        options.height = 180;
+        options.vsync = false;
+        options.screenshotFile = file.string();
+        options.screenshotAt = 30.0;
+        int frame = 0;
+        options.beforeFrame = [&frame, &c](engine::World&) { return frame++ < c.frames; };
+        const app::RunEnd end = app::runDesktop(t.world(), options);
+        if (!end.ranFrames) GTEST_SKIP() << "no GL window could be opened here (SDL_VIDEODRIVER=offscreen with Mesa gives one)";
+        EXPECT_EQ(end.exitCode, c.exitCode);
+        EXPECT_TRUE(t.log().containsSubstring(c.logged));
+        if (c.exitCode == 0) {
+            const auto image = engine::Image::decodeFile(file);
+            ASSERT_TRUE(image);
+            EXPECT_EQ(image->width, 320);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(file));
+        }
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "level/LevelFixture.h"
 #include "platform/audio/Audio.h"
+#include "platform/render/Material.h"
 #include "platform/packages/character/CharacterController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
@@ -68,6 +69,25 @@ TEST_F(LevelTest, RobotPunchesSoundThroughItsHitSounds) {
     object("PlayerRobot").getComponent<engine::character::CharacterController>()->punch();
     EXPECT_EQ(audio->activeVoices(), before + 1);
     EXPECT_FALSE(tw.log().containsSubstring("no sfx found"));
+}
+
+// The transformation rig shows the next form's model, which shares that form's skin materials, before
+// the form itself is activated: every form wears the chosen skin from the level's start.
+TEST_F(LevelTest, EveryFormWearsTheChosenSkinFromTheStart) {
+    tw->prefs().setInt(game::keys::kSetTexture, 1);
+    tw->prefs().setInt(game::keys::kCurrentLevel, 1);  // starts on foot
+    tw->loadSceneNow("MainScene");
+    tw.step(2);
+    int checked = 0;
+    for (std::size_t form = 0; form < gm().Players.size(); ++form) {
+        for (const game::PlayerModifications& m : gm().Players[form].PlayerData) {
+            if (!m.MaterialVal || m.TextureVal.size() < 2) continue;
+            SCOPED_TRACE(form);
+            EXPECT_EQ(m.MaterialVal->mainTexture, m.TextureVal[1]) << "not the material's default before its first switch";
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 3) << "the robot, the car and the jet have skins";
 }
 
 }  // namespace

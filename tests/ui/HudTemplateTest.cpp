@@ -7,7 +7,10 @@
 #include "level/PrefKeys.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/World.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiSystem.h"
 #include "support/TestWorld.h"
 #include "ui/HudLinks.h"
 #include "ui/UIManager.h"
@@ -60,6 +63,28 @@ TEST(HudTemplateTest, LinksWithoutBindingsDoNothing) {
     links->onSwitchForm.addListener([&] { switched = 1; });
     links->SwitchForm(2);
     EXPECT_EQ(switched, 1);
+}
+
+// The camera drag pad covers the right half of the screen; it catches drags without showing: no quad
+// of the playing HUD lights that half alone (a seam down the middle of the screen).
+TEST(HudTemplateTest, TheCameraPadCatchesDragsWithoutBrighteningItsHalf) {
+    testing_support::TestWorld tw(testing_support::TestWorld::Options::game());
+    engine::Screen::setSize(1280, 720);
+    tw->prefs().setInt(game::keys::kCurrentLevel, 1);
+    tw->loadSceneNow("MainScene");
+    tw.step(2);
+    game::UIManager::ins->Ok();
+    tw.step(2);
+    auto* ui = engine::ui::UiSystem::of(tw.world());
+    ASSERT_NE(ui, nullptr);
+    EXPECT_TRUE(ui->isPointerOverUi(engine::Vec2{1000.f, 400.f})) << "the pad still takes the drag";
+    engine::ui::UiDrawList list;
+    ui->buildDrawList(list);
+    ASSERT_FALSE(list.quads.empty());
+    for (const engine::ui::UiQuad& q : list.quads) {
+        const bool rightHalf = q.min.x >= 639.f && q.min.x <= 641.f && q.max.x >= 1279.f && q.min.y <= 1.f && q.max.y >= 719.f;
+        EXPECT_FALSE(rightHalf && q.color.a > 0.f) << "a quad over the right half, alpha " << q.color.a;
+    }
 }
 
 }  // namespace

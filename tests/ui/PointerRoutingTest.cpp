@@ -172,6 +172,41 @@ TEST_F(PointerRoutingTest, ShortcutKeyClicksAShownInteractableButtonOncePerPress
     EXPECT_EQ(bottomClicks, 0);
 }
 
+// A modal canvas (a question) above the menu takes every click, shortcut key and the focus while it
+// is shown, even where it draws nothing; hidden again, the menu below works as before.
+TEST_F(PointerRoutingTest, AModalCanvasTakesClicksKeysAndFocusUntilItCloses) {
+    bottom->shortcutKey = "Submit";
+    auto* question = makeCanvas("Question", 5);
+    question->modal = true;
+    Button* answer = makeWidget<Button>("Answer", &question->object(), {0.f, 250.f}, {200.f, 100.f});
+    int answers = 0;
+    answer->onClick.addListener([&] { ++answers; });
+    auto key = [this](const char* name) {
+        input->setVirtualKey("test", name, true);
+        tw.step();
+        input->setVirtualKey("test", name, false);
+        tw.step();
+    };
+    tw.step();
+    EXPECT_TRUE(ui->modalShown());
+    EXPECT_TRUE(answer->isFocused()) << "the question took the focus as it opened";
+    EXPECT_EQ(ui->clickAt(centre({20.f, 0.f})), nullptr) << "the menu's buttons under the question";
+    key("Submit");
+    EXPECT_EQ(bottomClicks + topClicks, 0) << "nor its shortcut";
+    EXPECT_EQ(answers, 1) << "Enter clicks the focused answer";
+    key("UiNext");
+    EXPECT_TRUE(answer->isFocused()) << "Tab stays in the question";
+    EXPECT_EQ(ui->clickAt(centre({0.f, 250.f})), answer);
+    EXPECT_EQ(answers, 2);
+
+    question->object().setActive(false);
+    tw.step();
+    EXPECT_FALSE(ui->modalShown());
+    EXPECT_EQ(ui->clickAt(centre({20.f, 0.f})), top);
+    key("Submit");
+    EXPECT_EQ(bottomClicks, 1) << "the menu's keys work again";
+}
+
 // Menus without a pointer: UiNext / UiPrevious (Tab, arrows, d-pad) move a visible focus over the shown
 // buttons in reading order, Submit (Enter, Space, A) clicks the focused one.
 TEST_F(PointerRoutingTest, KeyboardAndGamepadMoveAVisibleFocusAndClickIt) {

@@ -153,7 +153,7 @@ TEST_F(SettingsPanelTest, TheLanguageSwitchesEveryLocalisedTextAndStays) {
         EXPECT_EQ(textOf(t, "SettingsButton/Label"), "Einstellungen") << "under the panel";
         ASSERT_TRUE(tap(t, "SettingsPnl/Window/HelpButton"));
         EXPECT_EQ(textOf(t, "HelpPnl/Window/Title"), "Steuerung") << "created after the change";
-        EXPECT_NE(textOf(t, "HelpPnl/Window/Keys").find("Springen: Space"), std::string::npos);
+        EXPECT_NE(textOf(t, "HelpPnl/Window/Keys").find("Springen: Leertaste"), std::string::npos);
         ASSERT_TRUE(tap(t, "HelpPnl/Window/BackButton"));
         ASSERT_TRUE(tap(t, "SettingsButton"));
         ASSERT_TRUE(tap(t, "SettingsPnl/Window/LanguageButton"));
@@ -291,6 +291,56 @@ TEST_F(SettingsPanelTest, FullScreenIsAskedOfTheWindowAndKept) {
     engine::Screen::setFullscreen(false);  // F11 in the window
     t.step();
     EXPECT_EQ(textOf(t, "SettingsPnl/Window/FullscreenButton/Label"), "Off");
+}
+
+// A key another action already has is not taken silently: the keys page asks, on top of everything,
+// whether to swap; Keep (Escape) leaves both as they were, Swap (Enter) trades them.
+TEST_F(SettingsPanelTest, AKeyAnotherActionHasAsksToSwapOrKeep) {
+    TestWorld t(gameOn(dataDir));
+    startMenu(t);
+    auto* input = t->service<engine::input::Input>();
+    auto key = [&](SDL_Scancode code) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.scancode = code;
+        input->handleEvent(&e);
+        t.step();
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        input->handleEvent(&e);
+        t.step();
+    };
+    ASSERT_TRUE(tap(t, "SettingsButton"));
+    ASSERT_TRUE(tap(t, "SettingsPnl/Window/KeysButton"));
+    struct Case {
+        const char* answer;
+        SDL_Scancode press;
+        const char* gunsAfter;
+        const char* rocketsAfter;
+    };
+    const Case cases[] = {{"keep (Escape)", SDL_SCANCODE_ESCAPE, "H", "K"}, {"swap (Enter)", SDL_SCANCODE_RETURN, "K", "H"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ASSERT_TRUE(tap(t, "KeysPnl/Window/Rows/RowH"));  // the jet's guns
+        key(SDL_SCANCODE_K);                               // the rockets' key
+        ASSERT_TRUE(at(t, "KeysPnl/ConflictPnl").activeSelf()) << "the question is on screen";
+        const std::string question = textOf(t, "KeysPnl/ConflictPnl/Dialog/Question");
+        EXPECT_NE(question.find("Rocket / bomb"), std::string::npos) << question;
+        EXPECT_NE(question.find("Jet guns"), std::string::npos) << question;
+        EXPECT_EQ(input->keyBinding("H"), "H") << "nothing changes before the answer";
+        EXPECT_EQ(input->keyBinding("K"), "K");
+        EXPECT_TRUE(engine::ui::UiSystem::of(t.world())->modalShown());
+        key(c.press);
+        EXPECT_FALSE(at(t, "KeysPnl/ConflictPnl").activeSelf());
+        EXPECT_TRUE(at(t, "KeysPnl").activeSelf()) << "the answer closes the question only";
+        EXPECT_EQ(input->keyBinding("H"), c.gunsAfter);
+        EXPECT_EQ(input->keyBinding("K"), c.rocketsAfter);
+        EXPECT_EQ(textOf(t, "KeysPnl/Window/Rows/RowH/Key"), c.gunsAfter);
+        EXPECT_EQ(textOf(t, "KeysPnl/Window/Rows/RowK/Key"), c.rocketsAfter);
+    }
+    EXPECT_EQ(t->prefs().getString("input.bind.H"), "K") << "the swap is kept";
+    EXPECT_EQ(t->prefs().getString("input.bind.K"), "H");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/packages/adnet/AdOverlay.h"
+#include "platform/packages/i18n/Translations.h"
 #include "platform/packages/adnet/MobileAds.h"
 #include "platform/packages/adnet/QuickAds.h"
 #include "platform/packages/adnet/VideoAds.h"
@@ -187,7 +188,11 @@ bool AdNetworks::showOverlay(bool rewarded, const std::string& text, std::functi
     stretch(*ad);
     auto* backdrop = ad->addComponent<ui::Image>();
     backdrop->color = rewarded ? Color{0.08f, 0.1f, 0.2f, 0.96f} : Color{0.05f, 0.05f, 0.05f, 0.96f};
-    ui::Text& caption = label(*ad, text, 40);
+    // The stand-in shows what kind of ad it is in the player's language; the network's own name and
+    // placement are for the log only.
+    i18n::Translations& tr = i18n::Translations::of(m_world);
+    const std::string shown = tr.translate(rewarded ? "ad_rewarded" : "ad_advert");
+    ui::Text& caption = label(*ad, shown, 40);
 
     SceneObject* closeObject = m_world.createObject("Close", ad);
     auto* r = closeObject->addComponent<ui::RectTransform>();
@@ -197,12 +202,12 @@ bool AdNetworks::showOverlay(bool rewarded, const std::string& text, std::functi
     r->sizeDelta = {220.f, 96.f};  // 48 dp at the phones' densities
     closeObject->addComponent<ui::Image>()->color = {0.85f, 0.85f, 0.85f, 0.95f};
     auto* button = closeObject->addComponent<ui::Button>();
-    label(*closeObject, "Close", 30).color = {0.1f, 0.1f, 0.1f, 1.f};
+    label(*closeObject, tr.translate("ad_close"), 30).color = {0.1f, 0.1f, 0.1f, 1.f};
 
     auto* overlay = ad->addComponent<AdOverlay>();
     const float seconds = rewarded ? settings.rewardedSeconds : settings.interstitialClosableAfter;
     Ref<SceneObject> adRef(ad);
-    overlay->begin(rewarded, text, seconds, std::move(onWatched),
+    overlay->begin(rewarded, shown, seconds, std::move(onWatched),
                    [this, adRef, onClosed = std::move(onClosed)](bool watched) {
                        if (SceneObject* o = adRef.get()) m_world.remove(*o);
                        m_overlay.reset();
@@ -243,7 +248,9 @@ SceneObject* AdNetworks::createBanner(const std::string& text, float x, float y,
         r->sizeDelta = {width, height};
     }
     b->addComponent<ui::Image>()->color = {0.95f, 0.75f, 0.15f, 0.95f};
-    label(*b, text, 18).color = {0.1f, 0.1f, 0.1f, 1.f};
+    // Like the overlays: the kind of ad in the player's language, the ad unit in the log only.
+    (void)text;
+    label(*b, i18n::Translations::of(m_world).translate("ad_banner"), 18).color = {0.1f, 0.1f, 0.1f, 1.f};
     return b;
 }
 

@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/packages/i18n/Translations.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -18,6 +20,11 @@ void AdOverlay::begin(bool rewarded, const std::string& label, float seconds, st
                       std::function<void(bool)> onClosed, Ref<ui::Text> text, Ref<ui::Button> closeButton) {
     m_rewarded = rewarded;
     m_label = label;
+    // The countdown lines in the player's language, looked up once: the text changes every second.
+    i18n::Translations& tr = i18n::Translations::of(world());
+    m_earnedLine = tr.translate("ad_reward_earned");
+    m_rewardLine = tr.translate("ad_reward_in");
+    m_closeLine = tr.translate("ad_close_in");
     m_left = seconds;
     m_onWatched = std::move(onWatched);
     m_onClosed = std::move(onClosed);
@@ -27,15 +34,24 @@ void AdOverlay::begin(bool rewarded, const std::string& label, float seconds, st
     refreshText();
 }
 
+namespace {
+
+// A line of the table with "{s}" where the seconds go.
+std::string withSeconds(const std::string& line, int seconds) {
+    std::string out = line;
+    if (const std::size_t at = out.find("{s}"); at != std::string::npos) out.replace(at, 3, std::to_string(seconds));
+    return out;
+}
+
+}  // namespace
+
 void AdOverlay::refreshText() {
     if (!m_text) return;
+    const int seconds = static_cast<int>(std::ceil(m_left));
     if (m_rewarded) {
-        m_text->text = m_watched ? fmt::format("{}\nReward earned", m_label)
-                                 : fmt::format("{}\nReward in {} s (closing now skips it)", m_label,
-                                               static_cast<int>(std::ceil(m_left)));
+        m_text->text = m_label + "\n" + (m_watched ? m_earnedLine : withSeconds(m_rewardLine, seconds));
     } else {
-        m_text->text = m_left > 0.f ? fmt::format("{}\nClose in {} s", m_label, static_cast<int>(std::ceil(m_left)))
-                                    : m_label;
+        m_text->text = m_left > 0.f ? m_label + "\n" + withSeconds(m_closeLine, seconds) : m_label;
     }
 }
 

@@ -42,6 +42,7 @@ private:
     bool m_countdownDone = false;
     float m_left = 0.f;
     std::string m_label;
+    std::string m_earnedLine, m_rewardLine, m_closeLine;
     std::function<void()> m_onWatched;
     std::function<void(bool)> m_onClosed;
     Ref<ui::Text> m_text;
