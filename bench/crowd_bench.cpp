@@ -1,8 +1,9 @@
 // How a crowd of chasing robots scales: 100, 200 and 400 robots from the game's template, placed on
-// two rings around the player and told where it is, with every service the game runs. One benchmark
-// runs the three sizes side by side and reports what 400 cost against 100 (a linear crowd costs 4)
-// and the share of a 16.7 ms frame that 400 take, in processor time of the game's thread, over their
-// first five seconds (when the robots close in and every pair is new) and over the five after.
+// two rings around the player and told where it is, with every service the game runs and the camera
+// behind the player as in a level. One benchmark runs the three sizes side by side and reports what
+// 400 cost against 100 (a linear crowd costs 4) and the share of a 16.7 ms frame that 400 take, in
+// processor time of the game's thread, over their first five seconds (when the robots close in and
+// every pair is new) and over the five after.
 //
 // BM_CrowdScaling/detectors_on_default_layer puts the detection spheres back on the default layer, as
 // the templates had them before kDetectorLayer: each sphere then meets every robot near it.
@@ -52,7 +53,8 @@ CrowdRun runCrowd(int robots, bool detectorsOnDefaultLayer) {
            "components": [{"type": "BoxCollider", "navigationStatic": true}]},
           {"name": "Player", "tag": "Player", "layer": 8, "components": [
             {"type": "Health", "currentHealth": 1e9, "maxHealth": 1e9},
-            {"type": "CharacterMover", "radius": 0.5, "height": 2}]}
+            {"type": "CharacterMover", "radius": 0.5, "height": 2}]},
+          {"name": "Main Camera", "tag": "MainCamera", "position": [0, 3, -6], "components": [{"type": "Camera"}]}
         ]})"),
                                 "CrowdBench");
         engine::SceneObject* player = world.find("Player");
