@@ -7,8 +7,10 @@
 namespace engine {
 
 void BoundEvent::invoke(const Arg& dynamicArg) const {
-    // A call may change this event (a listener that rebinds a button), so iterate over copies.
+    // A call may change this event (a listener that rebinds a button, a panel hidden by a designer
+    // call that takes its widgets' listeners away), so both lists are copied before anything runs.
     const std::vector<Call> calls = m_calls;
+    const auto listeners = m_listeners;
     for (const Call& c : calls) {
         switch (c.builtin) {
             case Builtin::SetActive: {
@@ -43,7 +45,6 @@ void BoundEvent::invoke(const Arg& dynamicArg) const {
             }
         }
     }
-    const auto listeners = m_listeners;
     for (const auto& l : listeners) l();
 }
 

@@ -30,6 +30,8 @@ public:
     };
 
     /// Calls every designer call whose target still exists, then every run-time listener, in order.
+    /// Both lists are taken as they are when the invoke starts: a call that adds or removes listeners
+    /// changes the next invoke, not this one.
     void invoke(const Arg& dynamicArg = {}) const;
     void addListener(std::function<void()> listener) { m_listeners.push_back(std::move(listener)); }
     void removeAllListeners() { m_listeners.clear(); }
