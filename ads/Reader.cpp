@@ -152,8 +152,8 @@ engine::Routine Reader::WaitForRequest(std::shared_ptr<engine::web::Request> req
 }
 
 void Reader::applyDocument(const std::string& text) {
-    // The document is remote text: its control characters are escaped before it reaches the log.
-    engine::log(engine::escapeForLog(text));
+    // The document is remote text: logged as its size and first lines, control characters escaped.
+    engine::log(engine::escapeForLog("Ad configuration downloaded: " + engine::textSummary(text)));
     auto document = engine::xml::Document::parse(text);
     if (!document->ok()) {
         engine::logf("Ad configuration not applied: {}", engine::escapeForLog(document->error()));

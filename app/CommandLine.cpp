@@ -96,6 +96,8 @@ void addOptions(CLI::App& cli, Options& o) {
     cli.add_option("--seed", o.seed, "Seed of the world's random source")->check(kSeed)->capture_default_str();
     cli.add_option("--data-dir", o.dataDir, "Persistent data folder (prefs, saves, log, caches)")
         ->default_str("$XDG_DATA_HOME/velstrand, else ~/.local/share/velstrand");
+    cli.add_option("--cache-dir", o.cacheDir, "Cache folder (navigation meshes; rebuilt when missing)")
+        ->default_str("DATA_DIR/cache with --data-dir, else $XDG_CACHE_HOME/velstrand, else ~/.cache/velstrand");
     cli.add_option("--assets", o.assetsDir, "Assets folder, or an app package of it (tools/pack_assets.py)")->default_str("the game's own");
     cli.add_option("--report", o.reportFile, "Write the run report (JSON) to this file at the end of the run");
     cli.add_option("--script", o.scriptFile, "Play-test script: a JSON list of timed actions (window or headless)");

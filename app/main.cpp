@@ -107,6 +107,7 @@ int run(Options o) {
     engine::WorldOptions wo;
     wo.assetsDir = o.assetsDir;
     wo.dataDir = o.dataDir;
+    wo.cacheDir = o.cacheDir;
     wo.seed = o.seed;
     wo.headless = o.headless;
     engine::setTerminalShowsEverything(o.verbose);

@@ -24,6 +24,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -178,6 +179,12 @@ Outcome runSave(std::string_view bytes, std::string& error) {
     if (player && (!loaded || loaded->level != player->level || !sameBits(loaded->stamina, player->stamina))) {
         fault("the profile the game loads differs from the one read");
     }
+    // A save the game cannot use is replaced only once it is kept aside whole.
+    auto keptWhole = [&](const char* name) {
+        return engine::Paths::readFile(data / (std::string(name) + ".corrupt-1")) == std::string(bytes);
+    };
+    if (!level && !keptWhole("LevelData.dat")) fault("an unreadable LevelData.dat was not kept aside whole");
+    if (!player && !keptWhole("player.dat")) fault("an unreadable player.dat was not kept aside whole");
     return Outcome::Loaded;
 }
 

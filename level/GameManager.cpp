@@ -524,7 +524,8 @@ void GameManager::onLevelSkip() {
     countLevelFail = 0;
 #ifdef VELSTRAND_HAS_LEVEL_MANAGER
     if (LevelManger::ins) {
-        LevelManger::ins->LevelCompleted(3);
+        // Skipping means going on: the level counts as won and the next one starts.
+        LevelManger::ins->LevelSkipped(3);
         return;
     }
 #endif

@@ -178,6 +178,19 @@ TEST_F(ReaderFixture, TheLastIdsElementIsInForceAndStartsTheNetworksAgain) {
     EXPECT_EQ(server.hits(path), 1);
 }
 
+TEST_F(ReaderFixture, ALargeDocumentIsLoggedAsItsSizeAndFirstLinesNotWhole) {
+    std::string xml = "<Cfg>\n" + idsElement("") + "\n";
+    while (xml.size() < 400 * 1024) xml += "<Padding note=\"the rest of a large document, line after line\"/>\n";
+    xml += "</Cfg>\n";
+    serveDocument(xml);
+    start(server.host());
+    ASSERT_TRUE(configured());
+    std::size_t logged = 0;
+    for (const std::string& line : tw.log().lines()) logged += line.size();
+    EXPECT_LT(logged, 20u * 1024) << "the log holds a few lines about the document, not the document";
+    EXPECT_TRUE(tw.log().containsSubstring("Ad configuration downloaded: " + std::to_string(xml.size()) + " bytes; first lines: <Cfg> | <IDs "));
+}
+
 TEST_F(ReaderFixture, DocumentsThatConfigureNothing) {
     struct Case {
         const char* what;
