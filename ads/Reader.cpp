@@ -153,7 +153,7 @@ engine::Routine Reader::WaitForRequest(std::shared_ptr<engine::web::Request> req
 
 void Reader::applyDocument(const std::string& text) {
     // The document is remote text: logged as its size and first lines, control characters escaped.
-    engine::log(engine::escapeForLog("Ad configuration downloaded: " + engine::textSummary(text)));
+    engine::log("Ad configuration downloaded: " + engine::textSummary(text));
     auto document = engine::xml::Document::parse(text);
     if (!document->ok()) {
         engine::logf("Ad configuration not applied: {}", engine::escapeForLog(document->error()));

@@ -130,6 +130,10 @@ void addOptions(CLI::App& cli, Options& o) {
     cli.add_flag("--touch", o.touch,
                  "With --autoplay: the bot plays through the touch screen only (taps on buttons, the joystick, the touch buttons)")
         ->needs(autoplay);
+    cli.add_flag("--human", o.human,
+                 "With --autoplay: the bot has a person's limits (sees on-screen and minimap enemies a quarter second late, "
+                 "turns and aims like a thumb on a stick, no frame-exact timing), seeded by --seed")
+        ->needs(autoplay);
     cli.add_flag("--verbose", o.verbose,
                  "Print every log line (and, headless, the whole report) to the terminal; without it the terminal gets "
                  "warnings, progress and a one-line result, and velstrand.log in the data folder keeps the rest");

@@ -45,6 +45,7 @@ struct Options {
     std::string replayFile;
     bool autoplay = false;
     bool touch = false;
+    bool human = false;
     bool verbose = false;
 };
 

@@ -11,6 +11,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "platform/core/LogText.h"
+
 namespace engine {
 namespace {
 
@@ -162,14 +164,7 @@ std::string textSummary(std::string_view text, std::size_t lines) {
         pos = end + 1;
         if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
         out += shown == 0 ? "; first lines: " : " | ";
-        for (std::size_t i = 0; i < line.size() && i < kLineChars; ++i) {
-            const auto c = static_cast<unsigned char>(line[i]);
-            if (c < 0x20 || c == 0x7f) {
-                out += fmt::format("\\x{:02x}", c);
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
+        out += escapeForLog(line.substr(0, kLineChars));  // remote text: no control character reaches a terminal
         if (line.size() > kLineChars) out += "...";
         ++shown;
     }

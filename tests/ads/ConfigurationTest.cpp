@@ -261,7 +261,8 @@ TEST_F(ReaderFixture, RemoteTextIsLoggedWithItsControlCharactersEscaped) {
         const char* logged;
     };
     const Case cases[] = {
-        {"<Cfg>\n" + idsElement("", "int-\x1b[2J\x1b]0;owned\x07") + "</Cfg>", "\\x1b[2J\\x1b]0;owned\\x07"},
+        // The document is logged as its size and first lines: an escape sequence at its start shows escaped.
+        {"\x1b[2J\x1b]0;owned\x07<Cfg>\n" + idsElement("", "int-a") + "</Cfg>", "\\x1b[2J\\x1b]0;owned\\x07"},
         {"<Cfg>" + idsElement("", "int-&#x9b;31m") + "</Cfg>", "int-\\u009b31m"},
     };
     for (const Case& c : cases) {
@@ -271,7 +272,8 @@ TEST_F(ReaderFixture, RemoteTextIsLoggedWithItsControlCharactersEscaped) {
         local.serve(path, c.document, "text/xml");
         fresh.prefs().setString(Reader::kHostKey, local.host());
         fresh.tw.loadJson(R"({"objects": [{"instance": "templates/AdsManager"}]})", "MainMenu");
-        ASSERT_TRUE(fresh.stepUntil([&] { return fresh.tw.log().containsSubstring(c.logged); }));
+        ASSERT_TRUE(fresh.stepUntil([&] { return fresh.tw.log().containsSubstring(c.logged); }))
+            << testing::PrintToString(fresh.tw.log().lines());
         fresh.tw.step(2);
         for (const std::string& line : fresh.tw.log().lines()) {
             for (std::size_t i = 0; i < line.size(); ++i) {
