@@ -158,6 +158,8 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
                                                                               : "high",
                      quality.shadows ? "on" : "off", quality.msaaSamples, quality.renderScalePercent(),
                      quality.bloom ? "on" : "off");
+        // The first scene loaded before there was a window; later scenes are prepared as they load.
+        renderer->prepare(world);
     } catch (const engine::LoadError& e) {
         engine::logf("Renderer: {}", e.what());
         end.exitCode = 1;

@@ -388,6 +388,24 @@ void Renderer::onSceneUnloading(World&) {
     m_impl->meshes.clear();
 }
 
+void Renderer::onSceneLoaded(World& world) {
+    if (m_impl && m_impl->options.prepareOnLoad) prepare(world);
+}
+
+void Renderer::prepare(World& world) {
+    if (!m_impl) return;
+    Impl& r = *m_impl;
+    const Stats last = m_last, peak = m_peak;
+    const bool drew = r.drewFrame, present = r.options.present;
+    r.options.present = false;
+    render(world);
+    glFinish();
+    r.options.present = present;
+    r.drewFrame = drew;
+    m_last = last;
+    m_peak = peak;
+}
+
 std::string Renderer::onLowMemory(World& world) {
     if (!m_impl) return {};
     std::int64_t freed = 0;

@@ -18,6 +18,8 @@ struct RendererOptions {
     /// The flat shading of before (one Lambert term, constant ambient, no shadows or bloom): the
     /// baseline the benchmarks weigh the lit path against.
     bool lambert = false;
+    /// Draws each scene once, unseen, as it loads (see Renderer::prepare); false: the first frame does that work.
+    bool prepareOnLoad = true;
 };
 
 /// The render service: each frame (frame step 6) draws the sun's shadow map, then the enabled cameras
@@ -62,6 +64,8 @@ public:
 
     void onRender(World& world) override;
     void onSceneUnloading(World& world) override;
+    /// Prepares the new scene (with RendererOptions::prepareOnLoad).
+    void onSceneLoaded(World& world) override;
     /// Drops the GPU copies of the textures the last frame did not draw; they upload again when drawn.
     std::string onLowMemory(World& world) override;
     /// GPU textures held now.
@@ -69,6 +73,11 @@ public:
 
     /// Draws one frame of `world` now at Screen::width() x height() (onRender does this each frame).
     void render(World& world);
+    /// Draws `world` once offscreen and waits for the GPU, neither shown nor counted in the figures,
+    /// so that whatever the driver does at a thing's first use (compiling the shader variants for the
+    /// states the scene draws with, uploading its meshes and textures) happens now, while the scene
+    /// loads, and its first frame costs what later ones do. Works for whatever the shaders are.
+    void prepare(World& world);
     /// The last frame's pixels (RGBA8, first row top, opaque); false before the first frame.
     bool readPixels(Texture& out) const;
     /// Writes the last frame as a PNG; false (logged) on failure.
