@@ -638,7 +638,8 @@ void Renderer::Impl::drawShadows(World& world, const Camera& camera, const Light
             if (std::abs(p.x) > 1.f + reach || std::abs(p.y) > 1.f + reach || p.z < -1.f - reach || p.z > 1.f + reach) continue;
             for (const MeshRenderer::Part& part : mr->parts()) {
                 if (part.material->transparent || part.material->unlit) continue;
-                const std::uint64_t key = (static_cast<std::uint64_t>(c) << 8) | static_cast<std::uint64_t>(part.primitive);
+                // The cascade above the mesh: each cascade's batches come together.
+                const std::uint64_t key = (static_cast<std::uint64_t>(c) << 32) | static_cast<std::uint64_t>(part.primitive);
                 shadowItems.push_back({key, static_cast<std::uint32_t>(shadowUnsorted.size())});
                 shadowUnsorted.push_back(objectMatrix * part.local);
             }
@@ -673,12 +674,12 @@ void Renderer::Impl::drawShadows(World& world, const Camera& camera, const Light
         const std::uint64_t key = shadowItems[start].key;
         std::size_t end = start + 1;
         while (end < shadowItems.size() && shadowItems[end].key == key) ++end;
-        if (const int c = static_cast<int>(key >> 8); c != cascade) {
+        if (const int c = static_cast<int>(key >> 32); c != cascade) {
             cascade = c;
             glViewport(c * shadowSize, 0, shadowSize, shadowSize);
             glUniformMatrix4fv(depth.cascade, 1, GL_FALSE, &cascades[static_cast<std::size_t>(c)].viewProjection[0][0]);
         }
-        const gl::GlMesh& m = primitives[static_cast<std::size_t>(key & 0xffu)];
+        const gl::GlMesh& m = primitives[static_cast<std::size_t>(key & 0xffffffffu)];
         m.bind();
         glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceBuffer);
         const std::size_t base = start * sizeof(Mat4);
