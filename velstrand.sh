@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the game needs, builds it, and plays it: in a window when a display answers,
-# otherwise the bot plays level 1 headless, printing its progress and the report.
+# otherwise the bot plays level 1 headless, printing its progress and its result.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -23,9 +23,11 @@ display_answers() {
   return 1
 }
 
+# The demo plays into a data folder of its own, so the player's saves and score stay as they are.
 headless() {
-  echo "velstrand: no display; the bot plays level 1 headless"
-  exec ./build/app/velstrand --headless --level 1 --autoplay --max-seconds 600 --report build/report.json
+  echo "velstrand: no display; the bot plays level 1 headless (data folder build/demo-data, report build/report.json)"
+  exec ./build/app/velstrand --headless --level 1 --autoplay --max-seconds 600 --data-dir build/demo-data \
+    --report build/report.json
 }
 
 if [ "$#" -gt 0 ]; then

@@ -145,7 +145,7 @@ public:
             if (!b->isShown() && !m_toldHidden) {
                 // The setting that hides the on-screen controls leaves a finger nothing to press.
                 m_toldHidden = true;
-                engine::logf("Autoplay: the touch controls are hidden (setting \"{}\"), so the touch screen cannot reach them",
+                engine::warnf("Autoplay: the touch controls are hidden (setting \"{}\"), so the touch screen cannot reach them",
                              Input::kTouchControlsPrefKey);
             }
             for (Finger& f : m_buttons) {

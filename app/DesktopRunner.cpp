@@ -224,7 +224,7 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
             if (options.script) options.script->applyDue(world, world.time().realtimeSinceStartup);
         } catch (const engine::LoadError& e) {
             end.error = e.what();
-            engine::log(end.error);
+            engine::warn(end.error);
             end.exitCode = 1;
             break;
         }

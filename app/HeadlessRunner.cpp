@@ -83,7 +83,7 @@ RunEnd runHeadless(engine::World& world, const HeadlessOptions& options) {
             if (options.script) options.script->applyDue(world, world.time().realtimeSinceStartup);
         } catch (const engine::LoadError& e) {
             error = e.what();
-            engine::log(error);
+            engine::warn(error);
             break;
         }
         const AwayStep step = followAppEvents(world, away, options.frameTime, recordedFrames);
@@ -104,9 +104,11 @@ RunEnd runHeadless(engine::World& world, const HeadlessOptions& options) {
         }
         if (options.printProgress && (frame + 1) % progressEvery == 0) {
             const std::string level = game::progressSummary(world);
-            engine::logf("[{:6.2f} s] scene {} frame {} objects {}{}{}", world.time().realtimeSinceStartup,
-                         world.activeScene().name, world.time().frameCount, world.objectCount(), level.empty() ? "" : "; ",
-                         level);
+            // Every second in the log; every ten seconds on the terminal too.
+            const bool toTerminal = (frame + 1) % (progressEvery * 10) == 0;
+            (toTerminal ? engine::tell : engine::log)(
+                fmt::format("[{:6.2f} s] scene {} frame {} objects {}{}{}", world.time().realtimeSinceStartup,
+                            world.activeScene().name, world.time().frameCount, world.objectCount(), level.empty() ? "" : "; ", level));
         }
     }
     if (frame == totalFrames && recordedFrames && options.lookAfterLastFrame) {
@@ -116,7 +118,7 @@ RunEnd runHeadless(engine::World& world, const HeadlessOptions& options) {
             stoppedBeforeFrame = true;
         } catch (const engine::LoadError& e) {
             error = e.what();
-            engine::log(error);
+            engine::warn(error);
         }
     }
     RunEnd end;

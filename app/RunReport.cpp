@@ -1,12 +1,12 @@
 #include "app/RunReport.h"
 
 #include <cmath>
-#include <fstream>
 
 #include <fmt/format.h>
 
 #include "game/ReportFields.h"
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/core/World.h"
 #include "platform/render/FrameBudget.h"
 #include "platform/render/Renderer.h"
@@ -63,18 +63,8 @@ nlohmann::json makeReport(engine::World& world, const std::string& error, std::o
 }
 
 bool writeReport(const std::filesystem::path& file, const nlohmann::json& report) {
-    std::ofstream out(file);
-    if (!out) {
-        engine::logf("Cannot write the report to {}", file.string());
-        return false;
-    }
-    out << report.dump(2) << '\n';
-    out.close();
-    if (!out) {
-        engine::logf("Cannot write the report to {}", file.string());
-        return false;
-    }
-    return true;
+    // Written whole or not at all; a failure is logged by the file layer, naming the file and the cause.
+    return engine::Paths::writeFileAtomically(file, report.dump(2) + "\n");
 }
 
 }  // namespace app

@@ -12,11 +12,16 @@
 
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include "ads/AdsSequence.h"
 #include "ads/Promo_Image.h"
 #include "ads/Reader.h"
+#include "app/CommandLine.h"
 #include "app/PlayScript.h"
+#include "app/RunRecording.h"
 #include "game/RegisterAll.h"
+#include "platform/core/Assets.h"
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
@@ -24,6 +29,7 @@
 #include "platform/core/World.h"
 #include "platform/data/Image.h"
 #include "platform/data/NrbfDocument.h"
+#include "platform/input/Input.h"
 #include "platform/packages/i18n/Translations.h"
 #include "platform/web/Web.h"
 #include "progression/LevelData.h"
@@ -262,8 +268,8 @@ Outcome runI18n(std::string_view bytes, std::string& error) {
     engine::i18n::Translations& table = engine::i18n::Translations::of(*world);
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(bytes, nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::exception& e) {
+        j = engine::Assets::parseJson(bytes, "fuzz table");
+    } catch (const engine::LoadError& e) {
         error = e.what();
     }
     nlohmann::json scene = {{"objects", nlohmann::json::array()}};
@@ -304,10 +310,60 @@ Outcome loadInline(const char* sceneText, std::string& error) {
     return runFrames(*world, kFrames, nullptr, error) ? Outcome::Loaded : Outcome::Rejected;
 }
 
+// A --replay file: read as the replay reads it, then its tape replayed on the physics demo for up to
+// two seconds of its own frame times, so that every event it holds reaches the input layer.
+Outcome runRecording(std::string_view bytes, std::string& error) {
+    const fs::path file = workspace().root / "run.rec";
+    writeFile(file, bytes);
+    auto world = makeWorld();
+    try {
+        const app::RunRecording r = app::RunRecording::load(file);
+        world->loadSceneNow("PhysicsDemo");
+        auto* input = world->service<engine::input::Input>();
+        if (!input) fault("a headless world has no input layer to replay into");
+        input->replayFrom(r.tape);
+        const std::size_t frames = std::min<std::size_t>(r.tape.frameTimes().size(), 120);
+        for (std::size_t i = 0; i < frames; ++i) {
+            world->tick(r.tape.frameTimes()[i]);
+            if (!world->lastLoadError().empty()) {
+                error = world->lastLoadError();
+                return Outcome::Rejected;
+            }
+        }
+    } catch (const engine::LoadError& e) {
+        error = e.what();
+        return Outcome::Rejected;
+    }
+    return Outcome::Loaded;
+}
+
+// A command line, one argument a line, parsed as the executable parses it. What it accepts must be
+// something a run can use: no value taken from the next option, no window side or seed out of range.
+Outcome runCommandLine(std::string_view text, std::string& error) {
+    std::vector<std::string> args;
+    for (std::size_t at = 0; at <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        if (end > at) args.emplace_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    app::Options o;
+    error = app::parseCommandLine(args, o);
+    if (!error.empty()) return Outcome::Rejected;
+    for (const std::string* value : {&o.dataDir, &o.reportFile, &o.recordFile, &o.scriptFile, &o.scene, &o.replayFile}) {
+        if (value->starts_with("--")) fault("an option took the next option as its value: " + *value);
+    }
+    if (o.width <= 0 || o.width > app::kMaxWindowSide || o.height <= 0 || o.height > app::kMaxWindowSide) {
+        fault(fmt::format("a window of {} x {} was accepted", o.width, o.height));
+    }
+    if (o.maxSeconds && !(*o.maxSeconds > 0 && std::isfinite(*o.maxSeconds))) fault("a run length <= 0 was accepted");
+    return Outcome::Loaded;
+}
+
 }  // namespace
 
 const std::vector<std::string>& kinds() {
-    static const std::vector<std::string> k = {"scene", "template", "asset", "script", "save", "adconfig", "image", "i18n"};
+    static const std::vector<std::string> k = {"scene", "template", "asset", "script", "save", "adconfig", "image", "i18n",
+                                                "recording", "cmdline"};
     return k;
 }
 
@@ -370,6 +426,9 @@ Outcome runOne(std::string_view kind, const std::uint8_t* data, std::size_t size
             error = e.what();
             outcome = Outcome::Rejected;
         }
+    } else if (kind == "recording" || kind == "cmdline") {
+        const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+        outcome = kind == "recording" ? runRecording(bytes, error) : runCommandLine(bytes, error);
     } else if (kind == "save" || kind == "adconfig" || kind == "image" || kind == "i18n") {
         const std::string_view bytes(reinterpret_cast<const char*>(data), size);
         if (kind == "save") outcome = runSave(bytes, error);
@@ -388,6 +447,8 @@ std::string_view extension(std::string_view kind) {
     if (kind == "save") return ".bin";
     if (kind == "adconfig") return ".xml";
     if (kind == "image") return ".png";
+    if (kind == "recording") return ".rec";
+    if (kind == "cmdline") return ".args";
     return ".json";
 }
 
@@ -403,6 +464,8 @@ std::vector<std::string> seeds(std::string_view kind) {
     if (kind == "adconfig") folders = {game / "AdsXML", fixtures / "fuzz/adconfig"};
     if (kind == "image") folders = {game / "AdsXML/promo", game / "textures", fixtures / "fuzz/image"};
     if (kind == "i18n") folders = {game / "i18n", fixtures / "fuzz/i18n"};
+    if (kind == "recording") folders = {fixtures / "fuzz/recording"};
+    if (kind == "cmdline") folders = {fixtures / "fuzz/cmdline"};
     const bool anyFile = kind == "save" || kind == "image";
     std::vector<std::string> out;
     for (const fs::path& f : folders) {
@@ -435,6 +498,24 @@ std::vector<std::string> seeds(std::string_view kind) {
         profile.level = 7;
         profile.stamina = 12.5f;
         out.push_back(game::PlayerData(profile).serialize());
+    }
+    if (kind == "recording") {
+        // A short recording of the physics demo with the virtual-source events a play script makes.
+        out.push_back(R"({"velstrand_recording": 1,
+ "options": {"seed": 3, "scene": "PhysicsDemo", "level": 0, "headless": true, "assets": "", "max_seconds": 1,
+             "offline": true, "ad_config_host": "", "autoplay": false, "touch": false, "stopped_before_frame": false},
+ "script": null,
+ "input": {"frame_times": [[60, 0.016666668]],
+           "events": [{"frame": 2, "kind": "axis", "source": "script", "axis": "Horizontal", "value": 1},
+                      {"frame": 9, "kind": "key", "source": "script", "key": "space", "down": true},
+                      {"frame": 30, "kind": "clear", "source": "script"}]}})");
+    }
+    if (kind == "cmdline") {
+        for (const char* line : {"--headless\n--level\n3\n--seed\n7\n--max-seconds\n2.5",
+                                 "--width\n800\n--height\n600\n--safe-insets\n10,20,0,0\n--density\n2",
+                                 "--headless\n--autoplay\n--touch\n--offline\n--data-dir\n/tmp/velstrand-fuzz-data"}) {
+            out.emplace_back(line);
+        }
     }
     if (kind == "adconfig") {
         out.push_back(R"(<C><IDs MainMenu="UNITYADS" OnSuccess="" OnFailure="EMPTY,,CHARTBOOST" LoadingScene1="STARTAPPINTERSTITIAL"

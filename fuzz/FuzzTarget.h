@@ -17,6 +17,8 @@ namespace fuzz {
 ///   adconfig — an ad configuration document, handed to the Reader and the sequencer (offline)
 ///   image    — the bytes of a promotion picture download: decode, the pop-up's cache, read back
 ///   i18n     — a localisation table (assets/i18n/<lang>.json) and texts that show its terms
+///   recording — a --replay file, read and its tape replayed on the physics demo
+///   cmdline  — a command line, one argument a line, parsed as the executable parses it
 const std::vector<std::string>& kinds();
 bool isKind(std::string_view kind);
 

@@ -59,8 +59,14 @@ std::shared_ptr<AudioClip> decodeWav(std::span<const std::uint8_t> bytes, const 
             bits = u16(p + body + 14);
             if (format == 0xFFFE && chunkSize >= 26) format = u16(p + body + 24);  // extensible: the sub-format
         } else if (std::memcmp(p + at, "data", 4) == 0) {
+            // A declared size past the end is a file cut short (a failed copy, a partial download): the
+            // sound would end early or be noise, so it is refused like any other damage.
+            if (chunkSize > available) {
+                throw LoadError(label + ": the WAV data chunk declares " + std::to_string(chunkSize) + " bytes but the file holds " +
+                                std::to_string(available) + "; the file is cut short");
+            }
             data = p + body;
-            dataSize = std::min<std::size_t>(chunkSize, available);  // a truncated file keeps what it has
+            dataSize = chunkSize;
         }
         if (chunkSize > available) break;
         at = body + chunkSize + (chunkSize & 1u);

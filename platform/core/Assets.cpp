@@ -1,6 +1,8 @@
 #include "platform/core/Assets.h"
 
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
@@ -33,8 +35,35 @@ std::optional<std::string> Assets::read(std::string_view relative) const { retur
 std::string Assets::describe(std::string_view relative) const { return m_source->describe(relative); }
 
 nlohmann::json Assets::parseJson(std::string_view text, const std::string& name) {
+    // The parser keeps the last of two equal keys; in designer data the first one is then lost without
+    // a word, so a key twice in one object is refused, naming the chain of keys down to it.
+    std::vector<std::vector<std::string>> keysOfOpenObjects;
+    std::vector<std::string> keyChain;
+    const nlohmann::json::parser_callback_t refuseDuplicates = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        if (event == Event::object_start) {
+            keysOfOpenObjects.emplace_back();
+            keyChain.emplace_back();
+        } else if (event == Event::object_end) {
+            keysOfOpenObjects.pop_back();
+            keyChain.pop_back();
+        } else if (event == Event::key) {
+            std::string key = parsed.get<std::string>();
+            std::vector<std::string>& seen = keysOfOpenObjects.back();
+            if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
+                std::string chain;  // the keys of the enclosing objects, outermost first
+                for (std::size_t i = 0; i + 1 < keyChain.size(); ++i) {
+                    if (!keyChain[i].empty()) chain += keyChain[i] + " > ";
+                }
+                throw LoadError(name + ": the key \"" + chain + key + "\" appears twice in one object");
+            }
+            keyChain.back() = key;
+            seen.push_back(std::move(key));
+        }
+        return true;
+    };
     try {
-        return nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
+        return nlohmann::json::parse(text, refuseDuplicates, true, /*ignore_comments=*/true);
     } catch (const nlohmann::json::exception& e) {
         // Parse errors and numbers beyond a double (1e400) alike.
         throw LoadError(name + ": malformed JSON: " + e.what());

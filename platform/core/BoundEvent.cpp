@@ -1,5 +1,6 @@
 #include "platform/core/BoundEvent.h"
 
+#include "platform/core/JsonKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 
@@ -55,6 +56,7 @@ void FieldCodec<BoundEvent>::read(BoundEvent& e, const nlohmann::json& j, LoadCo
         if (!entry.is_object() || !entry.contains("target") || !entry.contains("method")) {
             ctx.fail("a call needs \"target\" and \"method\"");
         }
+        rejectUnknownKeys(entry, {"target", "component", "method", "arg"}, ctx);
         // Only texts are read from here on; a nested value is never copied (nor recursed into).
         if (!entry["target"].is_string()) ctx.fail("\"target\" must be an object path");
         if (!entry["method"].is_string()) ctx.fail("\"method\" must name a method");

@@ -18,6 +18,7 @@ struct LogState {
     std::mutex mutex;
     std::ofstream file;
     bool toStderr = true;
+    bool terminalShowsEverything = true;
     std::size_t count = 0;
     std::vector<LogCapture*> captures;
 };
@@ -29,11 +30,17 @@ LogState& state() {
 
 }  // namespace
 
-void log(std::string_view line) {
+enum class Kind { Detail, ForTheTerminal };
+
+struct LogWriter {
+    static void write(std::string_view line, Kind kind);
+};
+
+void LogWriter::write(std::string_view line, Kind kind) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     ++s.count;
-    if (s.toStderr) {
+    if (s.toStderr && (s.terminalShowsEverything || kind == Kind::ForTheTerminal)) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     }
     if (s.file.is_open()) {
@@ -42,6 +49,10 @@ void log(std::string_view line) {
     }
     for (LogCapture* c : s.captures) c->append(line);
 }
+
+void log(std::string_view line) { LogWriter::write(line, Kind::Detail); }
+void warn(std::string_view line) { LogWriter::write(line, Kind::ForTheTerminal); }
+void tell(std::string_view line) { LogWriter::write(line, Kind::ForTheTerminal); }
 
 void setLogFile(const std::filesystem::path& path) {
     LogState& s = state();
@@ -82,7 +93,7 @@ bool startRunLog(const std::filesystem::path& file, int keepRuns) {
         ok = s.file.is_open();
     }
     if (lockFd >= 0) ::close(lockFd);  // closing releases the lock
-    if (!ok) logf("Log: cannot write {}; the log goes to stderr only", file.string());
+    if (!ok) warnf("Log: cannot write {}; the log goes to stderr only", file.string());
     return ok;
 }
 
@@ -90,6 +101,12 @@ void setLogToStderr(bool enabled) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     s.toStderr = enabled;
+}
+
+void setTerminalShowsEverything(bool everything) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.terminalShowsEverything = everything;
 }
 
 std::size_t logLineCount() {

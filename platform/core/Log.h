@@ -9,13 +9,30 @@
 
 namespace engine {
 
-/// Writes one line to the debug log: stderr, `velstrand.log` in the data folder when one is open,
-/// and every active `LogCapture`. Safe from any thread.
+struct LogWriter;
+
+/// Writes one line to the debug log: `velstrand.log` in the data folder when one is open, every active
+/// `LogCapture`, and stderr while the terminal shows everything (see setTerminalShowsEverything).
+/// Safe from any thread.
 void log(std::string_view line);
+/// A line about something that went wrong and that the person running the game should see (a file
+/// that cannot be written, designer data that does not load): logged, and always on stderr.
+void warn(std::string_view line);
+/// A line written for the person at the terminal (progress of a headless run, its result): logged,
+/// and always on stderr.
+void tell(std::string_view line);
 
 template <class... Args>
 void logf(fmt::format_string<Args...> format, Args&&... args) {
     log(fmt::format(format, std::forward<Args>(args)...));
+}
+template <class... Args>
+void warnf(fmt::format_string<Args...> format, Args&&... args) {
+    warn(fmt::format(format, std::forward<Args>(args)...));
+}
+template <class... Args>
+void tellf(fmt::format_string<Args...> format, Args&&... args) {
+    tell(fmt::format(format, std::forward<Args>(args)...));
 }
 
 /// Opens (appends to) the log file; an empty path closes it.
@@ -28,6 +45,9 @@ void setLogFile(const std::filesystem::path& path);
 bool startRunLog(const std::filesystem::path& file, int keepRuns = 5);
 /// Turns the stderr copy of the log on or off (tests keep their output quiet).
 void setLogToStderr(bool enabled);
+/// Whether stderr gets every line (the default, and `velstrand --verbose`) or only warnings and the
+/// lines told to the terminal (a plain run of the game: its log file keeps the rest).
+void setTerminalShowsEverything(bool everything);
 /// Number of lines logged since the process started.
 std::size_t logLineCount();
 
@@ -45,7 +65,7 @@ public:
     void clear();
 
 private:
-    friend void log(std::string_view line);
+    friend struct LogWriter;
     void append(std::string_view line);
     std::vector<std::string> m_lines;
 };

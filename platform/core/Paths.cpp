@@ -1,5 +1,6 @@
 #include "platform/core/Paths.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -77,7 +78,7 @@ fs::path Paths::resolveDataDir(const fs::path& explicitDir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir)) {
-        logf("Paths: cannot create the data folder {} ({}); pass --data-dir with a writable folder",
+        warnf("Paths: cannot create the data folder {} ({}); pass --data-dir with a writable folder",
              dir.string(), ec ? ec.message() : "a file of that name is in the way");
     }
     return dir;
@@ -138,7 +139,7 @@ bool Paths::writeFileAtomically(const fs::path& file, std::span<const std::byte>
         }
         ::unlink(temp.c_str());
     }
-    logf("Paths: could not save {} ({} failed: {}); the previous file is kept. Check free space and that the "
+    warnf("Paths: could not save {} ({} failed: {}); the previous file is kept. Check free space and that the "
          "folder is writable", file.string(), step, errnoText(error));
     return false;
 }
@@ -148,23 +149,28 @@ bool Paths::writeFileAtomically(const fs::path& file, std::string_view data) {
 }
 
 std::optional<std::string> Paths::readFile(const fs::path& file) {
+    return readFileUpTo(file, std::string().max_size() - 1);
+}
+
+std::optional<std::string> Paths::readFileUpTo(const fs::path& file, std::size_t maxBytes) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno != ENOENT) logf("Paths: cannot read {} ({})", file.string(), errnoText(errno));
+        if (errno != ENOENT) warnf("Paths: cannot read {} ({})", file.string(), errnoText(errno));
         return std::nullopt;
     }
     std::string content;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        content.reserve(static_cast<std::size_t>(st.st_size));
+        content.reserve(std::min(static_cast<std::size_t>(st.st_size), maxBytes) + 1);
     }
     char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    while (content.size() <= maxBytes) {
+        const std::size_t want = std::min(sizeof buffer, maxBytes + 1 - content.size());
+        const ssize_t n = ::read(fd, buffer, want);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            logf("Paths: cannot read {} ({})", file.string(), errnoText(errno));
+            warnf("Paths: cannot read {} ({})", file.string(), errnoText(errno));
             ::close(fd);
             return std::nullopt;
         }

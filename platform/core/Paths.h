@@ -31,6 +31,9 @@ public:
     /// The whole content of `file`, bytes unchanged; none when it is absent or cannot be read
     /// (a read error other than absence is logged).
     static std::optional<std::string> readFile(const std::filesystem::path& file);
+    /// As `readFile`, but stops after `maxBytes + 1` bytes, so that a caller can refuse a file over its
+    /// limit (or a device that never ends, such as /dev/zero) without reading all of it.
+    static std::optional<std::string> readFileUpTo(const std::filesystem::path& file, std::size_t maxBytes);
 
     /// Whether `file` is a regular file; false (never an exception) for any error, such as a name longer
     /// than the file system allows.

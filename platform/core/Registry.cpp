@@ -9,6 +9,7 @@
 #include <fmt/ranges.h>
 
 #include "platform/core/Component.h"
+#include "platform/core/JsonKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -290,12 +291,14 @@ std::string refPath(const nlohmann::json& j, LoadContext& ctx, const char* key) 
 
 SceneObject* resolveObjectRef(const nlohmann::json& j, LoadContext& ctx) {
     if (j.is_object() && j.contains("asset")) {
+        rejectUnknownKeys(j, {"asset"}, ctx);
         const std::string path = refPath(j, ctx, "asset");
         if (!ctx.world) ctx.fail("templates cannot be referenced here");
         SceneObject* t = ctx.world->templateObject(path);
         if (!t) ctx.fail("unknown template '" + path + "'");
         return t;
     }
+    rejectUnknownKeys(j, {"ref", "component"}, ctx);
     const std::string path = refPath(j, ctx, "ref");
     SceneObject* o = ctx.resolveObject ? ctx.resolveObject(path) : nullptr;
     if (!o) ctx.fail("unknown reference '" + path + "'");
@@ -323,6 +326,7 @@ Component* resolveComponentRef(const nlohmann::json& j, LoadContext& ctx, const 
 }
 
 std::shared_ptr<void> resolveAssetRef(const nlohmann::json& j, LoadContext& ctx, std::type_index type) {
+    rejectUnknownKeys(j, {"asset"}, ctx);
     const std::string path = j.is_string() ? j.get<std::string>() : refPath(j, ctx, "asset");
     if (!ctx.world) ctx.fail("assets cannot be referenced here");
     try {

@@ -21,9 +21,9 @@ void Routine::promise_type::unhandled_exception() {
     try {
         throw;
     } catch (const std::exception& e) {
-        logf("Routine stopped by an error: {}", e.what());
+        warnf("Routine stopped by an error: {}", e.what());
     } catch (...) {
-        log("Routine stopped by an unknown error");
+        warn("Routine stopped by an unknown error");
     }
     if (task) task->stopped = true;
 }

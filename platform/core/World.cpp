@@ -82,6 +82,11 @@ World::~World() {
 // ---------------------------------------------------------------- objects
 
 SceneObject* World::newObject(std::string name, SceneObject* parent, bool isTemplate) {
+    if (m_objects.size() >= kMaxObjects) {
+        throw LoadError(fmt::format("scene {}: more than {} objects (templates and copies included) while creating '{}'; "
+                                    "a template or spawner in the designer data multiplies too far",
+                                    m_activeScene.name, kMaxObjects, name));
+    }
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject* o = owned.get();
     o->m_isTemplate = isTemplate || (parent && parent->m_isTemplate);
@@ -693,7 +698,7 @@ void World::runSceneLoad() {
             try {
                 bg.scene = std::make_shared<const nlohmann::json>(m_assets->readJsonAsset("scenes/" + bg.name + ".json"));
             } catch (const LoadError& e) {
-                log(e.what());
+                warn(e.what());
                 m_lastLoadError = e.what();
                 op.isDone = true;
                 m_backgroundLoads.erase(m_backgroundLoads.begin() + static_cast<std::ptrdiff_t>(i));
@@ -718,7 +723,7 @@ void World::runSceneLoad() {
             loadSceneNow(load.name);
         }
     } catch (const LoadError& e) {
-        log(e.what());
+        warn(e.what());
         m_lastLoadError = e.what();
     }
     if (load.operation) {

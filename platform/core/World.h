@@ -168,6 +168,10 @@ public:
 
     /// Counters a run report and the benchmarks look at: every object held, templates included.
     std::size_t objectCount() const { return m_objects.size(); }
+    /// Objects one world holds at most: far above any level (a few thousand), and low enough that
+    /// designer data that multiplies without bound stops with a load error naming the scene before
+    /// memory or the physics engine's pair cache runs out.
+    static constexpr std::size_t kMaxObjects = 50000;
     /// The live figures of the world (a scan of the objects: for reports and checks, not per frame).
     WorldCensus census() const;
 

@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/data/PngChunks.h"
 
 namespace engine {
 
@@ -29,6 +30,10 @@ std::optional<render::Texture> Image::decodeQuietly(std::span<const std::uint8_t
     }
     if (w <= 0 || h <= 0 || static_cast<std::int64_t>(w) * h > kMaxPixels) {
         why = fmt::format("is {}x{} pixels, over the limit of {} pixels", w, h, kMaxPixels);
+        return std::nullopt;
+    }
+    if (const std::string damage = pngChunkProblem(bytes); !damage.empty()) {
+        why = "is a damaged PNG: " + damage;
         return std::nullopt;
     }
     stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);

@@ -118,7 +118,7 @@ std::optional<std::string> AssetPackage::read(std::string_view relative) const {
     const Entry& e = it->second;
     const std::string& b = m_bytes;
     auto damaged = [&](const char* why) -> std::optional<std::string> {
-        logf("App package {}: '{}' cannot be read ({}); rebuild the package", m_file.string(), *path, why);
+        warnf("App package {}: '{}' cannot be read ({}); rebuild the package", m_file.string(), *path, why);
         return std::nullopt;
     };
     if (e.size > kMaxEntryBytes) return damaged("larger than the reader takes");

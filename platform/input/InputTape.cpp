@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/LoadError.h"
+#include "platform/input/PlatformEvent.h"
 
 namespace engine::input {
 namespace {
@@ -76,13 +77,18 @@ InputTape InputTape::fromJson(const nlohmann::json& j, const std::string& file) 
     }
     // A bound on the frames keeps a damaged count from asking for all memory: a day at 240 frames a second.
     constexpr std::uint64_t kMaxFrames = 24ull * 3600 * 240;
+    // A window's frame can stall for seconds (a dragged window, a slow disk), never for minutes: the
+    // runner would have been stopped as hung long before.
+    constexpr float kMaxFrameSeconds = 60.f;
     for (const auto& run : j["frame_times"]) {
         if (!run.is_array() || run.size() != 2 || !run[0].is_number_unsigned() || !run[1].is_number()) {
             fail("a frame time entry is [count, seconds]");
         }
         const auto count = run[0].get<std::uint64_t>();
         const auto seconds = run[1].get<float>();
-        if (!std::isfinite(seconds) || seconds < 0.f) fail("a frame time must be seconds >= 0");
+        if (!std::isfinite(seconds) || seconds <= 0.f || seconds > kMaxFrameSeconds) {
+            fail(fmt::format("a frame time must be seconds > 0 and at most {}, not {}", kMaxFrameSeconds, run[1].dump()));
+        }
         if (count > kMaxFrames || tape.m_frameTimes.size() + count > kMaxFrames) fail("too many frames");
         tape.m_frameTimes.insert(tape.m_frameTimes.end(), count, seconds);
     }
@@ -120,6 +126,7 @@ InputTape InputTape::fromJson(const nlohmann::json& j, const std::string& file) 
                 if (hi < 0 || lo < 0) bad("\"bytes\" must be lower-case hex digits");
                 t.platform += static_cast<char>(hi * 16 + lo);
             }
+            if (const std::string why = platformEventProblem(t.platform); !why.empty()) bad(why);
         } else if (kind == "axis") {
             t.kind = TapeEvent::Kind::Axis;
             t.source = text("source");

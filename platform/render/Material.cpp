@@ -67,10 +67,11 @@ std::shared_ptr<Texture> loadTexture(const std::string& path, World& world) {
         const std::string file = path + extension;
         const std::optional<std::string> bytes = world.assets().read(file);
         if (!bytes) continue;
-        auto decoded = Image::decode(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()),
-                                     world.assets().describe(file));
-        if (!decoded) throw LoadError(world.assets().describe(file) + ": not a decodable image of at most " +
-                                      std::to_string(Image::kMaxPixels) + " pixels; re-export it as PNG");
+        std::string whyNot;
+        auto decoded = Image::decodeQuietly(
+            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()),
+            world.assets().describe(file), &whyNot);
+        if (!decoded) throw LoadError(world.assets().describe(file) + " " + whyNot + "; re-export it as PNG");
         decoded->name = std::filesystem::path(path).filename().string();
         decoded->source = file;
         return std::make_shared<Texture>(std::move(*decoded));

@@ -39,7 +39,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, OpenFailure* 
             log(kNoDisplay);
             if (failure) *failure = OpenFailure::NoDisplay;
         } else {
-            logf("Window: no video device ({}); run with --headless, or set SDL_VIDEODRIVER=offscreen", SDL_GetError());
+            warnf("Window: no video device ({}); run with --headless, or set SDL_VIDEODRIVER=offscreen", SDL_GetError());
         }
         return nullptr;
     }
@@ -69,7 +69,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, OpenFailure* 
                                              options.width > 0 ? options.width : 1280,
                                              options.height > 0 ? options.height : 720, flags);
     if (!sdlWindow) {
-        logf("Window: could not open a window ({}); run with --headless, or set SDL_VIDEODRIVER=offscreen",
+        warnf("Window: could not open a window ({}); run with --headless, or set SDL_VIDEODRIVER=offscreen",
              SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;

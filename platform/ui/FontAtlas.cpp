@@ -71,7 +71,7 @@ std::unique_ptr<FontAtlas> FontAtlas::load(const std::filesystem::path& ttfFile)
 
 std::unique_ptr<FontAtlas> FontAtlas::fromBytes(std::optional<std::string> bytes, const std::string& name) {
     if (!bytes) {
-        logf("UI font '{}' not found: texts are not drawn; put DejaVuSans.ttf into assets/fonts/", name);
+        warnf("UI font '{}' not found: texts are not drawn; put DejaVuSans.ttf into assets/fonts/", name);
         return nullptr;
     }
     auto data = std::make_unique<FontData>();

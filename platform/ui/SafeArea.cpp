@@ -62,7 +62,9 @@ std::optional<Insets> SafeArea::parse(std::string_view text) {
         const char* first = part.c_str();
         const char* last = first + part.size();
         const auto [ptr, ec] = std::from_chars(first, last, v[k]);
-        if (ec != std::errc() || ptr != last || !std::isfinite(v[k]) || v[k] < 0.f) return std::nullopt;
+        if (ec != std::errc() || ptr != last || !std::isfinite(v[k]) || v[k] < 0.f || v[k] > kMaxInsetPixels) {
+            return std::nullopt;
+        }
         at = end + 1;
     }
     return Insets{v[0], v[1], v[2], v[3]};

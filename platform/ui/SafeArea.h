@@ -25,7 +25,10 @@ struct SafeArea {
     /// The safe rectangle in screen pixels (origin bottom-left) for the current screen size. Insets
     /// that leave less than a pixel are shrunk in proportion, so the rectangle is never empty.
     static Rect rect();
-    /// Reads "L,T,R,B" (pixels, each a number >= 0, as `--safe-insets` takes them); none on bad text.
+    /// The largest inset taken: wider than any notch or rounded corner of a real screen.
+    static constexpr float kMaxInsetPixels = 4096.f;
+    /// Reads "L,T,R,B" (pixels, each from 0 to kMaxInsetPixels, as `--safe-insets` takes them); none
+    /// on bad text.
     static std::optional<Insets> parse(std::string_view text);
 };
 

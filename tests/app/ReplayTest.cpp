@@ -112,6 +112,10 @@ TEST_F(ReplayTest, BadRecordingsStopTheRunWithTheReason) {
         EXPECT_EQ(r.exitCode, 1) << c.what;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.what << ": " << r.output;
     }
+    // A device that never ends is read only up to the size limit.
+    const RunResult endless = runVelstrand("--replay /dev/zero --data-dir " + path("zero.data"));
+    EXPECT_EQ(endless.exitCode, 1);
+    EXPECT_NE(endless.output.find("/dev/zero: a recording is at most 128 MiB"), std::string::npos) << endless.output;
 }
 
 }  // namespace

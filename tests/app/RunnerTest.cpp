@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -42,6 +44,25 @@ TEST_F(RunnerTest, HeadlessRunWritesTheReport) {
     EXPECT_NEAR(rep["simulated_seconds"].get<double>(), 2.0, 1e-6);
     EXPECT_TRUE(rep.contains("log_lines"));
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "velstrand.log"));
+}
+
+// A plain run tells the terminal its problems, its progress and its result; the log file has the rest.
+TEST_F(RunnerTest, TheTerminalGetsWarningsAndAOneLineResultAndTheLogKeepsEverything) {
+    writeScript(R"([{"at": 30, "target": "Menu", "component": "SceneSwitcher", "method": "reload"}])");
+    const RunResult quiet = testing_support::runVelstrandQuietly(common() + " --scene Start --max-seconds 1 --script " +
+                                                                 (dir / "script.json").string());
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.output;
+    EXPECT_NE(quiet.output.find("Script warning:"), std::string::npos) << quiet.output;
+    EXPECT_NE(quiet.output.find("Result: exit 0, scene Start, 60 frames, 1.00 s"), std::string::npos) << quiet.output;
+    EXPECT_EQ(quiet.output.find("Scene Start loaded"), std::string::npos) << quiet.output;
+    EXPECT_EQ(quiet.output.find("\"log_lines\""), std::string::npos) << "the report stays out of the terminal:\n" << quiet.output;
+    std::ifstream logFile(dir / "data" / "velstrand.log");
+    const std::string logged((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find("Scene Start loaded"), std::string::npos) << logged;
+
+    const RunResult verbose = runVelstrand(common() + " --scene Start --max-seconds 1");
+    EXPECT_NE(verbose.output.find("Scene Start loaded"), std::string::npos) << verbose.output;
+    EXPECT_NE(verbose.output.find("\"log_lines\""), std::string::npos) << verbose.output;
 }
 
 TEST_F(RunnerTest, ScriptDrivesTheRunThroughTheRegistry) {
@@ -200,7 +221,18 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"--headless --screenshot /tmp/velstrand-never.png", "--screenshot needs the renderer"},
                       OptionCase{"--screenshot-at 2", "--screenshot-at requires --screenshot"},
                       OptionCase{"--screenshot /tmp/velstrand-never.png --screenshot-at 5 --max-seconds 2",
-                                 "--screenshot-at 5 is after the end of the run"}));
+                                 "--screenshot-at 5 is after the end of the run"},
+                      // A value option followed by another option has no value; it must not take the option.
+                      OptionCase{"--headless --report --offline", "--report is missing its value (it took --offline"},
+                      OptionCase{"--headless --record --touch", "--record is missing its value (it took --touch"},
+                      OptionCase{"--headless --seed -1", "--seed: must be a whole number from 0 to 18446744073709551615"},
+                      OptionCase{"--headless --seed 18446744073709551616", "--seed: must be a whole number"},
+                      OptionCase{"--headless --seed=", "--seed: must be a whole number"},
+                      OptionCase{"--headless --safe-insets 1e9,0,0,0", "--safe-insets: must be four pixel counts from 0 to 4096"},
+                      OptionCase{"--headless --width 100000", "--width: must be a positive number of pixels, at most 16384"},
+                      // Reports and recordings replace their file; a device or a pipe is not replaced.
+                      OptionCase{"--headless --report /dev/full", "--report /dev/full: not a regular file"},
+                      OptionCase{"--headless --record /dev/null", "--record /dev/null: not a regular file"}));
 
 TEST_F(RunnerTest, HelpShowsTheDefaults) {
     const RunResult r = runVelstrand("--help");

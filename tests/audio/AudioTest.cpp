@@ -434,11 +434,20 @@ TEST(AudioClipDecode, BadDataIsRefusedWithTheReason) {
     }
 }
 
-TEST(AudioClipDecode, TruncatedDataKeepsWhatArrived) {
-    auto bytes = wavBytes(1, 16, 1, {1, 0, 2, 0, 3, 0});
-    bytes.resize(bytes.size() - 2);  // the data chunk claims more than the file holds
-    auto clip = AudioClip::decode(bytes, "cut");
-    EXPECT_EQ(clip->samples, (std::vector<std::int16_t>{1, 2}));
+// A data chunk that claims more than the file holds is a file cut short: refused, not played as
+// whatever part of it arrived.
+TEST(AudioClipDecode, AFileCutShortIsRefused) {
+    const auto whole = wavBytes(1, 16, 1, std::vector<std::uint8_t>(600, 7));
+    for (const std::size_t keep : {whole.size() - 2, whole.size() / 3}) {
+        auto cut = whole;
+        cut.resize(keep);
+        try {
+            AudioClip::decode(cut, "cut");
+            ADD_FAILURE() << "a file cut to " << keep << " of " << whole.size() << " bytes was taken";
+        } catch (const engine::LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find("cut: the WAV data chunk declares 600 bytes"), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace

@@ -105,7 +105,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "peer": {"ref": "A", "component": "Holder"}}]}]})",
                 "no Holder component"},
         BadData{R"({"objects": [{"name": "A", "colour": 3}]})", "unknown object setting"},
-        BadData{R"({"objects": [{"instance": "templates/Missing"}]})", "unknown template 'templates/Missing'"}));
+        BadData{R"({"objects": [{"instance": "templates/Missing"}]})", "unknown template 'templates/Missing'"},
+        // Misspelt keys inside a reference or a call would drop their value without a word.
+        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "peer": {"ref": "A", "COMPONENT": "Recorder"}}]}]})",
+                "field 'peer': unknown key \"COMPONENT\"; valid: \"ref\", \"component\""},
+        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "onPoke": [{"target": "A", "component": "Recorder", "method": "Add", "agr": 2}]}]}]})",
+                "onPoke[0]': unknown key \"agr\"; valid: \"target\", \"component\", \"method\", \"arg\""},
+        // The parser would keep the second value and lose the first.
+        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "speed": 1, "speed": 2}]}]})",
+                "the key \"objects > components > speed\" appears twice in one object"}));
 
 TEST_F(RegistryTest, AbsurdlyDeepHierarchiesFailWithAMessage) {
     std::string scene = R"({"objects": [)";

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "core/Recorder.h"
 #include "platform/core/LoadError.h"
 #include "support/TestWorld.h"
@@ -109,6 +114,33 @@ TEST_F(TemplateTest, ATemplateThatContainsItselfFailsInsteadOfRecursingForever) 
     } catch (const engine::LoadError& e) {
         EXPECT_NE(std::string(e.what()).find("contains an instance of itself"), std::string::npos) << e.what();
     }
+}
+
+// Templates of ten copies of the next, five deep, would make 100 000 objects: the load stops at the
+// world's limit with a message instead of running out of memory.
+TEST(TemplateFanOutTest, DataThatMultipliesPastTheObjectLimitFailsWithAMessage) {
+    const std::filesystem::path assets = TestWorld::makeTempDir("fan-out");
+    std::filesystem::create_directories(assets / "templates");
+    for (int level = 1; level <= 5; ++level) {
+        nlohmann::json children = nlohmann::json::array();
+        for (int i = 0; i < 10; ++i) {
+            children.push_back(level < 5 ? nlohmann::json{{"instance", "templates/Fan" + std::to_string(level + 1)}}
+                                         : nlohmann::json{{"name", "Leaf"}});
+        }
+        std::ofstream(assets / "templates" / ("Fan" + std::to_string(level) + ".json"))
+            << nlohmann::json{{"name", "Fan"}, {"children", children}}.dump();
+    }
+    {
+        TestWorld tw{TestWorld::Options{.assetsDir = assets}};
+        try {
+            tw.loadJson(R"({"objects": [{"instance": "templates/Fan1"}]})", "Crowd");
+            FAIL() << "the load should have failed";
+        } catch (const engine::LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find("more than 50000 objects"), std::string::npos) << e.what();
+        }
+        EXPECT_LE(tw->objectCount(), engine::World::kMaxObjects);
+    }
+    std::filesystem::remove_all(assets);
 }
 
 TEST_F(TemplateTest, ResourcesLoadByNameAndAbsentOnesAnswerNone) {

@@ -69,6 +69,11 @@ protected:
             << R"({"color": [0.5, 1, 1, 1], "mainTexture": {"asset": "textures/Skin1"}})";
         std::ofstream(assets / "materials" / "Broken.json") << R"({"mainTexture": {"asset": "textures/Missing"}})";
         std::ofstream(assets / "materials" / "Typo.json") << R"({"colour": [1, 0, 0, 1]})";
+        // One bit flipped in the last byte of the pixel data: the decoder would take it, the CRC does not.
+        auto damaged = Image::encodePng(twoRows());
+        damaged[damaged.size() - 12 - 5] ^= 0x01;
+        writeFile(assets / "textures" / "Damaged.png", damaged);
+        std::ofstream(assets / "materials" / "Damaged.json") << R"({"mainTexture": {"asset": "textures/Damaged"}})";
         testing_support::TestWorld::Options o;
         o.assetsDir = assets;
         tw = std::make_unique<testing_support::TestWorld>(o);
@@ -112,6 +117,9 @@ TEST_F(MaterialAssetTest, BadDataFailsAtLoadNamingTheFile) {
     EXPECT_NE(messageOf("materials/Broken").find("Missing.png"), std::string::npos);
     EXPECT_NE(messageOf("materials/Typo").find("Typo.json"), std::string::npos);
     EXPECT_NE(messageOf("materials/Nope").find("Nope.json"), std::string::npos);
+    const std::string damaged = messageOf("materials/Damaged");
+    EXPECT_NE(damaged.find("Damaged.png"), std::string::npos) << damaged;
+    EXPECT_NE(damaged.find("chunk 'IDAT' at byte"), std::string::npos) << damaged;
 }
 
 }  // namespace

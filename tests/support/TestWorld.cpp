@@ -1,5 +1,7 @@
 #include "support/TestWorld.h"
 
+#include "platform/core/Assets.h"
+
 #include <atomic>
 #include <fstream>
 #include <random>
@@ -58,7 +60,7 @@ void TestWorld::loadJson(const nlohmann::json& scene, const std::string& name) {
 }
 
 void TestWorld::loadJson(const std::string& jsonText, const std::string& name) {
-    loadJson(nlohmann::json::parse(jsonText), name);
+    loadJson(engine::Assets::parseJson(jsonText, name + ".json"), name);
 }
 
 void TestWorld::loadFixture(const std::string& relative) {

@@ -1,5 +1,7 @@
 #include "platform/packages/i18n/Translations.h"
 
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/LoadError.h"
@@ -58,15 +60,36 @@ bool Translations::readTable(World& world, const std::string& language, std::str
     try {
         const nlohmann::json j = world.assets().readJsonAsset(file);
         if (!j.is_object()) throw LoadError(file + ": expected an object of term: text");
+        std::vector<std::string> notTexts;
         for (const auto& [term, text] : j.items()) {
             if (text.is_string()) m_table[term] = text.get<std::string>();
+            else notTexts.push_back(term);
         }
+        if (!notTexts.empty()) useEnglishFor(world, file, notTexts);
     } catch (const LoadError& e) {
         m_table.clear();
         error = e.what();
         return false;
     }
     return true;
+}
+
+// A term whose translation is not a text would show as the bare term: it is named, and shows in
+// English, as a term missing from the table would in a language the game has no file for.
+void Translations::useEnglishFor(World& world, const std::string& file, const std::vector<std::string>& terms) {
+    nlohmann::json english;
+    if (m_language != kDefaultLanguage) {
+        try {
+            english = world.assets().readJsonAsset("i18n/" + std::string(kDefaultLanguage) + ".json");
+        } catch (const LoadError& e) {
+            logf("Localize: {}", e.what());
+        }
+    }
+    for (const std::string& term : terms) {
+        const bool fallback = english.is_object() && english.contains(term) && english[term].is_string();
+        logf("Localize: {}: the translation of '{}' is not a text{}", file, term, fallback ? "; English is shown for it" : "");
+        if (fallback) m_table[term] = english[term].get<std::string>();
+    }
 }
 
 std::string Translations::translate(std::string_view term) {

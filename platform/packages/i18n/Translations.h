@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace engine {
 class World;
@@ -33,6 +34,7 @@ private:
     /// Fills the table from `i18n/<language>.json`; false (table empty, `error` says why) when the file is
     /// not an object of texts.
     bool readTable(World& world, const std::string& language, std::string& error);
+    void useEnglishFor(World& world, const std::string& file, const std::vector<std::string>& terms);
 
     std::string m_language;
     std::string m_assetsRoot;
