@@ -158,6 +158,10 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
                                                                               : "high",
                      quality.shadows ? "on" : "off", quality.msaaSamples, quality.renderScalePercent(),
                      quality.bloom ? "on" : "off");
+        // One frame before play starts: the driver builds its shaders and the sky's light is made
+        // while the scene loads, not in the first frame the player sees.
+        renderer->render(world);
+        renderer->waitForGpu();
     } catch (const engine::LoadError& e) {
         engine::logf("Renderer: {}", e.what());
         end.exitCode = 1;
