@@ -86,7 +86,7 @@ public:
     void DestroyBannerAds();
     /// Hides the promotion pop-up (when there is one), then destroys the banners.
     void NativeDestroy();
-    /// Keeps the rewarded videos loading: polls the two rewarded adapters that have nothing loaded.
+    /// Keeps the rewarded videos loading and the availability flags true: polls both rewarded adapters.
     void LoadRewarded();
     /// Native ads have no network here: does nothing.
     void ShowNativeAds(int i);

@@ -26,6 +26,7 @@ struct Options {
     std::optional<double> maxSeconds;
     std::uint64_t seed = 1;
     std::string dataDir;
+    std::string cacheDir;
     std::string assetsDir;
     std::string reportFile;
     std::string scriptFile;
@@ -45,6 +46,7 @@ struct Options {
     std::string replayFile;
     bool autoplay = false;
     bool touch = false;
+    bool human = false;
     bool verbose = false;
 };
 

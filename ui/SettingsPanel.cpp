@@ -40,6 +40,7 @@ void SettingsPanel::describe(engine::Describe<SettingsPanel>& d) {
         .field("helpPnl", &SettingsPanel::helpPnl)
         .field("musicSlider", &SettingsPanel::musicSlider)
         .field("soundSlider", &SettingsPanel::soundSlider)
+        .field("lookSlider", &SettingsPanel::lookSlider)
         .field("touchValue", &SettingsPanel::touchValue)
         .field("fullscreenValue", &SettingsPanel::fullscreenValue)
         .field("qualityValue", &SettingsPanel::qualityValue)
@@ -57,6 +58,7 @@ void SettingsPanel::describe(engine::Describe<SettingsPanel>& d) {
         .method("CloseHelp", &SettingsPanel::CloseHelp)
         .method("ChangeMusicVolume", &SettingsPanel::ChangeMusicVolume)
         .method("ChangeSoundVolume", &SettingsPanel::ChangeSoundVolume)
+        .method("ChangeLookSensitivity", &SettingsPanel::ChangeLookSensitivity)
         .method("NextLanguage", &SettingsPanel::NextLanguage)
         .method("ToggleTouchControls", &SettingsPanel::ToggleTouchControls)
         .method("ToggleFullscreen", &SettingsPanel::ToggleFullscreen)
@@ -77,6 +79,7 @@ void SettingsPanel::Open() {
     buttonSound();
     show(settingsPnl);
     syncFromSettings();
+    syncLook();
     refreshSwitches();
 }
 
@@ -95,6 +98,7 @@ void SettingsPanel::CloseKeys() {
     buttonSound();
     show(settingsPnl);
     syncFromSettings();
+    syncLook();
     refreshSwitches();
 }
 
@@ -131,6 +135,20 @@ void SettingsPanel::ChangeSoundVolume(float value) {
         settings->SFXVolume = value;
         PlayerSettings::storeVolumes(world().prefs(), *settings);
     }
+}
+
+float SettingsPanel::lookSliderValue(float sensitivity) {
+    using engine::input::Input;
+    return std::clamp((sensitivity - Input::kMinLookSensitivity) / (Input::kMaxLookSensitivity - Input::kMinLookSensitivity), 0.f, 1.f);
+}
+
+float SettingsPanel::lookSensitivityAt(float sliderValue) {
+    using engine::input::Input;
+    return Input::kMinLookSensitivity + std::clamp(sliderValue, 0.f, 1.f) * (Input::kMaxLookSensitivity - Input::kMinLookSensitivity);
+}
+
+void SettingsPanel::ChangeLookSensitivity(float value) {
+    if (engine::input::Input* in = world().service<engine::input::Input>()) in->setLookSensitivity(world().prefs(), lookSensitivityAt(value));
 }
 
 void SettingsPanel::NextLanguage() {
@@ -267,6 +285,11 @@ void SettingsPanel::syncFromSettings() {
     if (!settings) return;
     if (musicSlider) musicSlider->setValueWithoutNotify(settings->MusicVolume);
     if (soundSlider) soundSlider->setValueWithoutNotify(settings->SFXVolume);
+}
+
+void SettingsPanel::syncLook() {
+    const engine::input::Input* in = world().service<engine::input::Input>();
+    if (lookSlider && in) lookSlider->setValueWithoutNotify(lookSliderValue(in->lookSensitivity()));
 }
 
 void SettingsPanel::refreshSwitches() {

@@ -23,7 +23,7 @@ namespace game {
 class KeyBindingRow;
 
 /// The settings and help panels of the main menu and the pause menu (template "SettingsPanel"): the
-/// music and effects volumes, the language, the key bindings (rows of KeyBindingRow), the on-screen
+/// music and effects volumes, the look sensitivity, the language, the key bindings (rows of KeyBindingRow), the on-screen
 /// touch controls and full screen. Every choice takes effect at once and is kept in the preference
 /// store: volumes through the menu manager (PlayerSettings), the language as "Language", the keys and
 /// the touch controls through the input layer, full screen as "window.fullscreen" (the window follows),
@@ -36,6 +36,8 @@ public:
     engine::Ref<engine::SceneObject> helpPnl;
     engine::Ref<engine::ui::Slider> musicSlider;
     engine::Ref<engine::ui::Slider> soundSlider;
+    /// The look sensitivity (input::Input::lookSensitivity), its range spread over the slider's 0..1.
+    engine::Ref<engine::ui::Slider> lookSlider;
     /// Show "On" / "Off" (terms "settings_on", "settings_off") for the two switches.
     engine::Ref<engine::i18n::Localize> touchValue;
     engine::Ref<engine::i18n::Localize> fullscreenValue;
@@ -61,6 +63,10 @@ public:
     /// Slider callbacks (0..1); they move the menu manager's sliders, so every volume slider agrees.
     void ChangeMusicVolume(float value);
     void ChangeSoundVolume(float value);
+    void ChangeLookSensitivity(float value);
+    /// The slider position 0..1 of a sensitivity, and back.
+    static float lookSliderValue(float sensitivity);
+    static float lookSensitivityAt(float sliderValue);
     void NextLanguage();
     void ToggleTouchControls();
     void ToggleFullscreen();
@@ -83,6 +89,7 @@ private:
     /// Shows one of the three pages (or none) and hides the others.
     void show(const engine::Ref<engine::SceneObject>& page);
     void syncFromSettings();
+    void syncLook();
     void refreshSwitches();
     void applyQuality();
     void refreshRows();

@@ -97,6 +97,10 @@ public:
 
     /// The store page listing the maker's other games, opened by `More()` (a setting).
     std::string moreGamesUrl = "https://play.google.com/store/apps/developer?id=Quenmark";
+    /// Designer-set: the main menu's line saying that no browser could be started for "More games";
+    /// shown for `kNoticeSeconds` when the store page cannot be opened.
+    engine::Ref<engine::SceneObject> moreGamesNotice;
+    static constexpr double kNoticeSeconds = 4.0;
 
     static void describeMenuActions(engine::Describe<UIManager>& d);
 
@@ -109,8 +113,10 @@ public:
     void ButtonSound();
     /// Loads build index 0 (the main menu).
     void MainMenu();
-    /// Opens `moreGamesUrl` outside the game.
+    /// Opens `moreGamesUrl` outside the game; when no browser can be started, says so on screen
+    /// (`moreGamesNotice`) instead of doing nothing visible.
     void More();
+    engine::Routine HideMoreGamesNotice();
     /// Ends the run after this frame.
     void Exit();
     /// The music slider: stores its value in the settings and scales the "Music" object's volume.
@@ -142,6 +148,7 @@ public:
     void onRewardedVideoCompleted();
 
 private:
+    int m_noticePresses = 0;
     /// The volumes are kept in the preference store half a real second after the last slider move,
     /// so a drag writes once instead of every frame.
     void keepVolumesSoon();

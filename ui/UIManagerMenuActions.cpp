@@ -27,6 +27,7 @@ constexpr int kRewardedSlot = 3;
 
 void UIManager::describeMenuActions(engine::Describe<UIManager>& d) {
     d.field("moreGamesUrl", &UIManager::moreGamesUrl)
+        .field("moreGamesNotice", &UIManager::moreGamesNotice)
         .field("rateUrl", &UIManager::rateUrl)
         .method("RateGame", &UIManager::RateGame)
         .method("ButtonSound", &UIManager::ButtonSound)
@@ -84,11 +85,26 @@ void UIManager::MainMenu() {
 
 void UIManager::More() {
     ButtonSound();
+    bool opened = false;
     if (engine::web::Web* web = engine::web::Web::current()) {
-        web->openUrl(moreGamesUrl);
+        opened = web->openUrl(moreGamesUrl);
     } else {
         engine::logf("More games: no web service to open {}", moreGamesUrl);
     }
+    if (opened) return;
+    if (engine::SceneObject* notice = moreGamesNotice.get()) {
+        notice->setActive(true);
+        startRoutine(HideMoreGamesNotice());
+    }
+}
+
+engine::Routine UIManager::HideMoreGamesNotice() {
+    // Real seconds: the line stays readable however the game's time scale is set. A later press
+    // shows it anew; only the routine of the last press hides it.
+    const int press = ++m_noticePresses;
+    co_await engine::waitRealSeconds(kNoticeSeconds);
+    if (press != m_noticePresses) co_return;
+    if (engine::SceneObject* notice = moreGamesNotice.get()) notice->setActive(false);
 }
 
 void UIManager::Exit() {

@@ -285,7 +285,9 @@ TEST_F(OffscreenRenderTest, UiDrawsOverTheSceneAtItsScreenPlace) {
     auto* rt = panel->addComponent<engine::ui::RectTransform>();
     rt->anchorMin = rt->anchorMax = rt->pivot = {0.f, 0.f};
     rt->sizeDelta = {400.f, 300.f};  // canvas units: the bottom-left corner of the screen
-    panel->addComponent<engine::ui::Image>()->color = {0, 1, 0, 1};
+    auto* image = panel->addComponent<engine::ui::Image>();
+    image->color = {0, 1, 0, 1};
+    image->themed = false;  // flat, so that its corner pixel shows the colour itself
     frame();
     EXPECT_GT(at(5, 5).g, 200);
     EXPECT_LT(at(5, 5).r, 30);
