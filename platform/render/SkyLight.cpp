@@ -108,6 +108,9 @@ SkyLight::Cube SkyLight::prefilter(const Params& p, int size, int levels) {
         const float alpha = std::max(roughness * roughness, 0.02f);
         // A Phong lobe as wide as GGX's at this roughness.
         const float power = std::max(2.f / (alpha * alpha) - 2.f, 1.f);
+        // Directions whose weight is below 1e-4 of the peak add nothing visible; skipping them keeps
+        // the sharp levels (most of the work) cheap when a scene loads.
+        const float cutoff = std::max(std::exp(std::log(1e-4f) / power), 0.f);
         for (int face = 0; face < 6; ++face) {
             std::vector<float>& out = cube.faces[static_cast<std::size_t>(level)][static_cast<std::size_t>(face)];
             out.resize(static_cast<std::size_t>(n) * n * 3);
@@ -121,7 +124,7 @@ SkyLight::Cube SkyLight::prefilter(const Params& p, int size, int levels) {
                         float total = 0.f;
                         for (std::size_t i = 0; i < samples.size(); ++i) {
                             const float c = glm::dot(samples[i], r);
-                            if (c <= 0.f) continue;
+                            if (c <= cutoff) continue;
                             const float w = std::pow(c, power);
                             sum += sampleRadiance[i] * w;
                             total += w;
