@@ -35,7 +35,7 @@ TEST(PrepareTest, ALoadedSceneIsDrawnUnseenBeforeItsFirstFrame) {
 
         tw.step(1);
         EXPECT_EQ(renderer.heldTextureCount(), 1u);
-        EXPECT_EQ(renderer.stats().drawCalls, 2) << "the sky and the road";
+        EXPECT_EQ(renderer.stats().meshDrawCalls, 1) << "the road";
         EXPECT_TRUE(renderer.readPixels(pixels));
         EXPECT_EQ(renderer.checkGlErrors(), 0);
         renderer.releaseGpu();
