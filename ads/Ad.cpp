@@ -2,6 +2,8 @@
 
 #include "ads/AdsSequence.h"
 #include "ads/ButtonListener.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace game {
 
@@ -13,7 +15,14 @@ void Ad::onDisable() { stopListeningToButton(*this); }
 
 void Ad::OnButtonClick() {
     AdsSequence* s = AdsSequence::instance.get();
-    if (s && !s->NoInternet) s->ShowInterstitialAds(argu);
+    if (!s || s->NoInternet) return;
+    const double now = world().time().realtimeSinceStartup;
+    if (s->lastInterstitialAt >= 0.0 && now - s->lastInterstitialAt < s->interstitialInterval) {
+        engine::logf("Ad: interstitial of slot {} held back, {:.0f} s since the last", argu, now - s->lastInterstitialAt);
+        return;
+    }
+    s->lastInterstitialAt = now;
+    s->ShowInterstitialAds(argu);
 }
 
 }  // namespace game

@@ -7,7 +7,9 @@ namespace game {
 void AdmobBanner::RequestBanner(const std::string& adUnitId) {
     adSize = engine::adnet::AdSize{250, 50};
     if (bannerView) m_replaced.push_back(bannerView);
-    bannerView = std::make_shared<engine::adnet::BannerView>(adUnitId, adSize, 40, 250);
+    // In the banner strip at the top, which no screen lays controls in (at y 250 it covered the
+    // settings' "Effects" slider, a key binding and the help's lines).
+    bannerView = std::make_shared<engine::adnet::BannerView>(adUnitId, adSize, 40, 0);
     bannerView->loadAd(engine::adnet::AdRequest{});
 }
 

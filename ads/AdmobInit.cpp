@@ -32,10 +32,9 @@ void AdmobInit::RequestInterstitial(const std::string& adUnitId) {
 
 bool AdmobInit::ShowAdmob() {
     if (!interstitial) return false;
-    if (interstitial->isLoaded()) {
-        interstitial->show();
-        return true;
-    }
+    // A loaded interstitial is not shown while another full-screen ad is up: then the answer is
+    // false, so the sequencer goes on to the next network, and this one stays loaded for later.
+    if (interstitial->isLoaded()) return interstitial->show();
     interstitial->loadAd(CreateAdRequest());
     return false;
 }

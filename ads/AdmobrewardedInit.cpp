@@ -8,28 +8,34 @@
 namespace game {
 
 AdmobrewardedInit::~AdmobrewardedInit() {
-    // The shared object outlives us; take back every subscription so no event reaches a dead adapter.
-    if (!rewarded) return;
-    for (int i = 0; i < m_subscriptions; ++i) {
-        rewarded->onAdLoaded.unsubscribe(this, &AdmobrewardedInit::HandlerewardedLoaded);
-        rewarded->onAdFailedToLoad.unsubscribe(this, &AdmobrewardedInit::HandlerewardedFailedToLoad);
-        rewarded->onAdOpening.unsubscribe(this, &AdmobrewardedInit::HandlerewardedOpened);
-        rewarded->onAdRewarded.unsubscribe(this, &AdmobrewardedInit::HandleRewardBasedVideoRewarded);
-        rewarded->onAdClosed.unsubscribe(this, &AdmobrewardedInit::HandlerewardedClosed);
-        rewarded->onAdLeavingApplication.unsubscribe(this, &AdmobrewardedInit::HandlerewardedLeftApplication);
-    }
+    // The shared object outlives us; take back the subscription so no event reaches a dead adapter.
+    unsubscribe();
+}
+
+void AdmobrewardedInit::unsubscribe() {
+    if (!m_subscribedTo) return;
+    auto& v = *m_subscribedTo;
+    v.onAdLoaded.unsubscribe(this, &AdmobrewardedInit::HandlerewardedLoaded);
+    v.onAdFailedToLoad.unsubscribe(this, &AdmobrewardedInit::HandlerewardedFailedToLoad);
+    v.onAdOpening.unsubscribe(this, &AdmobrewardedInit::HandlerewardedOpened);
+    v.onAdRewarded.unsubscribe(this, &AdmobrewardedInit::HandleRewardBasedVideoRewarded);
+    v.onAdClosed.unsubscribe(this, &AdmobrewardedInit::HandlerewardedClosed);
+    v.onAdLeavingApplication.unsubscribe(this, &AdmobrewardedInit::HandlerewardedLeftApplication);
+    m_subscribedTo.reset();
 }
 
 void AdmobrewardedInit::initialize(const std::string& id) {
     adID = id;
     Requestrewarded(id);
+    if (m_subscribedTo == rewarded) return;
+    unsubscribe();
     rewarded->onAdLoaded.subscribe(this, &AdmobrewardedInit::HandlerewardedLoaded);
     rewarded->onAdFailedToLoad.subscribe(this, &AdmobrewardedInit::HandlerewardedFailedToLoad);
     rewarded->onAdOpening.subscribe(this, &AdmobrewardedInit::HandlerewardedOpened);
     rewarded->onAdRewarded.subscribe(this, &AdmobrewardedInit::HandleRewardBasedVideoRewarded);
     rewarded->onAdClosed.subscribe(this, &AdmobrewardedInit::HandlerewardedClosed);
     rewarded->onAdLeavingApplication.subscribe(this, &AdmobrewardedInit::HandlerewardedLeftApplication);
-    ++m_subscriptions;
+    m_subscribedTo = rewarded;
 }
 
 void AdmobrewardedInit::Requestrewarded(const std::string& adUnitId) {
@@ -40,7 +46,8 @@ void AdmobrewardedInit::Requestrewarded(const std::string& adUnitId) {
 bool AdmobrewardedInit::ShowAdmob() {
     if (!rewarded) return false;
     if (rewarded->isLoaded()) {
-        rewarded->show();
+        if (!rewarded->show()) return false;  // another full-screen ad is up; the video stays loaded
+        adAvailable::AdmobRewardLoaded = false;  // spent: the reward buttons wait for the next one
         return true;
     }
     rewarded->loadAd(CreateAdRequest(), adID);

@@ -10,8 +10,9 @@ struct AdRequest;
 
 namespace game {
 
-/// Rewarded videos of the first network, on the package's one shared rewarded-video object. Every
-/// `initialize` subscribes again, so after n initialisations each event reaches the handlers n times.
+/// Rewarded videos of the first network, on the package's one shared rewarded-video object. The
+/// handlers are subscribed once, at the first `initialize`: every configuration applied later (a
+/// document with two "IDs" elements) loads again but must not make one watched video pay twice.
 class AdmobrewardedInit {
 public:
     ~AdmobrewardedInit();
@@ -35,7 +36,9 @@ public:
     void HandlerewardedLeftApplication();
 
 private:
-    int m_subscriptions = 0;
+    void unsubscribe();
+    /// The object the handlers are subscribed to; null before the first `initialize`.
+    std::shared_ptr<engine::adnet::RewardBasedVideoAd> m_subscribedTo;
 };
 
 }  // namespace game

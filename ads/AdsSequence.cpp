@@ -8,6 +8,7 @@
 #include "ads/UnityInit.h"
 #include "ads/adAvailable.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogText.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -216,7 +217,7 @@ void AdsSequence::ShowBannerAds(int i) {
     if (!admobBanner) return;
     const std::string id = world().prefs().getString("ID_2");
     if (i == 0) {
-        engine::log(id);
+        engine::log(engine::escapeForLog(id));  // it came with the configuration document
         admobBanner->RequestBanner(id);
     } else if (i == 1) {
         admobBanner->RequestBannerLoding(id);
@@ -234,8 +235,10 @@ void AdsSequence::NativeDestroy() {
 
 void AdsSequence::LoadRewarded() {
     if (!admob) return;
-    if (!adAvailable::UnityRewardLoaded) unity->Loadreward();
-    if (!adAvailable::AdmobRewardLoaded) admobrewarded->Loadreward();
+    // Both every time: a flag that once turned true must turn false again when its video is gone
+    // (shown, expired), or the reward buttons stay enabled with nothing to show.
+    unity->Loadreward();
+    admobrewarded->Loadreward();
 }
 
 void AdsSequence::ShowNativeAds(int) {}

@@ -44,6 +44,13 @@ public:
     static engine::Event<> onRewardedVideoAdCompletedEvent;
     /// True when the device had no reachability at start (written once by the Reader).
     bool NoInternet = false;
+    /// Real seconds that must pass between two interstitials the ad buttons ask for (the configuration's
+    /// "InterstitialInterval", when it has one): a player restarting a failed level again and again
+    /// meets a full-screen ad once in that time, not at every restart.
+    static constexpr float kDefaultInterstitialInterval = 90.f;
+    float interstitialInterval = kDefaultInterstitialInterval;
+    /// When the ad buttons last asked for an interstitial (realtimeSinceStartup); none yet: below 0.
+    double lastInterstitialAt = -1.0;
     bool run = false;
     bool runRewarded = false;
     /// Per slot number: -1 until the slot's first interstitial request, then the slot's own number.
@@ -86,7 +93,7 @@ public:
     void DestroyBannerAds();
     /// Hides the promotion pop-up (when there is one), then destroys the banners.
     void NativeDestroy();
-    /// Keeps the rewarded videos loading: polls the two rewarded adapters that have nothing loaded.
+    /// Keeps the rewarded videos loading and the availability flags true: polls both rewarded adapters.
     void LoadRewarded();
     /// Native ads have no network here: does nothing.
     void ShowNativeAds(int i);

@@ -17,8 +17,7 @@ void ApplovinInit::initialize(const std::string& id) {
 bool ApplovinInit::ShowInterstitial() {
     auto& ads = engine::adnet::QuickAds::instance();
     if (!ads.hasPreloadedInterstitial()) return false;
-    ads.showInterstitial();
-    return true;
+    return ads.showInterstitial();
 }
 
 }  // namespace game

@@ -1,8 +1,12 @@
 #include "ads/Promo_Image.h"
 
+#include <algorithm>
+#include <chrono>
 #include <system_error>
 
+#include "ads/ShowNativeBanner.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogText.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -44,7 +48,15 @@ bool Promo_Image::isPlainFileName(const std::string& name) {
     return true;
 }
 
-void Promo_Image::PromoLinks(const std::vector<std::string>& storeIds, const std::vector<std::string>& imgLinks) {
+void Promo_Image::PromoLinks(const std::vector<std::string>& allStoreIds, const std::vector<std::string>& allImgLinks) {
+    if (allStoreIds.size() > kMaxLinks || allImgLinks.size() > kMaxLinks) {
+        engine::logf("Promotion: {} store links and {} image links; only the first {} of each are taken",
+                     allStoreIds.size(), allImgLinks.size(), kMaxLinks);
+    }
+    const std::vector<std::string> storeIds(allStoreIds.begin(),
+                                            allStoreIds.begin() + static_cast<std::ptrdiff_t>(std::min(allStoreIds.size(), kMaxLinks)));
+    const std::vector<std::string> imgLinks(allImgLinks.begin(),
+                                            allImgLinks.begin() + static_cast<std::ptrdiff_t>(std::min(allImgLinks.size(), kMaxLinks)));
     store_Ids.assign(storeIds.size(), std::string());
     img_Links.assign(imgLinks.size(), std::string());
     m_hasLinks = true;
@@ -58,6 +70,9 @@ void Promo_Image::PromoLinks(const std::vector<std::string>& storeIds, const std
         prefs.setString("imgLink" + std::to_string(n), imgLinks[n]);
     }
     engine::log("image ");
+    // The main menu of a run's first visit asked for the pop-up before the links were here: pictures
+    // cached by earlier runs can be shown now.
+    if (ShowNativeBanner::anyShown() && !isShowing()) showPopUp();
     startRoutine(GetTexture());
 }
 
@@ -69,11 +84,22 @@ engine::Routine Promo_Image::GetTexture() {
         if (url.empty()) continue;
         engine::web::Web* web = engine::web::Web::current();
         if (!web) co_return;
-        auto request = web->downloadImage(url, kMaxPictureSide);
+        const double left = self->downloadBudgetSeconds - self->m_downloadSecondsSpent;
+        if (left <= 0.0) {
+            if (!self->m_budgetLogged) {
+                engine::logf("Promotion: the run's {:.0f} s of picture downloads are used up; the other pictures are not fetched",
+                             self->downloadBudgetSeconds);
+                self->m_budgetLogged = true;
+            }
+            co_return;
+        }
+        const auto started = std::chrono::steady_clock::now();
+        auto request = web->downloadImage(url, kMaxPictureSide, std::max(1L, static_cast<long>(left * 1000.0)));
         co_await engine::web::waitFor(request);
         if (!self) co_return;
+        self->m_downloadSecondsSpent += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (request->error()) {
-            engine::log(*request->error());
+            engine::log(engine::escapeForLog(*request->error()));
             continue;
         }
         const std::string key = "ImageName_" + std::to_string(n);
@@ -82,20 +108,32 @@ engine::Routine Promo_Image::GetTexture() {
         const auto slash = url.rfind('/');
         const std::string name = slash == std::string::npos ? url : url.substr(slash + 1);
         if (!isPlainFileName(name)) {
-            engine::logf("Promotion image {} is not cached: '{}' is not a plain file name", url, name);
+            engine::logf("Promotion image {} is not cached: '{}' is not a plain file name", engine::escapeForLog(url),
+                         engine::escapeForLog(name));
             continue;
         }
+        // The name is kept only once its file is there: a failed write leaves the entry uncached, so
+        // the next configuration's download tries again.
+        if (!self->SaveTexture(*request->texture(), name)) continue;
         self->world().prefs().setString(key, name);
-        self->SaveTexture(*request->texture(), name);
+        // A panel that asked for the pop-up before any picture was cached gets one now.
+        if (ShowNativeBanner::anyShown() && !self->isShowing()) self->showPopUp();
     }
 }
 
-void Promo_Image::SaveTexture(const engine::render::Texture& texture, const std::string& imgname) {
+bool Promo_Image::SaveTexture(const engine::render::Texture& texture, const std::string& imgname) {
     engine::log(imgname);
-    if (!isPlainFileName(imgname)) return;
+    if (!isPlainFileName(imgname)) return false;
     std::error_code ec;
     std::filesystem::create_directories(cacheFolder(), ec);
-    engine::Image::writePng(cacheFolder() / imgname, texture);
+    if (engine::Image::writePng(cacheFolder() / imgname, texture)) return true;
+    engine::logf("Promotion image {} could not be written to {}; it stays uncached", imgname, cacheFolder().string());
+    return false;
+}
+
+bool Promo_Image::isShowing() const {
+    const engine::ui::Image* image = promoImage.get();
+    return image && image->object().activeSelf() && image->sprite;
 }
 
 std::shared_ptr<engine::render::Texture> Promo_Image::LoadSprite(const std::string& name) {

@@ -24,6 +24,9 @@ namespace game {
 /// shows a cached picture of an entry drawn at random among those the player has not tapped yet, and
 /// a tap (`playLink`) opens that entry's store link outside the game.
 ///
+/// A panel that asks for the pop-up (`ShowNativeBanner`) before the links or a picture are there (the
+/// main menu on the first visit of a run) gets it as soon as they arrive.
+///
 /// The cache is the folder "promo" inside the data folder. A file name is taken from the end of an
 /// image URL and used only when it is a plain name (see `isPlainFileName`).
 class Promo_Image : public engine::Component {
@@ -32,6 +35,13 @@ public:
     /// cache is encoded and read back on the main thread, so a bigger picture (under 100 KB of PNG can
     /// decode to 4096 x 4096) would hold frames up for a second.
     static constexpr int kMaxPictureSide = 1024;
+    /// Promotion entries taken from one configuration; links past it are ignored (logged once). A
+    /// pop-up shows one picture at a time, and each entry costs a download after every configuration.
+    static constexpr std::size_t kMaxLinks = 16;
+    /// Real seconds the pop-up may spend waiting for picture downloads in one run, all configurations
+    /// together: a server that stalls every picture costs this once, not the 30 s time limit per link.
+    /// Later downloads get what is left as their time limit; once it is used up they are not sent.
+    double downloadBudgetSeconds = 60.0;
 
     /// The pop-up's picture; its scene object is shown and hidden as the pop-up.
     engine::Ref<engine::ui::Image> promoImage;
@@ -54,7 +64,10 @@ public:
 
     /// The cached picture of that name; none when there is no such file (or the name is not plain).
     std::shared_ptr<engine::render::Texture> LoadSprite(const std::string& name);
-    void SaveTexture(const engine::render::Texture& texture, const std::string& imgname);
+    /// Writes the picture as PNG into the cache; false (and a log line) when it could not be written.
+    bool SaveTexture(const engine::render::Texture& texture, const std::string& imgname);
+    /// True while the pop-up is on screen with a picture.
+    bool isShowing() const;
     engine::Routine GetTexture();
 
     /// Folder of the cached images.
@@ -67,6 +80,8 @@ public:
 
 private:
     bool m_hasLinks = false;
+    double m_downloadSecondsSpent = 0.0;
+    bool m_budgetLogged = false;
 };
 
 }  // namespace game

@@ -1,5 +1,8 @@
 #include "ads/Reader.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include <array>
 #include <cctype>
 
@@ -8,6 +11,7 @@
 #include "ads/AdsSequence.h"
 #include "ads/Promo_Image.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogText.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/World.h"
 #include "platform/web/Web.h"
@@ -138,7 +142,7 @@ engine::Routine Reader::WaitForRequest(std::shared_ptr<engine::web::Request> req
     co_await engine::web::waitFor(request);
     AdsSequence* sequencer = AdsSequence::instance.get();
     if (request->error()) {
-        engine::log(*request->error());
+        engine::log(engine::escapeForLog(*request->error()));
         engine::log("Error");
         if (!sequencer) co_return;
         sequencer->InspectorInterstitialAdsInit_Withoutnet();
@@ -151,10 +155,11 @@ engine::Routine Reader::WaitForRequest(std::shared_ptr<engine::web::Request> req
 }
 
 void Reader::applyDocument(const std::string& text) {
-    engine::log(text);
+    // The document is remote text: logged as its size and first lines, control characters escaped.
+    engine::log("Ad configuration downloaded: " + engine::textSummary(text));
     auto document = engine::xml::Document::parse(text);
     if (!document->ok()) {
-        engine::logf("Ad configuration not applied: {}", document->error());
+        engine::logf("Ad configuration not applied: {}", engine::escapeForLog(document->error()));
         return;
     }
     xmlDocument = document;
@@ -162,46 +167,64 @@ void Reader::applyDocument(const std::string& text) {
     getIDs();
 }
 
+namespace {
+
+// The attributes every "IDs" element must carry (the promotion links are optional).
+std::vector<const char*> requiredAttributes() {
+    std::vector<const char*> names = {"MainMenu", "OnSuccess", "OnFailure", "LoadingScene1", "onReward", "onNative"};
+    names.insert(names.end(), kIdAttributes.begin(), kIdAttributes.end());
+    return names;
+}
+
+}  // namespace
+
 void Reader::getIDs() {
     AdsSequence* sequencer = AdsSequence::instance.get();
     const std::vector<engine::xml::Element> elements = xmlObj.children("IDs");
-    engine::logf("IDs elements under <{}>: {}", xmlObj.name(), elements.size());
+    engine::logf("IDs elements under <{}>: {}", engine::escapeForLog(xmlObj.name()), elements.size());
     if (!sequencer) return;
+    // A document is applied whole or not at all: every element is checked before anything of it
+    // reaches the sequencer, the preferences or the promotion pop-up.
+    static const std::vector<const char*> kRequired = requiredAttributes();
+    if (Adids.size() != 15) Adids.assign(15, std::nullopt);
+    for (std::size_t n = 0; n < elements.size(); ++n) {
+        for (const char* name : kRequired) {
+            if (elements[n].attribute(name)) continue;
+            engine::logf("Ad configuration not applied: IDs element {} of {} has no \"{}\" attribute", n + 1,
+                         elements.size(), name);
+            return;
+        }
+    }
     for (const engine::xml::Element& e : elements) {
-        // Promotion: skipped quietly when anything is missing.
+        auto value = [&](const char* name) { return *e.attribute(name); };
+        // Promotion: skipped quietly when a link list is missing.
         {
             auto store = e.attribute("storeLink");
             auto images = e.attribute("imgLinks");
             Promo_Image* promo = Promo_Image::ins.get();
             if (store && images && promo) promo->PromoLinks(splitList(*store), splitList(*images));
         }
-        // The rest stops at the first missing attribute; what was applied before it stays.
-        auto required = [&](const char* name) -> std::optional<std::string> {
-            auto v = e.attribute(name);
-            if (!v) engine::logf("Ad configuration stopped: an IDs element has no \"{}\" attribute", name);
-            return v;
-        };
+        // Optional: how often the ad buttons may bring a full-screen ad; a value that is no
+        // non-negative number keeps the built-in interval.
+        if (auto interval = e.attribute("InterstitialInterval")) {
+            char* end = nullptr;
+            const float seconds = std::strtof(interval->c_str(), &end);
+            if (end != interval->c_str() && *end == '\0' && std::isfinite(seconds) && seconds >= 0.f) {
+                sequencer->interstitialInterval = seconds;
+            } else {
+                engine::logf("Ad configuration: InterstitialInterval \"{}\" is no number of seconds; kept {}", engine::escapeForLog(*interval),
+                             sequencer->interstitialInterval);
+            }
+        }
         static constexpr std::array<std::pair<const char*, int>, 4> kInterstitialLists = {
             {{"MainMenu", 0}, {"OnSuccess", 1}, {"OnFailure", 2}, {"LoadingScene1", 4}}};
         for (const auto& [attribute, slot] : kInterstitialLists) {
-            auto v = required(attribute);
-            if (!v) return;
-            sequencer->InspectorInterstitialAdsInit(splitList(*v), slot);
+            sequencer->InspectorInterstitialAdsInit(splitList(value(attribute)), slot);
         }
-        auto reward = required("onReward");
-        if (!reward) return;
-        sequencer->InspectorRewardAdsInit(splitList(*reward), 3);
-        auto native = required("onNative");
-        if (!native) return;
-        sequencer->InspectorNativeAdsInit(splitList(*native), 3);
-        auto interstitialId = required("AdmobInterstitialAdUnitID");
-        if (!interstitialId) return;
-        engine::log(*interstitialId);
-        for (std::size_t i = 0; i < kIdAttributes.size(); ++i) {
-            auto v = required(kIdAttributes[i]);
-            if (!v) return;
-            Adids[i] = *v;
-        }
+        sequencer->InspectorRewardAdsInit(splitList(value("onReward")), 3);
+        sequencer->InspectorNativeAdsInit(splitList(value("onNative")), 3);
+        engine::log(engine::escapeForLog(value("AdmobInterstitialAdUnitID")));
+        for (std::size_t i = 0; i < kIdAttributes.size(); ++i) Adids[i] = value(kIdAttributes[i]);
         sequencer->AdsIdsInit(Adids);
     }
 }

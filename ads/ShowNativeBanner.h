@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
 
 namespace game {
@@ -14,6 +17,12 @@ public:
     static void describe(engine::Describe<ShowNativeBanner>& d);
     void onEnable() override;
     void onDisable() override;
+
+    /// True while at least one such panel is active: the pop-up is wanted on screen.
+    static bool anyShown();
+
+private:
+    static std::vector<engine::Ref<ShowNativeBanner>> s_shown;
 };
 
 }  // namespace game

@@ -11,8 +11,7 @@ void UnityInit::initialize(const std::string& id) { engine::adnet::VideoAds::ins
 bool UnityInit::Show() {
     auto& ads = engine::adnet::VideoAds::instance();
     if (!ads.isReady()) return false;
-    ads.show();
-    return true;
+    return ads.show();
 }
 
 bool UnityInit::ShowRewardedAd(const std::string& zone) {
@@ -21,7 +20,8 @@ bool UnityInit::ShowRewardedAd(const std::string& zone) {
     options.resultCallback = [this](engine::adnet::ShowResult r) { HandleShowResult(r); };
     auto& ads = engine::adnet::VideoAds::instance();
     if (!ads.isReady(zone)) return false;
-    ads.show(zone, options);
+    if (!ads.show(zone, options)) return false;
+    adAvailable::UnityRewardLoaded = false;  // spent: the reward buttons wait for the next one
     return true;
 }
 

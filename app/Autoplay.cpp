@@ -4,10 +4,13 @@
 
 namespace app {
 
-Autoplay::Autoplay(bool stopAtOutcome, Hands hands, int startLevel)
+Autoplay::Autoplay(bool stopAtOutcome, Hands hands, int startLevel, bool human, std::uint64_t seed)
     : m_stopAtOutcome(stopAtOutcome),
-      m_pilot(startLevel),
-      m_hands(hands == Hands::Touch ? makeTouchHands() : makeKeyHands()) {}
+      m_human(human),
+      m_pilot(startLevel, human, seed),
+      m_hands(hands == Hands::Touch ? makeTouchHands() : makeKeyHands()) {
+    if (human) m_hands = makeHumanHands(std::move(m_hands), seed);
+}
 
 bool Autoplay::step(engine::World& world) {
     const double now = world.time().realtimeSinceStartup;
@@ -24,6 +27,7 @@ bool Autoplay::step(engine::World& world) {
 nlohmann::json Autoplay::report() const {
     nlohmann::json r = m_pilot.report();
     r["hands"] = m_hands->kind();
+    r["human"] = m_human;
     return r;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -24,7 +25,8 @@ public:
     enum class Hands { Keys, Touch };
 
     /// `startLevel`: the level the run starts in (--level N), 0 when the bot picks it in the menus.
-    Autoplay(bool stopAtOutcome, Hands hands = Hands::Keys, int startLevel = 0);
+    /// `human`: the bot has a person's limits (BotEyes' delay and sight, a thumb's hands), seeded by `seed`.
+    Autoplay(bool stopAtOutcome, Hands hands = Hands::Keys, int startLevel = 0, bool human = false, std::uint64_t seed = 1);
 
     /// One look at the screen and one set of inputs, before the frame runs. False once the run should
     /// end: an outcome panel shows and the bot stops at the first outcome.
@@ -39,6 +41,7 @@ public:
 
 private:
     bool m_stopAtOutcome = false;
+    bool m_human = false;
     BotPilot m_pilot;
     std::unique_ptr<BotHands> m_hands;
     BotIntent m_intent;

@@ -1,8 +1,11 @@
 #include "app/BotHands.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -261,7 +264,79 @@ private:
     bool m_toldHidden = false;
 };
 
+// A thumb on a phone's stick: it rounds the stick's rim at about 300 degrees a second, never holds a
+// direction exactly (it wanders some 6 degrees about it, drifting, not jittering frame to frame) and
+// pushes out or lets the stick come back in about a fifth of a second. Drag-pad swipes keep a thumb's
+// speed and are a quarter longer or shorter than meant.
+class HumanHands final : public BotHands {
+public:
+    HumanHands(std::unique_ptr<BotHands> hands, std::uint64_t seed) : m_hands(std::move(hands)), m_random(seed * 31u + 7u) {}
+
+    bool apply(engine::World& world, const BotIntent& intent) override {
+        const double now = world.time().realtimeSinceStartup;
+        const float dt = m_last < 0.0 ? 0.f : static_cast<float>(std::clamp(now - m_last, 0.0, 0.1));
+        m_last = now;
+        BotIntent thumb = intent;
+        // The drift of the thumb's aim: pulled back toward none, pushed about at random.
+        m_wobble += -m_wobble * dt / kWobbleTime + m_random.range(-1.f, 1.f) * kWobbleKick * std::sqrt(dt);
+        if (intent.stick) {
+            const float want = std::atan2(intent.deflection.x, intent.deflection.y) * kDegrees;
+            const float push = std::min(1.f, std::hypot(intent.deflection.x, intent.deflection.y));
+            if (!m_held) {
+                m_angle = want + m_random.range(-kFirstError, kFirstError);  // where the thumb lands first
+                m_push = 0.f;
+            }
+            const float turn = std::fmod(want - m_angle + 540.f, 360.f) - 180.f;
+            m_angle += std::clamp(turn, -kThumbTurn * dt, kThumbTurn * dt);
+            m_push += std::clamp(push - m_push, -kPushRate * dt, kPushRate * dt);
+            const float aim = (m_angle + m_wobble) / kDegrees;
+            thumb.deflection = engine::Vec2(std::sin(aim), std::cos(aim)) * (push > 0.f ? m_push : 0.f);
+            m_held = true;
+        } else {
+            m_held = false;
+        }
+        if (intent.pad) {
+            if (!m_swiping) m_swipeScale = m_random.range(0.75f, 1.25f);
+            thumb.look = std::clamp(intent.look * m_swipeScale, -kMaxSwipe, kMaxSwipe);
+            m_swiping = true;
+        } else {
+            m_swiping = false;
+        }
+        return m_hands->apply(world, thumb);
+    }
+
+    void release(engine::World& world) override {
+        m_held = m_swiping = false;
+        m_hands->release(world);
+    }
+
+    const char* kind() const override { return m_hands->kind(); }
+
+private:
+    static constexpr float kDegrees = 57.29578f;
+    static constexpr float kThumbTurn = 300.f;   // degrees a second round the stick's rim
+    static constexpr float kFirstError = 12.f;   // degrees off where the thumb first lands
+    static constexpr float kWobbleTime = 0.6f;   // seconds the aim's drift takes to fade
+    static constexpr float kWobbleKick = 19.f;   // degrees per square-root second: some 6 degrees of drift
+    static constexpr float kPushRate = 5.f;      // full stick travel a second
+    static constexpr float kMaxSwipe = 9.f;      // canvas units a moment
+
+    std::unique_ptr<BotHands> m_hands;
+    engine::Random m_random;
+    double m_last = -1.0;
+    bool m_held = false;
+    bool m_swiping = false;
+    float m_angle = 0.f;
+    float m_push = 0.f;
+    float m_wobble = 0.f;
+    float m_swipeScale = 1.f;
+};
+
 }  // namespace
+
+std::unique_ptr<BotHands> makeHumanHands(std::unique_ptr<BotHands> hands, std::uint64_t seed) {
+    return std::make_unique<HumanHands>(std::move(hands), seed);
+}
 
 std::unique_ptr<BotHands> makeKeyHands() { return std::make_unique<KeyHands>(); }
 std::unique_ptr<BotHands> makeTouchHands() { return std::make_unique<TouchHands>(); }

@@ -37,4 +37,9 @@ std::unique_ptr<BotHands> makeKeyHands();
 /// the camera's drag pad, swiping again from its centre when it nears the edge.
 std::unique_ptr<BotHands> makeTouchHands();
 
+/// A person's thumb on `hands`: the stick's direction turns toward the one asked for at most as fast as
+/// a thumb rounds a stick and wanders a few degrees about it, a swipe across the drag pad is as quick
+/// as a thumb and never exactly as long as asked; the rest passes through. Seeded by `seed`.
+std::unique_ptr<BotHands> makeHumanHands(std::unique_ptr<BotHands> hands, std::uint64_t seed);
+
 }  // namespace app

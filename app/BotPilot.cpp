@@ -33,7 +33,8 @@ constexpr const char* kNextLevel = "Canvas/RootGameplay/SuccessPnl/NextButton";
 constexpr const char* kRestart = "Canvas/RootGameplay/FailPnl/RestartButton";
 constexpr const char* kPanelButtons[] = {"Canvas/RootGameplay/RatingPnl/LaterButton",
                                          "Canvas/RootGameplay/InstructionPnl/OkButton",
-                                         "Canvas/RootGameplay/PausePnl/ResumeButton"};
+                                         "Canvas/RootGameplay/PausePnl/ResumeButton",
+                                         "Canvas/RootGameplay/EndingPnl/LevelsButton"};
 constexpr const char* kHud = "Canvas/RootGameplay/MainPnl";
 constexpr const char* kTargetCounts[] = {"Canvas/RootGameplay/MainPnl/Robots/Count", "Canvas/RootGameplay/MainPnl/Cars/Count",
                                          "Canvas/RootGameplay/MainPnl/Tanks/Count", "Canvas/RootGameplay/MainPnl/Jets/Count"};
@@ -75,6 +76,7 @@ constexpr double kRouteEvery = 0.25;  // the way to the enemy is looked up again
 constexpr float kDetourSlack = 2.f;   // a way this much longer than the gap goes around something
 constexpr float kCornerReached = 1.f;
 constexpr float kDegrees = 57.29578f;
+constexpr double kLookRound = 3.0;  // a person looks round this long for an enemy before walking on
 
 float flatDistance(const engine::Vec3& a, const engine::Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -137,9 +139,11 @@ const char* outcomeText(int outcome) { return outcome == 1 ? "success" : outcome
 
 }  // namespace
 
-BotPilot::BotPilot(int startLevel) : m_level(startLevel) {
+BotPilot::BotPilot(int startLevel, bool human, std::uint64_t seed)
+    : m_level(startLevel), m_eyes(human, seed), m_random(seed ^ 0x9e3779b97f4a7c15ull) {
     m_results.reserve(64);
     m_found.reserve(64);
+    m_seen.reserve(128);
     m_route.corners.reserve(256);
 }
 
@@ -179,7 +183,13 @@ void BotPilot::tapped(bool wentThrough) {
     }
 }
 
+double BotPilot::loosely(double length, double spread) {
+    if (!m_eyes.human()) return length;
+    return length + static_cast<double>(m_random.range(-1.f, 1.f)) * spread;
+}
+
 void BotPilot::noteOutcome(Outcome outcome, double now) {
+    m_eyes.forget();
     if (m_outcomeNoted) return;
     m_outcomeNoted = true;
     m_results.push_back(LevelResult{m_level, outcome, m_attemptStart, now});
@@ -267,6 +277,9 @@ BotPilot::Targets BotPilot::readTargets(engine::SceneObject& ui) const {
         const engine::SceneObject* o = under(&ui, kTargetCounts[i]);
         const auto* text = o ? o->getComponent<engine::ui::Text>() : nullptr;
         left[i] = text ? leftOf(text->text) : -1;
+        // The HUD shows only the kinds the level has: no row of a kind is none of it.
+        const std::string_view count = kTargetCounts[i];
+        if (!text && under(&ui, kHud) && !under(&ui, count.substr(0, count.rfind('/')))) left[i] = 0;
     }
     Targets t;
     t.robots = left[0];
@@ -317,30 +330,30 @@ void BotPilot::play(engine::World& world, engine::SceneObject& ui, double now, B
     // counts both kinds, those high above the ground are the jets; with one kind left, every marked
     // enemy is of that kind.
     const Targets left = readTargets(ui);
-    m_found.clear();
-    world.findAllWithTag("Enemy", m_found);
+    m_eyes.look(world, now, m_seen);
     const engine::SceneObject* groundQuarry = nullptr;
     const engine::SceneObject* airQuarry = nullptr;
+    engine::Vec3 groundAt{0.f}, airAt{0.f}, quarryAt{0.f};
     float groundBest = std::numeric_limits<float>::max();
     float airBest = std::numeric_limits<float>::max();
     float quarryAir = -1.f, quarryGround = -1.f;  // the hunted enemy's distance, when it is still marked
-    for (const engine::SceneObject* e : m_found) {
-        const auto* marker = e->getComponent<engine::minimap::MinimapMarker>();
-        if (!marker || !marker->shown()) continue;
-        const engine::Vec3 p = e->transform().position();
+    for (const BotEyes::Sighting& e : m_seen) {
+        const engine::Vec3 p = e.position;
         const float d = flatDistance(p, at);
         const bool flies = left.ground == 0 || (left.jets != 0 && p.y - m_groundY > kAirborne);
-        if (e == m_quarry) (flies ? quarryAir : quarryGround) = d;
+        if (e.enemy == m_quarry) (flies ? quarryAir : quarryGround) = d, quarryAt = p;
         if (flies) {
-            if (d < airBest) airBest = d, airQuarry = e;
+            if (d < airBest) airBest = d, airQuarry = e.enemy, airAt = p;
         } else if (d < groundBest) {
-            groundBest = d, groundQuarry = e;
+            groundBest = d, groundQuarry = e.enemy, groundAt = p;
         }
     }
     // The enemy being hunted stays the quarry unless another is clearly nearer: two at about the
     // same distance must not pull the bot to and fro between them.
-    if (quarryAir >= 0.f && airBest > quarryAir - kQuarryMargin) airBest = quarryAir, airQuarry = m_quarry;
-    if (quarryGround >= 0.f && groundBest > quarryGround - kQuarryMargin) groundBest = quarryGround, groundQuarry = m_quarry;
+    if (quarryAir >= 0.f && airBest > quarryAir - kQuarryMargin) airBest = quarryAir, airQuarry = m_quarry, airAt = quarryAt;
+    if (quarryGround >= 0.f && groundBest > quarryGround - kQuarryMargin) {
+        groundBest = quarryGround, groundQuarry = m_quarry, groundAt = quarryAt;
+    }
 
     // The fitting form: on the ground while ground targets are left, in the jet for the jets.
     const bool groundLeft = left.ground > 0 || (left.ground < 0 && groundQuarry);
@@ -366,9 +379,11 @@ void BotPilot::play(engine::World& world, engine::SceneObject& ui, double now, B
         m_quarry = quarry;
         if (!quarry && !landing) {
             calm();
+            if (jetsLeft) search(*controls, true, now, intent);
             return;
         }
-        const engine::Vec3 to = quarry ? quarry->transform().position() - at : engine::Vec3(0.f, -1.f, 0.f);
+        m_lostSince = -1.0;
+        const engine::Vec3 to = quarry ? (landing ? groundAt : airAt) - at : engine::Vec3(0.f, -1.f, 0.f);
         fly(*controls, *player, to, quarry ? (landing ? groundBest : airBest) : 0.f, landing, now, intent, stamina);
         return;
     }
@@ -379,15 +394,17 @@ void BotPilot::play(engine::World& world, engine::SceneObject& ui, double now, B
     }
     if (!groundQuarry) {
         calm();
+        if (groundLeft) search(*controls, false, now, intent);
         return;
     }
+    m_lostSince = -1.0;
     if (groundQuarry != m_quarry) {
         m_quarry = groundQuarry;
         ++m_counts.walks;
     }
     // Buildings stand in the way: the bot walks the streets a person would take, the corners of the
     // shortest way over the walkable ground, and keeps walking while the way is longer than the gap.
-    const engine::Vec3 goal = groundQuarry->transform().position();
+    const engine::Vec3 goal = groundAt;
     engine::Vec3 heading = goal - at;
     float reach = groundBest;
     if (now >= m_routeAt || m_routeFor != groundQuarry) {
@@ -479,8 +496,8 @@ void BotPilot::walk(engine::SceneObject& controls, const engine::SceneObject& pl
     } else if (distance <= kPunchRange && now >= m_nextPunch) {
         if (engine::touch::TouchButton* punch = shownTouchButton(controls, "Fire1")) {
             intent.hold(punch);
-            m_punchUntil = now + kTapLength;
-            m_nextPunch = now + kPunchEvery;
+            m_punchUntil = now + loosely(kTapLength, 0.03);
+            m_nextPunch = now + loosely(kPunchEvery, 0.12);
             ++m_counts.punches;
         }
     }
@@ -546,7 +563,6 @@ void BotPilot::fireReadyWeapons(engine::SceneObject& controls, float distance, b
         if (reloading) return;
         m_tapped[0] = engine::Ref<engine::touch::TouchButton>(power);
         m_tappedCount = 1;
-        ++m_counts.power;
     } else {
         for (engine::Transform* child : controls.transform().children()) {
             engine::SceneObject& button = child->object();
@@ -554,11 +570,22 @@ void BotPilot::fireReadyWeapons(engine::SceneObject& controls, float distance, b
             const engine::ui::Image* gauge = touch ? gaugeOf(button) : nullptr;
             if (!gauge || gauge->fillAmount() < 1.f || !isWeaponKey(touch->key) || m_tappedCount == BotIntent::kMaxHeld) continue;
             m_tapped[static_cast<std::size_t>(m_tappedCount++)] = engine::Ref<engine::touch::TouchButton>(touch);
-            ++m_counts.fires;
         }
     }
     if (m_tappedCount == 0) return;
-    m_tapUntil = now + kTapLength;
+    // A person sees the gauge fill, or the enemy come into reach, and taps a moment later.
+    if (m_eyes.human()) {
+        if (m_readyAt < 0.0) m_readyAt = now + static_cast<double>(m_random.range(0.1f, 0.35f));
+        if (now < m_readyAt) {
+            for (auto& t : m_tapped) t.reset();
+            m_tappedCount = 0;
+            return;
+        }
+    }
+    if (beamNow) ++m_counts.power;
+    else m_counts.fires += m_tappedCount;
+    m_readyAt = -1.0;
+    m_tapUntil = now + loosely(kTapLength, 0.03);
     for (int i = 0; i < m_tappedCount; ++i) intent.hold(m_tapped[static_cast<std::size_t>(i)].get());
 }
 
@@ -571,6 +598,24 @@ void BotPilot::calm() {
     for (auto& t : m_tapped) t.reset();
     m_tappedCount = 0;
     m_punchUntil = 0.0;
+}
+
+void BotPilot::search(engine::SceneObject& controls, bool flying, double now, BotIntent& intent) {
+    // Exact eyes know every marked enemy: with none known there is none to find.
+    if (!m_eyes.human()) return;
+    // No enemy on the screen or the minimap while the HUD counts some: a person looks around, swiping
+    // the view round, and after a while walks on (or flies a wide circle) the way the view looks.
+    if (m_lostSince < 0.0) m_lostSince = now + static_cast<double>(m_random.range(0.2f, 0.6f));
+    if (now < m_lostSince) return;
+    if (flying) {
+        holdStick(controls, {0.4f, 1.f}, intent);
+        return;
+    }
+    if (engine::touch::TouchPad* pad = shownPad(controls)) {
+        intent.pad = engine::Ref<engine::touch::TouchPad>(pad);
+        intent.look = kSwipe * 0.5f;
+    }
+    if (now - m_lostSince > kLookRound) holdStick(controls, {0.f, 1.f}, intent);
 }
 
 std::string_view BotPilot::firstOutcome() const {

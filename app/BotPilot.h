@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/BotEyes.h"
 #include "app/BotIntent.h"
+#include "platform/core/Random.h"
 #include "platform/core/MathUtil.h"
 #include "platform/nav/NavPath.h"
 
@@ -34,7 +36,9 @@ public:
     enum class Seen { Nothing, Panel, Playing, Outcome };
 
     /// `startLevel`: the level the run starts in (--level), 0 when the bot starts it from the menus.
-    explicit BotPilot(int startLevel = 0);
+    /// `human`: it sees only what a person would (BotEyes) and keeps no beat a person could not: its
+    /// taps and punches come a little early or late, seeded by `seed`.
+    explicit BotPilot(int startLevel = 0, bool human = false, std::uint64_t seed = 1);
 
     /// One look at the screen at `now` (real seconds), before the frame runs. Fills `intent` (cleared
     /// first). With `answerOutcome` false an outcome panel is only looked at, not answered.
@@ -84,6 +88,9 @@ private:
     Targets readTargets(engine::SceneObject& ui) const;
     float readStamina(engine::SceneObject& ui) const;
     void calm();
+    void search(engine::SceneObject& controls, bool flying, double now, BotIntent& intent);
+    /// A moment's length as a person's thumb keeps it: `length` exactly, or give or take a little.
+    double loosely(double length, double spread);
 
     int m_level = 0;           // the level being played, as its button or the run's start named it
     bool m_outcomeNoted = false;
@@ -115,6 +122,11 @@ private:
     double m_routeAt = 0.0;
     const engine::SceneObject* m_routeFor = nullptr;
     std::vector<engine::SceneObject*> m_found;  // reused every frame: no allocation in play
+    BotEyes m_eyes;
+    std::vector<BotEyes::Sighting> m_seen;  // reused every frame
+    engine::Random m_random;
+    double m_lostSince = -1.0;  // since when no enemy to hunt is known while targets are left
+    double m_readyAt = -1.0;    // a gauge came full; a person taps its button a moment later
     Counts m_counts;
 };
 

@@ -96,6 +96,8 @@ void addOptions(CLI::App& cli, Options& o) {
     cli.add_option("--seed", o.seed, "Seed of the world's random source")->check(kSeed)->capture_default_str();
     cli.add_option("--data-dir", o.dataDir, "Persistent data folder (prefs, saves, log, caches)")
         ->default_str("$XDG_DATA_HOME/velstrand, else ~/.local/share/velstrand");
+    cli.add_option("--cache-dir", o.cacheDir, "Cache folder (navigation meshes; rebuilt when missing)")
+        ->default_str("DATA_DIR/cache with --data-dir, else $XDG_CACHE_HOME/velstrand, else ~/.cache/velstrand");
     cli.add_option("--assets", o.assetsDir, "Assets folder, or an app package of it (tools/pack_assets.py)")->default_str("the game's own");
     cli.add_option("--report", o.reportFile, "Write the run report (JSON) to this file at the end of the run");
     cli.add_option("--script", o.scriptFile, "Play-test script: a JSON list of timed actions (window or headless)");
@@ -110,6 +112,8 @@ void addOptions(CLI::App& cli, Options& o) {
     cli.add_option("--density", o.density, "Screen density in pixels per dp (a phone: its dpi / 160), kept in the window.density setting")
         ->check(kDensity)
         ->default_str("the window.density setting, else 1");
+    cli.add_option("--quality", o.quality, "Graphics quality for this run (low, medium, high); the settings panel keeps the player's choice")
+        ->check(CLI::IsMember({"low", "medium", "high"}));
     cli.add_flag("--gles", o.gles, "Render through OpenGL ES 3.0, as on phones (the window.gles setting keeps it on)");
     auto* width = cli.add_option("--width", o.width, "Window width in pixels")->check(kWindowSide)->capture_default_str();
     auto* height = cli.add_option("--height", o.height, "Window height in pixels")->check(kWindowSide)->capture_default_str();
@@ -127,6 +131,10 @@ void addOptions(CLI::App& cli, Options& o) {
                                   "with --level it plays that level and stops at its outcome panel");
     cli.add_flag("--touch", o.touch,
                  "With --autoplay: the bot plays through the touch screen only (taps on buttons, the joystick, the touch buttons)")
+        ->needs(autoplay);
+    cli.add_flag("--human", o.human,
+                 "With --autoplay: the bot has a person's limits (sees on-screen and minimap enemies a quarter second late, "
+                 "turns and aims like a thumb on a stick, no frame-exact timing), seeded by --seed")
         ->needs(autoplay);
     cli.add_flag("--verbose", o.verbose,
                  "Print every log line (and, headless, the whole report) to the terminal; without it the terminal gets "

@@ -26,6 +26,7 @@ struct Options {
     std::optional<double> maxSeconds;
     std::uint64_t seed = 1;
     std::string dataDir;
+    std::string cacheDir;
     std::string assetsDir;
     std::string reportFile;
     std::string scriptFile;
@@ -33,6 +34,7 @@ struct Options {
     double screenshotAt = 1.0;
     bool fullscreen = false;
     bool gles = false;
+    std::string quality;  // empty: the stored "GraphicsQuality"
     std::string safeInsets;
     std::string density;
     int width = 1280;
@@ -44,6 +46,7 @@ struct Options {
     std::string replayFile;
     bool autoplay = false;
     bool touch = false;
+    bool human = false;
     bool verbose = false;
 };
 

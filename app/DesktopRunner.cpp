@@ -147,6 +147,19 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
         engine::render::RendererOptions ro;
         ro.msaaSamples = options.msaaSamples;
         renderer = &world.addService(std::make_unique<engine::render::Renderer>(ro));
+        engine::render::RenderQuality quality =
+            options.quality >= 0 ? engine::render::RenderQuality::forLevel(static_cast<engine::render::QualityLevel>(options.quality))
+                                 : engine::render::RenderQuality::fromPrefs(world.prefs());
+        quality.msaaSamples = std::min(quality.msaaSamples, options.msaaSamples);
+        renderer->setQuality(quality);
+        engine::logf("Renderer: {} quality (shadows {}, {}x multisampling, render scale {} %, bloom {})",
+                     quality.level == engine::render::QualityLevel::Low      ? "low"
+                     : quality.level == engine::render::QualityLevel::Medium ? "medium"
+                                                                              : "high",
+                     quality.shadows ? "on" : "off", quality.msaaSamples, quality.renderScalePercent(),
+                     quality.bloom ? "on" : "off");
+        // The first scene loaded before there was a window; later scenes are prepared as they load.
+        renderer->prepare(world);
     } catch (const engine::LoadError& e) {
         engine::logf("Renderer: {}", e.what());
         end.exitCode = 1;

@@ -22,7 +22,8 @@ struct DesktopOptions {
     std::string screenshotFile;      ///< empty: no screenshot
     double screenshotAt = -1;        ///< seconds since start; the run ends after the shot
     double maxSeconds = -1;          ///< <= 0: until the window is closed
-    int msaaSamples = 4;
+    int msaaSamples = 4;             ///< the most the quality level may use
+    int quality = -1;                ///< 0 low, 1 medium, 2 high for this run; -1: the stored one
     PlayScript* script = nullptr;    ///< applied by the world's real seconds since start
     std::function<bool(engine::World&)> beforeFrame;  ///< called before each frame (the bot); false ends the run
 };

@@ -47,6 +47,7 @@ constexpr RecordedField kRecordedFields[] = {
     {"ad_config_host", nlohmann::json::value_t::string, false, false},
     {"autoplay", nlohmann::json::value_t::boolean, false, false},
     {"touch", nlohmann::json::value_t::boolean, false, false},
+    {"human", nlohmann::json::value_t::boolean, false, false},
     {"stopped_before_frame", nlohmann::json::value_t::boolean, false, false},
 };
 

@@ -62,7 +62,8 @@ void warnLateActions(const app::PlayScript& script, const std::string& file, dou
 nlohmann::json recordedOptions(const Options& o, const std::string& scene) {
     return {{"seed", o.seed}, {"scene", scene}, {"level", o.level}, {"headless", o.headless}, {"assets", o.assetsDir},
             {"max_seconds", o.maxSeconds ? nlohmann::json(*o.maxSeconds) : nlohmann::json()},
-            {"offline", o.offline}, {"ad_config_host", o.adConfigHost}, {"autoplay", o.autoplay}, {"touch", o.touch}};
+            {"offline", o.offline}, {"ad_config_host", o.adConfigHost}, {"autoplay", o.autoplay}, {"touch", o.touch},
+            {"human", o.human}};
 }
 
 void applyRecordedOptions(const nlohmann::json& r, const std::string& file, Options& o) {
@@ -75,6 +76,7 @@ void applyRecordedOptions(const nlohmann::json& r, const std::string& file, Opti
         // then comes from the tape.
         o.autoplay = r.value("autoplay", false);
         o.touch = r.value("touch", false);
+        o.human = r.value("human", false);
         o.adConfigHost = r.value("ad_config_host", std::string());
         o.assetsDir = r.at("assets").get<std::string>();
         const nlohmann::json& seconds = r.at("max_seconds");
@@ -107,6 +109,7 @@ int run(Options o) {
     engine::WorldOptions wo;
     wo.assetsDir = o.assetsDir;
     wo.dataDir = o.dataDir;
+    wo.cacheDir = o.cacheDir;
     wo.seed = o.seed;
     wo.headless = o.headless;
     engine::setTerminalShowsEverything(o.verbose);
@@ -156,7 +159,9 @@ int run(Options o) {
     }
 
     std::optional<app::Autoplay> bot;
-    if (o.autoplay) bot.emplace(o.level > 0, o.touch ? app::Autoplay::Hands::Touch : app::Autoplay::Hands::Keys, o.level);
+    if (o.autoplay) {
+        bot.emplace(o.level > 0, o.touch ? app::Autoplay::Hands::Touch : app::Autoplay::Hands::Keys, o.level, o.human, o.seed);
+    }
     app::RunEnd end;
     if (!o.headless) {
         app::DesktopOptions d;
@@ -164,6 +169,7 @@ int run(Options o) {
         d.height = o.height;
         d.fullscreen = o.fullscreen;
         d.gles = o.gles;
+        if (!o.quality.empty()) d.quality = o.quality == "low" ? 0 : o.quality == "medium" ? 1 : 2;
         d.sizeGiven = o.sizeGiven;
         d.screenshotFile = o.screenshotFile;
         d.screenshotAt = o.screenshotFile.empty() ? -1.0 : o.screenshotAt;

@@ -6,11 +6,16 @@
 // with the most enemies at its busiest moment (bench/support/BusiestLevel.h). A frame over the budget
 // is written to stderr and the program exits with 1.
 //
+// "HeaviestLevelLow" is the same frame on low quality. BM_ShadowsOnOff and BM_LitVsLambert draw the
+// heaviest level's frame two ways in one run and report the `ratio`: shadows on over off, and the
+// lit renderer over the Lambert shading it replaced.
+//
 // The other scene cases run the game's scenes as they stand in assets/ (a scene not there is
 // skipped), a few seconds in so that their motion and effects are under way; "BusyLevel" is a
 // level-sized crowd built in code: many enemies of several parts and materials, props, textured
 // ground, effects and a HUD.
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +39,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
@@ -148,7 +154,7 @@ void buildBusyLevel(World& world) {
     }
 }
 
-void renderBudget(benchmark::State& state, const std::string& scene) {
+void renderBudget(benchmark::State& state, const std::string& scene, render::QualityLevel level) {
     auto window = bench_support::openBenchWindow(state, 640, 288);
     if (!window) return;
     Screen::setSize(kWidth, kHeight);
@@ -162,6 +168,7 @@ void renderBudget(benchmark::State& state, const std::string& scene) {
         render::RendererOptions ro;
         ro.present = false;
         auto& renderer = world.addService(std::make_unique<render::Renderer>(ro));
+        renderer.setQuality(render::RenderQuality::forLevel(level));
         bool ready = true;
         std::string what = scene;
         if (scene == "BusyLevel") {
@@ -199,11 +206,13 @@ void renderBudget(benchmark::State& state, const std::string& scene) {
             state.counters["triangles_of_budget"] = static_cast<double>(peak.triangles) / static_cast<double>(FrameBudget::kTriangles);
             state.counters["texture_of_budget"] = textureMiB / FrameBudget::kTextureMiB;
             const std::string over = FrameBudget::over(peak);
-            state.SetLabel(fmt::format("{}: {}", what, over.empty() ? "within the phone budget" : "OVER the phone budget: " + over));
+            const char* quality = level == render::QualityLevel::Low ? "low" : level == render::QualityLevel::Medium ? "medium" : "high";
+            state.SetLabel(fmt::format("{}, {} quality: {}", what, quality,
+                                       over.empty() ? "within the phone budget" : "OVER the phone budget: " + over));
             if (!over.empty() && scene == "HeaviestLevel" && !g_overBudget) {  // said once, not per run
                 g_overBudget = true;
-                fmt::print(stderr, "frame_budget_bench: {} is OVER the phone budget ({}): {} draw calls (<= {}), {} triangles (<= {}), {:.1f} MiB of textures (<= {:.0f})\n",
-                           what, over, peak.drawCalls, FrameBudget::kDrawCalls, peak.triangles, FrameBudget::kTriangles,
+                fmt::print(stderr, "frame_budget_bench: {} on {} quality is OVER the phone budget ({}): {} draw calls (<= {}), {} triangles (<= {}), {:.1f} MiB of textures (<= {:.0f})\n",
+                           what, quality, over, peak.drawCalls, FrameBudget::kDrawCalls, peak.triangles, FrameBudget::kTriangles,
                            textureMiB, FrameBudget::kTextureMiB);
             }
         }
@@ -213,13 +222,106 @@ void renderBudget(benchmark::State& state, const std::string& scene) {
     Screen::setSize(1280, 720);
 }
 
+// The heaviest level's busiest frame drawn two ways in the same loop, each timed on its own with
+// the GPU finished (on Mesa's CPU rasteriser that is the whole cost of the frame): `ours` against
+// `baseline`, the order flipping every iteration. The world moves on one frame between iterations,
+// outside the timing, and both draw that same frame. Sets `ours_ms`, `baseline_ms` and `ratio`.
+template <class Setup>
+void pairedHeaviestFrame(benchmark::State& state, Setup&& setup) {
+    auto window = bench_support::openBenchWindow(state, 640, 288);
+    if (!window) return;
+    Screen::setSize(kWidth, kHeight);
+    const auto dataDir = std::filesystem::temp_directory_path() / "velstrand-paired-frame-bench";
+    std::filesystem::create_directories(dataDir);
+    {
+        WorldOptions options;
+        options.dataDir = dataDir;
+        World world(options);
+        game::addServices(world);
+        const bench_support::LevelChoice choice = bench_support::heaviestLevel(world);
+        if (choice.level == 0) {
+            state.SkipWithError("MainScene has no GameManager level table");
+        } else {
+            bench_support::startBusiestMoment(world, choice.level, 0);
+            for (int i = 0; i < 180; ++i) world.tick(kFrame);
+            auto [ours, baseline] = setup();
+            auto timed = [&](render::Renderer& r) {
+                const auto t0 = std::chrono::steady_clock::now();
+                r.render(world);
+                r.waitForGpu();
+                return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            };
+            timed(*ours);
+            timed(*baseline);
+            double oursMs = 0.0, baselineMs = 0.0;
+            std::size_t n = 0;
+            for (auto _ : state) {
+                state.PauseTiming();
+                world.tick(kFrame);
+                state.ResumeTiming();
+                if (n++ % 2 == 0) {
+                    oursMs += timed(*ours);
+                    baselineMs += timed(*baseline);
+                } else {
+                    baselineMs += timed(*baseline);
+                    oursMs += timed(*ours);
+                }
+            }
+            if (n > 0) {
+                state.counters["ours_ms"] = oursMs / static_cast<double>(n);
+                state.counters["baseline_ms"] = baselineMs / static_cast<double>(n);
+                state.counters["ratio"] = baselineMs > 0.0 ? oursMs / baselineMs : 0.0;
+            }
+            state.SetLabel(choice.describe);
+            ours->releaseGpu();
+            baseline->releaseGpu();
+        }
+    }
+    std::filesystem::remove_all(dataDir);
+    Screen::setSize(1280, 720);
+}
+
+// Shadows on against off: one renderer at high quality, switched between the two.
+void BM_ShadowsOnOff(benchmark::State& state) {
+    std::unique_ptr<render::Renderer> withShadows, without;
+    pairedHeaviestFrame(state, [&] {
+        render::RendererOptions ro;
+        ro.present = false;
+        withShadows = std::make_unique<render::Renderer>(ro);
+        without = std::make_unique<render::Renderer>(ro);
+        render::RenderQuality q = render::RenderQuality::forLevel(render::QualityLevel::High);
+        withShadows->setQuality(q);
+        q.shadows = false;
+        without->setQuality(q);
+        return std::pair<render::Renderer*, render::Renderer*>{withShadows.get(), without.get()};
+    });
+}
+
+// The lit renderer at high quality against the flat Lambert shading it replaced (same samples and
+// resolution, no shadows or bloom).
+void BM_LitVsLambert(benchmark::State& state) {
+    std::unique_ptr<render::Renderer> lit, lambert;
+    pairedHeaviestFrame(state, [&] {
+        render::RendererOptions ro;
+        ro.present = false;
+        lit = std::make_unique<render::Renderer>(ro);
+        lit->setQuality(render::RenderQuality::forLevel(render::QualityLevel::High));
+        ro.lambert = true;
+        lambert = std::make_unique<render::Renderer>(ro);
+        return std::pair<render::Renderer*, render::Renderer*>{lit.get(), lambert.get()};
+    });
+}
+
 }  // namespace
 
-BENCHMARK_CAPTURE(renderBudget, HeaviestLevel, std::string("HeaviestLevel"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(renderBudget, MainScene, std::string("MainScene"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(renderBudget, PhysicsDemo, std::string("PhysicsDemo"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(renderBudget, RenderDemo, std::string("RenderDemo"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(renderBudget, BusyLevel, std::string("BusyLevel"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(renderBudget, HeaviestLevel, std::string("HeaviestLevel"), render::QualityLevel::High)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(renderBudget, HeaviestLevelLow, std::string("HeaviestLevel"), render::QualityLevel::Low)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(renderBudget, MainScene, std::string("MainScene"), render::QualityLevel::High)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(renderBudget, PhysicsDemo, std::string("PhysicsDemo"), render::QualityLevel::High)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(renderBudget, RenderDemo, std::string("RenderDemo"), render::QualityLevel::High)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(renderBudget, BusyLevel, std::string("BusyLevel"), render::QualityLevel::High)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShadowsOnOff)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LitVsLambert)->Unit(benchmark::kMillisecond);
 
 // Our own main, so that a heaviest-level frame over the phone budget fails the run.
 int main(int argc, char** argv) {

@@ -10,12 +10,14 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <ctime>
 #include <unistd.h>
 
 #include "bench/support/BusiestLevel.h"
 #include "game/RegisterAll.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/nav/Navigation.h"
 
 namespace {
 
@@ -53,5 +55,64 @@ void BM_LevelFrame(benchmark::State& state) {
     std::filesystem::remove_all(dataDir);
 }
 BENCHMARK(BM_LevelFrame)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+double threadNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+// The heaviest level's frame with the crowd's coarse avoidance for agents far from the view against
+// the same level with every agent on the careful sampling (as before the coarse one existed), in one
+// run: the level is played to its busiest moment and timed for ten seconds in processor time, once
+// with each setting, one world after the other (the game's single instances allow one at a time).
+// `ratio` is the frame with the coarse setting over the frame without it.
+void BM_LevelFrameFarAvoidance(benchmark::State& state) {
+    engine::setLogToStderr(false);
+    game::registerAll();
+    const auto base = std::filesystem::temp_directory_path() / ("velstrand-avoidance-bench-" + std::to_string(::getpid()));
+    struct Run {
+        double frameNs = 0.0;
+        int level = 0, enemies = 0, farAgents = 0;
+    };
+    auto play = [&](const char* name, float carefulDistance) {
+        Run r;
+        engine::WorldOptions o;
+        o.dataDir = base / name;
+        engine::World world(o);
+        game::addServices(world);
+        auto* nav = world.service<engine::nav::Navigation>();
+        nav->setCarefulAvoidanceDistance(carefulDistance);
+        r.level = bench_support::heaviestLevel(world).level;
+        if (r.level == 0) return r;
+        r.enemies = bench_support::startBusiestMoment(world, r.level);
+        const double t0 = threadNs();
+        for (int f = 0; f < kFrames; ++f) world.tick(1.f / 60.f);
+        r.frameNs = (threadNs() - t0) / kFrames;
+        r.farAgents = nav->coarseAvoidanceCount();
+        return r;
+    };
+    Run coarse, careful;
+    for (auto _ : state) {
+        coarse = play("coarse", engine::nav::Navigation{}.carefulAvoidanceDistance());
+        careful = play("careful", 0.f);
+    }
+    std::filesystem::remove_all(base);
+    if (coarse.level == 0) {
+        state.SkipWithError("MainScene has no GameManager level table");
+        return;
+    }
+    state.counters["level"] = coarse.level;
+    state.counters["enemies"] = coarse.enemies;
+    state.counters["agents_far_at_end"] = coarse.farAgents;
+    state.counters["share_coarse_far"] = coarse.frameNs / kFrameBudgetNs;
+    state.counters["share_all_careful"] = careful.frameNs / kFrameBudgetNs;
+    state.counters["ratio"] = careful.frameNs > 0.0 ? coarse.frameNs / careful.frameNs : 0.0;
+}
+BENCHMARK(BM_LevelFrameFarAvoidance)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,9 +1,13 @@
 // Whole rendered frames of many primitives, offscreen: our batched renderer against the same frame
-// drawn with one draw call per part (what a renderer without batching would issue).
+// drawn with one draw call per part (what a renderer without batching would issue); and the first
+// frame of a scene against later ones, with and without the renderer's preparation at load.
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +22,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
+#include "platform/web/Web.h"
 #include "platform/render/Window.h"
 
 namespace {
@@ -89,3 +94,62 @@ void BM_RenderFrameOneDrawPerPart(benchmark::State& state) { renderFrames(state,
 
 BENCHMARK(BM_RenderFrame)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrameOneDrawPerPart)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+using namespace engine;
+
+double nowMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The first frame of the main menu in a window against the frames after it, with the renderer's
+// preparation at load (RendererOptions::prepareOnLoad) and, in the same run, without it (as before
+// it existed). Each counter is in milliseconds of wall time with the GPU waited for: `load_ms` is
+// the scene load (the preparation included), `first_ms` the first frame, `later_ms` the mean of the
+// 30 after it; `first_over_later` is what the first frame costs in later frames.
+void firstFrame(benchmark::State& state, bool prepareOnLoad) {
+    auto window = bench_support::openBenchWindow(state, 1280, 720);
+    if (!window) return;
+    Screen::setSize(1280, 720);
+    const auto dataDir = std::filesystem::temp_directory_path() / ("velstrand-first-frame-bench-" + std::to_string(::getpid()));
+    double loadMs = 0.0, firstMs = 0.0, laterMs = 0.0;
+    for (auto _ : state) {
+        WorldOptions options;
+        options.dataDir = dataDir;
+        World world(options);
+        game::addServices(world);
+        if (auto* web = world.service<web::Web>()) web->setOffline(true);
+        render::RendererOptions ro;
+        ro.msaaSamples = 0;
+        ro.present = false;
+        ro.prepareOnLoad = prepareOnLoad;
+        auto& renderer = world.addService(std::make_unique<render::Renderer>(ro));
+        double t0 = nowMs();
+        world.loadSceneNow("MainMenu");
+        loadMs = nowMs() - t0;
+        t0 = nowMs();
+        world.tick(1.f / 60.f);
+        renderer.waitForGpu();
+        firstMs = nowMs() - t0;
+        constexpr int kLater = 30;
+        t0 = nowMs();
+        for (int i = 0; i < kLater; ++i) world.tick(1.f / 60.f);
+        renderer.waitForGpu();
+        laterMs = (nowMs() - t0) / kLater;
+        renderer.releaseGpu();
+    }
+    std::filesystem::remove_all(dataDir);
+    state.counters["load_ms"] = loadMs;
+    state.counters["first_ms"] = firstMs;
+    state.counters["later_ms"] = laterMs;
+    state.counters["first_over_later"] = laterMs > 0.0 ? firstMs / laterMs : 0.0;
+}
+
+void BM_FirstFramePrepared(benchmark::State& state) { firstFrame(state, true); }
+void BM_FirstFrameUnprepared(benchmark::State& state) { firstFrame(state, false); }
+
+}  // namespace
+
+BENCHMARK(BM_FirstFramePrepared)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrameUnprepared)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -24,9 +24,11 @@
 #include "platform/core/Assets.h"
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/data/Xml.h"
 #include "platform/data/Image.h"
 #include "platform/data/NrbfDocument.h"
 #include "platform/input/Input.h"
@@ -177,12 +179,39 @@ Outcome runSave(std::string_view bytes, std::string& error) {
     if (player && (!loaded || loaded->level != player->level || !sameBits(loaded->stamina, player->stamina))) {
         fault("the profile the game loads differs from the one read");
     }
+    // A save the game cannot use is replaced only once it is kept aside whole.
+    auto keptWhole = [&](const char* name) {
+        return engine::Paths::readFile(data / (std::string(name) + ".corrupt-1")) == std::string(bytes);
+    };
+    if (!level && !keptWhole("LevelData.dat")) fault("an unreadable LevelData.dat was not kept aside whole");
+    if (!player && !keptWhole("player.dat")) fault("an unreadable player.dat was not kept aside whole");
     return Outcome::Loaded;
 }
 
 // The ad configuration document as the Reader hands it on: the sequencer's lists and identifiers,
 // the networks it starts, the promotion links (downloads refused: the world runs offline), then
 // every show operation of the sequencer and the pop-up.
+// Properties of one parsed element tree: attribute names unique per element, no value with a
+// character outside XML's range (a reference to one would have been expanded into it).
+void checkParsedTree(const engine::xml::Element& root) {
+    std::vector<engine::xml::Element> stack{root};
+    while (!stack.empty()) {
+        const engine::xml::Element e = stack.back();
+        stack.pop_back();
+        std::vector<std::string> names = e.attributeNames();
+        for (const std::string& name : names) {
+            const std::string value = *e.attribute(name);
+            for (char c : value) {
+                const auto u = static_cast<unsigned char>(c);
+                if (u < 0x20 && u != 0x9 && u != 0xA && u != 0xD) fault("a parsed attribute value holds a character outside XML's range");
+            }
+        }
+        std::sort(names.begin(), names.end());
+        if (std::adjacent_find(names.begin(), names.end()) != names.end()) fault("a parsed element has a duplicated attribute");
+        for (const engine::xml::Element& c : e.children()) stack.push_back(c);
+    }
+}
+
 Outcome runAdConfig(std::string_view text, std::string& error) {
     clearData();
     auto world = makeWorld();
@@ -195,9 +224,24 @@ Outcome runAdConfig(std::string_view text, std::string& error) {
     game::AdsSequence* sequencer = game::AdsSequence::instance.get();
     if (!reader || !sequencer) fault("the ad manager template has no Reader or AdsSequence");
     game::Reader::xmlDocument.reset();
+    engine::LogCapture log;
     reader->applyDocument(std::string(text));
     const bool parsed = game::Reader::xmlDocument != nullptr;
+    const bool refused = !parsed || log.containsSubstring("Ad configuration not applied");
+    if (parsed) checkParsedTree(game::Reader::xmlDocument->root());
     if (!runFrames(*world, 5, nullptr, error)) fault("frames after the configuration failed: " + error);
+    if (refused) {
+        // Nothing of a refused document is applied: no list, no identifier, no promotion link.
+        for (const auto& slot : sequencer->scenesArray) {
+            if (slot.interstialScene->interstitialAndVideoDetails || slot.rewardedScene->RewardedVideoDetails ||
+                slot.nativeAdScene->NativeDetails) {
+                fault("a refused ad document set a network list");
+            }
+        }
+        if (world->prefs().hasKey("ID_0") || world->prefs().hasKey("storeLink0") || log.contains("image ")) {
+            fault("a refused ad document stored identifiers or promotion links");
+        }
+    }
     for (int slot = -1; slot <= game::AdsSequence::kSlotCount; ++slot) {
         sequencer->ShowInterstitialAds(slot);
         sequencer->ShowRewardedAds(slot);
@@ -206,6 +250,7 @@ Outcome runAdConfig(std::string_view text, std::string& error) {
     sequencer->ShowBannerAds(1);
     sequencer->LoadRewarded();
     if (game::Promo_Image* promo = game::Promo_Image::ins.get()) {
+        if (promo->img_Links.size() > game::Promo_Image::kMaxLinks) fault("more promotion links than the limit were taken");
         promo->showPopUp();
         promo->playLink("");
         promo->destroyPopUp();
@@ -213,8 +258,14 @@ Outcome runAdConfig(std::string_view text, std::string& error) {
     sequencer->DestroyBannerAds();
     sequencer->NativeDestroy();
     if (!runFrames(*world, kFrames, nullptr, error)) fault("frames after the ads were shown failed: " + error);
-    if (!parsed) {
-        error = "not one well-formed XML document";
+    // The document is remote text: no log line may carry one of its control characters raw.
+    for (const std::string& line : log.lines()) {
+        for (char c : line) {
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) fault("a log line carries a raw control character");
+        }
+    }
+    if (refused) {
+        error = parsed ? "a well-formed document the Reader refused" : "not one well-formed XML document";
         return Outcome::Rejected;
     }
     return Outcome::Loaded;

@@ -7,6 +7,7 @@
 #include "level/register.h"
 #include "ui/register.h"
 
+#include "enemies/EnemyDetector.h"
 #include "enemies/register.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/register.h"
@@ -72,6 +73,7 @@ void addServices(engine::World& world) {
     world.addService(std::make_unique<engine::ui::UiSystem>(world));
     auto& physics = world.addService(std::make_unique<engine::physics::PhysicsWorld>());
     physics.setLayerCollision(kPlayerProjectileLayer, kPlayerProjectileLayer, false);
+    for (int layer = 0; layer < 32; ++layer) physics.setLayerCollision(kDetectorLayer, layer, layer == kPlayerLayer);
     world.addService(std::make_unique<engine::nav::Navigation>());
     world.addService(std::make_unique<engine::anim::AnimationSystem>());
     world.addService(engine::audio::Audio::create(world, !world.headless()));

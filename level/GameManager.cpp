@@ -1,6 +1,9 @@
 #include "level/GameManager.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <utility>
 #include <cmath>
 
 #include "audio_fx/AudioPlayer.h"
@@ -22,6 +25,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/FlyControllerC.h"
 #include "ui/UIManager.h"
@@ -251,6 +255,39 @@ void GameManager::refreshTargetTexts() {
     setText(txtRoboTargets, progress(l.RoboTargets, RoboTargetsLeft));
     setText(txtTanksTargets, progress(l.TankTargets, TankTargetsLeft));
     setText(txtJetsTargets, progress(l.JetTargets, JetTargetsLeft));
+    showTargetRows();
+}
+
+void GameManager::showTargetRows() {
+    // Each counter is the text of one HUD row; a level without a kind shows no row of it (no "0 / 0"),
+    // and the rows it has close up from the top.
+    const Levels& l = level();
+    const std::array<std::pair<engine::ui::Text*, int>, 4> rows{{{txtRoboTargets.get(), l.RoboTargets},
+                                                                 {txtCarsTargets.get(), l.CarTargets},
+                                                                 {txtTanksTargets.get(), l.TankTargets},
+                                                                 {txtJetsTargets.get(), l.JetTargets}}};
+    std::array<engine::ui::RectTransform*, 4> rects{};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        engine::Transform* row = rows[i].first ? rows[i].first->transform().parent() : nullptr;
+        rects[i] = row ? row->object().getComponent<engine::ui::RectTransform>() : nullptr;
+        if (!rects[i]) return;  // a HUD laid out otherwise keeps its rows as they are
+    }
+    // The rows outlive the level with the menu manager: they are dealt the same four heights again,
+    // the shown ones from the top and the hidden ones below, so the next level finds the same heights.
+    if (!m_targetSlotsTaken) {
+        for (std::size_t i = 0; i < rects.size(); ++i) m_targetSlots[i] = rects[i]->anchoredPosition.y;
+        std::sort(m_targetSlots.begin(), m_targetSlots.end(), std::greater<>());
+        m_targetSlotsTaken = true;
+    }
+    std::size_t slot = 0;
+    for (const bool shownPass : {true, false}) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const bool shown = rows[i].second > 0;
+            if (shown != shownPass) continue;
+            rects[i]->object().setActive(shown);
+            rects[i]->anchoredPosition.y = m_targetSlots[slot++];
+        }
+    }
 }
 
 void GameManager::StartLevel() {
@@ -524,7 +561,8 @@ void GameManager::onLevelSkip() {
     countLevelFail = 0;
 #ifdef VELSTRAND_HAS_LEVEL_MANAGER
     if (LevelManger::ins) {
-        LevelManger::ins->LevelCompleted(3);
+        // Skipping means going on: the level counts as won and the next one starts.
+        LevelManger::ins->LevelSkipped(3);
         return;
     }
 #endif

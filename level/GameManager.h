@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,6 +123,7 @@ private:
     engine::Routine ILevelUp(float time);
     engine::Routine ILevelFailed(float time);
     void refreshTargetTexts();
+    void showTargetRows();
     bool validForm(int index, std::string_view what) const;
     /// True (and logged the first time) when an outcome sequence already started in this level.
     bool outcomeTaken(const char* outcome);
@@ -129,6 +132,8 @@ private:
 
     static inline std::string s_outcome;
     bool m_subscribed = false;  // to the menu manager's class-wide events
+    std::array<float, 4> m_targetSlots{};  // the HUD's target rows' heights, top down, as laid out
+    bool m_targetSlotsTaken = false;
     bool m_lateOutcomeLogged = false;
     bool m_ended = false;       // the level-end routine has hidden the HUD
 };

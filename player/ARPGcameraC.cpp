@@ -35,8 +35,11 @@ void ARPGcameraC::onLateUpdate() {
     const float dt = world().time().deltaTime;
     const engine::input::Input* in = engine::input::Input::current();
     if (in) {
-        x += in->getAxis("Mouse X") * xSpeed * 0.04f;
-        x += in->getAxis("Horizontal") * TurnSpeed * 0.1f;
+        // The drag is a distance per frame and turns by it; the stick or a held key is a rate and
+        // turns by the second, so the jet handles alike at any frame rate (TurnSpeed 5: 30 degrees a
+        // second).
+        x += in->getAxis("Mouse X") * xSpeed * 0.04f * in->lookSensitivity();
+        x += in->getAxis("Horizontal") * TurnSpeed * kTurnPerSecond * dt;
         distance -= in->getAxis("Mouse ScrollWheel") * dt * zoomRate * std::abs(distance);
     }
     distance = std::clamp(distance, minDistance, maxDistance);

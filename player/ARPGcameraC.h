@@ -27,6 +27,8 @@ public:
 
     /// Distance kept in front of a "Wall" the line of sight hits, units.
     static constexpr float kWallMargin = 0.28f;
+    /// Degrees per second of "Horizontal" per unit of TurnSpeed (0.1 a frame at 60 frames a second).
+    static constexpr float kTurnPerSecond = 6.f;
 
     static void describe(engine::Describe<ARPGcameraC>& d);
     void onFirstFrame() override;

@@ -12,6 +12,7 @@ namespace game {
 
 void AimAssist::describe(engine::Describe<AimAssist>& d) {
     d.field("aimCrosshair", &AimAssist::aimCrosshair)
+        .field("lockMark", &AimAssist::lockMark)
         .field("uiOffset", &AimAssist::uiOffset)
         .field("assistRange", &AimAssist::assistRange)
         .field("isShip", &AimAssist::isShip);
@@ -24,6 +25,10 @@ void AimAssist::onFirstFrame() {
 void AimAssist::onUpdate() {
     drawCrosshair();
     if (!screenTargets.empty()) target = screenTargets[static_cast<std::size_t>(targetIndex())];
+    if (lockMark) {
+        const bool locked = target && target->activeInHierarchy();
+        if (lockMark->activeSelf() != locked) lockMark->setActive(locked);
+    }
 }
 
 int AimAssist::targetIndex() const {

@@ -21,6 +21,8 @@ public:
     std::vector<engine::Ref<engine::SceneObject>> screenTargets;
     engine::Ref<engine::SceneObject> target;
     engine::Ref<engine::ui::Image> aimCrosshair;
+    /// Shown on the crosshair while a target is locked (the rockets and missiles home on it); optional.
+    engine::Ref<engine::SceneObject> lockMark;
     engine::Vec2 uiOffset{0.f};  ///< added to the target's world position (x, y) before projecting
     float assistRange = 100.f;   ///< units within which an enemy can be listed
     bool isShip = false;

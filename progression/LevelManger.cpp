@@ -17,13 +17,15 @@ namespace game {
 engine::Ref<LevelManger> LevelManger::ins;
 
 void LevelManger::describe(engine::Describe<LevelManger>& d) {
-    d.field("TotalLevels", &LevelManger::TotalLevels)
+    d.liveInstance(LevelManger::ins)
+        .field("TotalLevels", &LevelManger::TotalLevels)
         .field("parentFirst", &LevelManger::parentFirst)
         .field("IconPrefab", &LevelManger::IconPrefab)
         .field("zigzag", &LevelManger::zigzag)
         .field("icons", &LevelManger::icons)
         .field("icon", &LevelManger::icon)
         .method("LevelCompleted", &LevelManger::LevelCompleted)
+        .method("LevelSkipped", &LevelManger::LevelSkipped)
         .method("Completed", &LevelManger::Completed)
         .method("Reset", &LevelManger::Reset)
         .method("MainMenu", &LevelManger::MainMenu);
@@ -68,9 +70,18 @@ void LevelManger::InitializeIcon() { createButtons(); }
 std::filesystem::path LevelManger::filePath() const { return world().dataDir() / "LevelData.dat"; }
 
 void LevelManger::Load() {
-    const std::optional<std::string> bytes = readSaveFile(filePath());
-    if (!bytes) return;
-    if (std::optional<LevelData> read = LevelData::deserialize(*bytes)) data = std::move(*read);
+    m_loadProblem.clear();
+    SaveFileRead file = inspectSaveFile(filePath());
+    if (!file.present) return;
+    if (!file.bytes) {
+        m_loadProblem = std::move(file.problem);
+        return;
+    }
+    if (std::optional<LevelData> read = LevelData::deserialize(*file.bytes)) {
+        data = std::move(*read);
+    } else {
+        m_loadProblem = "it does not hold a LevelData record: damaged, cut short or another file";
+    }
 }
 
 void LevelManger::Save() {
@@ -79,7 +90,7 @@ void LevelManger::Save() {
     data->highScore = highScore;
     data->Levels = Levels;
     data->IsGameStartedFirstTime = IsGameStartedFirstTime;
-    writeSaveFile(filePath(), data->serialize());
+    m_lastSaveSucceeded = writeSaveFile(filePath(), data->serialize());
 }
 
 void LevelManger::freshProgress(bool firstTimeFlag) {
@@ -109,7 +120,11 @@ void LevelManger::recomputeCurrentLevel() {
 
 void LevelManger::InitializVariables() {
     Load();
-    if (data && !data->IsGameStartedFirstTime) {
+    // A readable file that unlocks nothing (null or all-false flags) would lock every level, the first
+    // one too: it holds no progress to keep.
+    const bool unlocksNothing = data && !data->IsGameStartedFirstTime &&
+                                std::none_of(data->Levels.begin(), data->Levels.end(), [](bool b) { return b; });
+    if (data && !data->IsGameStartedFirstTime && !unlocksNothing) {
         Stars = data->Stars;
         highScore = data->highScore;
         Levels = data->Levels;
@@ -120,36 +135,63 @@ void LevelManger::InitializVariables() {
         if (Stars.size() < n) Stars.resize(n, 0);
         if (Levels.size() < n) Levels.resize(n, false);
     } else {
+        // A file that cannot be used is dealt with by the surviving manager, at the first start; a later
+        // copy about to remove itself leaves it alone, as the survivor's progress in memory is newer.
+        const bool survivor = ins.get() == this;
+        bool replace = survivor || (m_loadProblem.empty() && !unlocksNothing);
+        if (survivor && !m_loadProblem.empty()) {
+            replace = keepDamagedSave(filePath(), m_loadProblem, "fresh progress starts with level 1 open");
+        } else if (survivor && unlocksNothing) {
+            engine::logf("{} unlocks no level (its unlock flags are {}); it counts as no progress and fresh progress "
+                         "starts with level 1 open",
+                         filePath().string(), data->Levels.empty() ? "null or empty" : "all false");
+        }
         freshProgress(false);
-        Save();
-        Load();
+        if (replace) {
+            Save();
+            Load();
+        }
     }
     recomputeCurrentLevel();
 }
 
 void LevelManger::record(int level, int star) {
-    // `level` comes from the preference store (or the unlock flags); one that is not a level with a
-    // successor in the table would index outside the lists, so it records nothing.
-    if (level < 1 || static_cast<std::size_t>(level) >= Levels.size() || static_cast<std::size_t>(level) > Stars.size()) {
-        engine::logf("Level {} cannot be recorded as completed: it is not a level before the last of {}", level, Levels.size());
+    // `level` comes from the preference store (or the unlock flags); one that is not a level of the
+    // table would index outside the lists, so it records nothing.
+    if (level < 1 || static_cast<std::size_t>(level) > Levels.size() || static_cast<std::size_t>(level) > Stars.size()) {
+        engine::logf("Level {} cannot be recorded as completed: it is not a level of the 1 to {} in the table", level,
+                     Levels.size());
         return;
     }
-    Levels[static_cast<std::size_t>(level)] = true;
-    Stars[static_cast<std::size_t>(level) - 1] = star;
+    const auto index = static_cast<std::size_t>(level) - 1;
+    // Every win counts, the last level's and replays too; a level keeps its best result.
+    Stars[index] = std::max(Stars[index], star);
+    if (index + 1 < Levels.size()) Levels[index + 1] = true;
     recomputeCurrentLevel();
     Save();
 }
 
 void LevelManger::LevelCompleted(int star) {
-    if (currentLevel < TotalLevels) record(engine::prefs().getInt(keys::kComplete), star);
+    record(engine::prefs().getInt(keys::kComplete), star);
     world().loadScene(world().activeScene().name);
 }
 
-void LevelManger::Completed(int star) {
-    if (currentLevel < TotalLevels) {
-        engine::log(std::to_string(currentLevel));
-        record(currentLevel, star);
+void LevelManger::LevelSkipped(int star) {
+    const int skipped = engine::prefs().getInt(keys::kComplete);
+    record(skipped, star);
+    if (skipped >= 1 && skipped < TotalLevels && static_cast<std::size_t>(skipped) < Levels.size()) {
+        // As the next level's button does: the game scene reads the level, the completion is recorded for it.
+        engine::prefs().setInt(keys::kCurrentLevel, skipped + 1);
+        engine::prefs().setInt(keys::kComplete, skipped + 1);
+        world().loadScene("Loading");
+    } else {
+        world().loadScene("LevelSelection");
     }
+}
+
+void LevelManger::Completed(int star) {
+    engine::log(std::to_string(currentLevel));
+    record(currentLevel, star);
     world().loadScene(world().activeScene().name);
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -61,9 +62,12 @@ public:
     void Load();
     /// Copies the progress into `data` and replaces the file whole; a failure is logged and the old file stays.
     void Save();
-    /// Records the level in preference "Complete" as won with `star` stars (unlocking the next one)
-    /// unless every level is already unlocked, then reloads the active scene.
+    /// Records the level in preference "Complete" as won with `star` stars: the level keeps its best
+    /// result and the next level unlocks (none after the last). Then reloads the active scene.
     void LevelCompleted(int star);
+    /// A level skipped by its rewarded video: recorded as LevelCompleted does, then the next level starts
+    /// through the loading screen (the level selection after the last level).
+    void LevelSkipped(int star);
     /// As LevelCompleted, for the level `currentLevel`.
     void Completed(int star);
     /// Back to the fresh progress, with the first-time flag stored; reloads the active scene.
@@ -72,12 +76,18 @@ public:
 
     /// The progress file's path in the current world's data folder.
     std::filesystem::path filePath() const;
+    /// False after a Save that could not write the file (the progress then lives in memory only).
+    bool lastSaveSucceeded() const { return m_lastSaveSucceeded; }
 
 private:
     void createButtons();
     void freshProgress(bool firstTimeFlag);
     void recomputeCurrentLevel();
     void record(int level, int star);
+
+    /// Why the last Load found a file it could not use; empty when it read one or found none.
+    std::string m_loadProblem;
+    bool m_lastSaveSucceeded = true;
 };
 
 }  // namespace game

@@ -28,9 +28,14 @@ std::optional<PlayerData> SaveSystem::LoadPlayer() {
         engine::log("Save file not found in " + path);
         return std::nullopt;
     }
-    const std::optional<std::string> bytes = readSaveFile(path);
-    if (!bytes) return std::nullopt;
-    return PlayerData::deserialize(*bytes);
+    SaveFileRead file = inspectSaveFile(path);
+    std::optional<PlayerData> data = file.bytes ? PlayerData::deserialize(*file.bytes) : std::nullopt;
+    if (!data) {
+        const std::string problem =
+            file.bytes ? "it does not hold a PlayerData record: damaged, cut short or another file" : file.problem;
+        keepDamagedSave(path, problem, "the profile keeps the values it shows; Save writes a new file");
+    }
+    return data;
 }
 
 }  // namespace game

@@ -18,7 +18,8 @@ public:
     /// never half of one). Answers false, logged, when the file could not be written.
     static bool SavePlayer(const Player& player);
     /// The profile in the file; none when the file does not hold a PlayerData. A missing file logs
-    /// "Save file not found in " followed by the path.
+    /// "Save file not found in " followed by the path; a file that cannot be used is kept aside as
+    /// `player.dat.corrupt-<n>`, logged, so the next save does not replace it.
     static std::optional<PlayerData> LoadPlayer();
 
 private:

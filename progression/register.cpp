@@ -1,13 +1,20 @@
 #include "progression/register.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "game/ReportFields.h"
 #include "platform/core/Registry.h"
+#include "platform/core/World.h"
 #include "progression/CutSceneManager.h"
 #include "progression/LevelInit.h"
+#include "progression/LevelData.h"
 #include "progression/LevelManger.h"
 #include "progression/Levels.h"
 #include "progression/Loading.h"
 #include "progression/Player.h"
+#include "progression/SaveFiles.h"
 #include "progression/loadingPanel.h"
 #include "progression/test.h"
 
@@ -24,11 +31,24 @@ void registerProgression() {
     r.component<test>("test");
     r.component<LevelInit>("LevelInit");
 
-    // The level selection's progress, from the surviving manager (null before one exists).
-    addReportField("progress", [](engine::World&) -> nlohmann::json {
+    // The level selection's progress as the next start will find it: read back from the file, with
+    // `saved` false when the last save failed or the file does not hold what the game shows (null
+    // before a manager exists). When the file cannot be read the shown progress is reported instead.
+    addReportField("progress", [](engine::World& world) -> nlohmann::json {
         const LevelManger* m = LevelManger::ins.get();
         if (!m) return nullptr;
-        return {{"current_level", m->currentLevel}, {"unlocked", m->Levels}, {"stars", m->Stars}};
+        const std::optional<std::string> bytes = readSaveFile(world.dataDir() / "LevelData.dat");
+        const std::optional<LevelData> stored = bytes ? LevelData::deserialize(*bytes) : std::nullopt;
+        const bool matches = stored && stored->Levels == m->Levels && stored->Stars == m->Stars;
+        const std::vector<bool>& unlocked = stored ? stored->Levels : m->Levels;
+        int current = 0;
+        for (std::size_t i = 0; i < unlocked.size(); ++i) {
+            if (unlocked[i]) current = static_cast<int>(i) + 1;
+        }
+        return {{"current_level", current},
+                {"unlocked", unlocked},
+                {"stars", stored ? stored->Stars : m->Stars},
+                {"saved", m->lastSaveSucceeded() && matches}};
     });
 }
 

@@ -1,6 +1,7 @@
 #include "soak/SoakRun.h"
 
 #include <memory>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -11,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/ResidentMemory.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/core/Service.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
@@ -18,6 +20,25 @@
 
 namespace soak {
 namespace {
+
+// The ad networks' own layer (a full-screen ad or a banner on show when the census is taken) belongs
+// to neither the level nor the menus: what hangs under it is left out, so a level reached past the
+// success panel's interstitial compares with one restarted from the pause menu, where none shows.
+engine::WorldCensus censusWithoutAds(engine::World& world) {
+    engine::WorldCensus c = world.census();
+    engine::SceneObject* layer = world.find("AdNetworkOverlay");
+    if (!layer) return c;
+    std::vector<engine::Transform*> stack(layer->transform().children().begin(), layer->transform().children().end());
+    while (!stack.empty()) {
+        engine::Transform* t = stack.back();
+        stack.pop_back();
+        c.liveObjects -= 1;
+        c.components -= t->object().components().size();
+        stack.insert(stack.end(), t->children().begin(), t->children().end());
+    }
+    return c;
+}
+
 
 constexpr const char* kGameScene = "MainScene";
 constexpr const char* kSelectionScene = "LevelSelection";
@@ -70,7 +91,7 @@ public:
             const nlohmann::json level = reportField(world, "level");
             l.level = level.is_number_integer() ? level.get<int>() : 0;
             l.startedAt = now;
-            l.atStart = world.census();
+            l.atStart = censusWithoutAds(world);
             l.residentAtStart = engine::residentMemoryBytes();
             m_figures.levels.push_back(l);
             m_figures.memory.push_back({now, l.residentAtStart});
@@ -81,7 +102,7 @@ public:
                               ? now + m_options.restartAfter
                               : -1.0;
         } else if (scene == kSelectionScene) {
-            m_figures.between.push_back({scene, now, world.census()});
+            m_figures.between.push_back({scene, now, censusWithoutAds(world)});
         }
     }
 

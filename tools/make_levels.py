@@ -7,6 +7,10 @@ record's EventLevelStart when the level starts) and its "Enemies" (the level rec
 on when the briefing is confirmed): the enemies that stand ready and the waves that activators and
 spawners bring in later. The game scene places each one as "Level<N>Content". The demands rise from
 level to level: robots first, then cars, tanks and last the jets, which need the flying form.
+How hard each level is comes from the bot with a person's limits (scripts/human_table): the enemies'
+toughness, how early they notice the player and their numbers are set so that the health it has left
+falls from level to level. A level's target counts are in MainScene's level table; every level holds
+at least as many enemies of each kind as its counts ask for.
 
 Deterministic; the output is committed:  python3 tools/make_levels.py
 """
@@ -168,7 +172,7 @@ def level2():
     stage = [alarm("SquareAlarm", (4, 84), 36),
              walker("Shopper1", (28, 60), "SquareWalk"), walker("Shopper2", (28, 100), "SquareWalk")]
     enemies = [robot("Robot1", (-10, 0, 66)), robot("Robot2", (12, 0, 70), yaw=200), robot("Robot3", (4, 0, 92)),
-               robot("DeckGuard1", (-24, 4, 100), moveFreely=False), robot("DeckGuard2", (-18, 4, 106), moveFreely=False),
+               robot("DeckGuard1", (-24, 4, 100), moveFreely=False),
                robot("Wave1", (20, 0, 106), active=False), robot("Wave2", (-2, 0, 110), active=False),
                activator("Waves", 10, ["Enemies/Wave1", "Enemies/Wave2"])]
     return [point("Start", (0, 0.05, 40)), routes(route("SquareWalk", [(28, 52), (28, 110)]))], stage, enemies
@@ -176,17 +180,18 @@ def level2():
 
 def level3():
     stage = [marker("Depot", (80, 0), ORANGE), curious("Onlooker", (44, -28), "Enemies/Guard1")]
-    enemies = [vehicle("Car", "Car1", (58, 0, -20), "DepotLoop"), vehicle("Car", "Car2", (102, 0, 20), "DepotLoop"),
-               robot("Guard1", (70, 0, 8), yaw=270), robot("Guard2", (92, 0, -8), yaw=270)]
+    enemies = [vehicle("Car", "Car1", (58, 0, -20), "DepotLoop", detect=45), vehicle("Car", "Car2", (102, 0, 20), "DepotLoop", detect=45),
+               robot("Guard1", (70, 0, 8), yaw=270), robot("Guard2", (92, 0, -8), yaw=270), robot("Guard3", (84, 0, 14), yaw=270)]
     return [point("Start", (24, 0.05, 0), yaw=90), routes(route("DepotLoop", DEPOT_LOOP))], stage, enemies
 
 
 def level4():
     stage = [alarm("DepotAlarm", (80, 0), 40)]
+    # The convoy's cars notice the player later than the depot's first cars do (level 3).
     enemies = [vehicle("Car", "Car1", (58, 0, -20), "DepotLoop"), vehicle("Car", "Car2", (102, 0, 20), "DepotLoop"),
-               vehicle("Car", "Car3", (120, 0, -40), "DepotRing"),
-               vehicle("Car", "Convoy1", (120, 0, 40), "DepotRing", active=False),
-               vehicle("Car", "Convoy2", (120, 0, -40), "DepotRing", active=False),
+               vehicle("Car", "Car3", (120, 0, -40), "DepotRing", detect=28),
+               vehicle("Car", "Convoy1", (120, 0, 40), "DepotRing", active=False, detect=28),
+               vehicle("Car", "Convoy2", (120, 0, -40), "DepotRing", active=False, detect=28),
                activator("Convoy", 15, ["Enemies/Convoy1", "Enemies/Convoy2"]),
                robot("Guard1", (70, 0, 8), yaw=270), robot("Guard2", (92, 0, -8), yaw=270)]
     return [point("Start", (24, 0.05, 0), yaw=90),
@@ -195,7 +200,8 @@ def level4():
 
 def level5():
     stage = [marker("Yard", (-8, -80), RED), alarm("YardAlarm", (-8, -80), 40)]
-    enemies = [vehicle("Tank", "Tank1", (-22, 0, -62), "YardLoop"), vehicle("Tank", "Tank2", (4, 0, -100), "YardLoop"),
+    enemies = [vehicle("Tank", "Tank1", (-22, 0, -62), "YardLoop", hp=220, detect=30),
+               vehicle("Tank", "Tank2", (4, 0, -100), "YardLoop", hp=220, detect=30),
                vehicle("Car", "Car1", (-40, 0, -120), "YardRing"), vehicle("Car", "Car2", (40, 0, -40), "YardRing")]
     return [point("Start", (0, 0.05, -24), yaw=180),
             routes(route("YardLoop", YARD_LOOP), route("YardRing", YARD_RING))], stage, enemies
@@ -203,9 +209,9 @@ def level5():
 
 def level6():
     stage = [alarm("YardAlarm", (-8, -80), 40)]
-    enemies = [vehicle("Tank", "Tank1", (-22, 0, -62), "YardLoop", hp=340),
-               vehicle("Tank", "Tank2", (4, 0, -100), "YardLoop", hp=340),
-               vehicle("Tank", "Tank3", (40, 0, -120), "YardRing", hp=340),
+    enemies = [vehicle("Tank", "Tank1", (-22, 0, -62), "YardLoop", hp=260, detect=35),
+               vehicle("Tank", "Tank2", (4, 0, -100), "YardLoop", hp=260, detect=35),
+               vehicle("Tank", "Tank3", (40, 0, -120), "YardRing", hp=260, detect=35),
                robot("Robot1", (-14, 0, -70)), robot("Robot2", (8, 0, -84)), robot("Robot3", (-20, 0, -96)),
                spawn_wave("Drop", [(-30, -110), (30, -110)]),
                activator("Reinforcements", 14, ["Enemies/Drop"])]
@@ -217,8 +223,8 @@ def level7():
     stage = [marker("Park", (-80, 0), RED), walker("Jogger", (-96, -12), "ParkWalk")]
     # Two tanks and two robots hold the park, a dropship circles over it letting robots out, and the
     # cars and the third tank come up the ring road one after another.
-    enemies = [vehicle("Tank", "Tank1", (-58, 0, -18), "ParkLoop"), vehicle("Tank", "Tank2", (-102, 0, 18), "ParkLoop"),
-               vehicle("Tank", "Tank3", (-120, 0, 40), "ParkRing", active=False),
+    enemies = [vehicle("Tank", "Tank1", (-58, 0, -18), "ParkLoop", hp=280), vehicle("Tank", "Tank2", (-102, 0, 18), "ParkLoop", hp=280),
+               vehicle("Tank", "Tank3", (-120, 0, 40), "ParkRing", hp=280, active=False),
                vehicle("Car", "Car1", (-120, 0, -40), "ParkRing", active=False),
                vehicle("Car", "Car2", (-120, 0, 40), "ParkRing", active=False),
                vehicle("Car", "Car3", (-120, 0, -40), "ParkRing", active=False),
@@ -232,17 +238,19 @@ def level7():
 
 def level8():
     stage = [marker("Airstrip", (0, 150), RED)]
-    enemies = [vehicle("Jet", "Jet1", (-22, 0, 128), "AirLoop"), vehicle("Jet", "Jet2", (22, 0, 186), "AirLoop"),
-               vehicle("Jet", "Jet3", (22, 0, 128), "AirLoop")]
+    # Five jets, of which three must fall, tougher than the ones the later levels mix with tanks, that
+    # notice the player early: the first fight in the air is a dogfight, not target practice.
+    enemies = [vehicle("Jet", f"Jet{k + 1}", p, "AirLoop", hp=340, detect=60)
+               for k, p in enumerate([(-22, 0, 128), (22, 0, 186), (22, 0, 128), (-22, 0, 186), (0, 0, 157)])]
     return [point("Start", (0, 14, 48)), routes(route("AirLoop", AIR_LOOP))], stage, enemies
 
 
 def level9():
     stage = [marker("Airstrip", (0, 150), RED)]
-    enemies = [vehicle("Jet", "Jet1", (-22, 0, 128), "AirLoop", hp=180, detect=40),
-               vehicle("Jet", "Jet2", (22, 0, 186), "AirLoop", hp=180, detect=40),
-               vehicle("Jet", "Jet3", (0, 0, 112), "AirWide", hp=180, detect=40),
-               vehicle("Jet", "Jet4", (0, 0, 190), "AirWide", hp=180, detect=40, active=False),
+    enemies = [vehicle("Jet", "Jet1", (-22, 0, 128), "AirLoop", hp=220, detect=40),
+               vehicle("Jet", "Jet2", (22, 0, 186), "AirLoop", hp=220, detect=40),
+               vehicle("Jet", "Jet3", (0, 0, 112), "AirWide", hp=220, detect=40),
+               vehicle("Jet", "Jet4", (0, 0, 190), "AirWide", hp=220, detect=40, active=False),
                activator("SecondFlight", 20, ["Enemies/Jet4"]),
                vehicle("Tank", "Tank1", (-16, 0, 140), "Apron"), vehicle("Tank", "Tank2", (16, 0, 176), "Apron")]
     return [point("Start", (0, 14, 48)),
@@ -252,14 +260,15 @@ def level9():
 
 def level10():
     stage = [alarm("SquareAlarm", (10, 84), 40)]
-    enemies = [robot("Robot1", (-8, 0, 68), hp=120), robot("Robot2", (14, 0, 74), hp=120), robot("DeckGuard", (-21, 4, 104), hp=120, moveFreely=False),
+    enemies = [robot("Robot1", (-8, 0, 68), hp=120), robot("Robot2", (14, 0, 74), hp=120),
+               robot("DeckGuard", (-21, 4, 104), hp=120, moveFreely=False), robot("Robot3", (4, 0, 90), hp=120),
                vehicle("Car", "Car1", (26, 0, 98), "SquareLoop"),
                # The armour rolls in as one group (an activator switches on one entry per interval).
                {"name": "Armour", "active": False, "children": [
                    vehicle("Tank", "Tank1", (-6, 0, 98), "SquareLoop"), vehicle("Tank", "Tank2", (26, 0, 56), "SquareLoop")]},
                activator("ArmourArrives", 16, ["Enemies/Armour"]),
-               vehicle("Jet", "Jet1", (-22, 0, 160), "AirNorth", detect=40),
-               vehicle("Jet", "Jet2", (22, 0, 188), "AirNorth", detect=40),
+               vehicle("Jet", "Jet1", (-22, 0, 160), "AirNorth", hp=210, detect=40),
+               vehicle("Jet", "Jet2", (22, 0, 188), "AirNorth", hp=210, detect=40),
 
                ]
     return [point("Start", (0, 0.05, 40)),

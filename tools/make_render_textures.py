@@ -63,11 +63,35 @@ def spark(x, y):
     return (255, 255, 255, 255 * a)
 
 
+def star(x, y):
+    """A white five-pointed star on clear ground (tinted by the image that shows it), edges smoothed
+    by 4 x 4 samples per pixel."""
+    size = 64
+    outer, inner = 0.48, 0.2
+    points = []
+    for i in range(10):
+        r = outer if i % 2 == 0 else inner
+        a = math.pi / 2 + i * math.pi / 5
+        points.append((0.5 + r * math.cos(a), 0.53 - r * math.sin(a)))
+
+    def inside(px, py):
+        hit = False
+        for i in range(10):
+            (x1, y1), (x2, y2) = points[i], points[(i + 1) % 10]
+            if (y1 > py) != (y2 > py) and px < x1 + (py - y1) * (x2 - x1) / (y2 - y1):
+                hit = not hit
+        return hit
+
+    covered = sum(inside((x + (i + 0.5) / 4) / size, (y + (j + 0.5) / 4) / size) for i in range(4) for j in range(4))
+    return (255, 255, 255, 255 * covered / 16)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png("Checker", 64, 64, checker)
     write_png("Metal", 64, 64, metal)
     write_png("Spark", 32, 32, spark)
+    write_png("Star", 64, 64, star)
 
 
 if __name__ == "__main__":

@@ -12,7 +12,7 @@ struct ControlAction {
 };
 
 /// The game's actions in the order the settings and help panels list them.
-inline constexpr std::array<ControlAction, 16> kControlActions{{
+inline constexpr std::array<ControlAction, 19> kControlActions{{
     {"Vertical.positive", "ctl_forward"},
     {"Vertical.negative", "ctl_back"},
     {"Horizontal.negative", "ctl_left"},
@@ -29,6 +29,9 @@ inline constexpr std::array<ControlAction, 16> kControlActions{{
     {"U", "ctl_climb"},
     {"I", "ctl_descend"},
     {"Pause", "ctl_pause"},
+    {"SwitchRobot", "ctl_switch_robot"},
+    {"SwitchCar", "ctl_switch_car"},
+    {"SwitchJet", "ctl_switch_jet"},
 }};
 
 }  // namespace game

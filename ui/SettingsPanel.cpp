@@ -12,6 +12,8 @@
 #include "platform/input/Input.h"
 #include "platform/packages/i18n/Localize.h"
 #include "platform/packages/i18n/Translations.h"
+#include "platform/render/RenderQuality.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "ui/KeyBindingRow.h"
@@ -37,8 +39,11 @@ void SettingsPanel::describe(engine::Describe<SettingsPanel>& d) {
         .field("helpPnl", &SettingsPanel::helpPnl)
         .field("musicSlider", &SettingsPanel::musicSlider)
         .field("soundSlider", &SettingsPanel::soundSlider)
+        .field("lookSlider", &SettingsPanel::lookSlider)
         .field("touchValue", &SettingsPanel::touchValue)
         .field("fullscreenValue", &SettingsPanel::fullscreenValue)
+        .field("qualityValue", &SettingsPanel::qualityValue)
+        .field("renderScaleValue", &SettingsPanel::renderScaleValue)
         .field("conflictPnl", &SettingsPanel::conflictPnl)
         .field("conflictText", &SettingsPanel::conflictText)
         .field("languages", &SettingsPanel::languages)
@@ -52,9 +57,12 @@ void SettingsPanel::describe(engine::Describe<SettingsPanel>& d) {
         .method("CloseHelp", &SettingsPanel::CloseHelp)
         .method("ChangeMusicVolume", &SettingsPanel::ChangeMusicVolume)
         .method("ChangeSoundVolume", &SettingsPanel::ChangeSoundVolume)
+        .method("ChangeLookSensitivity", &SettingsPanel::ChangeLookSensitivity)
         .method("NextLanguage", &SettingsPanel::NextLanguage)
         .method("ToggleTouchControls", &SettingsPanel::ToggleTouchControls)
         .method("ToggleFullscreen", &SettingsPanel::ToggleFullscreen)
+        .method("NextQuality", &SettingsPanel::NextQuality)
+        .method("NextRenderScale", &SettingsPanel::NextRenderScale)
         .method("ResetBindings", &SettingsPanel::ResetBindings);
 }
 
@@ -70,6 +78,7 @@ void SettingsPanel::Open() {
     buttonSound();
     show(settingsPnl);
     syncFromSettings();
+    syncLook();
     refreshSwitches();
 }
 
@@ -88,6 +97,7 @@ void SettingsPanel::CloseKeys() {
     buttonSound();
     show(settingsPnl);
     syncFromSettings();
+    syncLook();
     refreshSwitches();
 }
 
@@ -126,6 +136,20 @@ void SettingsPanel::ChangeSoundVolume(float value) {
     }
 }
 
+float SettingsPanel::lookSliderValue(float sensitivity) {
+    using engine::input::Input;
+    return std::clamp((sensitivity - Input::kMinLookSensitivity) / (Input::kMaxLookSensitivity - Input::kMinLookSensitivity), 0.f, 1.f);
+}
+
+float SettingsPanel::lookSensitivityAt(float sliderValue) {
+    using engine::input::Input;
+    return Input::kMinLookSensitivity + std::clamp(sliderValue, 0.f, 1.f) * (Input::kMaxLookSensitivity - Input::kMinLookSensitivity);
+}
+
+void SettingsPanel::ChangeLookSensitivity(float value) {
+    if (engine::input::Input* in = world().service<engine::input::Input>()) in->setLookSensitivity(world().prefs(), lookSensitivityAt(value));
+}
+
 void SettingsPanel::NextLanguage() {
     buttonSound();
     if (languages.empty()) return;
@@ -149,6 +173,38 @@ void SettingsPanel::ToggleFullscreen() {
     const bool on = !engine::Screen::fullscreen();
     engine::Screen::setFullscreen(on);
     world().prefs().setInt(engine::kFullscreenPrefKey, on ? 1 : 0);
+    refreshSwitches();
+}
+
+void SettingsPanel::NextQuality() {
+    using engine::render::QualityLevel;
+    using engine::render::RenderQuality;
+    buttonSound();
+    const int next = (static_cast<int>(RenderQuality::fromPrefs(world().prefs()).level) + 1) % 3;
+    RenderQuality::storeLevel(world().prefs(), static_cast<QualityLevel>(next));
+    applyQuality();
+}
+
+void SettingsPanel::NextRenderScale() {
+    using engine::render::RenderQuality;
+    buttonSound();
+    static constexpr int kSteps[] = {100, 85, 75, 60, 50};
+    const int now = RenderQuality::fromPrefs(world().prefs()).renderScalePercent();
+    // The first step below the current scale, so a level's own 85 % goes on to 75 %.
+    int next = kSteps[0];
+    for (int step : kSteps) {
+        if (step < now) {
+            next = step;
+            break;
+        }
+    }
+    RenderQuality::storeRenderScale(world().prefs(), next);
+    applyQuality();
+}
+
+void SettingsPanel::applyQuality() {
+    const engine::render::RenderQuality quality = engine::render::RenderQuality::fromPrefs(world().prefs());
+    if (auto* renderer = world().service<engine::render::Renderer>()) renderer->setQuality(quality);
     refreshSwitches();
 }
 
@@ -230,11 +286,20 @@ void SettingsPanel::syncFromSettings() {
     if (soundSlider) soundSlider->setValueWithoutNotify(settings->SFXVolume);
 }
 
+void SettingsPanel::syncLook() {
+    const engine::input::Input* in = world().service<engine::input::Input>();
+    if (lookSlider && in) lookSlider->setValueWithoutNotify(lookSliderValue(in->lookSensitivity()));
+}
+
 void SettingsPanel::refreshSwitches() {
     const engine::input::Input* in = world().service<engine::input::Input>();
     setOnOff(touchValue, !in || in->touchControlsShown());
     m_shownFullscreen = engine::Screen::fullscreen();
     setOnOff(fullscreenValue, m_shownFullscreen);
+    const engine::render::RenderQuality quality = engine::render::RenderQuality::fromPrefs(world().prefs());
+    static constexpr const char* kTerms[] = {"quality_low", "quality_medium", "quality_high"};
+    if (qualityValue) qualityValue->setTerm(kTerms[static_cast<int>(quality.level)]);
+    if (renderScaleValue) renderScaleValue->text = std::to_string(quality.renderScalePercent()) + " %";
 }
 
 void SettingsPanel::refreshRows() {

@@ -54,6 +54,13 @@ public:
     engine::Ref<engine::ui::Text> txtCarsTargets;
     engine::Ref<engine::ui::Text> txtTanksTargets;
     engine::Ref<engine::ui::Text> txtJetsTargets;
+    /// The ending after the last level of the table: "all cleared", the total score and stars, and the
+    /// way back to the level selection. Shown by NextLevel in place of the next load.
+    engine::Ref<engine::SceneObject> endingPnl;
+    engine::Ref<engine::ui::Text> txtEndingScore;
+    engine::Ref<engine::ui::Text> txtEndingStars;
+    /// The stars a won level earns (what NextLevel records, and the success panel shows).
+    static constexpr int kStarsForAWin = 3;
 
     // Designer-bound event assets (resources/events/...), raised by the steps named in their comments.
     std::shared_ptr<GameEventAsset> EventBeforeStart;  ///< the game scene's level controller is created
@@ -97,6 +104,10 @@ public:
 
     /// The store page listing the maker's other games, opened by `More()` (a setting).
     std::string moreGamesUrl = "https://play.google.com/store/apps/developer?id=Quenmark";
+    /// Designer-set: the main menu's line saying that no browser could be started for "More games";
+    /// shown for `kNoticeSeconds` when the store page cannot be opened.
+    engine::Ref<engine::SceneObject> moreGamesNotice;
+    static constexpr double kNoticeSeconds = 4.0;
 
     static void describeMenuActions(engine::Describe<UIManager>& d);
 
@@ -109,8 +120,10 @@ public:
     void ButtonSound();
     /// Loads build index 0 (the main menu).
     void MainMenu();
-    /// Opens `moreGamesUrl` outside the game.
+    /// Opens `moreGamesUrl` outside the game; when no browser can be started, says so on screen
+    /// (`moreGamesNotice`) instead of doing nothing visible.
     void More();
+    engine::Routine HideMoreGamesNotice();
     /// Ends the run after this frame.
     void Exit();
     /// The music slider: stores its value in the settings and scales the "Music" object's volume.
@@ -142,6 +155,7 @@ public:
     void onRewardedVideoCompleted();
 
 private:
+    int m_noticePresses = 0;
     /// The volumes are kept in the preference store half a real second after the last slider move,
     /// so a drag writes once instead of every frame.
     void keepVolumesSoon();

@@ -8,6 +8,9 @@
 #include "audio_fx/GameSettings.h"
 #include "audio_fx/GlobalAudioPlayer.h"
 #include "level/GameManager.h"
+#include "level/PrefKeys.h"
+#include "platform/core/Prefs.h"
+#include "platform/ui/Text.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -27,6 +30,7 @@ constexpr int kRewardedSlot = 3;
 
 void UIManager::describeMenuActions(engine::Describe<UIManager>& d) {
     d.field("moreGamesUrl", &UIManager::moreGamesUrl)
+        .field("moreGamesNotice", &UIManager::moreGamesNotice)
         .field("rateUrl", &UIManager::rateUrl)
         .method("RateGame", &UIManager::RateGame)
         .method("ButtonSound", &UIManager::ButtonSound)
@@ -84,11 +88,26 @@ void UIManager::MainMenu() {
 
 void UIManager::More() {
     ButtonSound();
+    bool opened = false;
     if (engine::web::Web* web = engine::web::Web::current()) {
-        web->openUrl(moreGamesUrl);
+        opened = web->openUrl(moreGamesUrl);
     } else {
         engine::logf("More games: no web service to open {}", moreGamesUrl);
     }
+    if (opened) return;
+    if (engine::SceneObject* notice = moreGamesNotice.get()) {
+        notice->setActive(true);
+        startRoutine(HideMoreGamesNotice());
+    }
+}
+
+engine::Routine UIManager::HideMoreGamesNotice() {
+    // Real seconds: the line stays readable however the game's time scale is set. A later press
+    // shows it anew; only the routine of the last press hides it.
+    const int press = ++m_noticePresses;
+    co_await engine::waitRealSeconds(kNoticeSeconds);
+    if (press != m_noticePresses) co_return;
+    if (engine::SceneObject* notice = moreGamesNotice.get()) notice->setActive(false);
 }
 
 void UIManager::Exit() {
@@ -161,13 +180,36 @@ void UIManager::Restart() {
 
 void UIManager::NextLevel() {
     ButtonSound();
-    if (rootGameplay) rootGameplay->setActive(false);
-    if (LevelManger* levels = LevelManger::ins.get()) {
-        levels->LevelCompleted(3);
+    // After the table's last level there is no next one: the ending shows instead of a load.
+    const GameManager* gm = GameManager::ins.get();
+    const bool last = gm && GameManager::levelNo + 1 >= static_cast<int>(gm->levels.size()) && endingPnl;
+    if (rootGameplay && !last) rootGameplay->setActive(false);
+    LevelManger* levels = LevelManger::ins.get();
+    if (levels && last) {
+        // Recording would reload the game scene (and the last level has no successor to unlock).
+    } else if (levels) {
+        levels->LevelCompleted(kStarsForAWin);
     } else {
         engine::log("NextLevel: no LevelManger (the level was not started from the level selection); nothing is recorded");
     }
-    world().loadScene("LevelSelection");
+    if (!last) {
+        world().loadScene("LevelSelection");
+        return;
+    }
+    // The selection cannot store the last level's stars (it has no level after it): they count as won.
+    int stars = 0;
+    const std::size_t count = gm->levels.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const int stored = levels && i < levels->Stars.size() ? levels->Stars[i] : 0;
+        stars += i + 1 == count ? std::max(stored, kStarsForAWin) : stored;
+    }
+    if (txtEndingScore) txtEndingScore->setText(std::to_string(world().prefs().getInt(keys::kScore)));
+    if (txtEndingStars) txtEndingStars->setText(std::to_string(stars) + " / " + std::to_string(count * kStarsForAWin));
+    engine::logf("All levels cleared: score {}, {} stars", world().prefs().getInt(keys::kScore), stars);
+    if (rootGameplay) {
+        for (const engine::Transform* child : rootGameplay->transform().children()) child->object().setActive(false);
+    }
+    endingPnl->setActive(true);
 }
 
 void UIManager::WatchRewardedVideo(int type) {

@@ -5,7 +5,9 @@
 #include "ui/GameEventAsset.h"
 #include "ui/HudLinks.h"
 #include "ui/HelpPanel.h"
+#include "ui/HitFeedback.h"
 #include "ui/KeyBindingRow.h"
+#include "ui/KeyHint.h"
 #include "ui/Playerinfo.h"
 #include "ui/SettingsPanel.h"
 #include "ui/UIManager.h"
@@ -27,6 +29,8 @@ void registerMenus() {
     r.component<SettingsPanel>("SettingsPanel");
     r.component<KeyBindingRow>("KeyBindingRow");
     r.component<HelpPanel>("HelpPanel");
+    r.component<KeyHint>("KeyHint");
+    r.component<HitFeedback>("HitFeedback");
 }
 
 }  // namespace game

@@ -27,9 +27,16 @@ public:
         /// Fixed argument from the data; none means the argument given to `invoke` is passed on.
         Arg arg;
         std::string methodName;
+        /// The component's registered type, to find the surviving instance when the target was a copy
+        /// that removed itself; and the target as the data named it, for the log.
+        const TypeInfo* type = nullptr;
+        std::string target;
     };
 
-    /// Calls every designer call whose target still exists, then every run-time listener, in order.
+    /// Calls every designer call, then every run-time listener, in order. Both lists are taken as they are
+    /// when the invoke starts: a call that adds or removes listeners changes the next invoke, not this one.
+    /// A call whose component is gone goes to its type's surviving instance when the type has one;
+    /// otherwise it is skipped, and the first skip of each call is logged.
     void invoke(const Arg& dynamicArg = {}) const;
     void addListener(std::function<void()> listener) { m_listeners.push_back(std::move(listener)); }
     void removeAllListeners() { m_listeners.clear(); }
@@ -39,7 +46,11 @@ public:
     std::size_t listenerCount() const { return m_listeners.size(); }
 
 private:
+    void reportGone(const Call& c) const;
+
     std::vector<Call> m_calls;
+    /// The calls whose missing target was already logged ("method on target").
+    mutable std::vector<std::string> m_reportedGone;
     std::vector<std::function<void()>> m_listeners;
 };
 

@@ -230,6 +230,13 @@ public:
         return *this;
     }
 
+    /// Names the class-wide field holding the one surviving instance of a type whose later copies
+    /// remove themselves: calls designers bound to such a copy go to that instance.
+    Describe& liveInstance(Ref<T>& instance) {
+        m_info.liveInstance = [&instance]() -> Component* { return instance.get(); };
+        return *this;
+    }
+
     /// Inherits the fields and methods of a registered base type B (register B first).
     template <class B>
     Describe& base() {

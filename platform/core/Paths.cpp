@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdlib>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include "platform/core/Log.h"
@@ -54,7 +58,73 @@ bool syncFolder(const fs::path& folder, int& error) {
     return ok;
 }
 
+// The writer's pid in a temporary's name "<name>.tmp-<pid>-<n>"; none for any other name.
+std::optional<long> temporaryWriter(std::string_view name) {
+    const auto tag = name.rfind(".tmp-");
+    if (tag == std::string_view::npos || tag == 0) return std::nullopt;
+    const std::string_view rest = name.substr(tag + 5);
+    const auto dash = rest.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size()) return std::nullopt;
+    long pid = 0;
+    const std::string_view pidText = rest.substr(0, dash), counter = rest.substr(dash + 1);
+    const auto [end, ec] = std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid);
+    if (ec != std::errc() || end != pidText.data() + pidText.size() || pid <= 0) return std::nullopt;
+    for (char c : counter) {
+        if (c < '0' || c > '9') return std::nullopt;
+    }
+    return pid;
+}
+
+bool processRuns(long pid) {
+    if (pid == static_cast<long>(::getpid())) return true;
+    // EPERM means a process of another user holds the pid: it runs.
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
 }  // namespace
+
+std::optional<fs::path> Paths::moveAside(const fs::path& file, std::string& why) {
+    std::error_code ec;
+    fs::path aside;
+    for (int n = 1;; ++n) {
+        aside = file;
+        aside += ".corrupt-" + std::to_string(n);
+        if (!fs::exists(fs::symlink_status(aside, ec))) break;
+    }
+    fs::rename(file, aside, ec);
+    if (ec) {
+        why = ec.message();
+        return std::nullopt;
+    }
+    return aside;
+}
+
+int Paths::removeStaleTemporaries(const fs::path& folder) {
+    int removed = 0;
+    // The folder itself and the folders directly in it (the promotion pictures' cache, the navigation cache).
+    std::vector<fs::path> folders{folder};
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_directory(typeError) && !it->is_symlink(typeError)) folders.push_back(it->path());
+    }
+    for (const fs::path& f : folders) {
+        std::error_code listError;
+        for (fs::directory_iterator it(f, listError), end; !listError && it != end; it.increment(listError)) {
+            const std::optional<long> writer = temporaryWriter(it->path().filename().native());
+            if (!writer || processRuns(*writer)) continue;
+            std::error_code typeError;
+            if (!it->is_regular_file(typeError)) continue;
+            std::error_code removeError;
+            if (fs::remove(it->path(), removeError)) ++removed;
+        }
+    }
+    if (removed > 0) {
+        logf("Paths: removed {} temporary file{} that interrupted saves left in {}", removed, removed == 1 ? "" : "s",
+             folder.string());
+    }
+    return removed;
+}
 
 bool Paths::isFile(const fs::path& file) noexcept {
     std::error_code ec;

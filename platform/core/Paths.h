@@ -35,6 +35,16 @@ public:
     /// limit (or a device that never ends, such as /dev/zero) without reading all of it.
     static std::optional<std::string> readFileUpTo(const std::filesystem::path& file, std::size_t maxBytes);
 
+    /// Moves a damaged file out of the way, to the first free `<file>.corrupt-<n>` (n from 1), so that a
+    /// fresh one can take its name and nothing of the old one is lost. Answers the new name, or none with
+    /// `why` set when the rename failed.
+    static std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file, std::string& why);
+
+    /// Removes the temporary files (`<name>.tmp-<pid>-<n>`) that writeFileAtomically leaves behind when a
+    /// kill interrupts it, in `folder` and the folders directly in it, when the process that wrote them is
+    /// gone. Logs one line when it removed any; answers how many.
+    static int removeStaleTemporaries(const std::filesystem::path& folder);
+
     /// Whether `file` is a regular file; false (never an exception) for any error, such as a name longer
     /// than the file system allows.
     static bool isFile(const std::filesystem::path& file) noexcept;

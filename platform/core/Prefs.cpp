@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -34,6 +35,20 @@ const char* textData(std::string_view s) { return s.data() ? s.data() : ""; }
 int bindText(sqlite3_stmt* stmt, int index, std::string_view s) {
     // The bound text is only read during the step that follows; `Use` clears it before the call returns.
     return sqlite3_bind_text64(stmt, index, textData(s), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+// A header whose file-format version bytes (offsets 18 and 19: 1 = legacy, 2 = WAL) hold anything
+// else makes SQLite open the file read-only (or refuse it) as if it came from a newer SQLite; our stores
+// are never written that way, so those bytes mean damage, not a store to keep read-only.
+std::string headerDamage(const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    char header[100] = {};
+    if (!in.read(header, sizeof header)) return {};
+    if (std::string_view(header, 16) != std::string_view("SQLite format 3\0", 16)) return {};
+    const auto write = static_cast<unsigned char>(header[18]), read = static_cast<unsigned char>(header[19]);
+    if ((write == 1 || write == 2) && (read == 1 || read == 2)) return {};
+    return "its header gives file-format versions " + std::to_string(write) + "/" + std::to_string(read) +
+           ", which no store of ours has";
 }
 
 // The integrity report lists one problem per line; the log takes one line, so the list is joined.
@@ -96,6 +111,7 @@ struct Prefs::Impl {
 
     // Opens and checks the store; on failure the caller closes it.
     OpenResult open(const char* name) {
+        if (std::string why = headerDamage(name); !why.empty()) return {OpenStatus::Damaged, why};
         const int rc = sqlite3_open_v2(name, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                        nullptr);
         if (rc != SQLITE_OK) return fail(rc);

@@ -80,6 +80,9 @@ struct TypeInfo {
     std::function<void*(Component*)> castComponent;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    /// For a type whose later copies remove themselves in favour of the first: that surviving instance
+    /// (null when there is none). A designer call bound to a removed copy is delivered to it.
+    std::function<Component*()> liveInstance;
 
     const FieldInfo* field(std::string_view fieldName) const;
     const MethodInfo* method(std::string_view methodName) const;

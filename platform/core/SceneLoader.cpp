@@ -1,5 +1,6 @@
 #include "platform/core/SceneLoader.h"
 
+#include "platform/core/LoadError.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 
@@ -21,9 +22,16 @@ const nlohmann::json& listOf(const nlohmann::json& node, const char* key, LoadCo
 }
 
 constexpr const char* kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation",
-                                       "scale", "components", "children", "instance"};
+                                       "scale", "components", "children", "instance", "model"};
+
+SceneLoader::ModelBuilder& modelBuilder() {
+    static SceneLoader::ModelBuilder builder;
+    return builder;
+}
 
 }  // namespace
+
+void SceneLoader::setModelBuilder(ModelBuilder builder) { modelBuilder() = std::move(builder); }
 
 SceneLoader::SceneLoader(World& world, std::string file, bool buildsTemplate)
     : m_world(world), m_file(std::move(file)), m_buildsTemplate(buildsTemplate) {}
@@ -87,8 +95,22 @@ SceneObject* SceneLoader::createObject(const nlohmann::json& node, SceneObject* 
         }
     }
     SceneObject* o = nullptr;
-    const bool isInstance = node.contains("instance");
-    if (isInstance) {
+    bool isInstance = node.contains("instance");
+    SceneObject* part = nullptr;
+    if (!isInstance && parent && node.contains("name") && node["name"].is_string()) {
+        const std::string name = node["name"].get<std::string>();
+        for (Transform* child : parent->transform().children()) {
+            if (child->object().name() == name && m_modelParts.count(&child->object())) {
+                part = &child->object();
+                break;
+            }
+        }
+    }
+    if (part) {
+        // A model part named in the data: its listed components patch the part's own.
+        o = part;
+        isInstance = true;
+    } else if (isInstance) {
         const std::string path = node["instance"].is_string() ? node["instance"].get<std::string>() : std::string();
         SceneObject* tpl = path.empty() ? nullptr : m_world.templateObject(path);
         if (!tpl) {
@@ -109,6 +131,19 @@ SceneObject* SceneLoader::createObject(const nlohmann::json& node, SceneObject* 
     const std::string path = parentPath.empty() ? std::string() : parentPath + "/";
     ctx.objectPath = path + (node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : o->name());
     applyObjectSettings(*o, node, ctx);
+    if (node.contains("model")) {
+        FieldScope s(ctx, "model");
+        if (!node["model"].is_string()) ctx.fail("expected a model path (\"models/Name\")");
+        if (!modelBuilder()) ctx.fail("no model loader is registered (the render layer registers it)");
+        try {
+            const ObjectMaker make = [this](const std::string& name, SceneObject& under) {
+                return m_world.newObject(name, &under, m_buildsTemplate);
+            };
+            for (SceneObject* made : modelBuilder()(*o, node["model"].get<std::string>(), make)) m_modelParts.insert(made);
+        } catch (const LoadError& e) {
+            ctx.fail(e.what());
+        }
+    }
     m_pending.push_back({o, &node, ctx.objectPath, isInstance});
     for (const auto& child : listOf(node, "children", ctx)) createObject(child, o, ctx.objectPath, depth + 1);
     return o;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -19,8 +21,19 @@ class World;
 /// "components": [{"type": "Name", "enabled": bool, fields...}], "children": [...]}, or a template
 /// instance {"instance": "templates/Name", name/transform/active overrides, "components": [field patches
 /// of the copy's components, or new components], "children": [extra children]}.
+///
+/// "model": "models/Name" on an object builds the model file's nodes as its children first (see
+/// setModelBuilder); a listed child with the name of such a part is that part, so designer data can
+/// patch its components ("MeshRenderer" material) and add colliders or children to it.
 class SceneLoader {
 public:
+    /// Makes one object of the scene being loaded, named `name`, under `parent`.
+    using ObjectMaker = std::function<SceneObject*(const std::string& name, SceneObject& parent)>;
+    /// Builds a model file's parts under `parent` with `make` and answers every object it made; the
+    /// render layer registers it. Throws LoadError for a model that cannot be read.
+    using ModelBuilder = std::function<std::vector<SceneObject*>(SceneObject& parent, const std::string& model, const ObjectMaker& make)>;
+    static void setModelBuilder(ModelBuilder builder);
+
     SceneLoader(World& world, std::string file, bool buildsTemplate);
 
     /// Builds every root of a scene file ({"objects": [...]}).
@@ -55,6 +68,7 @@ private:
         std::string path;
     };
     std::vector<ComponentSpec> m_componentSpecs;
+    std::unordered_set<const SceneObject*> m_modelParts;  // made by a model file, merged with listed children
 };
 
 }  // namespace engine

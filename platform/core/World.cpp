@@ -50,7 +50,12 @@ World::World(WorldOptions options) : m_headless(options.headless), m_random(opti
     g_current = this;
     m_assets = std::make_unique<Assets>(options.assetsDir.empty() ? defaultAssetsDir() : options.assetsDir, *this);
     m_dataDir = Paths::resolveDataDir(options.dataDir);
-    m_cacheDir = options.cacheDir.empty() ? Paths::resolveCacheDir() : options.cacheDir;
+    // A run given its own data folder keeps everything it writes inside it, its cache too.
+    m_cacheDir = !options.cacheDir.empty() ? options.cacheDir
+                 : !options.dataDir.empty() ? m_dataDir / "cache"
+                                            : Paths::resolveCacheDir();
+    Paths::removeStaleTemporaries(m_dataDir);
+    if (m_cacheDir.parent_path() != m_dataDir) Paths::removeStaleTemporaries(m_cacheDir);
     m_prefs = std::make_unique<Prefs>(m_dataDir / "prefs.sqlite");
     m_lifecycle = std::make_unique<AppLifecycle>(*this);
     if (m_assets->exists("build.json")) {

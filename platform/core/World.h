@@ -34,7 +34,7 @@ class SceneObject;
 struct WorldOptions {
     std::filesystem::path assetsDir;  ///< empty: the built-in assets folder (or $VELSTRAND_ASSETS)
     std::filesystem::path dataDir;    ///< empty: the persistent data folder of `Paths`
-    std::filesystem::path cacheDir{}; ///< empty: the cache folder of `Paths` ($XDG_CACHE_HOME/velstrand)
+    std::filesystem::path cacheDir{}; ///< empty: `dataDir`/cache when a data folder is given, else the cache folder of `Paths`
     std::uint64_t seed = 1;
     bool headless = true;
 };

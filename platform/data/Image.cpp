@@ -28,7 +28,12 @@ std::optional<render::Texture> Image::decodeQuietly(std::span<const std::uint8_t
         why = fmt::format("could not be decoded ({})", stbi_failure_reason());
         return std::nullopt;
     }
-    if (w <= 0 || h <= 0 || static_cast<std::int64_t>(w) * h > kMaxPixels) {
+    if (w <= 0 || h <= 0) {
+        // A GIF whose logical screen is 0 x 0, for one: nothing to show, whatever its frames hold.
+        why = fmt::format("declares a size of {}x{} pixels, an empty picture", w, h);
+        return std::nullopt;
+    }
+    if (static_cast<std::int64_t>(w) * h > kMaxPixels) {
         why = fmt::format("is {}x{} pixels, over the limit of {} pixels", w, h, kMaxPixels);
         return std::nullopt;
     }

@@ -22,6 +22,8 @@ public:
     std::string name() const;
     /// The attribute's value; none when the element has no attribute of that name.
     std::optional<std::string> attribute(std::string_view name) const;
+    /// The names of the element's attributes, in document order.
+    std::vector<std::string> attributeNames() const;
     /// Direct child elements named `name`, in document order.
     std::vector<Element> children(std::string_view name) const;
     /// Every direct child element, in document order.
@@ -35,6 +37,8 @@ private:
 
 /// A parsed XML document. Parsing never reads files or the network: document type declarations are
 /// skipped and no entity but the five predefined ones (and character references) is expanded.
+/// A text that is not well-formed is refused, including what pugixml alone lets through: a duplicated
+/// attribute, a reference to an undefined entity, a character (raw or referenced) outside XML's range.
 class Document {
 public:
     /// Parses `text`; on failure `error()` says what and where, and `root()` is empty.

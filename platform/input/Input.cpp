@@ -54,6 +54,10 @@ constexpr DefaultBinding kDefaults[] = {
     {"Fire2", "Left Alt", ""},
     {"Jump", "Space", ""},
     {"Run", "Left Shift", "leftshoulder"},
+    // The HUD's form switch buttons, in the order of the forms.
+    {"SwitchRobot", "1", "leftstick"},
+    {"SwitchCar", "2", "rightstick"},
+    {"SwitchJet", "3", "back"},
     {"Submit", "Return,Keypad Enter,Space", "a"},
     {"Cancel", "Escape", "back,b"},
     // Menus: focus moves to the next or previous widget (the UI reads these).
@@ -349,11 +353,15 @@ void Input::applyBinding(std::string_view bindingName, const std::string& keyNam
     });
     refreshKeyboardTarget(*b);
     refreshPadTarget(*b);
+    ++m_bindingsVersion;
 }
 
 void Input::loadBindings(const Prefs& prefs) {
     m_bindingsLoaded = true;
     m_touchControlsShown = prefs.getInt(kTouchControlsPrefKey, 1) != 0;
+    const float sensitivity = prefs.getFloat(kLookSensitivityPrefKey, 1.f);
+    // A hand-edited or damaged value must not freeze or spin the view.
+    m_lookSensitivity = std::isfinite(sensitivity) ? std::clamp(sensitivity, kMinLookSensitivity, kMaxLookSensitivity) : 1.f;
     for (const DefaultBinding& d : kDefaults) {
         const std::string keyPref = std::string("input.bind.") + d.name;
         const std::string padPref = std::string("input.pad.") + d.name;
@@ -406,6 +414,11 @@ std::string Input::takeCapturedKey() {
 void Input::setTouchControlsShown(Prefs& prefs, bool shown) {
     prefs.setInt(kTouchControlsPrefKey, shown ? 1 : 0);
     m_touchControlsShown = shown;
+}
+
+void Input::setLookSensitivity(Prefs& prefs, float value) {
+    m_lookSensitivity = std::isfinite(value) ? std::clamp(value, kMinLookSensitivity, kMaxLookSensitivity) : 1.f;
+    prefs.setFloat(kLookSensitivityPrefKey, m_lookSensitivity);
 }
 
 std::string Input::keyBinding(std::string_view virtualKey) const {

@@ -52,6 +52,11 @@ class Input : public Service {
 public:
     /// Preference-store key (int) of the touch controls' visibility.
     static constexpr const char* kTouchControlsPrefKey = "input.touchControls";
+    /// Preference-store key (float) of the look sensitivity: how far a drag of the mouse, the camera's
+    /// drag pad or the right stick turns the view, as a multiple of the designed rate.
+    static constexpr const char* kLookSensitivityPrefKey = "input.lookSensitivity";
+    static constexpr float kMinLookSensitivity = 0.25f;
+    static constexpr float kMaxLookSensitivity = 3.f;
 
     Input();
     ~Input() override;
@@ -107,6 +112,8 @@ public:
     void bindKey(Prefs& prefs, std::string_view virtualKey, std::string_view keyNames);
     /// The key names bound to a virtual key (or "<Axis>.negative"/".positive"), comma-separated.
     std::string keyBinding(std::string_view virtualKey) const;
+    /// Goes up by one each time a binding changes (loaded, bound, reset): what shows keys redraws then.
+    std::uint64_t bindingsVersion() const { return m_bindingsVersion; }
     /// Forgets every stored keyboard binding ("input.bind.*" of the built-in names) and applies the
     /// built-in keys again; gamepad bindings stay as they are.
     void resetKeyBindings(Prefs& prefs);
@@ -128,6 +135,13 @@ public:
     bool touchControlsShown() const { return m_touchControlsShown; }
     /// Stores the choice in `prefs` and applies it at once.
     void setTouchControlsShown(Prefs& prefs, bool shown);
+
+    // ---- look sensitivity ----
+    /// The player's look sensitivity ("input.lookSensitivity", 1 when absent), within
+    /// kMinLookSensitivity..kMaxLookSensitivity. Whatever turns by a look axis multiplies by it.
+    float lookSensitivity() const { return m_lookSensitivity; }
+    /// Clamps `value` into range, stores it in `prefs` and applies it at once.
+    void setLookSensitivity(Prefs& prefs, float value);
 
     // ---- recording and replay (see InputTape.h) ----
     /// Keeps on `tape` everything handed in from outside a frame, and each frame's real time, until
@@ -217,7 +231,9 @@ private:
     std::vector<Binding> m_bindings;
     std::vector<std::string> m_bindingNames;
     bool m_bindingsLoaded = false;
+    std::uint64_t m_bindingsVersion = 0;
     bool m_touchControlsShown = true;
+    float m_lookSensitivity = 1.f;
 
     enum class CaptureState : std::uint8_t { Idle, Waiting, Captured, Cancelled };
     CaptureState m_captureState = CaptureState::Idle;

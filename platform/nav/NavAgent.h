@@ -77,6 +77,8 @@ private:
     float m_appliedRadius = -1.f;
     float m_appliedHeight = -1.f;
     int m_appliedFilter = -1;
+    bool m_appliedCoarse = false;  // on the crowd's coarse avoidance sampling
+    bool m_coarse = false;         // wants it (far from the view)
     bool m_loggedOffMesh = false;
     bool m_loggedSize = false;
     bool m_loggedDestination = false;

@@ -17,6 +17,7 @@
 #include "platform/nav/NavMeshCache.h"
 #include "platform/nav/NavMeshImpl.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
 
 namespace engine::nav {
 namespace {
@@ -36,6 +37,11 @@ constexpr float kArrivalTolerance = 0.1f;
 constexpr float kMovedTolerance = 1e-3f;
 // Path length the crowd's corridors hold (DetourCrowd's own limit).
 constexpr int kCorridorPolygons = 256;
+// Crowd avoidance settings: agents near the view keep the crowd's own careful sampling; those far
+// from it take the coarse one (see setCarefulAvoidanceDistance).
+constexpr unsigned char kCarefulAvoidance = 0;
+constexpr unsigned char kCoarseAvoidance = 1;
+constexpr float kCarefulHysteresis = 5.f;  // metres
 
 float cornerLineLength(const float* start, const float* corners, int count) {
     float total = 0.f;
@@ -176,6 +182,13 @@ bool Navigation::useGeometry(World& world, const NavGeometry& geometry) {
         return true;
     }
     m_crowd->filterFor(kAllAreas);
+    // The coarse sampling: 5 directions on 2 rings refined once, 11 velocities against the careful
+    // setting's 75 (7 on 2 rings refined 5 times); the weights stay the crowd's own.
+    dtObstacleAvoidanceParams coarse = *m_crowd->crowd->getObstacleAvoidanceParams(kCarefulAvoidance);
+    coarse.adaptiveDivs = 5;
+    coarse.adaptiveRings = 2;
+    coarse.adaptiveDepth = 1;
+    m_crowd->crowd->setObstacleAvoidanceParams(kCoarseAvoidance, &coarse);
     for (NavAgent* a : m_agents) place(*a);
     return true;
 }
@@ -233,7 +246,7 @@ void Navigation::removeAgent(NavAgent& agent) {
 
 namespace {
 
-dtCrowdAgentParams crowdParams(const NavAgent& a, float effectiveSpeed, int filter, float maxRadius) {
+dtCrowdAgentParams crowdParams(const NavAgent& a, float effectiveSpeed, int filter, float maxRadius, bool coarse) {
     dtCrowdAgentParams p{};
     p.radius = std::clamp(a.radius, 0.01f, maxRadius);
     p.height = std::clamp(a.height, 0.01f, kMaxAgentHeight);
@@ -246,7 +259,7 @@ dtCrowdAgentParams crowdParams(const NavAgent& a, float effectiveSpeed, int filt
     // halted agent both give zero, at the price of the crowd's dearest work (75 velocity samples
     // against every neighbour per step). Overlapping agents are still pushed apart.
     if (effectiveSpeed > 0.f) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    p.obstacleAvoidanceType = 0;
+    p.obstacleAvoidanceType = coarse ? kCoarseAvoidance : kCarefulAvoidance;
     p.queryFilterType = static_cast<unsigned char>(filter);
     p.separationWeight = 2.f;
     p.userData = const_cast<NavAgent*>(&a);
@@ -278,7 +291,7 @@ bool Navigation::place(NavAgent& a) {
     const int filterSlot = m_crowd->filterFor(a.areaMask);
     const float speed = effectiveSpeed(a, a.m_arrived);
     warnOversized(a);
-    const dtCrowdAgentParams params = crowdParams(a, speed, filterSlot, m_crowd->maxRadius);
+    const dtCrowdAgentParams params = crowdParams(a, speed, filterSlot, m_crowd->maxRadius, a.m_coarse);
     const int index = m_crowd->crowd->addAgent(nearest, &params);
     if (index < 0) {
         if (!m_crowd->loggedFull) {
@@ -295,6 +308,7 @@ bool Navigation::place(NavAgent& a) {
     a.m_appliedRadius = a.radius;
     a.m_appliedHeight = a.height;
     a.m_appliedFilter = a.areaMask;
+    a.m_appliedCoarse = a.m_coarse;
     a.m_cornersFresh = false;
     a.transform().setPosition(fromDetour(nearest) + Vec3(0.f, a.baseOffset, 0.f));
     a.m_lastWritten = a.transform().position();
@@ -442,6 +456,11 @@ Vec3 Navigation::meshPosition(const NavAgent& a) const {
 void Navigation::onPhysicsStep(World&, float dt) {
     if (!m_crowd) return;
     dtCrowd& crowd = *m_crowd->crowd;
+    const render::Camera* view = m_carefulDistance > 0.f ? render::Camera::main() : nullptr;
+    const Vec3 viewAt = view ? view->transform().position() : Vec3(0.f);
+    const float farSquared = m_carefulDistance * m_carefulDistance;
+    const float nearDistance = std::max(0.f, m_carefulDistance - kCarefulHysteresis);
+    const float nearSquared = nearDistance * nearDistance;
     for (std::size_t i = 0; i < m_agents.size(); ++i) {
         NavAgent& a = *m_agents[i];
         if (a.m_crowdIndex < 0 && !place(a)) continue;
@@ -450,12 +469,20 @@ void Navigation::onPhysicsStep(World&, float dt) {
             warp(a, at - Vec3(0.f, a.baseOffset, 0.f));
             if (a.m_crowdIndex < 0) continue;
         }
+        if (!view) {
+            a.m_coarse = false;
+        } else {
+            const Vec3 d = at - viewAt;
+            const float squared = glm::dot(d, d);
+            if (squared > farSquared) a.m_coarse = true;
+            if (squared < nearSquared) a.m_coarse = false;
+        }
         const float speed = effectiveSpeed(a, a.m_arrived);
         if (speed != a.m_appliedSpeed || a.acceleration != a.m_appliedAcceleration || a.radius != a.m_appliedRadius ||
-            a.height != a.m_appliedHeight || a.areaMask != a.m_appliedFilter) {
+            a.height != a.m_appliedHeight || a.areaMask != a.m_appliedFilter || a.m_coarse != a.m_appliedCoarse) {
             const int filter = m_crowd->filterFor(a.areaMask);
             warnOversized(a);
-            const dtCrowdAgentParams params = crowdParams(a, speed, filter, m_crowd->maxRadius);
+            const dtCrowdAgentParams params = crowdParams(a, speed, filter, m_crowd->maxRadius, a.m_coarse);
             crowd.updateAgentParameters(a.m_crowdIndex, &params);
             if (speed == 0.f) {
                 // A halt is a halt: do not coast on the old velocity.
@@ -469,6 +496,7 @@ void Navigation::onPhysicsStep(World&, float dt) {
             a.m_appliedRadius = a.radius;
             a.m_appliedHeight = a.height;
             a.m_appliedFilter = a.areaMask;
+            a.m_appliedCoarse = a.m_coarse;
         }
     }
 
@@ -499,6 +527,12 @@ void Navigation::onPhysicsStep(World&, float dt) {
             }
         }
     }
+}
+
+int Navigation::coarseAvoidanceCount() const {
+    int n = 0;
+    for (const NavAgent* a : m_agents) n += (a->m_crowdIndex >= 0 && a->m_appliedCoarse) ? 1 : 0;
+    return n;
 }
 
 void Navigation::addCensus(CensusFigures& out) const { out.push_back({"navigation agents", m_agents.size()}); }

@@ -49,6 +49,16 @@ public:
     /// Agents currently placed on the mesh (moving or not).
     int placedAgentCount() const;
 
+    /// Agents farther than `metres` from the main camera (the player's view) steer round one another
+    /// with a coarse velocity sampling (11 samples a step instead of 75); nearer ones, and every agent
+    /// when there is no camera, keep the careful one. An agent switches back only when it comes 5 m
+    /// closer than that, so one walking along the line does not flip every step. 0 or less: every
+    /// agent samples carefully.
+    void setCarefulAvoidanceDistance(float metres) { m_carefulDistance = metres; }
+    float carefulAvoidanceDistance() const { return m_carefulDistance; }
+    /// Placed agents on the coarse sampling now.
+    int coarseAvoidanceCount() const;
+
     void onPhysicsStep(World& world, float fixedDeltaTime) override;
     void onSceneLoaded(World& world) override;
     void onSceneUnloading(World& world) override;
@@ -92,6 +102,7 @@ private:
     };
     std::vector<Recent> m_recent;  // most recently used last
     std::uint64_t m_hash = 0;
+    float m_carefulDistance = 40.f;
 };
 
 }  // namespace engine::nav

@@ -150,6 +150,12 @@ bool PhysicsWorld::Impl::wantsPair(const Body& a, const Body& b) const {
 }
 
 bool PhysicsWorld::Impl::mayPair(const Body& a, const Body& b) const {
+    // Bullet asks for every box a moving body's box overlaps, and a detection sphere's box holds a
+    // whole crowd: the layers kept on the bodies turn most of those away before any collider is read.
+    // A layer changed since the last step may be stale here; a pair turned away by it is offered
+    // again once the change is synced (refindPairs).
+    const int la = singleLayer(a), lb = singleLayer(b);
+    if (la >= 0 && lb >= 0 && !(layerMatrix[la & 31] & layerBit(lb))) return false;
     if (!bodiesMayMeet(a, b)) return false;
     // Large trigger spheres overlap everything near them, and most of those pairs were ignored at
     // their first report or are on layers that do not collide: turning them away here keeps them out

@@ -110,6 +110,11 @@ struct Body {
         if (kind != BodyKind::Rigid) return collider;
         return direct ? children.front().collider : nullptr;
     }
+    /// The layer of the one collider this body stands for, when last synced; -1 for a compound.
+    int singleLayerOrNone() const {
+        if (kind != BodyKind::Rigid) return layer;
+        return direct ? children.front().layer : -1;
+    }
     btRigidBody* rigid() const { return kind == BodyKind::Rigid ? static_cast<btRigidBody*>(object.get()) : nullptr; }
     /// The collider of a contact or ray part index (compound child index for rigid bodies).
     Collider* colliderAt(int part) const {
@@ -205,6 +210,7 @@ struct PhysicsWorld::Impl {
     bool wantsPair(const Body& a, const Body& b) const;
     /// For the broadphase: the body rules, and at least one collider pair of the two is wanted.
     bool mayPair(const Body& a, const Body& b) const;
+    static int singleLayer(const Body& b) { return b.singleLayerOrNone(); }
     bool wantsColliderPair(const Collider& a, const Collider& b) const;
     /// The pair was ignored through ignoreCollision and both colliders still exist.
     static bool ignoring(const Collider& a, const Collider& b);

@@ -25,7 +25,8 @@ void Environment::describe(Describe<Environment>& d) {
         .field("fogColor", &Environment::fogColor)
         .field("fogDensity", &Environment::fogDensity)
         .field("fogStart", &Environment::fogStart)
-        .field("fogEnd", &Environment::fogEnd);
+        .field("fogEnd", &Environment::fogEnd)
+        .field("exposure", &Environment::exposure);
 }
 
 Environment* Environment::active() {

@@ -29,6 +29,9 @@ public:
     float fogDensity = 0.01f;
     float fogStart = 50.f;
     float fogEnd = 300.f;
+    /// Brightness the camera lets in before the filmic tone curve; 1 shows a white surface in full
+    /// sun just short of white.
+    float exposure = 1.f;
 
     static void describe(Describe<Environment>& d);
     /// The enabled environment of the current world, or null (use `defaults()`).

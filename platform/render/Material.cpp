@@ -1,5 +1,7 @@
 #include "platform/render/Material.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "platform/core/Assets.h"
@@ -17,7 +19,19 @@ void Material::describe(Describe<Material>& d) {
         .field("tiling", &Material::tiling)
         .field("offset", &Material::offset)
         .field("unlit", &Material::unlit)
-        .field("transparent", &Material::transparent);
+        .field("transparent", &Material::transparent)
+        .field("metallic", &Material::metallic)
+        .field("roughness", &Material::roughness)
+        .field("metallicRoughnessTexture", &Material::metallicRoughnessTexture)
+        .field("normalTexture", &Material::normalTexture)
+        .field("normalScale", &Material::normalScale)
+        .field("occlusionTexture", &Material::occlusionTexture)
+        .field("occlusionStrength", &Material::occlusionStrength)
+        .field("emissive", &Material::emissive)
+        .field("emissiveTexture", &Material::emissiveTexture)
+        .field("emissiveStrength", &Material::emissiveStrength)
+        .field("doubleSided", &Material::doubleSided)
+        .field("alphaCutoff", &Material::alphaCutoff);
 }
 
 const std::shared_ptr<Material>& Material::defaultMaterial() {
@@ -28,6 +42,23 @@ const std::shared_ptr<Material>& Material::defaultMaterial() {
     }();
     return material;
 }
+
+namespace {
+
+float toSrgb(float c) {
+    c = std::clamp(c, 0.f, 1.f);
+    return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.f / 2.4f) - 0.055f;
+}
+
+float toLinear(float c) {
+    c = std::clamp(c, 0.f, 1.f);
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+}  // namespace
+
+Color linearToSrgb(const Color& c) { return {toSrgb(c.r), toSrgb(c.g), toSrgb(c.b), c.a}; }
+Color srgbToLinear(const Color& c) { return {toLinear(c.r), toLinear(c.g), toLinear(c.b), c.a}; }
 
 namespace {
 

@@ -33,6 +33,7 @@ Bounds primitiveBounds(PrimitiveType type) {
 
 void MeshRenderer::describe(Describe<MeshRenderer>& d) {
     d.field("primitive", &MeshRenderer::m_primitive)
+        .field("mesh", &MeshRenderer::m_mesh)
         .field("model", &MeshRenderer::m_model)
         .field("material", &MeshRenderer::m_material)
         .field("materials", &MeshRenderer::m_materials)
@@ -55,11 +56,22 @@ void MeshRenderer::setModel(std::shared_ptr<Model> model) {
     markDirty();
 }
 
+void MeshRenderer::setMesh(std::shared_ptr<RenderMesh> mesh) {
+    m_mesh = std::move(mesh);
+    markDirty();
+}
+
+std::size_t MeshRenderer::designedSlotCount() const {
+    if (m_mesh && !m_mesh->pieces.empty()) return m_mesh->pieces.size();
+    if (m_model && !m_model->parts.empty()) return m_model->parts.size();
+    return 1;
+}
+
 void MeshRenderer::setMaterial(std::shared_ptr<Material> material) {
     m_material = material;
     // Designer slots are cleared too, so the new material shows on every part (a wreck looks burnt
     // all over), and model parts stop using their own colours.
-    m_materials.assign(m_model ? m_model->parts.size() : 1, std::move(material));
+    m_materials.assign(designedSlotCount(), std::move(material));
     markDirty();
 }
 
@@ -100,6 +112,26 @@ void MeshRenderer::build() const {
         return i < m_materials.size() ? m_materials[i] : none;
     };
     const std::shared_ptr<Material>& fallback = m_material ? m_material : Material::defaultMaterial();
+
+    if (m_mesh && !m_mesh->pieces.empty()) {
+        for (std::size_t i = 0; i < m_mesh->pieces.size(); ++i) {
+            const RenderMesh::Piece& piece = m_mesh->pieces[i];
+            const std::shared_ptr<Material>& chosen = overrideAt(i);
+            m_slotMaterials.push_back(chosen ? chosen : piece.material ? piece.material : fallback);
+            Part p;
+            p.mesh = &piece.data;
+            p.meshSerial = piece.serial;
+            if (i == 0 && !m_mesh->merged.empty()) {
+                p.depthMesh = &m_mesh->merged;
+                p.depthSerial = m_mesh->mergedSerial;
+            }
+            p.material = m_slotMaterials.back().get();
+            m_parts.push_back(p);
+        }
+        m_localBounds = m_mesh->bounds;
+        m_built = true;
+        return;
+    }
 
     if (!m_model || m_model->parts.empty()) {
         const auto& chosen = overrideAt(0);

@@ -8,6 +8,7 @@
 #include "platform/data/MeshData.h"
 #include "platform/render/Drawable.h"
 #include "platform/render/Material.h"
+#include "platform/render/RenderMesh.h"
 
 namespace engine {
 struct Model;
@@ -17,18 +18,25 @@ class Describe;
 
 namespace engine::render {
 
-/// Draws a primitive (cube, sphere, cylinder, cone, capsule, plane) or a composite model at its
-/// object's transform. Each drawn part has a material slot: one slot for a primitive, one per part for
-/// a model. A model part uses, in order of preference: the renderer's `materials[i]`, the part's own
-/// material (with the part's colour), the renderer's `material`, the default material.
+/// Draws a primitive (cube, sphere, cylinder, cone, capsule, plane), a modelled mesh or a composite model
+/// at its object's transform. Each drawn part has a material slot: one slot for a primitive, one per
+/// piece of a mesh, one per part for a model. A mesh piece or model part uses, in order of preference:
+/// the renderer's `materials[i]`, its own material (a model part with its colour), the renderer's
+/// `material`, the default material. A mesh wins over a model, a model over the primitive.
 ///
-/// Designer fields: "primitive" ("Cube", ...), "model" ({"asset": "models/Tank"}), "material"
-/// ({"asset": "materials/Red"}), "materials" (a list, one per part), "color" (a tint multiplied in).
+/// Designer fields: "primitive" ("Cube", ...), "mesh" ({"asset": "models/Props:Bench"}, one mesh of a
+/// .glb; the objects a model file builds set it themselves), "model" ({"asset": "models/Tank"}),
+/// "material" ({"asset": "materials/Red"}), "materials" (a list, one per part), "color" (a tint).
 class MeshRenderer : public Drawable {
 public:
     /// One drawn part, in the object's space.
     struct Part {
         PrimitiveType primitive = PrimitiveType::Cube;
+        const MeshData* mesh = nullptr;  ///< a modelled piece instead of the primitive
+        std::uint64_t meshSerial = 0;    ///< the piece's RenderMesh serial (0 with no mesh)
+        /// On a mesh's first piece: all its pieces in one, for depth-only passes; null on the others.
+        const MeshData* depthMesh = nullptr;
+        std::uint64_t depthSerial = 0;
         Mat4 local{1.f};
         bool mirrored = false;         ///< negative determinant: the renderer flips the winding
         bool ownColor = false;         ///< `color` replaces the material's colour
@@ -45,6 +53,9 @@ public:
     const std::shared_ptr<Model>& model() const { return m_model; }
     /// Draws the model's parts instead of the primitive; null goes back to the primitive.
     void setModel(std::shared_ptr<Model> model);
+    const std::shared_ptr<RenderMesh>& mesh() const { return m_mesh; }
+    /// Draws the mesh's pieces instead of the model or primitive; null goes back to them.
+    void setMesh(std::shared_ptr<RenderMesh> mesh);
 
     /// The material of every slot (never null). Materials are shared assets: changing one (its main
     /// texture, say) changes every renderer that uses it.
@@ -73,10 +84,12 @@ public:
 private:
     void build() const;
     void markDirty() { m_built = false; }
+    std::size_t designedSlotCount() const;
 
     // Designer data.
     PrimitiveType m_primitive = PrimitiveType::Cube;
     std::shared_ptr<Model> m_model;
+    std::shared_ptr<RenderMesh> m_mesh;
     std::shared_ptr<Material> m_material;
     std::vector<std::shared_ptr<Material>> m_materials;
     Color m_color{1.f};

@@ -82,8 +82,12 @@ void ParticleEmitter::play() {
     m_emitting = true;
     m_emitTime = 0.f;
     m_emitDebt = 0.f;
-    emit(burst);
+    emit(burst > 0 ? std::max(1, static_cast<int>(std::lround(static_cast<float>(burst) * s_detail))) : 0);
 }
+
+float ParticleEmitter::s_detail = 1.f;
+
+void ParticleEmitter::setDetail(float share) { s_detail = std::clamp(share, 0.1f, 1.f); }
 
 void ParticleEmitter::stop() { m_emitting = false; }
 
@@ -155,7 +159,7 @@ void ParticleEmitter::onUpdate() {
     }
     // More than the pool holds is never due at once; the bound also keeps a designer's huge rate
     // (1e30 per second) from overflowing the whole-number conversion.
-    m_emitDebt = std::min(m_emitDebt + std::max(rate, 0.f) * dt, static_cast<float>(m_capacity) + 1.f);
+    m_emitDebt = std::min(m_emitDebt + std::max(rate, 0.f) * s_detail * dt, static_cast<float>(m_capacity) + 1.f);
     const int due = static_cast<int>(m_emitDebt);
     m_emitDebt -= static_cast<float>(due);
     emit(due);

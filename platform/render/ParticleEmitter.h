@@ -56,6 +56,10 @@ public:
 
     static void describe(Describe<ParticleEmitter>& d);
     static std::span<ParticleEmitter* const> allEnabled();
+    /// The share of their particles every emitter emits (the quality level's effect density, 0.1..1):
+    /// bursts and rates shrink, lifetimes and sizes stay, so effects keep their shape.
+    static void setDetail(float share);
+    static float detail() { return s_detail; }
 
     /// Starts emitting (and emits `burst` at once). Playing again restarts the emission time.
     void play();
@@ -97,6 +101,7 @@ private:
     float m_emitDebt = 0.f;
     std::uint32_t m_rng = 0;
     int m_listSlot = -1;
+    static float s_detail;
 };
 
 }  // namespace engine::render

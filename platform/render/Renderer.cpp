@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -26,6 +27,8 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEmitter.h"
+#include "platform/render/ShadowCascades.h"
+#include "platform/render/SkyLight.h"
 #include "platform/render/gl/FrameTarget.h"
 #include "platform/render/gl/GlMesh.h"
 #include "platform/render/gl/GlProgram.h"
@@ -62,9 +65,15 @@ struct UiVertex {
 struct DrawItem {
     std::uint64_t key;
     std::uint32_t instance;
+    float order = 0.f;  // within a batch: near first for opaque parts (the depth test then skips shading hidden pixels), far first for transparent ones
 };
 
 constexpr std::uint64_t kTransparentBit = 1ull << 63;
+// Key layout below the transparent bit: material slot from bit 24, mesh slot in bits 1..23, winding in bit 0.
+constexpr int kMaterialShift = 24;
+constexpr std::uint64_t kMeshSlotMask = (1u << 23) - 1u;
+// Shadow keys: the cascade above the mesh slot.
+constexpr int kShadowCascadeShift = 32;
 
 struct Frustum {
     std::array<Vec4, 6> planes;
@@ -93,10 +102,16 @@ void setColor(float* out, const Color& c) {
 
 struct Renderer::Impl {
     RendererOptions options;
+    RenderQuality quality;
     gl::FrameTarget target;
     gl::GlTextureCache textures;
-    gl::GlProgram meshProgram, skyProgram, particleProgram, uiProgram;
+    gl::GlProgram meshPrograms[2], skyProgram, particleProgram, uiProgram;  // mesh: opaque, cut-out
+    gl::GlProgram depthProgram, extractProgram, blurProgram, composeProgram;
     std::array<gl::GlMesh, kPrimitiveCount> primitives;
+    // GPU copies of modelled meshes by piece serial, uploaded when first drawn; in draw keys their slots
+    // follow the primitives'.
+    std::unordered_map<std::uint64_t, std::uint32_t> meshSlots;
+    std::vector<std::unique_ptr<gl::GlMesh>> meshes;
     GLuint instanceBuffer = 0, particleQuad = 0, particleInstances = 0, particleVao = 0;
     GLuint uiVao = 0, uiBuffer = 0, emptyVao = 0;
     GLuint meshSampler = 0, uiSampler = 0;
@@ -104,19 +119,44 @@ struct Renderer::Impl {
     Stats stats;
     World* world = nullptr;  // the world of the frame being drawn: textures read their pixels again from its assets
 
+    // The sun's shadow: one depth atlas, the near cascade in its left half, the far one in its right.
+    GLuint shadowTexture = 0, shadowFbo = 0, shadowInstanceBuffer = 0;
+    int shadowSize = 0;
+    bool shadowsThisFrame = false;
+    std::array<ShadowCascades::Cascade, ShadowCascades::kCount> cascades{};
+    std::array<Mat4, ShadowCascades::kCount> shadowSample{};
+
+    // The sky's light, made again only when the sky, the ambient or the sun change.
+    GLuint environmentCube = 0;
+    int environmentLevels = 0;
+    std::array<Vec3, 9> skyTerms{};
+    std::array<float, 16> skyKey{};
+    float reflectionScale = 1.f;  // of the cube, so that it reflects the designers' ambient level
+    SkyLight::Params sky;
+
     // Uniform locations, looked up once.
+    struct MeshUniforms {
+        GLint viewProjection, tiling, exposure, material, emissive, flags, lightDirection, lightColor, cameraPosition,
+            cameraForward, skyTerms, environmentLevels, fog, fogColor, shadowMatrix0, shadowMatrix1, shadow, shadowTexel;
+        // Lambert
+        GLint texture, unlit, ambient;
+    };
+    MeshUniforms meshUniforms[2]{};
+    MeshUniforms* mesh = &meshUniforms[0];
+    int meshProgramCount = 1;
     struct {
-        GLint viewProjection, texture, tiling, unlit, lightDirection, lightColor, ambient, cameraPosition, fog, fogColor;
-    } mesh{};
-    struct {
-        GLint inverseViewProjection, cameraPosition, top, bottom;
-    } sky{};
+        GLint inverseViewProjection, cameraPosition, exposure, skyScale, toSun, sunColor, top, bottom;
+    } skyU{};
     struct {
         GLint viewProjection, cameraRight, cameraUp, cameraPosition, texture, softDot;
     } particle{};
     struct {
         GLint screenSize, texture;
     } ui{};
+    struct {
+        GLint cascade;
+    } depth{};
+    GLint extractTexel = -1, blurStep = -1, composeBloom = -1;
 
     // Frame scratch, kept between frames so steady frames do not allocate.
     std::vector<Camera*> cameras;
@@ -124,25 +164,46 @@ struct Renderer::Impl {
     std::vector<MeshInstance> unsorted;
     std::vector<MeshInstance> sorted;
     std::vector<const Material*> materials;  // this camera's distinct materials; few, searched linearly
+    std::vector<DrawItem> shadowItems;
+    std::vector<Mat4> shadowUnsorted, shadowSorted;
     std::vector<ParticleEmitter*> emitters;
     std::vector<ParticleInstance> particles;
     std::vector<std::pair<std::size_t, std::size_t>> emitterRanges;
     ui::UiDrawList uiList;
     std::vector<UiVertex> uiVertices;
+    float renderScale = 1.f;  // of the frame being drawn
 
-    explicit Impl(RendererOptions o) : options(o) {}
+    explicit Impl(RendererOptions o) : options(o) {
+        quality.msaaSamples = o.msaaSamples;
+        if (o.lambert) {
+            quality.shadows = false;
+            quality.bloom = false;
+        }
+    }
     ~Impl();
 
     void init();
+    std::uint32_t meshSlot(const MeshRenderer::Part& part);
+    std::uint32_t meshSlot(const MeshData& mesh, std::uint64_t serial);
+    const gl::GlMesh& meshAt(std::uint32_t slot) const {
+        constexpr auto kFirst = static_cast<std::uint32_t>(kPrimitiveCount);
+        return slot < kFirst ? primitives[slot] : *meshes[slot - kFirst];
+    }
+    void updateSky(World& world, const Environment& env, const Light* light);
+    void ensureShadowMap(int size);
+    void drawShadows(World& world, const Camera& camera, const Light& light);
     void drawCamera(World& world, Camera& camera);
     void drawSky(const Camera& camera, const Mat4& viewProjection, const Environment& env);
     void drawMeshes(World& world, const Camera& camera, const Mat4& viewProjection);
     void drawParticles(World& world, const Camera& camera, const Mat4& viewProjection);
-    void drawUi(World& world, int width, int height);
+    void drawBloom();
+    void buildUi(World& world);
+    void compose(GLuint framebuffer, int width, int height, bool count);
+    void drawUi(int width, int height, bool count);
 };
 
 Renderer::Impl::~Impl() {
-    const GLuint buffers[] = {instanceBuffer, particleQuad, particleInstances, uiBuffer};
+    const GLuint buffers[] = {instanceBuffer, particleQuad, particleInstances, uiBuffer, shadowInstanceBuffer};
     for (GLuint b : buffers)
         if (b) glDeleteBuffers(1, &b);
     const GLuint vaos[] = {particleVao, uiVao, emptyVao};
@@ -150,6 +211,9 @@ Renderer::Impl::~Impl() {
         if (v) glDeleteVertexArrays(1, &v);
     if (meshSampler) glDeleteSamplers(1, &meshSampler);
     if (uiSampler) glDeleteSamplers(1, &uiSampler);
+    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+    if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+    if (environmentCube) glDeleteTextures(1, &environmentCube);
 }
 
 void Renderer::Impl::init() {
@@ -159,25 +223,62 @@ void Renderer::Impl::init() {
         throw LoadError("the GL context is version " + std::to_string(version / 10) + "." +
                         std::to_string(version % 10) + "; the renderer needs OpenGL 3.3 core or OpenGL ES 3.0");
     }
-    meshProgram.build("mesh", gl::shaders::kMeshVertex, gl::shaders::kMeshFragment);
-    skyProgram.build("sky", gl::shaders::kSkyVertex, gl::shaders::kSkyFragment);
+    const std::string tone = gl::shaders::kToneChunk;
+    if (options.lambert) {
+        meshPrograms[0].build("lambert", gl::shaders::kMeshVertex, gl::shaders::kLambertFragment);
+        skyProgram.build("gradient sky", gl::shaders::kSkyVertex, gl::shaders::kGradientSkyFragment);
+    } else {
+        meshPrograms[0].build("mesh", gl::shaders::kLitVertex, tone + gl::shaders::kMeshFragment);
+        meshPrograms[1].build("cut-out mesh", gl::shaders::kLitVertex, "#define ALPHA_CUTOFF\n" + tone + gl::shaders::kMeshFragment);
+        meshProgramCount = 2;
+        skyProgram.build("sky", gl::shaders::kSkyVertex, tone + gl::shaders::kSkyFragment);
+    }
     particleProgram.build("particle", gl::shaders::kParticleVertex, gl::shaders::kParticleFragment);
     uiProgram.build("ui", gl::shaders::kUiVertex, gl::shaders::kUiFragment);
+    depthProgram.build("shadow", gl::shaders::kDepthVertex, gl::shaders::kDepthFragment);
+    extractProgram.build("bloom extract", gl::shaders::kFullScreenVertex, gl::shaders::kBloomExtractFragment);
+    blurProgram.build("bloom blur", gl::shaders::kFullScreenVertex, gl::shaders::kBlurFragment);
+    composeProgram.build("compose", gl::shaders::kFullScreenVertex, gl::shaders::kComposeFragment);
 
-    mesh = {meshProgram.uniform("uViewProjection"), meshProgram.uniform("uTexture"),
-            meshProgram.uniform("uTiling"),         meshProgram.uniform("uUnlit"),
-            meshProgram.uniform("uLightDirection"), meshProgram.uniform("uLightColor"),
-            meshProgram.uniform("uAmbient"),        meshProgram.uniform("uCameraPosition"),
-            meshProgram.uniform("uFog"),            meshProgram.uniform("uFogColor")};
-    sky = {skyProgram.uniform("uInverseViewProjection"), skyProgram.uniform("uCameraPosition"),
-           skyProgram.uniform("uTop"), skyProgram.uniform("uBottom")};
+    for (int p = 0; p < meshProgramCount; ++p) {
+    const gl::GlProgram& m = meshPrograms[p];
+    meshUniforms[p] = {m.uniform("uViewProjection"), m.uniform("uTiling"),        m.uniform("uExposure"),
+            m.uniform("uMaterial"),       m.uniform("uEmissive"),      m.uniform("uFlags"),
+            m.uniform("uLightDirection"), m.uniform("uLightColor"),    m.uniform("uCameraPosition"),
+            m.uniform("uCameraForward"),  m.uniform("uSky"),           m.uniform("uEnvironmentLevels"),
+            m.uniform("uFog"),            m.uniform("uFogColor"),      m.uniform("uShadowMatrix0"),
+            m.uniform("uShadowMatrix1"),  m.uniform("uShadow"),        m.uniform("uShadowTexel"),
+            m.uniform("uTexture"),        m.uniform("uUnlit"),         m.uniform("uAmbient")};
+    m.use();
+    const char* samplers[] = {"uBaseMap", "uMetalRoughMap", "uNormalMap", "uOcclusionMap", "uEmissiveMap", "uEnvironment", "uShadowMap"};
+    for (int i = 0; i < 7; ++i) glUniform1i(m.uniform(samplers[i]), i);
+    glUniform1i(meshUniforms[p].texture, 0);
+    }
+    const gl::GlProgram& k = skyProgram;
+    skyU = {k.uniform("uInverseViewProjection"), k.uniform("uCameraPosition"), k.uniform("uExposure"),
+            k.uniform("uSkyScale"), k.uniform("uToSun"), k.uniform("uSunColor"), k.uniform("uTop"), k.uniform("uBottom")};
+    skyProgram.use();
+    glUniform1i(k.uniform("uEnvironment"), 5);
     particle = {particleProgram.uniform("uViewProjection"), particleProgram.uniform("uCameraRight"),
                 particleProgram.uniform("uCameraUp"),       particleProgram.uniform("uCameraPosition"),
                 particleProgram.uniform("uTexture"),        particleProgram.uniform("uSoftDot")};
     ui = {uiProgram.uniform("uScreenSize"), uiProgram.uniform("uTexture")};
+    depth = {depthProgram.uniform("uCascade")};
+    extractTexel = extractProgram.uniform("uTexel");
+    blurStep = blurProgram.uniform("uStep");
+    composeBloom = composeProgram.uniform("uBloomStrength");
+    extractProgram.use();
+    glUniform1i(extractProgram.uniform("uSource"), 0);
+    blurProgram.use();
+    glUniform1i(blurProgram.uniform("uSource"), 0);
+    composeProgram.use();
+    glUniform1i(composeProgram.uniform("uFrame"), 0);
+    glUniform1i(composeProgram.uniform("uBloom"), 1);
+    glUseProgram(0);
 
     for (int i = 0; i < kPrimitiveCount; ++i) primitives[static_cast<std::size_t>(i)].upload(makePrimitive(static_cast<PrimitiveType>(i)));
     glGenBuffers(1, &instanceBuffer);
+    glGenBuffers(1, &shadowInstanceBuffer);
 
     // Particles: one unit quad (two triangles) plus a stream of instances.
     const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
@@ -221,6 +322,9 @@ void Renderer::Impl::init() {
     glSamplerParameteri(uiSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     items.reserve(4096);
+    shadowItems.reserve(4096);
+    shadowUnsorted.reserve(4096);
+    shadowSorted.reserve(4096);
     unsorted.reserve(4096);
     sorted.reserve(4096);
     uiVertices.reserve(6 * 512);
@@ -277,7 +381,29 @@ void Renderer::waitForGpu() const {
 void Renderer::onRender(World& world) { render(world); }
 
 void Renderer::onSceneUnloading(World&) {
-    if (m_impl) m_impl->textures.clear();
+    if (!m_impl) return;
+    m_impl->textures.clear();
+    // The next scene's models upload again when first drawn; those it shares with this one are few.
+    m_impl->meshSlots.clear();
+    m_impl->meshes.clear();
+}
+
+void Renderer::onSceneLoaded(World& world) {
+    if (m_impl && m_impl->options.prepareOnLoad) prepare(world);
+}
+
+void Renderer::prepare(World& world) {
+    if (!m_impl) return;
+    Impl& r = *m_impl;
+    const Stats last = m_last, peak = m_peak;
+    const bool drew = r.drewFrame, present = r.options.present;
+    r.options.present = false;
+    render(world);
+    glFinish();
+    r.options.present = present;
+    r.drewFrame = drew;
+    m_last = last;
+    m_peak = peak;
 }
 
 std::string Renderer::onLowMemory(World& world) {
@@ -304,6 +430,24 @@ std::string Renderer::onLowMemory(World& world) {
 
 std::size_t Renderer::heldTextureCount() const { return m_impl ? m_impl->textures.size() : 0; }
 
+void Renderer::setQuality(const RenderQuality& quality) {
+    ParticleEmitter::setDetail(quality.effects);
+    if (!m_impl) return;
+    m_impl->quality = quality;
+    // The options' sample count is the most the context was asked to carry.
+    m_impl->quality.msaaSamples = std::min(quality.msaaSamples, m_impl->options.msaaSamples);
+    m_impl->quality.renderScale = std::clamp(quality.renderScale, 0.25f, 1.f);
+    if (m_impl->options.lambert) {
+        m_impl->quality.shadows = false;
+        m_impl->quality.bloom = false;
+    }
+}
+
+const RenderQuality& Renderer::quality() const {
+    static const RenderQuality released;
+    return m_impl ? m_impl->quality : released;
+}
+
 void Renderer::render(World& world) {
     if (!m_impl) return;
     Impl& r = *m_impl;
@@ -311,14 +455,16 @@ void Renderer::render(World& world) {
     const auto started = std::chrono::steady_clock::now();
     r.stats = {};
     const int width = Screen::width(), height = Screen::height();
-    if (!r.target.ensure(width, height, r.options.msaaSamples)) return;
-    r.target.bindForDrawing();
+    r.renderScale = r.quality.renderScale;
+    const int frameWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * r.renderScale)));
+    const int frameHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * r.renderScale)));
+    if (!r.target.ensure(frameWidth, frameHeight, r.quality.msaaSamples, width, height)) return;
 
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, width, height);
-    glDepthMask(GL_TRUE);
-    glClearColor(0.f, 0.f, 0.f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const Environment* active = Environment::active();
+    const Environment& env = active && &active->world() == &world ? *active : Environment::defaults();
+    const Light* light = Light::active();
+    if (light && &light->world() != &world) light = nullptr;
+    if (!r.options.lambert) r.updateSky(world, env, light);
 
     r.cameras.clear();
     for (Camera* c : Camera::allEnabled()) {
@@ -331,18 +477,34 @@ void Renderer::render(World& world) {
             std::swap(r.cameras[j], r.cameras[j - 1]);
         }
     }
+    // One shadow map a frame, fitted to the main camera; the other cameras use it as it is.
+    r.shadowsThisFrame = false;
+    Camera* shadowCamera = Camera::main();
+    if (!shadowCamera || &shadowCamera->world() != &world) shadowCamera = r.cameras.empty() ? nullptr : r.cameras.front();
+    if (r.quality.shadows && light && shadowCamera) r.drawShadows(world, *shadowCamera, *light);
+
+    r.target.bindForDrawing();
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, frameWidth, frameHeight);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.f, 0.f, 0.f, 0.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     for (Camera* c : r.cameras) r.drawCamera(world, *c);
     r.stats.cameras = static_cast<int>(r.cameras.size());
-
-    r.drawUi(world, width, height);
-
     r.target.resolve();
-    if (r.options.present) r.target.present(width, height);
+    if (r.quality.bloom) r.drawBloom();
+
+    r.buildUi(world);
+    r.compose(r.options.present ? 0 : r.target.outputFramebuffer(), width, height, true);
     r.textures.endFrame();
     r.drewFrame = true;
     glBindVertexArray(0);
 
-    r.stats.textureBytes = r.textures.bytes();
+    // The sky's cube: six faces of 32 x 32 and their mips, 8 bytes a texel (RGB16F is stored as RGBA).
+    r.stats.targetBytes = r.target.textureBytes() + (r.shadowTexture ? 2ll * r.shadowSize * r.shadowSize * 2 : 0ll) +
+                          (r.environmentCube ? 6ll * 8 * (32 * 32 + 16 * 16 + 8 * 8 + 4 * 4 + 2 * 2) : 0ll);
+    r.stats.textureBytes = r.textures.bytes() + r.stats.targetBytes;
     // Timed here, before the copy: the figures of a frame are read from m_last.
     r.stats.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     m_last = r.stats;
@@ -355,11 +517,19 @@ void Renderer::render(World& world) {
     peak(m_peak.culled, m_last.culled);
     peak(m_peak.particles, m_last.particles);
     peak(m_peak.uiQuads, m_last.uiQuads);
+    peak(m_peak.shadowDrawCalls, m_last.shadowDrawCalls);
+    peak(m_peak.shadowCasters, m_last.shadowCasters);
+    peak(m_peak.meshDrawCalls, m_last.meshDrawCalls);
+    peak(m_peak.passDrawCalls, m_last.passDrawCalls);
+    peak(m_peak.targetBytes, m_last.targetBytes);
 }
 
 bool Renderer::readPixels(Texture& out) const {
     if (!m_impl || !m_impl->drewFrame) return false;
-    return m_impl->target.read(out);
+    Impl& r = *m_impl;
+    // A frame that went to the window is composed once more into the output buffer to be read.
+    if (r.options.present) r.compose(r.target.outputFramebuffer(), r.target.outputWidth(), r.target.outputHeight(), false);
+    return r.target.read(out);
 }
 
 bool Renderer::saveScreenshot(const std::filesystem::path& file) const {
@@ -377,8 +547,207 @@ bool Renderer::saveScreenshot(const std::filesystem::path& file) const {
     return true;
 }
 
+void Renderer::Impl::updateSky(World&, const Environment& env, const Light* light) {
+    const Vec3 toSun = light ? -light->direction() : glm::normalize(Vec3(0.3f, 0.8f, 0.4f));
+    const Vec3 sunColor = light ? Vec3(srgbToLinear(light->color)) * light->intensity : Vec3(0.f);
+    const std::array<float, 16> key = {env.skyTopColor.r, env.skyTopColor.g, env.skyTopColor.b, env.skyBottomColor.r,
+                                       env.skyBottomColor.g, env.skyBottomColor.b, env.ambientColor.r, env.ambientColor.g,
+                                       env.ambientColor.b, toSun.x, toSun.y, toSun.z, sunColor.r, sunColor.g, sunColor.b,
+                                       1.f};
+    if (environmentCube && key == skyKey) return;
+    skyKey = key;
+    sky.zenith = Vec3(srgbToLinear(env.skyTopColor));
+    sky.horizon = Vec3(srgbToLinear(env.skyBottomColor));
+    // What lies below the horizon: a dim, slightly warm ground that light bounces off.
+    sky.ground = sky.horizon * Vec3(0.32f, 0.3f, 0.26f);
+    sky.toSun = toSun;
+    sky.sunColor = sunColor;
+
+    // The designers' ambient colour stays the average light from the sky; the sky's shape only
+    // makes it come more from above than from below.
+    skyTerms = SkyLight::diffuse(sky);
+    const Vec3 average = skyTerms[0] * 0.282095f;
+    const Vec3 wanted = Vec3(srgbToLinear(env.ambientColor));
+    const Vec3 scale = wanted / glm::max(average, Vec3(1e-4f));
+    for (Vec3& t : skyTerms) t *= scale;
+    const auto luma = [](const Vec3& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+    reflectionScale = std::max(luma(wanted) / std::max(luma(average), 1e-4f), 1e-4f);
+
+    const SkyLight::Cube cube = SkyLight::prefilter(sky, 32, 5);
+    if (!environmentCube) glGenTextures(1, &environmentCube);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, environmentCube);
+    std::vector<float> scaled;
+    for (int level = 0; level < cube.levels; ++level) {
+        const int n = std::max(cube.size >> level, 1);
+        for (int face = 0; face < 6; ++face) {
+            const std::vector<float>& src = cube.faces[static_cast<std::size_t>(level)][static_cast<std::size_t>(face)];
+            scaled.resize(src.size());
+            for (std::size_t i = 0; i < src.size(); ++i) scaled[i] = src[i] * reflectionScale;
+            glTexImage2D(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face), level, GL_RGB16F, n, n, 0, GL_RGB,
+                         GL_FLOAT, scaled.data());
+        }
+    }
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, cube.levels - 1);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    environmentLevels = cube.levels;
+}
+
+void Renderer::Impl::ensureShadowMap(int size) {
+    size = std::clamp(size, 256, 4096);
+    if (shadowTexture && size == shadowSize) return;
+    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+    if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+    glGenTextures(1, &shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    // 16 bits: the cascades' depth ranges are a few hundred metres, so steps stay under a centimetre.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, 2 * size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        logf("Renderer: the shadow map framebuffer is incomplete; drawing without shadows");
+        glDeleteFramebuffers(1, &shadowFbo);
+        glDeleteTextures(1, &shadowTexture);
+        shadowFbo = shadowTexture = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowSize = size;
+}
+
+void Renderer::Impl::drawShadows(World& world, const Camera& camera, const Light& light) {
+    ensureShadowMap(quality.shadowMapSize);
+    if (!shadowTexture) return;
+    ShadowCascades::View view;
+    view.position = camera.transform().position();
+    view.rotation = camera.transform().rotation();
+    view.fieldOfView = camera.fieldOfView;
+    view.aspect = camera.aspect();
+    view.nearClip = camera.nearClip;
+    const Vec3 lightDir = light.direction();
+    cascades = ShadowCascades::fit(view, lightDir, shadowSize, {18.f, std::min(85.f, camera.farClip)});
+    for (int c = 0; c < ShadowCascades::kCount; ++c) {
+        Mat4 bias(1.f);
+        bias[0][0] = 0.25f;
+        bias[3][0] = 0.25f + 0.5f * static_cast<float>(c);
+        bias[1][1] = 0.5f;
+        bias[3][1] = 0.5f;
+        bias[2][2] = 0.5f;
+        bias[3][2] = 0.5f;
+        shadowSample[static_cast<std::size_t>(c)] = bias * cascades[static_cast<std::size_t>(c)].viewProjection;
+    }
+
+    // Casters: whatever can throw a shadow into a cascade, listed once per cascade it reaches.
+    shadowItems.clear();
+    shadowUnsorted.clear();
+    std::array<float, ShadowCascades::kCount> radius{};
+    for (int c = 0; c < ShadowCascades::kCount; ++c) {
+        radius[static_cast<std::size_t>(c)] = cascades[static_cast<std::size_t>(c)].texelSize * static_cast<float>(shadowSize) * 0.5f;
+    }
+    const auto mask = static_cast<std::uint32_t>(camera.cullingMask);
+    for (MeshRenderer* mr : MeshRenderer::allEnabled()) {
+        SceneObject& obj = mr->object();
+        if (&obj.world() != &world || !(mask & (1u << (obj.layer() & 31)))) continue;
+        const Mat4& objectMatrix = obj.transform().localToWorld();
+        const Bounds local = mr->localBounds();
+        const Vec4 centre = objectMatrix * Vec4(local.center(), 1.f);
+        const float scale = std::max({glm::length(Vec3(objectMatrix[0])), glm::length(Vec3(objectMatrix[1])),
+                                      glm::length(Vec3(objectMatrix[2]))});
+        const float size = glm::length(local.extents()) * scale;
+        for (int c = 0; c < ShadowCascades::kCount; ++c) {
+            const Vec4 p = cascades[static_cast<std::size_t>(c)].viewProjection * centre;
+            const float reach = size / radius[static_cast<std::size_t>(c)];
+            if (std::abs(p.x) > 1.f + reach || std::abs(p.y) > 1.f + reach || p.z < -1.f - reach || p.z > 1.f + reach) continue;
+            for (const MeshRenderer::Part& part : mr->parts()) {
+                std::uint32_t slot = 0;
+                if (part.mesh) {
+                    // A modelled mesh casts once, all its pieces together; its other pieces add nothing.
+                    if (!part.depthMesh) continue;
+                    slot = meshSlot(*part.depthMesh, part.depthSerial);
+                } else {
+                    if (part.material->transparent || part.material->unlit) continue;
+                    slot = meshSlot(part);
+                }
+                const std::uint64_t key = (static_cast<std::uint64_t>(c) << kShadowCascadeShift) | slot;
+                shadowItems.push_back({key, static_cast<std::uint32_t>(shadowUnsorted.size())});
+                shadowUnsorted.push_back(objectMatrix * part.local);
+            }
+        }
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, 2 * shadowSize, shadowSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    shadowsThisFrame = true;
+    if (shadowItems.empty()) return;
+    std::sort(shadowItems.begin(), shadowItems.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+    shadowSorted.resize(shadowItems.size());
+    for (std::size_t i = 0; i < shadowItems.size(); ++i) shadowSorted[i] = shadowUnsorted[shadowItems[i].instance];
+    glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowSorted.size() * sizeof(Mat4)), shadowSorted.data(), GL_STREAM_DRAW);
+
+    depthProgram.use();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Both faces: open parts (planes, a roof) cast too; the slope-scaled offset keeps lit faces from
+    // shadowing themselves.
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.6f, 4.f);
+    // Each cascade draws into its half of the atlas; the viewport clips what reaches beyond it.
+    int cascade = -1;
+    for (std::size_t start = 0; start < shadowItems.size();) {
+        const std::uint64_t key = shadowItems[start].key;
+        std::size_t end = start + 1;
+        while (end < shadowItems.size() && shadowItems[end].key == key) ++end;
+        if (const int c = static_cast<int>(key >> kShadowCascadeShift); c != cascade) {
+            cascade = c;
+            glViewport(c * shadowSize, 0, shadowSize, shadowSize);
+            glUniformMatrix4fv(depth.cascade, 1, GL_FALSE, &cascades[static_cast<std::size_t>(c)].viewProjection[0][0]);
+        }
+        const gl::GlMesh& m = meshAt(static_cast<std::uint32_t>(key & kMeshSlotMask));
+        m.bind();
+        glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceBuffer);
+        const std::size_t base = start * sizeof(Mat4);
+        for (GLuint col = 0; col < 4; ++col) {
+            glEnableVertexAttribArray(3 + col);
+            glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                                  reinterpret_cast<const void*>(base + col * 4 * sizeof(float)));
+            glVertexAttribDivisor(3 + col, 1);
+        }
+        for (GLuint loc = 7; loc <= 10; ++loc) glDisableVertexAttribArray(loc);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount(), GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
+        ++stats.drawCalls;
+        ++stats.shadowDrawCalls;
+        stats.shadowCasters += static_cast<int>(end - start);
+        stats.triangles += static_cast<std::int64_t>(m.indexCount() / 3) * static_cast<std::int64_t>(end - start);
+        start = end;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void Renderer::Impl::drawCamera(World& world, Camera& camera) {
-    const Vec4 rect = camera.pixelRect();
+    const Vec4 rect = camera.pixelRect() * renderScale;
     if (rect.z < 1.f || rect.w < 1.f) return;
     const auto x = static_cast<GLint>(rect.x), y = static_cast<GLint>(rect.y);
     const auto w = static_cast<GLsizei>(rect.z), h = static_cast<GLsizei>(rect.w);
@@ -397,7 +766,7 @@ void Renderer::Impl::drawCamera(World& world, Camera& camera) {
             drawSky(camera, viewProjection, env);
             break;
         case ClearFlags::SolidColor:
-            glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, 1.f);
+            glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, 0.f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         case ClearFlags::DepthOnly:
@@ -420,15 +789,47 @@ void Renderer::Impl::drawSky(const Camera& camera, const Mat4& viewProjection, c
     skyProgram.use();
     const Mat4 inverse = glm::inverse(viewProjection);
     const Vec3 eye = camera.transform().position();
-    glUniformMatrix4fv(sky.inverseViewProjection, 1, GL_FALSE, &inverse[0][0]);
-    glUniform3fv(sky.cameraPosition, 1, &eye[0]);
-    glUniform3f(sky.top, env.skyTopColor.r, env.skyTopColor.g, env.skyTopColor.b);
-    glUniform3f(sky.bottom, env.skyBottomColor.r, env.skyBottomColor.g, env.skyBottomColor.b);
+    glUniformMatrix4fv(skyU.inverseViewProjection, 1, GL_FALSE, &inverse[0][0]);
+    if (!options.lambert) {
+        glActiveTexture(GL_TEXTURE5);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, environmentCube);
+        glBindSampler(5, 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    glUniform3fv(skyU.cameraPosition, 1, &eye[0]);
+    if (options.lambert) {
+        glUniform3f(skyU.top, env.skyTopColor.r, env.skyTopColor.g, env.skyTopColor.b);
+        glUniform3f(skyU.bottom, env.skyBottomColor.r, env.skyBottomColor.g, env.skyBottomColor.b);
+    } else {
+        glUniform1f(skyU.exposure, env.exposure);
+        glUniform1f(skyU.skyScale, 1.f / reflectionScale);
+        glUniform3fv(skyU.toSun, 1, &sky.toSun[0]);
+        glUniform3fv(skyU.sunColor, 1, &sky.sunColor[0]);
+    }
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
     ++stats.triangles;
     glDepthMask(GL_TRUE);
+}
+
+std::uint32_t Renderer::Impl::meshSlot(const MeshRenderer::Part& part) {
+    if (!part.mesh) return static_cast<std::uint32_t>(part.primitive);
+    return meshSlot(*part.mesh, part.meshSerial);
+}
+
+std::uint32_t Renderer::Impl::meshSlot(const MeshData& mesh, std::uint64_t serial) {
+    if (const auto found = meshSlots.find(serial); found != meshSlots.end()) return found->second;
+    if (meshes.size() + static_cast<std::size_t>(kPrimitiveCount) >= kMeshSlotMask) {
+        logf("Renderer: more than {} modelled meshes in use; the rest draw as cubes", kMeshSlotMask);
+        return static_cast<std::uint32_t>(PrimitiveType::Cube);
+    }
+    auto uploaded = std::make_unique<gl::GlMesh>();
+    uploaded->upload(mesh);
+    meshes.push_back(std::move(uploaded));
+    const auto slot = static_cast<std::uint32_t>(static_cast<std::size_t>(kPrimitiveCount) + meshes.size() - 1);
+    meshSlots.emplace(serial, slot);
+    return slot;
 }
 
 void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& viewProjection) {
@@ -450,6 +851,8 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
     };
     const Frustum frustum(viewProjection);
     const auto mask = static_cast<std::uint32_t>(camera.cullingMask);
+    const Vec3 eye = camera.transform().position();
+    const Vec3 viewForward = camera.transform().rotation() * vec3::forward;
 
     for (MeshRenderer* mr : MeshRenderer::allEnabled()) {
         SceneObject& obj = mr->object();
@@ -474,15 +877,17 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
             std::memcpy(inst.model, &model[0][0], sizeof(inst.model));
             std::memcpy(inst.normal, &normal[0][0], sizeof(inst.normal));
             setColor(inst.color, (part.ownColor ? part.color : material->color) * tint);
-            std::uint64_t key = (static_cast<std::uint64_t>(materialSlot) << 8) |
-                                (static_cast<std::uint64_t>(part.primitive) << 1) | (mirrored ? 1u : 0u);
+            std::uint64_t key = (static_cast<std::uint64_t>(materialSlot) << kMaterialShift) |
+                                (static_cast<std::uint64_t>(meshSlot(part)) << 1) | (mirrored ? 1u : 0u);
             if (material->transparent) key |= kTransparentBit;
-            items.push_back({key, static_cast<std::uint32_t>(unsorted.size())});
+            const float distance = glm::dot(Vec3(model[3]) - eye, viewForward);
+            items.push_back({key, static_cast<std::uint32_t>(unsorted.size()), material->transparent ? -distance : distance});
             unsorted.push_back(inst);
         }
     }
     if (items.empty()) return;
-    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+    std::sort(items.begin(), items.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.key != b.key ? a.key < b.key : a.order < b.order; });
     sorted.resize(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) sorted[i] = unsorted[items[i].instance];
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -494,19 +899,49 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
     const Environment* active = Environment::active();
     const Environment& env = active && &active->world() == &world ? *active : Environment::defaults();
     const Vec3 lightDir = light ? light->direction() : vec3::down;
-    const Vec3 lightColor = light ? Vec3(light->color) * light->intensity : Vec3(0.f);
-    const Vec3 eye = camera.transform().position();
+    const Vec3 forward = camera.transform().rotation() * vec3::forward;
 
-    meshProgram.use();
-    glUniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform1i(mesh.texture, 0);
-    glUniform3fv(mesh.lightDirection, 1, &lightDir[0]);
-    glUniform3fv(mesh.lightColor, 1, &lightColor[0]);
-    glUniform3f(mesh.ambient, env.ambientColor.r, env.ambientColor.g, env.ambientColor.b);
-    glUniform3fv(mesh.cameraPosition, 1, &eye[0]);
+    for (int p = meshProgramCount - 1; p >= 0; --p) {
+    meshPrograms[p].use();
+    mesh = &meshUniforms[p];
+    glUniformMatrix4fv(mesh->viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform3fv(mesh->lightDirection, 1, &lightDir[0]);
+    glUniform3fv(mesh->cameraPosition, 1, &eye[0]);
     const float fogMode = env.fog ? 1.f + static_cast<float>(env.fogMode) : 0.f;
-    glUniform4f(mesh.fog, fogMode, env.fogMode == FogMode::Linear ? env.fogStart : env.fogDensity, env.fogEnd, 0.f);
-    glUniform3f(mesh.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
+    glUniform4f(mesh->fog, fogMode, env.fogMode == FogMode::Linear ? env.fogStart : env.fogDensity, env.fogEnd, 0.f);
+    if (options.lambert) {
+        const Vec3 lightColor = light ? Vec3(light->color) * light->intensity : Vec3(0.f);
+        glUniform3fv(mesh->lightColor, 1, &lightColor[0]);
+        glUniform3f(mesh->ambient, env.ambientColor.r, env.ambientColor.g, env.ambientColor.b);
+        glUniform3f(mesh->fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
+    } else {
+        const Vec3 lightColor = light ? Vec3(srgbToLinear(light->color)) * light->intensity : Vec3(0.f);
+        const Vec3 fogColor = Vec3(srgbToLinear(env.fogColor));
+        glUniform3fv(mesh->lightColor, 1, &lightColor[0]);
+        glUniform3fv(mesh->fogColor, 1, &fogColor[0]);
+        glUniform1f(mesh->exposure, env.exposure);
+        glUniform3fv(mesh->cameraForward, 1, &forward[0]);
+        glUniform3fv(mesh->skyTerms, 9, &skyTerms[0][0]);
+        glUniform1f(mesh->environmentLevels, static_cast<float>(environmentLevels));
+        glActiveTexture(GL_TEXTURE5);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, environmentCube);
+        glActiveTexture(GL_TEXTURE6);
+        glBindTexture(GL_TEXTURE_2D, shadowsThisFrame ? shadowTexture : 0);
+        glBindSampler(5, 0);
+        glBindSampler(6, 0);
+        if (shadowsThisFrame) {
+            glUniformMatrix4fv(mesh->shadowMatrix0, 1, GL_FALSE, &shadowSample[0][0][0]);
+            glUniformMatrix4fv(mesh->shadowMatrix1, 1, GL_FALSE, &shadowSample[1][0][0]);
+            glUniform4f(mesh->shadow, 1.f, cascades[0].farDistance, cascades[1].farDistance,
+                        quality.shadowMapSize >= 1024 ? 3.f : 2.f);
+            glUniform4f(mesh->shadowTexel, 0.5f / static_cast<float>(shadowSize), 1.f / static_cast<float>(shadowSize),
+                        cascades[0].texelSize * 1.5f, cascades[1].texelSize * 1.5f);
+        } else {
+            glUniform4f(mesh->shadow, 0.f, 0.f, 0.f, 0.f);
+        }
+        for (GLuint unit = 1; unit <= 4; ++unit) glBindSampler(unit, meshSampler);
+    }
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, meshSampler);
 
@@ -517,28 +952,63 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
+    const Material* boundMaterial = nullptr;
+    // Base colour, metal and roughness, normal, occlusion and emission on units 0..4.
+    auto bindMaterial = [&](const Material& m) {
+        const Texture* maps[] = {m.mainTexture.get(), m.metallicRoughnessTexture.get(), m.normalTexture.get(),
+                                 m.occlusionTexture.get(), m.emissiveTexture.get()};
+        for (int unit = 4; unit >= 0; --unit) {
+            glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+            glBindTexture(GL_TEXTURE_2D, textures.get(maps[unit]));
+        }
+        glUniform4f(mesh->material, m.metallic, m.roughness, m.normalScale, m.occlusionTexture ? m.occlusionStrength : 0.f);
+        const Vec3 emission = Vec3(srgbToLinear(m.emissive)) * m.emissiveStrength;
+        glUniform4f(mesh->emissive, emission.r, emission.g, emission.b, m.transparent ? 0.f : m.alphaCutoff);
+        const bool emits = m.emissiveStrength > 0.f && (m.emissive.r > 0.f || m.emissive.g > 0.f || m.emissive.b > 0.f);
+        glUniform1i(mesh->flags, (m.unlit ? 1 : 0) | (m.normalTexture ? 2 : 0) | (m.transparent ? 4 : 0) |
+                                    (m.metallicRoughnessTexture ? 8 : 0) | (m.occlusionTexture ? 16 : 0) |
+                                    (emits ? 32 : 0) | (emits && m.emissiveTexture ? 64 : 0));
+    };
     bool blending = false;
     for (std::size_t start = 0; start < items.size();) {
         const std::uint64_t key = items[start].key;
         std::size_t end = start + 1;
         while (options.batching && end < items.size() && items[end].key == key) ++end;
 
-        const Material* material = materials[static_cast<std::size_t>((key & ~kTransparentBit) >> 8)];
-        const auto primitive = static_cast<std::size_t>((key >> 1) & 7u);
+        const Material* material = materials[static_cast<std::size_t>((key & ~kTransparentBit) >> kMaterialShift)];
+        const auto slot = static_cast<std::uint32_t>((key >> 1) & kMeshSlotMask);
         const bool transparent = (key & kTransparentBit) != 0;
         if (transparent && !blending) {
             glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            // The frame's alpha is the bloom mask: glass over a glowing part dims its glow.
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
             blending = true;
         }
         // Outward faces come out clockwise on screen through the left-handed projection.
         glFrontFace((key & 1u) ? GL_CCW : GL_CW);
-        glBindTexture(GL_TEXTURE_2D, textures.get(material->mainTexture.get()));
-        glUniform1i(mesh.unlit, material->unlit ? 1 : 0);
-        glUniform4f(mesh.tiling, material->tiling.x, material->tiling.y, material->offset.x, material->offset.y);
+        if (material != boundMaterial) {
+            boundMaterial = material;
+            if (const int p = material->alphaCutoff > 0.f && !material->transparent ? meshProgramCount - 1 : 0;
+                mesh != &meshUniforms[p]) {
+                meshPrograms[p].use();
+                mesh = &meshUniforms[p];
+            }
+            glUniform4f(mesh->tiling, material->tiling.x, material->tiling.y, material->offset.x, material->offset.y);
+            if (options.lambert) {
+                glBindTexture(GL_TEXTURE_2D, textures.get(material->mainTexture.get()));
+                glUniform1i(mesh->unlit, material->unlit ? 1 : 0);
+            } else {
+                bindMaterial(*material);
+            }
+            if (material->doubleSided) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                glEnable(GL_CULL_FACE);
+            }
+        }
 
-        const gl::GlMesh& m = primitives[primitive];
+        const gl::GlMesh& m = meshAt(slot);
         m.bind();
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const std::size_t base = start * sizeof(MeshInstance);
@@ -553,6 +1023,7 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
         attrib(10, 4, 25);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount(), GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
         ++stats.drawCalls;
+        ++stats.meshDrawCalls;
         stats.meshInstances += static_cast<int>(end - start);
         stats.triangles += static_cast<std::int64_t>(m.indexCount() / 3) * static_cast<std::int64_t>(end - start);
         start = end;
@@ -614,6 +1085,7 @@ void Renderer::Impl::drawParticles(World& world, const Camera& camera, const Mat
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
 
+    glBlendColor(0.f, 0.f, 0.f, 0.25f);
     glBindVertexArray(particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, particleInstances);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particles.size() * sizeof(ParticleInstance)), particles.data(),
@@ -621,10 +1093,12 @@ void Renderer::Impl::drawParticles(World& world, const Camera& camera, const Mat
     for (std::size_t i = 0; i < emitters.size(); ++i) {
         const ParticleEmitter& e = *emitters[i];
         const auto [first, count] = emitterRanges[i];
+        // The frame's alpha is the bloom mask: fire and sparks add to it, smoke covers it.
         if (e.additive) {
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            // A quarter of their opacity: a fire of many overlapping sprites glows without burning white.
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_CONSTANT_ALPHA, GL_ONE);
         } else {
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
         }
         glUniform1i(particle.softDot, e.texture ? 0 : 1);
         glBindTexture(GL_TEXTURE_2D, textures.get(e.texture.get()));
@@ -643,14 +1117,75 @@ void Renderer::Impl::drawParticles(World& world, const Camera& camera, const Mat
     glDisable(GL_BLEND);
 }
 
-void Renderer::Impl::drawUi(World& world, int width, int height) {
+void Renderer::Impl::drawBloom() {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, uiSampler);
+    const int w = target.bloomWidth(), h = target.bloomHeight();
+    glViewport(0, 0, w, h);
+    // Each bloom pass overwrites every pixel: nothing of the last frame needs loading.
+    const GLenum color[] = {GL_COLOR_ATTACHMENT0};
+    glBindFramebuffer(GL_FRAMEBUFFER, target.bloomFramebuffer(0));
+    gl::invalidateAttachments(GL_FRAMEBUFFER, 1, color);
+    extractProgram.use();
+    glUniform2f(extractTexel, 1.f / static_cast<float>(target.width()), 1.f / static_cast<float>(target.height()));
+    glBindTexture(GL_TEXTURE_2D, target.frameTexture());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    blurProgram.use();
+    for (int pass = 0; pass < 2; ++pass) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target.bloomFramebuffer(1 - pass));
+        gl::invalidateAttachments(GL_FRAMEBUFFER, 1, color);
+        glUniform2f(blurStep, pass == 0 ? 1.f / static_cast<float>(w) : 0.f, pass == 0 ? 0.f : 1.f / static_cast<float>(h));
+        glBindTexture(GL_TEXTURE_2D, target.bloomTexture(pass));
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    stats.drawCalls += 3;
+    stats.passDrawCalls += 3;
+    stats.triangles += 3;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::Impl::compose(GLuint framebuffer, int width, int height, bool count) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    composeProgram.use();
+    glUniform1f(composeBloom, quality.bloom ? 0.9f : 0.f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindSampler(1, uiSampler);
+    glBindTexture(GL_TEXTURE_2D, quality.bloom ? target.bloomTexture(0) : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, uiSampler);
+    glBindTexture(GL_TEXTURE_2D, target.frameTexture());
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (count) {
+        ++stats.drawCalls;
+        ++stats.passDrawCalls;
+        ++stats.triangles;
+    }
+    drawUi(width, height, count);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::Impl::buildUi(World& world) {
+    uiList.clear();
+    uiVertices.clear();
     ui::UiSystem* system = world.service<ui::UiSystem>();
     if (!system) return;
-    uiList.clear();
     system->buildDrawList(uiList);
     if (uiList.quads.empty()) return;
 
-    uiVertices.clear();
     for (const ui::UiQuad& q : uiList.quads) {
         Vec2 p[4], uv[4];
         if (q.useCorners) {
@@ -674,7 +1209,13 @@ void Renderer::Impl::drawUi(World& world, int width, int height) {
             uiVertices.push_back(v);
         }
     }
+    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices.size() * sizeof(UiVertex)), uiVertices.data(),
+                 GL_STREAM_DRAW);
+}
 
+void Renderer::Impl::drawUi(int width, int height, bool count) {
+    if (uiList.quads.empty()) return;
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -687,9 +1228,6 @@ void Renderer::Impl::drawUi(World& world, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, uiSampler);
     glBindVertexArray(uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices.size() * sizeof(UiVertex)), uiVertices.data(),
-                 GL_STREAM_DRAW);
     // Consecutive quads with the same texture share one draw; the order stays back to front.
     const auto& quads = uiList.quads;
     for (std::size_t start = 0; start < quads.size();) {
@@ -697,11 +1235,13 @@ void Renderer::Impl::drawUi(World& world, int width, int height) {
         while (end < quads.size() && quads[end].texture == quads[start].texture) ++end;
         glBindTexture(GL_TEXTURE_2D, textures.get(quads[start].texture));
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
-        ++stats.drawCalls;
+        if (count) ++stats.drawCalls;
         start = end;
     }
-    stats.uiQuads = static_cast<int>(quads.size());
-    stats.triangles += 2 * static_cast<std::int64_t>(quads.size());
+    if (count) {
+        stats.uiQuads = static_cast<int>(quads.size());
+        stats.triangles += 2 * static_cast<std::int64_t>(quads.size());
+    }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Service.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/Texture.h"
 
 namespace engine::render {
@@ -14,12 +15,20 @@ struct RendererOptions {
     int msaaSamples = 4;  ///< 0 or 1: no multisampling; clamped to what the driver offers
     bool present = true;  ///< copy each frame into the window (false: offscreen only, benchmarks)
     bool batching = true; ///< false: one draw per part, the baseline the benchmarks compare against
+    /// The flat shading of before (one Lambert term, constant ambient, no shadows or bloom): the
+    /// baseline the benchmarks weigh the lit path against.
+    bool lambert = false;
+    /// Draws each scene once, unseen, as it loads (see Renderer::prepare); false: the first frame does that work.
+    bool prepareOnLoad = true;
 };
 
-/// The render service: each frame (frame step 6) draws the enabled cameras in depth order into an
-/// offscreen framebuffer, then the UI draw list of the world's ui::UiSystem on top, and shows the
-/// result in the window. Needs a current GL context (see Window); the headless runner never creates
-/// one. Draws are batched by material and mesh, one instanced draw per batch.
+/// The render service: each frame (frame step 6) draws the sun's shadow map, then the enabled cameras
+/// in depth order into an offscreen framebuffer at the render scale, resolves it, adds the bloom of
+/// what glows while copying it into the window, and draws the UI draw list of the world's
+/// ui::UiSystem on top at the window's resolution. Surfaces are lit by glTF's metallic-roughness
+/// model under the sun and the sky (see Material, SkyLight, ShadowCascades). Needs a current GL
+/// context (see Window); the headless runner never creates one. Draws are batched by material and
+/// mesh, one instanced draw per batch.
 class Renderer : public Service {
 public:
     /// What a frame drew: the frame-budget figures (draw calls, triangles, texture memory) and detail.
@@ -32,6 +41,11 @@ public:
         int culled = 0;
         int particles = 0;
         int uiQuads = 0;
+        int meshDrawCalls = 0;            ///< of drawCalls, the batches of meshes the cameras drew
+        int shadowDrawCalls = 0;          ///< of drawCalls, those of the shadow pass
+        int passDrawCalls = 0;            ///< of drawCalls, the full-screen passes (bloom, the copy to the screen), one triangle each
+        std::int64_t targetBytes = 0;     ///< of textureBytes, the renderer's own (frame, bloom, shadow map, sky light)
+        int shadowCasters = 0;            ///< parts drawn into the shadow map, once per cascade they reach
         double cpuMilliseconds = 0.0;  ///< time spent in render(), GL calls issued (not GPU time)
     };
 
@@ -42,8 +56,16 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    /// Applies a quality level (shadows, multisampling, render scale, bloom, effect density) from
+    /// the next frame on; the options' sample count caps its multisampling. The constructor starts
+    /// at high with the options' sample count.
+    void setQuality(const RenderQuality& quality);
+    const RenderQuality& quality() const;
+
     void onRender(World& world) override;
     void onSceneUnloading(World& world) override;
+    /// Prepares the new scene (with RendererOptions::prepareOnLoad).
+    void onSceneLoaded(World& world) override;
     /// Drops the GPU copies of the textures the last frame did not draw; they upload again when drawn.
     std::string onLowMemory(World& world) override;
     /// GPU textures held now.
@@ -51,6 +73,11 @@ public:
 
     /// Draws one frame of `world` now at Screen::width() x height() (onRender does this each frame).
     void render(World& world);
+    /// Draws `world` once offscreen and waits for the GPU, neither shown nor counted in the figures,
+    /// so that whatever the driver does at a thing's first use (compiling the shader variants for the
+    /// states the scene draws with, uploading its meshes and textures) happens now, while the scene
+    /// loads, and its first frame costs what later ones do. Works for whatever the shaders are.
+    void prepare(World& world);
     /// The last frame's pixels (RGBA8, first row top, opaque); false before the first frame.
     bool readPixels(Texture& out) const;
     /// Writes the last frame as a PNG; false (logged) on failure.

@@ -5,6 +5,7 @@
 #include "platform/data/Model.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
+#include "platform/render/GltfModel.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -19,6 +20,7 @@ void registerRender() {
 
     registerModelAsset();
     registerMaterialAssets();
+    registerGltfModelAssets();
 
     Registry& r = registry();
     r.enumeration<ClearFlags>("ClearFlags", {{"Sky", 0}, {"SolidColor", 1}, {"DepthOnly", 2}, {"Nothing", 3}});

@@ -17,6 +17,7 @@ void Canvas::describe(Describe<Canvas>& d) {
         .field("referenceResolution", &Canvas::referenceResolution)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .field("safeArea", &Canvas::safeArea)
+        .field("keepClearOfBanners", &Canvas::keepClearOfBanners)
         .field("modal", &Canvas::modal);
 }
 
@@ -38,6 +39,10 @@ Placement Canvas::rootPlacement() const {
                                  : Rect{{0.f, 0.f}, {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}};
     Placement p;
     p.local = Rect{pixels.min / s, pixels.max / s};
+    if (safeArea && keepClearOfBanners) {
+        // Never less than a unit of room, however small the screen.
+        p.local.max.y = std::max(p.local.min.y + 1.f, p.local.max.y - kBannerStripHeight);
+    }
     p.scale = Vec2{s, s};
     return p;
 }

@@ -21,6 +21,13 @@ public:
     /// True: the canvas's rectangle is the screen's safe area (SafeArea), so anchored widgets keep
     /// out of a notch and rounded corners. False: the whole screen, for backdrops and fades.
     bool safeArea = true;
+    /// Height, in canvas units, of the strip at the top of the safe area that belongs to ad banners.
+    static constexpr float kBannerStripHeight = 50.f;
+    /// True: the canvas lays its widgets out below the banner strip, so no banner ever covers a
+    /// control or a text of a screen, whichever screen is up when a banner loads. The game's screens
+    /// set it in their designer data; the ad networks' own layer leaves it off (banners go into the
+    /// strip, full-screen ads cover everything). No effect without `safeArea`.
+    bool keepClearOfBanners = false;
     /// True: a question that must be answered first. While it is shown, it and the canvases above it
     /// take every click, shortcut key and the keyboard focus; the widgets of the canvases below it
     /// don't react (they still draw, under it). Give it a sort order above the screen it covers.
@@ -30,8 +37,8 @@ public:
 
     /// Screen pixels per canvas unit for the current screen size.
     float scaleFactor() const;
-    /// The placement of the canvas itself, in canvas units: the safe area of the screen, or the whole
-    /// screen without `safeArea`.
+    /// The placement of the canvas itself, in canvas units: the safe area of the screen less the
+    /// banner strip (see `keepClearOfBanners`), or the whole screen without `safeArea`.
     Placement rootPlacement() const;
 
     void onEnable() override;

@@ -8,6 +8,7 @@ namespace engine::ui {
 
 class FontAtlas;
 struct UiDrawList;
+struct UiTheme;
 
 /// What a graphic needs to draw itself in one layout pass.
 struct DrawArgs {
@@ -16,6 +17,7 @@ struct DrawArgs {
     Color tint{1.f};            ///< look of the widget that targets this graphic
     UiDrawList* out = nullptr;
     FontAtlas* font = nullptr;  ///< null when no font could be loaded
+    const UiTheme* theme = nullptr;  ///< null when the game has no theme: plain rectangles draw flat
 };
 
 /// Base of everything a canvas draws (images, texts). A graphic with `raycastTarget` catches the

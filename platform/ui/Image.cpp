@@ -5,6 +5,7 @@
 
 #include "platform/render/Texture.h"
 #include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiTheme.h"
 
 namespace engine::ui {
 
@@ -26,6 +27,28 @@ void pushQuad(UiDrawList& out, const Rect& r, Vec2 uvMin, Vec2 uvMax, const Colo
     q.color = color;
     q.texture = tex;
     out.quads.push_back(q);
+}
+
+// The theme's panel cut in nine: the corners keep their drawn size, the edges stretch along one axis and
+// the middle along both. A rectangle too small for two corners each way stays a plain quad (false).
+bool pushPanel(UiDrawList& out, const Rect& r, const UiTheme& theme, Vec2 pixelScale, const Color& color) {
+    const render::Texture& art = *theme.panel;
+    if (art.width <= 2 * theme.sliceTexels || art.height <= 2 * theme.sliceTexels || theme.sliceTexels <= 0) return false;
+    const Vec2 corner = theme.corner * pixelScale;
+    if (r.width() < 2.f * corner.x || r.height() < 2.f * corner.y) return false;
+    const float xs[4] = {r.min.x, r.min.x + corner.x, r.max.x - corner.x, r.max.x};
+    const float ys[4] = {r.min.y, r.min.y + corner.y, r.max.y - corner.y, r.max.y};
+    const float su = static_cast<float>(theme.sliceTexels) / static_cast<float>(art.width);
+    const float sv = static_cast<float>(theme.sliceTexels) / static_cast<float>(art.height);
+    const float us[4] = {0.f, su, 1.f - su, 1.f};
+    const float vs[4] = {1.f, 1.f - sv, sv, 0.f};  // v runs down the texture, y up the screen
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            pushQuad(out, Rect{Vec2{xs[col], ys[row]}, Vec2{xs[col + 1], ys[row + 1]}}, Vec2{us[col], vs[row]},
+                     Vec2{us[col + 1], vs[row + 1]}, color, &art);
+        }
+    }
+    return true;
 }
 
 // A point on the border of the unit square [-1,1]^2 in the direction of `radians`.
@@ -75,6 +98,7 @@ void pushRadial(UiDrawList& out, const Rect& r, float amount, int origin, bool c
 void Image::describe(Describe<Image>& d) {
     describeGraphic(d);
     d.field("sprite", &Image::sprite)
+        .field("themed", &Image::themed)
         .field("imageType", &Image::imageType)
         .field("fillMethod", &Image::fillMethod)
         .field("fillOrigin", &Image::fillOrigin)
@@ -104,6 +128,7 @@ void Image::draw(const DrawArgs& args) const {
         r = Rect{centre - size * 0.5f, centre + size * 0.5f};
     }
     if (imageType == ImageType::Simple) {
+        if (!tex && themed && args.theme && args.theme->panel && pushPanel(*args.out, r, *args.theme, args.pixelScale, c)) return;
         pushQuad(*args.out, r, kUvBottomLeft, kUvTopRight, c, tex);
         return;
     }

@@ -28,6 +28,9 @@ public:
     bool fillClockwise = true;
     /// Shrinks the drawn rectangle to the sprite's proportions, centred, so the whole picture shows undistorted.
     bool preserveAspect = false;
+    /// A plain rectangle (no sprite, not filled) draws as the UI theme's panel; false keeps it flat
+    /// (full-screen shades, bars that must meet the screen's edge).
+    bool themed = true;
 
     static void describe(Describe<Image>& d);
 

@@ -17,6 +17,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UiTheme.h"
 #include "platform/ui/UiDrawList.h"
 
 namespace engine::ui {
@@ -354,6 +355,10 @@ void UiSystem::buildDrawList(UiDrawList& out) {
         m_fontTried = true;
         m_font = FontAtlas::fromBytes(m_world.assets().read("fonts/DejaVuSans.ttf"), m_world.assets().describe("fonts/DejaVuSans.ttf"));
     }
+    if (!m_themeTried) {
+        m_themeTried = true;
+        m_theme = m_world.assets().resource<UiTheme>("UiTheme");
+    }
     for (const Element& e : m_elements) {
         if (!e.graphic) continue;
         DrawArgs args;
@@ -362,6 +367,7 @@ void UiSystem::buildDrawList(UiDrawList& out) {
         args.tint = e.graphic->tint();
         args.out = &out;
         args.font = m_font.get();
+        args.theme = m_theme.get();
         e.graphic->draw(args);
     }
     if (m_overlay && !m_overlay->text.empty()) {

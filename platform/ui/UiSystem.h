@@ -30,6 +30,7 @@ class FontAtlas;
 class Graphic;
 class RectTransform;
 class Selectable;
+struct UiTheme;
 class Slider;
 class Text;
 struct UiDrawList;
@@ -174,6 +175,8 @@ private:
     std::unique_ptr<FontAtlas> m_font;
     std::unique_ptr<Text> m_overlay;  // not on any object; drawn by buildDrawList
     bool m_fontTried = false;
+    std::shared_ptr<UiTheme> m_theme;  // loaded with the font, on the first frame drawn
+    bool m_themeTried = false;
 };
 
 }  // namespace engine::ui

@@ -8,6 +8,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiTheme.h"
 
 namespace engine::ui {
 
@@ -27,6 +28,7 @@ void registerUi() {
     r.component<Button>("Button");
     r.component<Slider>("Slider");
     r.component<GridLayout>("GridLayout");
+    r.record<UiTheme>("UiTheme");
 }
 
 }  // namespace engine::ui

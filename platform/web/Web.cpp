@@ -20,6 +20,7 @@
 #include <stb_image.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/LogText.h"
 #include "platform/core/World.h"
 #include "platform/data/Image.h"
 
@@ -85,6 +86,13 @@ void finish(Job& job, CURLcode code) {
         r.errorKind = ErrorKind::Network;
         r.error = fmt::format("download of {} timed out ({})", job.url,
                               job.errorBuffer[0] ? job.errorBuffer : curl_easy_strerror(code));
+    } else if (code == CURLE_OUT_OF_MEMORY) {
+        // What libcurl answers when a header line outgrows its 100 KiB buffer ("Avoided giant realloc
+        // for header"); memory itself running out on a download this size is not what happens.
+        r.errorKind = ErrorKind::Network;
+        r.error = fmt::format("download of {} refused: the server sent a response header line longer than the {} KiB "
+                              "a header may have",
+                              job.url, CURL_MAX_HTTP_HEADER / 1024);
     } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
         r.errorKind = ErrorKind::Network;
         r.error = fmt::format("download of {} refused: only http and https are followed ({})", job.url,
@@ -239,7 +247,7 @@ Web* Web::current() {
     return w ? w->service<Web>() : nullptr;
 }
 
-std::shared_ptr<Request> Web::start(std::string url, RequestKind kind, int maxImageSide) {
+std::shared_ptr<Request> Web::start(std::string url, RequestKind kind, int maxImageSide, long totalTimeoutMs) {
     if (m_settings.offline) {
         return Request::failed(url, kind, fmt::format("download of {} not sent: the game runs offline", url));
     }
@@ -250,14 +258,18 @@ std::shared_ptr<Request> Web::start(std::string url, RequestKind kind, int maxIm
     job->kind = kind;
     job->limits = m_settings.limits;
     if (maxImageSide > 0) job->limits.maxImageSide = std::min(job->limits.maxImageSide, maxImageSide);
+    if (totalTimeoutMs > 0) {
+        job->limits.totalTimeoutMs = std::min(job->limits.totalTimeoutMs, totalTimeoutMs);
+        job->limits.connectTimeoutMs = std::min(job->limits.connectTimeoutMs, job->limits.totalTimeoutMs);
+    }
     ++m_pending;
     m_worker->post(std::move(job));
     return request;
 }
 
 std::shared_ptr<Request> Web::downloadText(std::string url) { return start(std::move(url), RequestKind::Text); }
-std::shared_ptr<Request> Web::downloadImage(std::string url, int maxSide) {
-    return start(std::move(url), RequestKind::Image, maxSide);
+std::shared_ptr<Request> Web::downloadImage(std::string url, int maxSide, long totalTimeoutMs) {
+    return start(std::move(url), RequestKind::Image, maxSide, totalTimeoutMs);
 }
 
 void Web::deliverCompleted() {
@@ -345,7 +357,7 @@ bool isOpenableUrl(std::string_view url) {
 
 bool Web::openUrl(std::string_view url) {
     if (!isOpenableUrl(url)) {
-        logf("Refusing to open '{}': only http, https and store addresses without blanks are opened", url);
+        logf("Refusing to open '{}': only http, https and store addresses without blanks are opened", escapeForLog(url));
         return false;
     }
     const std::string address(url);

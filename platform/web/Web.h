@@ -55,8 +55,9 @@ public:
     /// is sent: the request fails at once with a network error.
     std::shared_ptr<Request> downloadText(std::string url);
     /// Starts a GET of `url` answered as a decoded picture (at most `maxImageBytes`, and `maxImageSide`
-    /// or `maxSide` pixels wide and high, whichever is smaller, when `maxSide` is positive).
-    std::shared_ptr<Request> downloadImage(std::string url, int maxSide = 0);
+    /// or `maxSide` pixels wide and high, whichever is smaller, when `maxSide` is positive). A positive
+    /// `totalTimeoutMs` shortens the request's total time limit (never lengthens it).
+    std::shared_ptr<Request> downloadImage(std::string url, int maxSide = 0, long totalTimeoutMs = 0);
 
     /// LAN when the machine has a non-loopback interface with a default route; not reachable when it
     /// has none or when `offline` is set.
@@ -88,7 +89,7 @@ public:
 
 private:
     struct Worker;
-    std::shared_ptr<Request> start(std::string url, RequestKind kind, int maxImageSide = 0);
+    std::shared_ptr<Request> start(std::string url, RequestKind kind, int maxImageSide = 0, long totalTimeoutMs = 0);
 
     WebSettings m_settings;
     std::unique_ptr<Worker> m_worker;

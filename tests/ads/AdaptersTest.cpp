@@ -1,12 +1,16 @@
 // The network adapters over the simulated clients: loads, reloads, completions and skipped videos.
 
+#include <functional>
+
 #include "ads/AdmobBanner.h"
 #include "ads/AdmobInit.h"
 #include "ads/AdmobrewardedInit.h"
 #include "ads/AdsFixture.h"
+#include "ads/ApplovinInit.h"
 #include "ads/UnityInit.h"
 #include "ads/adAvailable.h"
 #include "platform/packages/adnet/MobileAds.h"
+#include "platform/packages/adnet/QuickAds.h"
 #include "platform/packages/adnet/VideoAds.h"
 
 using ads_test::AdsFixture;
@@ -61,9 +65,11 @@ TEST_F(AdsFixture, FirstNetworkLoadFailuresAreLoggedWithTheMessage) {
     EXPECT_TRUE(tw.log().contains("HandlerewardedFailedToLoad event received with message: No fill"));
 }
 
-TEST_F(AdsFixture, FirstNetworkRewardedCompletesOncePerInitialize) {
+// A document with two "IDs" elements initialises the rewarded adapter twice; the shared video object
+// must still pay one completion per watched video, not one per configuration.
+TEST_F(AdsFixture, FirstNetworkRewardedCompletesOncePerVideoHoweverOftenItWasInitialised) {
     AdsSequence& s = makeSequencer();
-    for (int inits = 1; inits <= 2; ++inits) {
+    for (int inits = 1; inits <= 3; ++inits) {
         SCOPED_TRACE(inits);
         s.admobrewarded->initialize("rew-1");
         tw.step(2);
@@ -71,14 +77,14 @@ TEST_F(AdsFixture, FirstNetworkRewardedCompletesOncePerInitialize) {
         ASSERT_TRUE(s.admobrewarded->ShowAdmob());
         const int loads = s.admobrewarded->rewarded->loadCount();
         tw.step();
-        EXPECT_TRUE(tw.log().contains("HandlerewardedOpened event received"));
-        EXPECT_GE(s.admobrewarded->rewarded->loadCount(), loads + inits);  // the next video loads while this one plays
+        EXPECT_EQ(count("HandlerewardedOpened event received"), inits);
+        EXPECT_EQ(s.admobrewarded->rewarded->loadCount(), loads + 1);  // the next video loads while this one plays
         tw.advance(5.1);  // watched to the end
-        EXPECT_EQ(done.count, inits);
+        EXPECT_EQ(done.count, 1);
         networks().closeOverlay();
         tw.step();
-        EXPECT_TRUE(tw.log().contains("HandlerewardedClosed event received"));
-        EXPECT_EQ(done.count, inits);
+        EXPECT_EQ(count("HandlerewardedClosed event received"), inits);
+        EXPECT_EQ(done.count, 1);
     }
 }
 
@@ -173,4 +179,42 @@ TEST_F(AdsFixture, OneFullScreenAdAtATimeKeepsTheOtherLoaded) {
     s.admobrewarded->ShowAdmob();
     EXPECT_TRUE(s.admobrewarded->rewarded->isLoaded());  // not spent on an ad nobody saw
     EXPECT_EQ(networks().counts().rewarded, 0);
+}
+
+// While one full-screen ad is up no network can show another: every adapter answers false, so the
+// sequencer goes on to the next network of its list, and what was loaded stays loaded.
+TEST_F(AdsFixture, AnAdapterAnswersShownOnlyWhenItsNetworkShowedSomething) {
+    AdsSequence& s = makeSequencer();
+    s.admob->RequestInterstitial("int");
+    s.admobrewarded->initialize("rew");
+    s.unity->initialize("game");
+    s.applovin->initialize("key");
+    networks().completeLoads();
+    ASSERT_TRUE(networks().showOverlay(false, "another ad", {}, {}));
+    struct Case {
+        const char* name;
+        std::function<bool()> show;
+        std::function<bool()> stillLoaded;
+    };
+    auto& videos = VideoAds::instance();
+    const Case cases[] = {
+        {"AdmobInit", [&] { return s.admob->ShowAdmob(); }, [&] { return s.admob->interstitial->isLoaded(); }},
+        {"AdmobrewardedInit", [&] { return s.admobrewarded->ShowAdmob(); }, [&] { return s.admobrewarded->rewarded->isLoaded(); }},
+        {"UnityInit.Show", [&] { return s.unity->Show(); }, [&] { return videos.isReady(); }},
+        {"UnityInit.ShowRewardedAd", [&] { return s.unity->ShowRewardedAd("rewardedVideo"); },
+         [&] { return videos.isReady("rewardedVideo"); }},
+        {"ApplovinInit", [&] { return s.applovin->ShowInterstitial(); },
+         [&] { return engine::adnet::QuickAds::instance().hasPreloadedInterstitial(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.stillLoaded());
+        EXPECT_FALSE(c.show());
+        EXPECT_TRUE(c.stillLoaded());
+    }
+    s.InspectorInterstitialAdsInit({"ADMOBINTERSTITIAL", "UNITYADS", "APPLOVININTERSTITIAL"}, 0);
+    s.ShowInterstitialAds(0);
+    EXPECT_FALSE(s.run);
+    EXPECT_EQ(s.Sub_scene[0], 2);  // every network of the list was tried
+    EXPECT_EQ(networks().counts().interstitials, 1);  // only the other ad
 }

@@ -178,6 +178,19 @@ TEST_F(ReaderFixture, TheLastIdsElementIsInForceAndStartsTheNetworksAgain) {
     EXPECT_EQ(server.hits(path), 1);
 }
 
+TEST_F(ReaderFixture, ALargeDocumentIsLoggedAsItsSizeAndFirstLinesNotWhole) {
+    std::string xml = "<Cfg>\n" + idsElement("") + "\n";
+    while (xml.size() < 400 * 1024) xml += "<Padding note=\"the rest of a large document, line after line\"/>\n";
+    xml += "</Cfg>\n";
+    serveDocument(xml);
+    start(server.host());
+    ASSERT_TRUE(configured());
+    std::size_t logged = 0;
+    for (const std::string& line : tw.log().lines()) logged += line.size();
+    EXPECT_LT(logged, 20u * 1024) << "the log holds a few lines about the document, not the document";
+    EXPECT_TRUE(tw.log().containsSubstring("Ad configuration downloaded: " + std::to_string(xml.size()) + " bytes; first lines: <Cfg> | <IDs "));
+}
+
 TEST_F(ReaderFixture, DocumentsThatConfigureNothing) {
     struct Case {
         const char* what;
@@ -188,6 +201,17 @@ TEST_F(ReaderFixture, DocumentsThatConfigureNothing) {
         {"no IDs element", "<Cfg><Other MainMenu=\"UNITYADS\"/></Cfg>", "IDs elements under <Cfg>: 0"},
         {"broken XML", "<Cfg><IDs MainMenu=\"UNITYADS\"", "Ad configuration not applied: XML error"},
         {"not XML at all", "Service Unavailable", "Ad configuration not applied: XML error"},
+        // Well-formed only as pugixml reads it; each is refused with what is wrong.
+        {"a duplicated attribute", "<Cfg>" + idsElement(R"(MainMenu="UNITYADS")") + "</Cfg>",
+         "Ad configuration not applied: XML error: duplicate attribute \"MainMenu\" on <IDs>"},
+        {"an undefined entity", "<Cfg>" + idsElement("", "&secret;") + "</Cfg>",
+         "Ad configuration not applied: XML error: undefined entity '&secret;'"},
+        {"a reference to character 0", "<Cfg>" + idsElement("", "a&#0;b") + "</Cfg>",
+         "Ad configuration not applied: XML error: character reference '&#0;'"},
+        {"a reference past U+10FFFF", "<Cfg>" + idsElement("", "&#x110000;") + "</Cfg>",
+         "Ad configuration not applied: XML error: character reference '&#x110000;'"},
+        {"a raw control character", "<Cfg>" + idsElement("", "a\x01" "b") + "</Cfg>",
+         "Ad configuration not applied: XML error: control character 0x01"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -206,18 +230,61 @@ TEST_F(ReaderFixture, DocumentsThatConfigureNothing) {
     }
 }
 
-TEST_F(ReaderFixture, AMissingAttributeStopsTheStepWhereItIs) {
-    serveDocument("<Cfg>" + idsElement("", "int-1", "OnFailure") + "</Cfg>");
+// A document is applied whole or not at all: a second element without "OnFailure" refuses the
+// document, so neither the first element's lists and identifiers nor any promotion link is taken and
+// no picture is downloaded.
+TEST_F(ReaderFixture, ADocumentRefusedForAMissingAttributeAppliesNothing) {
+    server.serve("/promo/a.png", "not a picture");
+    const std::string promotion = R"(storeLink="https://s/a" imgLinks=")" + server.url("/promo/a.png") + "\"";
+    serveDocument("<Cfg>" + idsElement(promotion, "int-1") + idsElement(promotion, "int-2", "OnFailure") + "</Cfg>");
     start(server.host());
     ASSERT_TRUE(configured());
+    tw.step(3);
     AdsSequence& s = sequencer();
-    EXPECT_TRUE(s.scenesArray[0].interstialScene->interstitialAndVideoDetails);
-    EXPECT_TRUE(s.scenesArray[1].interstialScene->interstitialAndVideoDetails);
-    EXPECT_FALSE(s.scenesArray[2].interstialScene->interstitialAndVideoDetails);
+    for (const auto& slot : s.scenesArray) EXPECT_FALSE(slot.interstialScene->interstitialAndVideoDetails);
     EXPECT_FALSE(s.scenesArray[3].rewardedScene->RewardedVideoDetails);
-    EXPECT_TRUE(tw.log().contains("Ad configuration stopped: an IDs element has no \"OnFailure\" attribute"));
+    EXPECT_TRUE(tw.log().contains("Ad configuration not applied: IDs element 2 of 2 has no \"OnFailure\" attribute"));
     EXPECT_FALSE(prefs().hasKey("ID_0"));
+    EXPECT_FALSE(prefs().hasKey("storeLink0"));
+    EXPECT_FALSE(prefs().hasKey("imgLink0"));
+    EXPECT_EQ(count("image "), 0);
+    EXPECT_EQ(server.hits("/promo/a.png"), 0);
     EXPECT_EQ(engine::adnet::VideoAds::instance().initializeCount(), 0);
+}
+
+// Remote text reaches the log with its control characters escaped: no log line carries a raw one,
+// neither from a refused document (raw escape sequences are no XML) nor from the identifier a good one
+// carries (U+009B, the one-byte CSI of 8-bit terminals, is an XML character).
+TEST_F(ReaderFixture, RemoteTextIsLoggedWithItsControlCharactersEscaped) {
+    struct Case {
+        std::string document;
+        const char* logged;
+    };
+    const Case cases[] = {
+        // The document is logged as its size and first lines: an escape sequence at its start shows escaped.
+        {"\x1b[2J\x1b]0;owned\x07<Cfg>\n" + idsElement("", "int-a") + "</Cfg>", "\\x1b[2J\\x1b]0;owned\\x07"},
+        {"<Cfg>" + idsElement("", "int-&#x9b;31m") + "</Cfg>", "int-\\u009b31m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        ads_test::AdsWorld fresh;
+        LoopbackServer local;
+        local.serve(path, c.document, "text/xml");
+        fresh.prefs().setString(Reader::kHostKey, local.host());
+        fresh.tw.loadJson(R"({"objects": [{"instance": "templates/AdsManager"}]})", "MainMenu");
+        ASSERT_TRUE(fresh.stepUntil([&] { return fresh.tw.log().containsSubstring(c.logged); }))
+            << testing::PrintToString(fresh.tw.log().lines());
+        fresh.tw.step(2);
+        for (const std::string& line : fresh.tw.log().lines()) {
+            for (std::size_t i = 0; i < line.size(); ++i) {
+                const auto u = static_cast<unsigned char>(line[i]);
+                EXPECT_TRUE(u >= 0x20 && u != 0x7f) << line;
+                if (u == 0xc2 && i + 1 < line.size()) {
+                    EXPECT_GT(static_cast<unsigned char>(line[i + 1]), 0x9fu) << line;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ReaderFixture, AnElementWithoutStoreLinkStillConfigures) {
@@ -299,4 +366,20 @@ TEST_F(ReaderFixture, TheDocumentIsFetchedOncePerStartOfTheGame) {
     EXPECT_EQ(AdsSequence::instance.get(), first);
     EXPECT_EQ(server.hits(path), 1);
     EXPECT_EQ(count("Start"), 1);
+}
+
+TEST_F(ReaderFixture, TheIntervalBetweenInterstitialsComesFromTheDocument) {
+    serveDocument("<Cfg>" + idsElement(R"(InterstitialInterval="45")") + "</Cfg>");
+    start(server.host());
+    ASSERT_TRUE(configured());
+    EXPECT_FLOAT_EQ(sequencer().interstitialInterval, 45.f);
+}
+
+TEST_F(ReaderFixture, AnIntervalThatIsNoNumberOfSecondsKeepsTheBuiltInOne) {
+    const float builtIn = AdsSequence::kDefaultInterstitialInterval;
+    serveDocument("<Cfg>" + idsElement(R"(InterstitialInterval="-5")") + "</Cfg>");
+    start(server.host());
+    ASSERT_TRUE(configured());
+    EXPECT_FLOAT_EQ(sequencer().interstitialInterval, builtIn);
+    EXPECT_TRUE(tw.log().containsSubstring("InterstitialInterval \"-5\" is no number of seconds"));
 }

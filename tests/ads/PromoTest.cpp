@@ -1,9 +1,12 @@
 // The cross-promotion pop-up: cached file names, shared names, tapped draws and store links.
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "ads/AdsFixture.h"
 #include "ads/Promo_Image.h"
+#include "ads/ShowNativeBanner.h"
 #include "platform/data/Image.h"
 #include "platform/ui/Image.h"
 #include "support/LoopbackServer.h"
@@ -171,4 +174,90 @@ TEST_F(PromoFixture, BeforeAnyLinksShowPopUpOnlyLogs) {
     EXPECT_EQ(count("In"), 1);
     EXPECT_EQ(count("Not Clicked"), 0);
     EXPECT_FALSE(picture->activeSelf());
+}
+
+// A picture whose file cannot be written (here the cache folder's name is taken by a file) keeps no
+// name: the next configuration downloads it again and caches it once the folder can be made.
+TEST_F(PromoFixture, APictureThatCouldNotBeWrittenIsCachedByTheNextConfiguration) {
+    server.serve("/img/a.png", png(2, 2, 50), "image/png");
+    std::filesystem::create_directories(tw.dataDir());
+    { std::ofstream(Promo_Image::cacheFolder()) << "in the way"; }
+    promo->PromoLinks({"https://store/a"}, {server.url("/img/a.png")});
+    ASSERT_TRUE(downloaded("/img/a.png", 1));
+    EXPECT_EQ(prefs().getString("ImageName_0"), "");
+    EXPECT_TRUE(tw.log().containsSubstring("could not be written"));
+
+    std::filesystem::remove(Promo_Image::cacheFolder());
+    promo->PromoLinks({"https://store/a"}, {server.url("/img/a.png")});
+    ASSERT_TRUE(downloaded("/img/a.png", 2));
+    EXPECT_EQ(prefs().getString("ImageName_0"), "a.png");
+    EXPECT_EQ(shade("a.png"), 50);
+}
+
+// The main menu's panel is enabled before the configuration has arrived on the first visit of a run:
+// the pop-up appears once the links are there (a picture cached by an earlier run) or once the first
+// picture is cached, while the panel is still up; after it went, nothing appears.
+TEST_F(PromoFixture, ThePopUpAskedForBeforeTheLinksArrivedShowsWhenTheyDo) {
+    server.serve("/img/new.png", png(2, 2, 70), "image/png");
+    engine::SceneObject* menu = tw.make("RootMainMenu");
+    menu->setActive(false);
+    menu->addComponent<game::ShowNativeBanner>()->BanerArgue = 2;
+    menu->setActive(true);
+    EXPECT_FALSE(picture->activeSelf());
+
+    // Cached by an earlier run: shown as soon as the links come.
+    engine::render::Texture old;
+    old.width = old.height = 2;
+    old.rgba.assign(16, 90);
+    ASSERT_TRUE(promo->SaveTexture(old, "old.png"));
+    prefs().setString("ImageName_0", "old.png");
+    promo->PromoLinks({"https://store/old"}, {server.url("/img/new.png")});
+    EXPECT_TRUE(promo->isShowing());
+
+    // Not cached yet: shown when the download has cached it.
+    promo->destroyPopUp();
+    prefs().setString("ImageName_0", "");
+    promo->PromoLinks({"https://store/new"}, {server.url("/img/new.png")});
+    EXPECT_FALSE(promo->isShowing());
+    ASSERT_TRUE(downloaded("/img/new.png", 2));
+    EXPECT_TRUE(promo->isShowing());
+    EXPECT_EQ(promo->promoImage->sprite->rgba[0], 70);
+
+    // The panel went: a later picture does not bring the pop-up back.
+    menu->setActive(false);
+    EXPECT_FALSE(promo->isShowing());
+    prefs().setString("ImageName_0", "");
+    promo->PromoLinks({"https://store/new"}, {server.url("/img/new.png")});
+    ASSERT_TRUE(downloaded("/img/new.png", 3));
+    EXPECT_FALSE(promo->isShowing());
+}
+
+// A document may name thousands of promotion entries and a server may stall every picture: at most
+// 16 entries are taken, and the picture downloads of a run share one time budget, after which the
+// rest are not sent.
+TEST_F(PromoFixture, PromotionLinksAndTheirDownloadTimeAreBounded) {
+    std::vector<std::string> stores, images;
+    for (int n = 0; n < 40; ++n) {
+        stores.push_back("https://store/" + std::to_string(n));
+        images.push_back(server.url("/p/" + std::to_string(n) + ".png"));
+        server.serve("/p/" + std::to_string(n) + ".png", png(2, 2, 5), "image/png");
+    }
+    promo->PromoLinks(stores, images);
+    ASSERT_TRUE(downloaded("/p/15.png", 1));
+    tw.step(3);
+    EXPECT_EQ(server.hits("/p/16.png"), 0);
+    EXPECT_EQ(promo->img_Links.size(), Promo_Image::kMaxLinks);
+    EXPECT_EQ(promo->store_Ids.size(), Promo_Image::kMaxLinks);
+    EXPECT_FALSE(prefs().hasKey("storeLink16"));
+    EXPECT_TRUE(tw.log().contains("Promotion: 40 store links and 40 image links; only the first 16 of each are taken"));
+
+    for (int n = 0; n < 4; ++n) server.stall("/stall/" + std::to_string(n) + ".png");
+    promo->downloadBudgetSeconds = 0.6;
+    const auto started = std::chrono::steady_clock::now();
+    promo->PromoLinks({"a", "b", "c", "d"}, {server.url("/stall/0.png"), server.url("/stall/1.png"),
+                                              server.url("/stall/2.png"), server.url("/stall/3.png")});
+    ASSERT_TRUE(stepUntil([&] { return tw.log().containsSubstring("picture downloads are used up"); }));
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_LT(waited, 5.0);  // not 4 x 30 s
+    EXPECT_EQ(server.hits("/stall/3.png"), 0);
 }

@@ -9,6 +9,7 @@
 #include "ads/Promo_Image.h"
 #include "ads/Rewarded_ad.h"
 #include "ads/ShowNativeBanner.h"
+#include "ads/UnityInit.h"
 #include "ads/adAvailable.h"
 #include "platform/packages/adnet/MobileAds.h"
 #include "platform/ui/Button.h"
@@ -150,5 +151,88 @@ TEST_F(AdsFixture, WidgetsWithoutASequencerDoNothing) {
     rewarded.object().getComponent<engine::ui::Button>()->press();
     panel->setActive(false);
     tw.step(3);
+    EXPECT_FALSE(networks().overlayShowing());
+}
+
+TEST_F(AdsFixture, InterstitialButtonsBringAFullScreenAdAtMostOnceAnInterval) {
+    // A player who restarts a failed level again and again meets one interstitial in the interval.
+    AdsSequence& s = makeSequencer();
+    s.admob->RequestInterstitial("int");
+    s.InspectorInterstitialAdsInit({"ADMOBINTERSTITIAL"}, 2);
+    networks().completeLoads();
+    s.interstitialInterval = 60.f;
+    auto& restart = buttonWith<game::Ad>(tw, "Restart");
+    restart.argu = 2;
+    auto click = [&] {
+        restart.object().getComponent<engine::ui::Button>()->press();
+        const bool shown = networks().overlayShowing();
+        tw.advance(3.0);
+        networks().closeOverlay();
+        tw.step(2);
+        networks().completeLoads();
+        return shown;
+    };
+    EXPECT_TRUE(click()) << "the first restart";
+    EXPECT_FALSE(click()) << "a restart soon after";
+    tw.advance(20.0);
+    EXPECT_FALSE(click()) << "still within the interval";
+    EXPECT_TRUE(tw.log().containsSubstring("held back"));
+    tw.advance(40.0);
+    EXPECT_TRUE(click()) << "once the interval has passed";
+}
+
+// The success panel's Next button hides the gameplay root in its designer call, which disables the
+// button's `Ad` widget and takes its run-time listener away before the listeners run: the press still
+// reaches the widget, so the slot 1 interstitial shows.
+TEST_F(AdsFixture, TheNextLevelButtonShowsItsInterstitialAlthoughItsPanelGoesAway) {
+    AdsSequence& s = makeSequencer();
+    s.admob->RequestInterstitial("int");
+    s.InspectorInterstitialAdsInit({"ADMOBINTERSTITIAL"}, 1);
+    networks().completeLoads();
+    engine::SceneObject* tpl = tw->templateObject("resources/UIManager");
+    ASSERT_TRUE(tpl);
+    engine::SceneObject* ui = tw->instantiate(*tpl);
+    tw.step();
+    engine::Transform* root = ui->transform().find("Canvas/RootGameplay");
+    engine::Transform* panel = ui->transform().find("Canvas/RootGameplay/SuccessPnl");
+    ASSERT_TRUE(root && panel);
+    root->object().setActive(true);
+    panel->object().setActive(true);
+    tw.step();
+    auto* next = ui->transform().find("Canvas/RootGameplay/SuccessPnl/NextButton")->object().getComponent<engine::ui::Button>();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->onClick.listenerCount(), 1u);
+    next->press();
+    EXPECT_FALSE(root->object().activeSelf());
+    EXPECT_TRUE(networks().overlayShowing());
+    EXPECT_EQ(networks().counts().interstitials, 1);
+}
+
+// The double-coins and skip buttons are interactable only while a video is there to show: once the
+// one loaded video has been watched (and nothing loads again), the polling turns them off.
+TEST_F(AdsFixture, RewardButtonsTurnOffWhenTheirVideoIsSpent) {
+    AdsSequence& s = makeSequencer();
+    s.InspectorRewardAdsInit({"ADMOBREWARDEDVIDEO", "UNITYADSREWARDEDVIDEO"}, 3);
+    s.admobrewarded->initialize("rew");
+    s.unity->initialize("game");
+    tw.makeWith<game::LoadRewarded>("Poller");
+    auto& coins = buttonWith<game::adAvailable>(tw, "Btn2xCoins");
+    auto* button = coins.object().getComponent<engine::ui::Button>();
+    networks().completeLoads();
+    tw.advance(5.2);
+    ASSERT_TRUE(button->interactable);
+    networks().settings.fillRate = 0.f;  // from now on nothing loads
+    for (int video = 0; video < 2; ++video) {
+        SCOPED_TRACE(video);
+        s.ShowRewardedAds(3);
+        ASSERT_TRUE(networks().overlayShowing());
+        networks().finishCountdown();
+        networks().closeOverlay();
+        tw.advance(5.2);
+    }
+    EXPECT_FALSE(game::adAvailable::AdmobRewardLoaded);
+    EXPECT_FALSE(game::adAvailable::UnityRewardLoaded);
+    EXPECT_FALSE(button->interactable);
+    s.ShowRewardedAds(3);
     EXPECT_FALSE(networks().overlayShowing());
 }

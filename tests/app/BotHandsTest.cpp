@@ -1,6 +1,8 @@
 // The bot's two pairs of hands carry out the same intent alike: the keys hands through virtual axes,
 // keys and clicks, the touch hands through fingers on the screen only.
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "app/BotHands.h"
@@ -138,6 +140,63 @@ TEST_F(BotHandsTest, TouchHandsReachNothingHiddenUnderAnotherWidget) {
     intent.clear();
     moment(*hands, intent);
     EXPECT_EQ(clicks, 0);
+}
+
+// What a person's thumb makes of the intent, as the hands beneath it receive it.
+class ThumbWatch final : public app::BotHands {
+public:
+    bool apply(engine::World&, const app::BotIntent& intent) override {
+        last = intent;
+        return true;
+    }
+    void release(engine::World&) override {}
+    const char* kind() const override { return "keys"; }
+    app::BotIntent last;
+};
+
+TEST_F(BotHandsTest, AThumbTurnsTheStickAtAPersonsRateAndNeverHoldsItExactly) {
+    build();
+    constexpr float kDegrees = 57.29578f;
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        auto watch = std::make_unique<ThumbWatch>();
+        ThumbWatch* seen = watch.get();
+        std::unique_ptr<app::BotHands> hands = app::makeHumanHands(std::move(watch), seed);
+        EXPECT_STREQ(hands->kind(), "keys");
+        app::BotIntent intent;
+        intent.stick = stick;
+        intent.deflection = {0.f, 1.f};
+        float worst = 0.f, best = 180.f;
+        for (int i = 0; i < 120; ++i) {
+            moment(*hands, intent);
+            const float off = std::abs(std::atan2(seen->last.deflection.x, seen->last.deflection.y)) * kDegrees;
+            if (i >= 30) worst = std::max(worst, off), best = std::min(best, off);
+        }
+        EXPECT_LT(worst, 30.f) << "held near the direction asked for";
+        EXPECT_GT(worst, 1.f) << "but not exactly";
+        EXPECT_NEAR(std::hypot(seen->last.deflection.x, seen->last.deflection.y), 1.f, 1e-3f) << "pushed out to the rim";
+
+        // Asked to turn right round, the thumb is still far from the new direction a tenth of a second
+        // on, and there within a second.
+        intent.deflection = {0.f, -1.f};
+        for (int i = 0; i < 6; ++i) moment(*hands, intent);
+        EXPECT_GT(seen->last.deflection.y, 0.f);
+        for (int i = 0; i < 54; ++i) moment(*hands, intent);
+        EXPECT_LT(seen->last.deflection.y, -0.85f);
+
+        // A swipe across the drag pad is never longer than a thumb's and not exactly what was meant.
+        intent.clear();
+        intent.pad = engine::Ref<engine::touch::TouchPad>(
+            makeWidget<engine::touch::TouchPad>("Look", &canvas->object(), {0.f, -100.f}, {400.f, 200.f}));
+        intent.look = 30.f;
+        moment(*hands, intent);
+        EXPECT_LE(seen->last.look, 9.f);
+        intent.look = 4.f;
+        moment(*hands, intent);
+        EXPECT_NE(seen->last.look, 4.f);
+        EXPECT_FALSE(seen->last.stick) << "the stick let go";
+        canvas->object().setActive(false);
+    }
 }
 
 }  // namespace

@@ -69,18 +69,25 @@ TEST_F(ReplayTest, ReplayReportsWhatTheRecordedRunReported) {
 }
 
 // The bot plays the first level to its outcome and ends the run there; the replay gets there too, with
-// the same bot counters (the bot presses buttons itself, so the replay runs it on the tape's input).
+// the same bot counters (the bot presses buttons itself, so the replay runs it on the tape's input),
+// the human-limited bot too (its limits and their seed come back from the recording).
 TEST_F(ReplayTest, AnAutoplayedLevelReplaysToTheSameOutcome) {
-    const RunResult recorded = runVelstrand("--headless --level 1 --autoplay --offline --max-seconds 60 --data-dir " +
-                                            path("data") + " --record " + path("bot.rec") + " --report " + path("bot.json"));
-    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
-    const nlohmann::json report = readJson("bot.json");
-    ASSERT_EQ(report["outcome"], "success") << report.dump();
-    EXPECT_FALSE(readJson("bot.rec")["input"]["events"].empty()) << "the bot's stick and keys are on the tape";
+    for (const std::string bot : {"--autoplay", "--autoplay --human --seed 5"}) {
+        SCOPED_TRACE(bot);
+        const RunResult recorded = runVelstrand("--headless --level 1 " + bot + " --offline --max-seconds 60 --data-dir " +
+                                                path("data") + " --record " + path("bot.rec") + " --report " + path("bot.json"));
+        ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+        const nlohmann::json report = readJson("bot.json");
+        ASSERT_EQ(report["outcome"], "success") << report.dump();
+        EXPECT_EQ(report["bot"]["human"], bot.find("--human") != std::string::npos);
+        EXPECT_FALSE(readJson("bot.rec")["input"]["events"].empty()) << "the bot's stick and keys are on the tape";
 
-    const RunResult replayed = replay("bot.rec", "bot-replayed.json");
-    ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
-    EXPECT_EQ(readJson("bot-replayed.json"), report);
+        const RunResult replayed = replay("bot.rec", "bot-replayed.json");
+        ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
+        EXPECT_EQ(readJson("bot-replayed.json"), report);
+        std::filesystem::remove_all(path("data"));  // each run starts from a fresh data folder
+        std::filesystem::remove_all(path("bot-replayed.json.data"));
+    }
 }
 
 TEST_F(ReplayTest, BadRecordingsStopTheRunWithTheReason) {

@@ -13,6 +13,8 @@
 #include "app/PlayScript.h"
 #include "platform/core/LoadError.h"
 #include "support/Emulation.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Prefs.h"
 #include "support/RunCommand.h"
 #include "support/TestWorld.h"
 
@@ -132,6 +134,36 @@ TEST_F(RunnerTest, EachRunLogsItsStartAndEndIntoAFileOfItsOwnAndKeepsTheLastRuns
         EXPECT_TRUE(std::filesystem::exists(dir / "data" / ("velstrand.log." + std::to_string(kept)))) << kept;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "data" / "velstrand.log.5")) << "older runs are dropped";
+}
+
+TEST_F(RunnerTest, ARunGivenADataFolderWritesOnlyThereAndNamesWhatItFoundDamagedInItsLog) {
+    const std::filesystem::path data = dir / "data";
+    std::filesystem::create_directories(data);
+    {
+        engine::Prefs prefs(data / "prefs.sqlite");
+        prefs.setInt("Score", 7);
+        prefs.flush();
+    }
+    // A header byte that makes SQLite open the store read-only: every write of the run would be lost.
+    std::string store = engine::Paths::readFile(data / "prefs.sqlite").value();
+    store[18] = '\x05';
+    ASSERT_TRUE(engine::Paths::writeFileAtomically(data / "prefs.sqlite", store));
+    const std::string env = "HOME='" + (dir / "home").string() + "' XDG_CACHE_HOME='" + (dir / "xdg").string() +
+                            "' XDG_DATA_HOME='" + (dir / "xdgdata").string() + "' ";
+    const RunResult r = testing_support::runCommand(env + VELSTRAND_BINARY + " --headless --level 1 --max-seconds 4 --data-dir '" +
+                                                    data.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+
+    for (const char* outside : {"xdg", "xdgdata", "home/.cache", "home/.local"}) {
+        EXPECT_FALSE(std::filesystem::exists(dir / outside)) << outside;
+    }
+    EXPECT_FALSE(std::filesystem::is_empty(data / "cache")) << "the navigation cache is inside the data folder";
+    EXPECT_EQ(engine::Paths::readFile(data / "prefs.sqlite.corrupt-1"), store) << "the damaged store is kept as it was";
+    const std::string log = engine::Paths::readFile(data / "velstrand.log").value_or("");
+    EXPECT_NE(log.find("Prefs: " + (data / "prefs.sqlite").string() + " was damaged or not a preference store"), std::string::npos)
+        << log.substr(0, 2000);
+    engine::Prefs reopened(data / "prefs.sqlite");
+    EXPECT_EQ(reopened.getInt("CurrentLevel"), 1) << "the run saved into a new store on disk";
 }
 
 // The main menu's Quit button (Escape) asks first: Back (Escape) closes the question, Quit (Enter) ends the run.

@@ -1,5 +1,10 @@
 // The camera shake and the small effect components.
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "audio_fx/AlienAutoRotate.h"
@@ -7,7 +12,10 @@
 #include "audio_fx/SlowMotion.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
+#include "platform/core/Assets.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -103,11 +111,32 @@ TEST(EffectsTest, AutoRotateTurnsByItsFirstFrameStepPerPhysicsStep) {
     EXPECT_NEAR(r->transform().eulerAngles().y - before, 5 * 1.8f, 1e-3f);
 }
 
-TEST(EffectsTest, SlowMotionOverridesAnyTimeScaleEveryFrame) {
+TEST(EffectsTest, SlowMotionRunsAQuarterSpeedWhileQIsHeldAndOverridesAnyTimeScale) {
     TestWorld tw{TestWorld::Options::game()};
     tw.makeWith<game::SlowMotion>("SloMo");
     tw->time().timeScale = 0.00099f;  // paused
     tw.step();
+    EXPECT_EQ(tw->time().timeScale, 1.f);
+    EXPECT_FLOAT_EQ(tw->time().fixedDeltaTime, 0.02f);
+
+    auto* input = tw->service<engine::input::Input>();
+    ASSERT_NE(input, nullptr);
+    auto key = [&](bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = SDL_SCANCODE_Q;
+        input->handleEvent(&e);
+    };
+    key(true);
+    tw.step(2);
+    EXPECT_EQ(tw->time().timeScale, 0.25f);
+    EXPECT_FLOAT_EQ(tw->time().fixedDeltaTime, 0.005f) << "the physics step slows with it";
+    const float before = tw->time().time;
+    tw.step(60);
+    EXPECT_NEAR(tw->time().time - before, 0.25f, 0.01f) << "a second of frames is a quarter second of game time";
+    key(false);
+    tw.step(2);
     EXPECT_EQ(tw->time().timeScale, 1.f);
     EXPECT_FLOAT_EQ(tw->time().fixedDeltaTime, 0.02f);
 }
@@ -128,7 +157,32 @@ TEST(EffectsTest, TheEffectsDemoOrbitsItsShowcaseAndShakesOnJump) {
     auto* shaker = tw->find("Showcase Camera/Shaker")->getComponent<Mirel_CameraShake>();
     EXPECT_TRUE(shaker->canUpdate);
     EXPECT_GT(shaker->elapsed, 0.f);
-    EXPECT_EQ(tw->find("Rail")->transform().position().x, 0.f);
+
+    // The rail's x is locked: pushed aside, it is back on x = 0 the next frame, its y and z kept.
+    SceneObject* rail = tw->find("Rail");
+    rail->transform().setPosition({4.f, 3.f, 10.f});
+    tw.step(1);
+    EXPECT_EQ(rail->transform().position(), Vec3(0.f, 3.f, 10.f));
+
+    // The drifter moves along its forward axis at 2 units per second.
+    SceneObject* drifter = tw->find("Drifter");
+    const Vec3 from = drifter->transform().position();
+    const Vec3 forward = drifter->transform().forward();
+    tw.advance(1.0);
+    const Vec3 moved = drifter->transform().position() - from;
+    EXPECT_NEAR(glm::dot(moved, forward), 2.f, 0.05f);
+    EXPECT_NEAR(glm::length(moved - forward * glm::dot(moved, forward)), 0.f, 1e-3f) << "straight ahead only";
+
+    // The alien wears one of its three materials on every part.
+    std::vector<engine::render::MeshRenderer*> parts;
+    tw->find("Pedestal/Alien")->getComponentsInChildren(parts);
+    ASSERT_FALSE(parts.empty());
+    const std::shared_ptr<engine::render::Material> worn = parts.front()->material();
+    const std::vector<std::shared_ptr<engine::render::Material>> choices = {
+        tw->assets().load<engine::render::Material>("materials/Red"), tw->assets().load<engine::render::Material>("materials/Blue"),
+        tw->assets().load<engine::render::Material>("materials/Glow")};
+    EXPECT_NE(std::find(choices.begin(), choices.end(), worn), choices.end());
+    for (const auto* part : parts) EXPECT_EQ(part->material(), worn) << "one pick for every part";
 }
 
 }  // namespace

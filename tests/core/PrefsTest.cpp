@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Prefs.h"
+#include "platform/core/World.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -216,6 +217,18 @@ std::string damagedStoreBytes(const fs::path& scratch) {
     return bytes;
 }
 
+// A whole store whose header byte `offset` is set to `value`.
+std::string storeWithHeaderByte(const fs::path& scratch, std::size_t offset, char value) {
+    {
+        Prefs prefs(scratch);
+        prefs.setInt("key1", 1);
+        prefs.flush();
+    }
+    std::string bytes = Paths::readFile(scratch).value();
+    bytes[offset] = value;
+    return bytes;
+}
+
 TEST_F(PrefsTest, DamagedStoreIsMovedAsideAndReplaced) {
     struct Case {
         const char* name;
@@ -224,6 +237,10 @@ TEST_F(PrefsTest, DamagedStoreIsMovedAsideAndReplaced) {
     const Case cases[] = {
         {"garbage bytes", std::string("this is not a database at all, just text\n") + std::string(5000, '\x7f')},
         {"damaged page", damagedStoreBytes(dir / "scratch.sqlite")},
+        // The write-version byte of the header: SQLite would open such a file read-only, so every write
+        // of the run (and of every later run) would fail.
+        {"damaged header write version", storeWithHeaderByte(dir / "scratch-write.sqlite", 18, '\x05')},
+        {"damaged header read version", storeWithHeaderByte(dir / "scratch-read.sqlite", 19, '\x05')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -389,6 +406,59 @@ TEST_F(PathsTest, AtomicWriteReplacesTheFileAndLeavesNothingElse) {
     ASSERT_TRUE(Paths::writeFileAtomically(file, std::string_view{}));
     EXPECT_EQ(Paths::readFile(file), "");
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"LevelData.dat"});
+}
+
+TEST_F(PathsTest, TemporariesOfInterruptedSavesAreRemovedWhenTheirWriterIsGone) {
+    // A child that exits at once leaves a pid that no process holds any more.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const std::string gone = std::to_string(child), alive = std::to_string(::getpid());
+    for (const std::string& name : std::vector<std::string>{"player.dat.tmp-" + gone + "-0", "LevelData.dat.tmp-" + gone + "-17",
+                                    "player.dat.tmp-" + alive + "-3", "player.dat", "notes.tmp-x-1", "a.tmp-" + gone}) {
+        writeBytes(dir / name, "x");
+    }
+    fs::create_directories(dir / "promo" / "deeper");
+    writeBytes(dir / "promo" / ("pic.png.tmp-" + gone + "-4"), "x");
+    writeBytes(dir / "promo" / "deeper" / ("pic.png.tmp-" + gone + "-5"), "x");
+    engine::LogCapture log;
+    EXPECT_EQ(Paths::removeStaleTemporaries(dir), 3);
+    EXPECT_EQ(filesInDir(), (std::vector<std::string>{"a.tmp-" + gone, "notes.tmp-x-1", "player.dat",
+                                                      "player.dat.tmp-" + alive + "-3", "promo"}))
+        << "only temporaries whose writer is gone";
+    EXPECT_FALSE(fs::exists(dir / "promo" / ("pic.png.tmp-" + gone + "-4"))) << "a folder in the data folder too";
+    EXPECT_TRUE(fs::exists(dir / "promo" / "deeper" / ("pic.png.tmp-" + gone + "-5"))) << "not further down";
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("removed 3 temporary files"), std::string::npos) << log.lines()[0];
+
+    // A world starting on the folder clears them before anything reads it.
+    writeBytes(dir / ("prefs.sqlite.tmp-" + gone + "-1"), "x");
+    {
+        engine::World world(engine::WorldOptions{.assetsDir = {}, .dataDir = dir, .cacheDir = dir / "cache"});
+    }
+    EXPECT_FALSE(fs::exists(dir / ("prefs.sqlite.tmp-" + gone + "-1")));
+    EXPECT_EQ(Paths::removeStaleTemporaries(dir), 0);
+}
+
+TEST_F(PathsTest, AWorldGivenADataFolderKeepsItsCacheInside) {
+    const std::string xdg = (dir / "xdg").string(), home = (dir / "home").string();
+    ScopedEnv xdgEnv("XDG_CACHE_HOME", xdg.c_str());
+    ScopedEnv homeEnv("HOME", home.c_str());
+    ScopedEnv dataEnv("XDG_DATA_HOME", nullptr);
+    {
+        engine::World world(engine::WorldOptions{.assetsDir = {}, .dataDir = dir / "data"});
+        EXPECT_EQ(world.cacheDir(), dir / "data" / "cache");
+    }
+    {
+        engine::World world(engine::WorldOptions{.assetsDir = {}, .dataDir = dir / "data", .cacheDir = dir / "elsewhere"});
+        EXPECT_EQ(world.cacheDir(), dir / "elsewhere") << "a cache folder set apart";
+    }
+    {
+        engine::World world(engine::WorldOptions{});
+        EXPECT_EQ(world.cacheDir(), dir / "xdg" / "velstrand") << "no data folder given: the user's cache";
+    }
 }
 
 TEST_F(PathsTest, ReadOfAnAbsentFileIsQuiet) {

@@ -28,10 +28,20 @@ public:
     }
 };
 
+// A manager kept across scene loads whose later copies remove themselves, as the game's managers are.
+class Keeper : public engine::Component {
+public:
+    static inline engine::Ref<Keeper> ins;
+    int calls = 0;
+    static void describe(engine::Describe<Keeper>& d) { d.liveInstance(Keeper::ins).method("Call", &Keeper::call); }
+    void call() { ++calls; }
+};
+
 class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testing_support::registerRecorder();
+        engine::registry().component<Keeper>("Keeper");
         engine::registry().enumeration<Kind>("Kind", {{"NPC", 0}, {"Car", 1}, {"Tank", 2}, {"Jet", 3}});
         engine::registry().record<Target>("Target");
         engine::registry().component<Holder>("Holder");
@@ -155,6 +165,35 @@ TEST_F(RegistryTest, BoundEventsCallDesignerTargetsThenRunTimeListeners) {
     r->onPoke.invoke();
     EXPECT_EQ(r->counter, 4);
     EXPECT_EQ(listened, 1);
+}
+
+TEST_F(RegistryTest, ACallBoundToARemovedCopyReachesTheSurvivorAndOtherwiseIsLoggedOnce) {
+    tw.loadJson(R"({"objects": [
+        {"name": "Survivor", "components": [{"type": "Keeper"}]},
+        {"name": "Copy", "components": [{"type": "Keeper"}]},
+        {"name": "Gone", "components": [{"type": "Recorder"}]},
+        {"name": "Btn", "components": [{"type": "Recorder", "onPoke": [
+            {"target": "Copy", "component": "Keeper", "method": "Call"},
+            {"target": "Gone", "component": "Recorder", "method": "Bump"}]}]}]})");
+    Keeper* survivor = tw->find("Survivor")->getComponent<Keeper>();
+    Keeper::ins = survivor;
+    tw->remove(*tw->find("Copy"));
+    tw->remove(*tw->find("Gone"));
+    tw.step(1);
+    ASSERT_EQ(tw->find("Copy"), nullptr);
+    auto* btn = tw->find("Btn")->getComponent<Recorder>();
+    tw.log().clear();
+    btn->onPoke.invoke();
+    btn->onPoke.invoke();
+    EXPECT_EQ(survivor->calls, 2) << "the copy's call goes to the surviving instance";
+    int skipped = 0;
+    for (const std::string& line : tw.log().lines()) skipped += line.find("Bump was not called: its target Gone was removed") != std::string::npos;
+    EXPECT_EQ(skipped, 1) << "a call with no target left is logged the first time only";
+
+    Keeper::ins.reset();
+    btn->onPoke.invoke();
+    EXPECT_EQ(survivor->calls, 2);
+    EXPECT_TRUE(tw.log().containsSubstring("Call was not called: its target Copy was removed"));
 }
 
 }  // namespace

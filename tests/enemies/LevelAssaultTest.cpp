@@ -1,48 +1,87 @@
-// The first level played headless from the binary: the player is put next to the robot camp and the
-// car depot, the enemies engage and fight, then every enemy is killed through its health.
+// The first level played headless as the binary runs it: the player is put next to the robot camp and
+// the car depot, the enemies engage and fight, then every enemy is killed through its health.
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-#include <string>
+#include <set>
+#include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "support/RunCommand.h"
+#include "enemies/AIController.h"
+#include "level/GameManager.h"
+#include "level/PrefKeys.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/SceneObject.h"
+#include "platform/packages/character/Health.h"
+#include "player/TransformGameObject.h"
 #include "support/TestWorld.h"
+#include "ui/UIManager.h"
 
 namespace {
 
-int occurrences(const std::string& text, const std::string& line) {
-    int n = 0;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) n += l == line ? 1 : 0;
-    return n;
+using game::AIController;
+using testing_support::TestWorld;
+
+// The health of every active object tagged "Enemy", as the play script's "tag:Enemy" reaches them.
+std::vector<engine::character::Health*> enemyHealth(TestWorld& tw) {
+    std::vector<engine::character::Health*> all, enemies;
+    for (engine::SceneObject* root : tw->roots()) root->getComponentsInChildren(all);
+    for (engine::character::Health* h : all) {
+        if (h->object().compareTag("Enemy")) enemies.push_back(h);
+    }
+    return enemies;
 }
 
 TEST(LevelAssault, EnemiesEngageFightAndDieAndTheLevelSucceeds) {
-    const auto dir = testing_support::TestWorld::makeTempDir("velstrand-assault");
-    const auto report = dir / "report.json";
-    const auto r = testing_support::runVelstrand(
-        "--headless --level 1 --max-seconds 30 --data-dir " + (dir / "data").string() + " --script " +
-        testing_support::fixture("enemies/scripts/Level1Assault.json").string() + " --report " + report.string());
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    TestWorld tw{TestWorld::Options::game()};
+    tw->prefs().setInt(game::keys::kCurrentLevel, 1);
+    tw->loadSceneNow("MainScene");
+    tw.advance(3.5);
+    ASSERT_TRUE(game::UIManager::ins);
+    game::UIManager::ins->Ok();
+    tw.advance(0.5);
+    tw->find("PlayerRobot")->getComponent<game::TransformGameObject>()->ChangePosition();
 
-    nlohmann::json j;
-    std::ifstream(report) >> j;
-    EXPECT_EQ(j["outcome"], "success") << j.dump(2);
-    for (const char* kind : {"robots", "cars", "tanks", "jets"}) EXPECT_LE(j["targets_left"][kind].get<int>(), 0) << kind;
-    EXPECT_GT(j["level_score"].get<int>(), 0);
-    EXPECT_LT(j["health"].get<float>(), 100.f) << "the player was hit";
+    // What each robot did while the player stood among them, frame by frame.
+    std::set<const AIController*> detected, chased, attacked, died;
+    auto watch = [&](double seconds) {
+        for (double t = 0; t < seconds; t += TestWorld::kFrame) {
+            tw.step(1);
+            std::vector<AIController*> robots;
+            for (engine::SceneObject* root : tw->roots()) root->getComponentsInChildren(robots);
+            for (const AIController* ai : robots) {
+                if (ai->isDead) {
+                    died.insert(ai);
+                    continue;
+                }
+                if (ai->isEnemyDetected) detected.insert(ai);
+                if (ai->state == 3) chased.insert(ai);
+                if (ai->isAttacking) attacked.insert(ai);
+            }
+        }
+    };
+    watch(7.0);
+    game::GameManager& gm = *game::GameManager::ins;
+    EXPECT_GE(detected.size(), 3u) << "the robots saw the player";
+    EXPECT_GE(chased.size(), 3u) << "every robot gave chase";
+    EXPECT_GE(attacked.size(), 1u) << "the robots released attacks";
 
-    std::ifstream logFile(dir / "data" / "velstrand.log");
-    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
-    EXPECT_GE(occurrences(log, "FPS detected"), 3) << "the robots saw the player";
-    EXPECT_GE(occurrences(log, "following"), 3) << "every robot gave chase";
-    EXPECT_GE(occurrences(log, "AICotroller attack"), 1) << "the robots released attacks";
-    EXPECT_EQ(occurrences(log, "Enemy Dead"), 5) << "the three robots of the plaza and the two that came later";
-    std::filesystem::remove_all(dir);
+    auto killAll = [&] {
+        for (engine::character::Health* h : enemyHealth(tw)) h->takeDamage(1000);
+    };
+    killAll();
+    watch(14.0);
+    killAll();  // the two robots that came later
+    watch(1.0);
+    EXPECT_EQ(died.size(), 5u) << "the three robots of the plaza and the two that came later";
+    tw.advance(4.0);
+    EXPECT_LE(gm.RoboTargetsLeft, 0);
+    EXPECT_LE(gm.CarTargetsLeft, 0);
+    EXPECT_LE(gm.TankTargetsLeft, 0);
+    EXPECT_LE(gm.JetTargetsLeft, 0);
+    EXPECT_GT(game::GameManager::levelScore, 0) << "the level succeeded and paid";
+    const auto* playerHealth = tw->find("PlayerRobot")->getComponent<engine::character::Health>();
+    ASSERT_NE(playerHealth, nullptr);
+    EXPECT_LT(playerHealth->currentHealth, playerHealth->maxHealth) << "the player was hit";
 }
 
 }  // namespace

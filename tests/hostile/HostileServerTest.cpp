@@ -192,7 +192,8 @@ TEST_P(HostileWindowTest, TheMainMenuKeepsItsFramesAndQuitsOnTime) {
                         "frame this test looks for: frame rates are checked on native builds only";
     }
     const auto start = std::chrono::steady_clock::now();
-    const auto r = run("--scene MainMenu --max-seconds 5", "SDL_VIDEODRIVER=offscreen");
+    // Low quality: what is measured is the wait on the network, not the software rasteriser's shading.
+    const auto r = run("--scene MainMenu --max-seconds 5 --quality low", "SDL_VIDEODRIVER=offscreen");
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (r.exitCode == 2 && r.output.find("no display") != std::string::npos) GTEST_SKIP() << "no offscreen video driver: " << r.output;
     ASSERT_EQ(r.exitCode, 0) << r.output.substr(0, 4000);

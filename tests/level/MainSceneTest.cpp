@@ -1,11 +1,19 @@
 // The game scene as shipped: every level record starts, the briefing's OK button confirms it, the
 // switch buttons change the form, and the punches of the robot sound.
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "level/LevelFixture.h"
 #include "platform/audio/Audio.h"
 #include "platform/render/Material.h"
 #include "platform/packages/character/CharacterController.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
 namespace level_test {
@@ -69,6 +77,72 @@ TEST_F(LevelTest, RobotPunchesSoundThroughItsHitSounds) {
     object("PlayerRobot").getComponent<engine::character::CharacterController>()->punch();
     EXPECT_EQ(audio->activeVoices(), before + 1);
     EXPECT_FALSE(tw.log().containsSubstring("no sfx found"));
+}
+
+TEST_F(LevelTest, TheFormSwitchKeysPressTheSwitchButtonsWhichShowTheirKeys) {
+    tw->prefs().setInt(game::keys::kCurrentLevel, 1);
+    tw->loadSceneNow("MainScene");
+    tw.step(2);
+    auto* uiSystem = engine::ui::UiSystem::of(tw.world());
+    ASSERT_TRUE(uiSystem->click(*panel("InstructionPnl/OkButton").getComponent<engine::ui::Button>()));
+    tw.step(2);
+    const std::string switches = "HUD/MainControls/SwitchButtons/";
+    auto keyShown = [&](const char* button) { return object(switches + button + "/Key").getComponent<engine::ui::Text>()->text; };
+    EXPECT_EQ(keyShown("SwitchRobot"), "1");
+    EXPECT_EQ(keyShown("SwitchCar"), "2");
+    EXPECT_EQ(keyShown("SwitchJet"), "3");
+
+    auto* in = tw->service<engine::input::Input>();
+    in->bindKey(tw->prefs(), "SwitchCar", "C");
+    tw.step(1);
+    EXPECT_EQ(keyShown("SwitchCar"), "C") << "a rebound key shows on the button at once";
+
+    in->setVirtualKey("test", "SwitchCar", true);
+    tw.step(1);
+    in->setVirtualKey("test", "SwitchCar", false);
+    tw.advance(8.0);  // the transformation sequence ends in ActivePlayer
+    EXPECT_EQ(gm().C_Player, 1);
+    EXPECT_TRUE(object("PlayerCar").activeSelf());
+}
+
+TEST_F(LevelTest, TheTargetCountersShowOnlyTheKindsTheLevelHasClosedUpFromTheTop) {
+    struct Case {
+        int level;
+        std::vector<std::string> rows;  // shown, top down
+    };
+    const std::string hud = "MainPnl/";
+    const std::vector<std::string> kinds{"Robots", "Cars", "Tanks", "Jets"};
+    for (const Case& c : {Case{1, {"Robots"}}, Case{3, {"Robots", "Cars"}}, Case{5, {}}, Case{8, {}}, Case{10, {}}}) {
+        SCOPED_TRACE(c.level);
+        tw->prefs().setInt(game::keys::kCurrentLevel, c.level);
+        tw->loadSceneNow("MainScene");
+        tw.step(2);
+        const game::Levels& record = gm().levels[static_cast<std::size_t>(c.level - 1)];
+        std::vector<std::string> expected;
+        const int counts[] = {record.RoboTargets, record.CarTargets, record.TankTargets, record.JetTargets};
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            if (counts[i] > 0) expected.push_back(kinds[i]);
+        }
+        if (!c.rows.empty()) {
+            EXPECT_EQ(expected, c.rows) << "the level table changed; the case names its kinds";
+        }
+        std::vector<std::pair<float, std::string>> shownRows;
+        for (const std::string& k : kinds) {
+            engine::SceneObject& row = panel(hud + k);
+            if (row.activeSelf()) shownRows.emplace_back(-row.getComponent<engine::ui::RectTransform>()->anchoredPosition.y, k);
+        }
+        std::sort(shownRows.begin(), shownRows.end());
+        std::vector<std::string> order;
+        for (const auto& r : shownRows) order.push_back(r.second);
+        EXPECT_EQ(order, expected);
+        if (!shownRows.empty()) {
+            EXPECT_FLOAT_EQ(shownRows.front().first, 30.f) << "the first row shown sits at the top";
+        }
+        for (const auto& r : shownRows) {
+            const std::string text = panel(hud + r.second + "/Count").getComponent<engine::ui::Text>()->text;
+            EXPECT_NE(text, "0 / 0");
+        }
+    }
 }
 
 // The transformation rig shows the next form's model, which shares that form's skin materials, before

@@ -4,6 +4,10 @@
 #include "audio_fx/AudioPlayer.h"
 #include "audio_fx/GlobalAudioPlayer.h"
 #include "level/LevelFixture.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/input/Input.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/packages/character/CharacterController.h"
@@ -241,6 +245,66 @@ TEST_F(LevelTest, RestartClosesTheLastLevelsPanels) {
     EXPECT_TRUE(shown("MainPnl")) << "the level without briefing starts again";
     EXPECT_TRUE(GameManager::firstOutcome().empty());
     EXPECT_FALSE(GameManager::levelUpInProgress);
+}
+
+TEST_F(LevelTest, TheFailurePanelOffersRestartAndTheLevelSelectionWhereEscapeLeadsToo) {
+    start(1);
+    gm().OnPlayerDead();
+    tw.advance(3.6);
+    ASSERT_TRUE(shown("FailPnl"));
+    EXPECT_TRUE(shown("FailPnl/RestartButton"));
+    EXPECT_TRUE(shown("FailPnl/LevelsButton"));
+    EXPECT_FALSE(shown("FailPnl/BtnSkipLevel")) << "the skip comes with the second failure";
+    auto* in = tw->service<engine::input::Input>();
+    in->setVirtualKey("test", "Cancel", true);
+    tw.step(1);
+    in->setVirtualKey("test", "Cancel", false);
+    tw.step(3);
+    EXPECT_EQ(tw->activeScene().name, "LevelSelection") << "Escape on the failure panel goes to the level selection";
+}
+
+TEST_F(LevelTest, AfterTheLastLevelTheEndingShowsTheTotalsAndLeadsToTheLevelSelection) {
+    start(1);
+    const int last = static_cast<int>(gm().levels.size());
+    ASSERT_GE(last, 2);
+    start(last);
+    ASSERT_EQ(GameManager::levelNo, last - 1);
+    tw->prefs().setInt(game::keys::kScore, 1234);
+    gm().RoboTargetsLeft = gm().CarTargetsLeft = gm().TankTargetsLeft = gm().JetTargetsLeft = 0;
+    gm().OnEnemyDead();
+    tw.advance(3.6);
+    ASSERT_EQ(GameManager::firstOutcome(), "success");
+    ui().NextLevel();
+    tw.step(3);
+    EXPECT_EQ(tw->activeScene().name, "MainScene") << "no reload of the last level, no load at all yet";
+    ASSERT_TRUE(shown("EndingPnl"));
+    EXPECT_FALSE(shown("SuccessPnl"));
+    EXPECT_FALSE(shown("RatingPnl"));
+    const int score = tw->prefs().getInt(game::keys::kScore);
+    EXPECT_EQ(panel("EndingPnl/Score").getComponent<engine::ui::Text>()->text, std::to_string(score));
+    const std::string stars = panel("EndingPnl/Stars/Count").getComponent<engine::ui::Text>()->text;
+    EXPECT_NE(stars.find(" / " + std::to_string(last * game::UIManager::kStarsForAWin)), std::string::npos) << stars;
+    EXPECT_TRUE(tw.log().containsSubstring("All levels cleared"));
+    auto* toLevels = panel("EndingPnl/LevelsButton").getComponent<engine::ui::Button>();
+    ASSERT_TRUE(engine::ui::UiSystem::of(tw.world())->click(*toLevels));
+    tw.step(3);
+    EXPECT_EQ(tw->activeScene().name, "LevelSelection");
+}
+
+TEST_F(LevelTest, TheSuccessPanelShowsTheStarsTheWinEarnsAsPictures) {
+    start(1);
+    gm().RoboTargetsLeft = gm().CarTargetsLeft = gm().TankTargetsLeft = gm().JetTargetsLeft = 0;
+    gm().OnEnemyDead();
+    tw.advance(3.6);
+    ASSERT_TRUE(shown("SuccessPnl"));
+    int stars = 0;
+    for (const engine::Transform* star : panel("SuccessPnl/Stars").transform().children()) {
+        const auto* image = star->object().getComponent<engine::ui::Image>();
+        ASSERT_NE(image, nullptr);
+        EXPECT_NE(image->sprite, nullptr) << "drawn from a picture, not from a glyph the font lacks";
+        stars += star->object().activeSelf();
+    }
+    EXPECT_EQ(stars, game::UIManager::kStarsForAWin);
 }
 
 }  // namespace

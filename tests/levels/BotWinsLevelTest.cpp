@@ -1,5 +1,6 @@
 // Every level of the game scene's level table is won by the autoplay bot, headless, with a fixed seed,
-// within 600 simulated seconds: by keys and clicks, and by the touch screen alone. Its content loads
+// within 600 simulated seconds: by keys and clicks, and by the touch screen alone; and with a person's
+// limits (--human) for most of several seeds. Its content loads
 // without the warnings that mean a level runs short of what it was built with (an agent off the
 // navigation mesh, a patrol without a route, a sound missing from the sound table).
 
@@ -87,5 +88,39 @@ INSTANTIATE_TEST_SUITE_P(Table, BotWinsLevelTest, ::testing::ValuesIn(levelRuns(
                          [](const ::testing::TestParamInfo<LevelRun>& i) {
                              return "Level" + std::to_string(i.param.level) + (i.param.touch ? "Touch" : "Keys");
                          });
+
+// With a person's limits the bot loses now and then; the first levels are won for nearly every seed,
+// the later ones for at least half (scripts/human_table measures the share over ten seeds).
+class HumanBotWinsLevelTest : public ::testing::TestWithParam<int> {
+protected:
+    fs::path dir = testing_support::TestWorld::makeTempDir("velstrand-human");
+    void TearDown() override { fs::remove_all(dir); }
+};
+
+TEST_P(HumanBotWinsLevelTest, MostSeedsWinIt) {
+    const int level = GetParam();
+    constexpr int kSeeds = 4;
+    const int needed = level <= 3 ? kSeeds - 1 : kSeeds / 2;
+    int won = 0;
+    std::string lost;
+    for (int seed = 1; seed <= kSeeds; ++seed) {
+        const fs::path report = dir / ("report" + std::to_string(seed) + ".json");
+        const auto r = testing_support::runVelstrand("--headless --autoplay --human --seed " + std::to_string(seed) +
+                                                     " --max-seconds 600 --level " + std::to_string(level) + " --data-dir " +
+                                                     (dir / ("data" + std::to_string(seed))).string() + " --report " +
+                                                     report.string());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        std::ifstream in(report);
+        const nlohmann::json rep = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(rep.is_object()) << r.output;
+        EXPECT_EQ(rep["bot"]["human"], true);
+        if (rep["outcome"] == "success") ++won;
+        else lost += " " + std::to_string(seed) + " (" + rep["outcome"].dump() + ")";
+    }
+    EXPECT_GE(won, needed) << "seeds lost:" << lost;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HumanBotWinsLevelTest, ::testing::Range(1, static_cast<int>(levelRuns().size() / 2) + 1),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
 
 }  // namespace

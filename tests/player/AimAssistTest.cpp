@@ -92,4 +92,21 @@ TEST_F(AimAssistTest, TheCrosshairSitsOverTheChosenTarget) {
     EXPECT_NEAR(crossRect->screenPosition().y, expected.y, 0.5f);
 }
 
+TEST_F(AimAssistTest, TheCrosshairShowsTheLockWhileATargetIsChosenAndOnlyThen) {
+    SceneObject* mark = tw.make("Lock", &crossRect->object());
+    aim->lockMark = mark;
+    mark->setActive(false);
+    tw.step(2);
+    EXPECT_FALSE(mark->activeSelf()) << "nothing in the aim cone";
+    SceneObject* e = enemy("Robot", {1.f, 1.f, 20.f});
+    aim->screenTargets.emplace_back(e);
+    tw.step(2);
+    ASSERT_EQ(aim->target.get(), e);
+    EXPECT_TRUE(mark->activeSelf()) << "the rockets and missiles home on it: the crosshair says so";
+    aim->screenTargets.clear();
+    aim->target.reset();
+    tw.step(2);
+    EXPECT_FALSE(mark->activeSelf());
+}
+
 }  // namespace

@@ -199,7 +199,9 @@ TEST_F(FlightTest, TheHeadingIsTheCameraYaw) {
     EXPECT_NEAR(engine::deltaAngle(jet->transform().eulerAngles().y, cam->x), 0.5f, 1e-2f);  // the camera turns after the jet, so the jet is a frame behind
 }
 
-TEST_F(FlightTest, CameraSteeringIsPerFrameNotPerSecond) {
+TEST_F(FlightTest, KeySteeringIsPerSecondAtAnyFrameRate) {
+    // A held key turns the jet 30 degrees a second with TurnSpeed 5, at 60 and at 30 frames a second
+    // alike: a slow phone must not turn half as fast.
     for (float dt : {1.f / 60.f, 1.f / 30.f}) {
         SCOPED_TRACE(dt);
         restart();
@@ -212,7 +214,7 @@ TEST_F(FlightTest, CameraSteeringIsPerFrameNotPerSecond) {
         axis("Horizontal", 1.f);
         const int frames = static_cast<int>(std::lround(1.f / dt));
         tw().step(frames, dt);
-        EXPECT_NEAR(cam->x - start, 0.5f * static_cast<float>(frames), 1e-3f);
+        EXPECT_NEAR(cam->x - start, 30.f, 1e-2f);
     }
 }
 

@@ -5,16 +5,21 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include "platform/ui/Image.h"
 #include "level/PrefKeys.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "game/ReportFields.h"
+#include "level/GameManager.h"
 #include "progression/LevelData.h"
 #include "progression/LevelManger.h"
 #include "progression/Levels.h"
 #include "support/TestWorld.h"
+#include "ui/UIManager.h"
 
 namespace {
 
@@ -111,6 +116,13 @@ TEST_F(LevelMangerTest, WinningLevelOneOfTenUnlocksLevelTwoWithThreeStars) {
     EXPECT_EQ(d.Stars[0], 3);
     EXPECT_EQ(manager().currentLevel, 2);
     EXPECT_EQ(starsShown(button(1)), 3);
+    for (const auto& star : button(1).Stars) {
+        // The font has no star glyph: a star is a picture.
+        const auto* image = star->getComponent<engine::ui::Image>();
+        ASSERT_NE(image, nullptr);
+        EXPECT_NE(image->sprite, nullptr);
+        EXPECT_EQ(star->getComponent<engine::ui::Text>(), nullptr);
+    }
     EXPECT_FALSE(button(1).CurrentLevel->activeSelf());
     EXPECT_TRUE(button(2).CurrentLevel->activeSelf());
     EXPECT_TRUE(button(2).Unlock);
@@ -139,43 +151,173 @@ TEST_F(LevelMangerTest, AReplayRestoresThreeStarsAndUnlocksNothingNew) {
     EXPECT_EQ(manager().currentLevel, 5);
 }
 
-TEST_F(LevelMangerTest, OnceEveryLevelIsUnlockedNothingMoreIsRecorded) {
-    std::vector<int> stars(10, 3);
-    stars[9] = 0;
-    stars[3] = 1;
-    writeProgress(stars, unlockedUpTo(10));
+TEST_F(LevelMangerTest, AnyWonLevelRecordsItsStarsKeepingTheBestAndUnlockingStopsAtTheLast) {
+    struct Case {
+        int won;
+        int star;
+        int storedStars;
+        int expectStars;
+    };
+    // Level 10 is the last: its win records its stars; once all are unlocked replays still count.
+    const Case cases[] = {{10, 3, 0, 3}, {4, 3, 1, 3}, {6, 1, 3, 3}, {10, 2, 3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.won) + " won with " + std::to_string(c.star));
+        std::vector<int> stars(10, 3);
+        stars[static_cast<std::size_t>(c.won - 1)] = c.storedStars;
+        writeProgress(stars, unlockedUpTo(10));
+        LevelManger::ins.reset();
+        open();
+        t->prefs().setInt(game::keys::kComplete, c.won);
+        manager().LevelCompleted(c.star);
+        t.step(3);
+        stars[static_cast<std::size_t>(c.won - 1)] = c.expectStars;
+        EXPECT_EQ(readProgress().Stars, stars);
+        EXPECT_EQ(readProgress().Levels, unlockedUpTo(10)) << "nothing past the last level";
+        EXPECT_EQ(manager().currentLevel, 10);
+    }
+    // The last level reached for the first time (all ten unlocked by winning level 9) records its stars too.
+    writeProgress({3, 3, 3, 3, 3, 3, 3, 3, 0, 0}, unlockedUpTo(9));
+    LevelManger::ins.reset();
     open();
-    const auto before = engine::Paths::readFile(file());
+    win(9);
     win(10);
-    win(4);
-    EXPECT_EQ(engine::Paths::readFile(file()), before);
-    EXPECT_EQ(manager().Stars, stars);
+    EXPECT_EQ(readProgress().Stars, std::vector<int>(10, 3));
+    EXPECT_EQ(starsShown(button(9)), 3);
 }
 
 TEST_F(LevelMangerTest, ACompletionOfALevelOutsideTheTableIsNotRecorded) {
     open();
     const auto before = engine::Paths::readFile(file());
-    for (int n : {0, -1, 10, 11}) {
+    for (int n : {0, -1, 11}) {
         win(n);
         EXPECT_EQ(engine::Paths::readFile(file()), before) << "Complete = " << n;
         EXPECT_TRUE(t.log().containsSubstring("cannot be recorded as completed")) << n;
     }
 }
 
-TEST_F(LevelMangerTest, AForeignOrBrokenFileIsTreatedAsMissing) {
+/// The `.corrupt-<n>` files kept beside a save file, with their content.
+std::vector<std::string> keptAside(const std::filesystem::path& file) {
+    std::vector<std::string> kept;
+    for (int n = 1;; ++n) {
+        std::filesystem::path aside = file;
+        aside += ".corrupt-" + std::to_string(n);
+        if (!std::filesystem::exists(aside)) return kept;
+        kept.push_back(engine::Paths::readFile(aside).value_or(""));
+    }
+}
+
+TEST_F(LevelMangerTest, AFileThatCannotBeUsedIsKeptAsideWithOneLineAndFreshProgressStarts) {
     LevelData good;
     good.Stars = std::vector<int>(10, 3);
     good.Levels = unlockedUpTo(10);
     const std::string whole = good.serialize();
+    std::string damaged = whole;
+    damaged[0] = static_cast<char>(damaged[0] ^ 0x5a);  // the header record's type byte
     const auto player = engine::Paths::readFile(testing_support::fixture("data/mono-PlayerData.bin"));
-    for (const std::string& content : {whole.substr(0, whole.size() - 3), *player, std::string("not a save file")}) {
+    // Cut short, one damaged byte, another class's file, not a save file, and one too large to read.
+    const std::vector<std::string> contents = {whole.substr(0, whole.size() - 3), damaged, *player,
+                                               std::string("not a save file"), std::string(70 * 1024, 'x')};
+    std::vector<std::string> expectedAside;
+    for (const std::string& content : contents) {
+        SCOPED_TRACE(content.size());
+        ASSERT_FALSE(LevelData::deserialize(content));
         ASSERT_TRUE(engine::Paths::writeFileAtomically(file(), content));
+        t.log().clear();
         LevelManger::ins.reset();
         t->loadSceneNow("LevelSelection");
         t.step(2);
         EXPECT_EQ(manager().currentLevel, 1);
         EXPECT_EQ(readProgress().Levels, unlockedUpTo(1)) << "fresh progress is written in its place";
+        expectedAside.push_back(content);
+        EXPECT_EQ(keptAside(file()), expectedAside) << "the unreadable file is kept whole, beside the earlier ones";
+        int lines = 0;
+        for (const std::string& line : t.log().lines()) {
+            lines += line.find("LevelData.dat cannot be used") != std::string::npos &&
+                     line.find(".corrupt-" + std::to_string(expectedAside.size())) != std::string::npos &&
+                     line.find("fresh progress starts with level 1 open") != std::string::npos;
+        }
+        EXPECT_EQ(lines, 1);
     }
+    EXPECT_TRUE(t.log().containsSubstring("is more than a save file holds, so it was not read); it is kept as"));
+}
+
+TEST_F(LevelMangerTest, AFileThatUnlocksNoLevelCountsAsNoProgress) {
+    for (const std::vector<bool>& levels : {std::vector<bool>{}, std::vector<bool>(10, false)}) {
+        SCOPED_TRACE(levels.size());
+        writeProgress(levels.empty() ? std::vector<int>{} : std::vector<int>(10, 0), levels);
+        t.log().clear();
+        LevelManger::ins.reset();
+        open();
+        EXPECT_EQ(manager().currentLevel, 1);
+        EXPECT_TRUE(button(1).Unlock);
+        EXPECT_TRUE(button(1).btn->interactable);
+        EXPECT_EQ(readProgress().Levels, unlockedUpTo(1));
+        EXPECT_TRUE(t.log().containsSubstring(levels.empty() ? "unlocks no level (its unlock flags are null or empty)"
+                                                             : "unlocks no level (its unlock flags are all false)"));
+        EXPECT_TRUE(keptAside(file()).empty()) << "nothing in it to keep";
+    }
+}
+
+TEST_F(LevelMangerTest, BackAndResetWorkOnEveryVisitOfTheSelection) {
+    writeProgress({3, 0, 0, 0, 0, 0, 0, 0, 0, 0}, unlockedUpTo(2));
+    open();
+    win(2);  // the selection loads again: its own manager removes itself, its buttons stay bound to it
+    ASSERT_EQ(t->activeScene().name, "LevelSelection");
+    auto press = [&](const std::string& path) {
+        engine::SceneObject* o = t->findByPath(path);
+        EXPECT_NE(o, nullptr) << path;
+        EXPECT_TRUE(o && o->activeInHierarchy()) << path << " is not shown";
+        if (o && o->activeInHierarchy()) o->getComponent<engine::ui::Button>()->press();
+    };
+    press("Canvas/BackButton");
+    t.step(2);
+    EXPECT_EQ(t->activeScene().name, "MainMenu") << "Back leaves the selection";
+
+    t->loadSceneNow("LevelSelection");
+    t.step(2);
+    ASSERT_EQ(readProgress().Levels, unlockedUpTo(3));
+    press("Canvas/ResetButton");
+    t.step(1);
+    EXPECT_TRUE(t->findByPath("Canvas/ResetPrompt")->activeSelf()) << "Reset asks first";
+    EXPECT_EQ(readProgress().Levels, unlockedUpTo(3)) << "nothing is reset before the answer";
+    press("Canvas/ResetPrompt/Dialog/ResetNo");
+    t.step(1);
+    EXPECT_FALSE(t->findByPath("Canvas/ResetPrompt")->activeSelf());
+    EXPECT_EQ(readProgress().Levels, unlockedUpTo(3)) << "declined";
+
+    press("Canvas/ResetButton");
+    t.step(1);
+    press("Canvas/ResetPrompt/Dialog/ResetYes");
+    t.step(3);
+    EXPECT_EQ(readProgress().Levels, unlockedUpTo(1));
+    EXPECT_EQ(readProgress().Stars, std::vector<int>(10, 0));
+    EXPECT_EQ(manager().currentLevel, 1);
+    EXPECT_FALSE(t.log().containsSubstring("was not called")) << "every bound call reached the live manager";
+}
+
+TEST_F(LevelMangerTest, ASkippedLevelIsRecordedAndTheNextOneStarts) {
+    writeProgress({3, 3, 0, 0, 0, 0, 0, 0, 0, 0}, unlockedUpTo(3));
+    open();
+    // Level 3 is started from its button and failed; its skip video completes.
+    ASSERT_TRUE(button(3).btn->press());
+    t.step(1);
+    t->loadSceneNow("MainScene");
+    t.step(3);
+    ASSERT_TRUE(game::GameManager::ins);
+    game::UIManager::skipLevel.raise();
+    t.step(1);
+    EXPECT_EQ(t->activeScene().name, "Loading") << "on to the next level, not back into the failed one";
+    EXPECT_EQ(t->prefs().getInt(game::keys::kCurrentLevel), 4);
+    EXPECT_EQ(t->prefs().getInt(game::keys::kComplete), 4);
+    EXPECT_EQ(readProgress().Stars[2], 3);
+    EXPECT_EQ(readProgress().Levels, unlockedUpTo(4));
+
+    // The last level has no next one: the skip records it and returns to the selection.
+    t->prefs().setInt(game::keys::kComplete, 10);
+    manager().LevelSkipped(3);
+    t.step(2);
+    EXPECT_EQ(t->activeScene().name, "LevelSelection");
+    EXPECT_EQ(readProgress().Stars[9], 3);
 }
 
 TEST_F(LevelMangerTest, ResetStoresTheFirstTimeFlagAndTheNextStartRebuildsFreshProgress) {
@@ -212,6 +354,33 @@ TEST_F(LevelMangerTest, PlayWritesTheLevelAndLoadsTheLoadingScene) {
     EXPECT_EQ(t->prefs().getInt(game::keys::kComplete), 3);
     EXPECT_EQ(t->activeScene().name, "Loading");
     EXPECT_TRUE(LevelManger::ins) << "the manager lives on for the next-level action";
+}
+
+TEST_F(LevelMangerTest, TheReportedProgressIsWhatTheFileHolds) {
+    open();
+    win(1);
+    nlohmann::json report;
+    game::fillReport(report, t.world());
+    EXPECT_EQ(report["progress"]["current_level"], 2);
+    EXPECT_EQ(report["progress"]["stars"][0], 3);
+    EXPECT_EQ(report["progress"]["saved"], true);
+
+    // The file changed behind the game's back: the report says what the next start will find.
+    writeProgress({3, 3, 0, 0, 0, 0, 0, 0, 0, 0}, unlockedUpTo(3));
+    report = {};
+    game::fillReport(report, t.world());
+    EXPECT_EQ(report["progress"]["current_level"], 3);
+    EXPECT_EQ(report["progress"]["saved"], false);
+
+    // A save that fails (a folder in the file's place) leaves the won level in memory only.
+    std::filesystem::remove(file());
+    std::filesystem::create_directory(file());
+    win(2);
+    EXPECT_FALSE(manager().lastSaveSucceeded());
+    report = {};
+    game::fillReport(report, t.world());
+    EXPECT_EQ(report["progress"]["saved"], false);
+    std::filesystem::remove(file());
 }
 
 }  // namespace

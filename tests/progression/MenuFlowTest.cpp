@@ -58,9 +58,20 @@ TEST_F(MenuFlowTest, WinningLevelOneFromTheMainMenuUnlocksLevelTwoWithThreeStars
     EXPECT_TRUE(d->Levels[1]);
     EXPECT_FALSE(d->Levels[2]);
 
-    if (!testing_support::MonoPeer::available()) GTEST_SKIP() << testing_support::MonoPeer::skipReason();
+    VELSTRAND_REQUIRE_MONO_PEER();
     EXPECT_EQ(testing_support::MonoPeer::read(dir / "LevelData.dat"),
               "LevelData Stars=[3,0,0,0,0,0,0,0,0,0] highScore=0 Levels=[1,1,0,0,0,0,0,0,0,0] IsGameStartedFirstTime=0");
+}
+
+TEST_F(MenuFlowTest, AfterAWonLevelTheSelectionStillAsksBeforeResetAndBackLeavesIt) {
+    // The selection the next-level action returns to is its second visit in the run.
+    const auto r = run("--script '" + testing_support::fixture("progression/menu_flow_back.json").string() + "' --max-seconds 25");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const nlohmann::json rep = report();
+    EXPECT_EQ(rep["scene"], "MainMenu") << "Back left the level selection";
+    EXPECT_EQ(rep["progress"]["unlocked"][1], true) << "Reset was declined";
+    EXPECT_EQ(rep["progress"]["saved"], true);
+    EXPECT_EQ(r.output.find("was not called"), std::string::npos) << r.output;
 }
 
 TEST_F(MenuFlowTest, LevelOptionStartsAnyLevelThroughItsButtonWithoutUnlockingIt) {

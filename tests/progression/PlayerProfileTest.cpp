@@ -1,6 +1,8 @@
 // The player profile: "player.dat", its not-found line and defaults, and the texts on screen.
 
 #include <filesystem>
+#include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,49 @@ TEST_F(PlayerProfileTest, AFailedSaveIsReportedAndLeavesWhatWasThere) {
     std::filesystem::create_directories(file());  // something that is not a file sits where the profile goes
     EXPECT_FALSE(game::SaveSystem::SavePlayer(*player));
     EXPECT_TRUE(std::filesystem::is_directory(file()));
+}
+
+TEST_F(PlayerProfileTest, ADamagedProfileIsKeptAsideWithOneLineAndLoadKeepsTheShownValues) {
+    player->SavePlayer();
+    std::string bytes = *engine::Paths::readFile(file());
+    for (const std::string& damaged : {bytes.substr(0, bytes.size() / 2), std::string(1, '\x5a') + bytes.substr(1)}) {
+        SCOPED_TRACE(damaged.size());
+        ASSERT_TRUE(engine::Paths::writeFileAtomically(file(), damaged));
+        player->level = 9;
+        t.log().clear();
+        player->LoadPalyer();
+        EXPECT_EQ(player->level, 9);
+        std::filesystem::path aside = file();
+        aside += ".corrupt-1";
+        EXPECT_EQ(engine::Paths::readFile(aside), damaged) << "the damaged file is kept whole";
+        EXPECT_FALSE(std::filesystem::exists(file()));
+        int lines = 0;
+        for (const std::string& line : t.log().lines()) lines += line.find("player.dat cannot be used") != std::string::npos;
+        EXPECT_EQ(lines, 1);
+        EXPECT_TRUE(t.log().containsSubstring("it is kept as " + aside.string()));
+        player->SavePlayer();
+        EXPECT_TRUE(game::SaveSystem::LoadPlayer()) << "the next save starts a good file";
+        std::filesystem::remove(aside);
+    }
+}
+
+TEST_F(PlayerProfileTest, ValuesAtTheEndsOfTheirRangeSaturateInsteadOfWrapping) {
+    player->xp = std::numeric_limits<int>::max();
+    player->SavePlayer();
+    player->xp = 0;
+    player->LoadPalyer();
+    player->ChangeXp(10);
+    EXPECT_EQ(player->xp, std::numeric_limits<int>::max());
+    player->SavePlayer();
+    EXPECT_EQ(game::SaveSystem::LoadPlayer()->xp, std::numeric_limits<int>::max()) << "the saved value did not wrap";
+    player->health = std::numeric_limits<int>::min() + 5;
+    player->ChangeHealth(-50);
+    EXPECT_EQ(player->health, std::numeric_limits<int>::min());
+    player->level = std::numeric_limits<int>::max() - 1;
+    player->ChangeLevel(1);
+    EXPECT_EQ(player->level, std::numeric_limits<int>::max());
+    player->ChangeLevel(-2);
+    EXPECT_EQ(player->level, std::numeric_limits<int>::max() - 2);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The two progress files against Mono's binary formatter: it reads what we write, we read what it writes.
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ using testing_support::TestWorld;
 class SaveFileMonoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!MonoPeer::available()) GTEST_SKIP() << MonoPeer::skipReason();
+        VELSTRAND_REQUIRE_MONO_PEER();
     }
     TestWorld t{TestWorld::Options::game()};
 
@@ -87,6 +88,21 @@ TEST_F(SaveFileMonoTest, TheGameReadsTheFilesMonoWrites) {
     t->loadSceneNow("LevelSelection");
     t.step(2);
     EXPECT_EQ(game::LevelManger::ins->currentLevel, 4);
+}
+
+// Run as a program of its own with no Mono on its PATH: under CI=true the interop test fails (a skip
+// would count as a pass), elsewhere it is skipped.
+TEST(MonoPeerRequirementTest, AMissingPeerFailsTheInteropTestUnderCiAndSkipsItElsewhere) {
+    if (std::getenv("VELSTRAND_MONO_REQUIREMENT_CHILD")) GTEST_SKIP() << "the child run checks the interop test only";
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string run = " VELSTRAND_MONO_REQUIREMENT_CHILD=1 PATH=/nonexistent '" + self +
+                            "' --gtest_filter=SaveFileMonoTest.MonoReadsTheFilesTheGameWrites";
+    const testing_support::RunResult ci = testing_support::runCommand("env CI=true" + run);
+    EXPECT_NE(ci.exitCode, 0) << ci.output;
+    EXPECT_NE(ci.output.find("CI=true needs the Mono peer: Mono is not installed"), std::string::npos) << ci.output;
+    const testing_support::RunResult local = testing_support::runCommand("env -u CI" + run);
+    EXPECT_EQ(local.exitCode, 0) << local.output;
+    EXPECT_NE(local.output.find("[  SKIPPED ]"), std::string::npos) << local.output;
 }
 
 }  // namespace

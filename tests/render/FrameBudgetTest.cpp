@@ -76,39 +76,44 @@ TEST_F(FrameBudgetTest, CountsDrawsTrianglesAndTextureMemoryOfAFrame) {
     tw.step(1);
 
     const auto& s = renderer->stats();
-    EXPECT_EQ(s.drawCalls, 2);
+    EXPECT_EQ(s.meshDrawCalls, 2);
+    EXPECT_EQ(s.shadowDrawCalls, 0) << "no sun, no shadow pass";
+    EXPECT_EQ(s.passDrawCalls, 4) << "bloom (gather, two blurs) and the copy to the screen";
+    EXPECT_EQ(s.drawCalls, s.meshDrawCalls + s.passDrawCalls);
     EXPECT_EQ(s.culled, 1);
-    EXPECT_EQ(s.triangles, 4 * kCubeTriangles);
+    EXPECT_EQ(s.triangles, 4 * kCubeTriangles + s.passDrawCalls);
     // 64 x 32 with its mip chain down to 1 x 1: 2048 + 512 + 128 + 32 + 8 + 2 + 1 texels.
-    EXPECT_EQ(s.textureBytes, kWhiteTextureBytes + 2731 * 4);
+    EXPECT_EQ(s.textureBytes - s.targetBytes, kWhiteTextureBytes + 2731 * 4);
+    EXPECT_GE(s.targetBytes, 4ll * 160 * 90) << "the frame's own texture counts too";
     EXPECT_GT(s.cpuMilliseconds, 0.0) << "the F3 overlay splits the frame by it";
 
     camera->clearFlags = ClearFlags::Sky;  // the sky is one more draw of one triangle
     tw.step(1);
-    EXPECT_EQ(renderer->stats().drawCalls, 3);
-    EXPECT_EQ(renderer->stats().triangles, 4 * kCubeTriangles + 1);
+    EXPECT_EQ(renderer->stats().drawCalls, 3 + renderer->stats().passDrawCalls);
+    EXPECT_EQ(renderer->stats().triangles, 4 * kCubeTriangles + 1 + renderer->stats().passDrawCalls);
 
     // A scene load lets go of the old scene's textures.
     tw.loadJson(R"({"objects": []})");
     tw.step(1);
-    EXPECT_EQ(renderer->stats().textureBytes, kWhiteTextureBytes);
-    EXPECT_EQ(renderer->stats().drawCalls, 0);
+    EXPECT_EQ(renderer->stats().textureBytes - renderer->stats().targetBytes, kWhiteTextureBytes);
+    EXPECT_EQ(renderer->stats().meshDrawCalls, 0);
 }
 
 TEST_F(FrameBudgetTest, PeaksKeepTheBusiestFrameAndOutliveTheGpuObjects) {
     std::vector<MeshRenderer*> many;
     for (int i = 0; i < 10; ++i) many.push_back(cube({static_cast<float>(i - 5), 0, 0}, std::make_shared<engine::render::Material>()));
     tw.step(1);
-    EXPECT_EQ(renderer->stats().drawCalls, 10);
+    const int passes = renderer->stats().passDrawCalls;
+    EXPECT_EQ(renderer->stats().drawCalls, 10 + passes);
     for (std::size_t i = 1; i < many.size(); ++i) many[i]->object().setActive(false);
     tw.step(1);
-    EXPECT_EQ(renderer->stats().drawCalls, 1);
-    EXPECT_EQ(renderer->peakStats().drawCalls, 10);
-    EXPECT_EQ(renderer->peakStats().triangles, 10 * kCubeTriangles);
+    EXPECT_EQ(renderer->stats().drawCalls, 1 + passes);
+    EXPECT_EQ(renderer->peakStats().drawCalls, 10 + passes);
+    EXPECT_EQ(renderer->peakStats().triangles, 10 * kCubeTriangles + passes);
 
     renderer->releaseGpu();
-    EXPECT_EQ(renderer->stats().drawCalls, 1) << "the report is written after the window closed";
-    EXPECT_EQ(renderer->peakStats().drawCalls, 10);
+    EXPECT_EQ(renderer->stats().drawCalls, 1 + passes) << "the report is written after the window closed";
+    EXPECT_EQ(renderer->peakStats().drawCalls, 10 + passes);
 }
 
 TEST(PhoneBudgetTest, OverNamesEachFigureBeyondIt) {

@@ -14,6 +14,9 @@
 #include "level/PrefKeys.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Density.h"
 #include "platform/ui/Graphic.h"
@@ -256,6 +259,75 @@ TEST(GameScreensTest, MenusALevelItsSuccessPanelAndAPhoneHudShowAndLookAlikeOnBo
         EXPECT_LT(d.meanDifference, 1.5) << "max " << d.maxDifference;
         EXPECT_LT(d.outlierShare, 0.005);
     }
+}
+
+// How much darker, on average over a box of pixels round a screen point (origin bottom-left),
+// picture `a` is than `b` (RGB levels).
+double darkeningIn(const Texture& a, const Texture& b, int cx, int cy, int half) {
+    double sum = 0.0;
+    int n = 0;
+    for (int y = std::max(cy - half, 0); y < std::min(cy + half, a.height); ++y) {
+        for (int x = std::max(cx - half, 0); x < std::min(cx + half, a.width); ++x) {
+            const std::size_t i = indexAt(a, x, y);
+            for (int c = 0; c < 3; ++c) sum += static_cast<double>(b.rgba[i + c]) - static_cast<double>(a.rgba[i + c]);
+            n += 3;
+        }
+    }
+    return n ? sum / n : 0.0;
+}
+
+TEST(GameScreensTest, TheSunsShadowDarkensTheGroundUnderThePlayerOnBothBackEnds) {
+    ScreenGuard guard;
+    constexpr int kW = 480, kH = 270;
+    Texture lit[2], shadowed[2];
+    for (int gles = 0; gles < 2; ++gles) {
+        SCOPED_TRACE(gles ? "on ES" : "on GL");
+        auto window = render_shots::openWindow(gles == 1);
+        if (!window) GTEST_SKIP() << "No " << (gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core") << " context here";
+        engine::Screen::setSize(kW, kH);
+        auto renderer = makeRenderer();
+        testing_support::TestWorld tw(testing_support::TestWorld::Options::game());
+        startLevel(tw);
+        if (HasFatalFailure()) return;
+        engine::render::RenderQuality quality = engine::render::RenderQuality::forLevel(engine::render::QualityLevel::High);
+        renderer->setQuality(quality);
+        renderer->render(tw.world());
+        ASSERT_TRUE(renderer->readPixels(shadowed[gles]));
+        EXPECT_GT(renderer->stats().shadowDrawCalls, 0);
+        EXPECT_GT(renderer->stats().shadowCasters, 0);
+        quality.shadows = false;
+        renderer->setQuality(quality);
+        renderer->render(tw.world());
+        ASSERT_TRUE(renderer->readPixels(lit[gles]));
+        EXPECT_EQ(renderer->stats().shadowDrawCalls, 0);
+        EXPECT_EQ(renderer->checkGlErrors(), 0);
+
+        // The ground under the player's feet: its own shadow falls there.
+        engine::SceneObject* player = tw->findWithTag("Player");
+        ASSERT_NE(player, nullptr);
+        const engine::render::Camera* camera = engine::render::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        // The lowest point of the player's parts is where its feet meet the ground.
+        std::vector<engine::render::MeshRenderer*> parts;
+        player->getComponentsInChildren<engine::render::MeshRenderer>(parts, false);
+        ASSERT_FALSE(parts.empty());
+        float ground = parts.front()->worldBounds().min.y;
+        for (const auto* part : parts) ground = std::min(ground, part->worldBounds().min.y);
+        engine::Vec3 foot = player->transform().position();
+        foot.y = ground;
+        const engine::Vec3 feet = camera->worldToScreen(foot);
+        ASSERT_GT(feet.z, 0.f) << "the player is in front of the camera";
+        const int fx = static_cast<int>(feet.x), fy = static_cast<int>(feet.y);
+        render_shots::keepShot(shadowed[gles], std::string("shadow-on-") + (gles ? "gles30" : "gl33"));
+        render_shots::keepShot(lit[gles], std::string("shadow-off-") + (gles ? "gles30" : "gl33"));
+        EXPECT_GT(darkeningIn(shadowed[gles], lit[gles], fx, fy, 32), 3.0) << "no shadow round the feet at " << fx << ", " << fy;
+        // Far from the player, in the sky, nothing changes.
+        EXPECT_LT(std::abs(darkeningIn(shadowed[gles], lit[gles], kW / 2, kH - 4, 4)), 0.5);
+        renderer->releaseGpu();
+    }
+    const auto d = render_shots::compareImages(shadowed[0], shadowed[1], 24);
+    EXPECT_LT(d.meanDifference, 1.5) << "max " << d.maxDifference;
+    EXPECT_LT(d.outlierShare, 0.005);
 }
 
 // Applies a phone shape: its screen size, insets and density.

@@ -135,7 +135,8 @@ TEST_F(OffscreenRenderTest, LitCubeCoversTheCentreWithItsLitFace) {
         const Rgb centre = at(kWidth / 2.f, kHeight / 2.f);
         EXPECT_FALSE(isClear(centre));
         EXPECT_GT(centre.r, 200);
-        EXPECT_LT(centre.g, 30);
+        // The sky's white reflection on the red plastic adds a little green; an inner face would be dark.
+        EXPECT_LT(centre.g, 80);
         EXPECT_TRUE(isClear(at(2, 2))) << "the corners show the clear colour";
         r->object().setActive(false);
     }
@@ -228,7 +229,8 @@ TEST_F(OffscreenRenderTest, PartsSharingAMaterialAreOneDraw) {
     }
     frame();
     EXPECT_EQ(renderer->stats().meshInstances, 40);
-    EXPECT_EQ(renderer->stats().drawCalls, 2);
+    EXPECT_EQ(renderer->stats().meshDrawCalls, 2);
+    EXPECT_LE(renderer->stats().shadowDrawCalls, 2) << "into the shadow map one draw per mesh and cascade, whatever the material";
 }
 
 TEST_F(OffscreenRenderTest, ParticlesShowAsCameraFacingDots) {
@@ -283,7 +285,9 @@ TEST_F(OffscreenRenderTest, UiDrawsOverTheSceneAtItsScreenPlace) {
     auto* rt = panel->addComponent<engine::ui::RectTransform>();
     rt->anchorMin = rt->anchorMax = rt->pivot = {0.f, 0.f};
     rt->sizeDelta = {400.f, 300.f};  // canvas units: the bottom-left corner of the screen
-    panel->addComponent<engine::ui::Image>()->color = {0, 1, 0, 1};
+    auto* image = panel->addComponent<engine::ui::Image>();
+    image->color = {0, 1, 0, 1};
+    image->themed = false;  // flat, so that its corner pixel shows the colour itself
     frame();
     EXPECT_GT(at(5, 5).g, 200);
     EXPECT_LT(at(5, 5).r, 30);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <string_view>
 
 #include "support/TestWorld.h"
 
@@ -49,6 +50,11 @@ PeerState& state() {
 }  // namespace
 
 bool MonoPeer::available() { return state().ready; }
+
+bool MonoPeer::required() {
+    const char* ci = std::getenv("CI");
+    return ci && std::string_view(ci) == "true";
+}
 
 const std::string& MonoPeer::skipReason() { return state().reason; }
 

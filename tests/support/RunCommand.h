@@ -17,15 +17,16 @@ RunResult runCommand(const std::string& commandLine);
 std::string testCacheDir();
 
 /// Runs the velstrand binary of this build with the given arguments (and `environment`, a prefix
-/// such as "SDL_VIDEODRIVER=offscreen" or "env -u DISPLAY"). Its cache goes to testCacheDir(). The
-/// tests read what a run logs from its output, so it runs with --verbose; `runVelstrandQuietly` runs it
-/// as a player does.
+/// such as "SDL_VIDEODRIVER=offscreen" or "env -u DISPLAY"). Its cache goes to testCacheDir(), also with
+/// --data-dir, so the runs of a test program build each navigation mesh once. The tests read what a run
+/// logs from its output, so it runs with --verbose; `runVelstrandQuietly` runs it as a player does.
 inline RunResult runVelstrand(const std::string& args, const std::string& environment = {}) {
     return runCommand("XDG_CACHE_HOME=" + testCacheDir() + " " + environment + (environment.empty() ? "" : " ") +
-                      VELSTRAND_BINARY + " --verbose " + args);
+                      VELSTRAND_BINARY + " --verbose --cache-dir '" + testCacheDir() + "/velstrand' " + args);
 }
 inline RunResult runVelstrandQuietly(const std::string& args) {
-    return runCommand("XDG_CACHE_HOME=" + testCacheDir() + " " + VELSTRAND_BINARY + " " + args);
+    return runCommand("XDG_CACHE_HOME=" + testCacheDir() + " " + VELSTRAND_BINARY + " --cache-dir '" + testCacheDir() +
+                      "/velstrand' " + args);
 }
 
 }  // namespace testing_support

@@ -10,6 +10,7 @@
 #include "platform/ui/FontAtlas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiTheme.h"
 #include "ui/UiFixture.h"
 
 namespace ui_test {
@@ -175,8 +176,47 @@ TEST_F(DrawListTest, DimmedButtonIsDrawnWithItsDisabledColour) {
     b->object().getComponent<Image>()->color = Color{0.5f, 1.f, 1.f, 1.f};
     b->interactable = false;
     const UiDrawList list = build();
-    ASSERT_EQ(list.quads.size(), 1u);
-    EXPECT_EQ(list.quads[0].color, Color(0.5f, 1.f, 1.f, 1.f) * b->disabledColor);
+    ASSERT_FALSE(list.quads.empty());
+    for (const UiQuad& q : list.quads) EXPECT_EQ(q.color, Color(0.5f, 1.f, 1.f, 1.f) * b->disabledColor);
+}
+
+// Plain rectangles draw as the theme's panel in nine slices: the corners keep their size (the theme's
+// corner in canvas units, 12 at the reference size) and the slices tile the rectangle exactly.
+TEST_F(DrawListTest, PlainRectanglesDrawAsTheThemePanelInNineSlices) {
+    const auto theme = tw->assets().resource<engine::ui::UiTheme>("UiTheme");
+    ASSERT_TRUE(theme && theme->panel) << "assets/resources/UiTheme.json names the panel";
+    Image* panel = makeImage("Panel", {300.f, 120.f});
+    panel->color = Color{0.2f, 0.3f, 0.4f, 0.9f};
+    UiDrawList list = build();
+    ASSERT_EQ(list.quads.size(), 9u);
+    float covered = 0.f;
+    for (const UiQuad& q : list.quads) {
+        EXPECT_EQ(q.texture, theme->panel.get());
+        EXPECT_EQ(q.color, panel->color);
+        covered += area(q);
+    }
+    EXPECT_NEAR(covered, 300.f * 120.f, 1.f);
+    EXPECT_NEAR(list.quads[0].max.x - list.quads[0].min.x, theme->corner, 1e-3f) << "the bottom-left corner";
+    EXPECT_NEAR(list.quads[8].max.y - list.quads[8].min.y, theme->corner, 1e-3f) << "the top-right corner";
+    EXPECT_FLOAT_EQ(list.quads[0].uvMin.y, 1.f) << "the screen's bottom row shows the texture's bottom row";
+
+    struct Flat {
+        const char* what;
+        Vec2 size;
+        bool themed;
+        bool sprite;
+    } flats[] = {{"too small for two corners", {20.f, 20.f}, true, false},
+                 {"opted out", {300.f, 120.f}, false, false},
+                 {"a picture", {300.f, 120.f}, true, true}};
+    for (const Flat& f : flats) {
+        SCOPED_TRACE(f.what);
+        panel->object().getComponent<engine::ui::RectTransform>()->sizeDelta = f.size;
+        panel->themed = f.themed;
+        panel->sprite = f.sprite ? theme->panel : nullptr;
+        list = build();
+        ASSERT_EQ(list.quads.size(), 1u);
+        EXPECT_NEAR(area(list.quads[0]), f.size.x * f.size.y, 1.f);
+    }
 }
 
 TEST_F(DrawListTest, TextIsGlyphQuadsFromTheFontAtlas) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/UiTheme.h"
+
 #include "UiFixture.h"
 #include "platform/core/World.h"
 #include "platform/render/Renderer.h"
@@ -119,6 +121,8 @@ std::vector<TextQuads> glyphsOfEachText(engine::World& world, engine::ui::UiSyst
         if (t->isActiveAndEnabled()) texts.push_back(t);
     }
     std::vector<TextQuads> out;
+    const auto theme = world.assets().resource<engine::ui::UiTheme>("UiTheme");
+    const engine::render::Texture* panel = theme ? theme->panel.get() : nullptr;
     engine::ui::UiDrawList list;
     for (engine::ui::Text* t : texts) {
         for (engine::ui::Text* other : texts) other->setEnabled(other == t);
@@ -126,7 +130,8 @@ std::vector<TextQuads> glyphsOfEachText(engine::World& world, engine::ui::UiSyst
         ui.buildDrawList(list);
         TextQuads q{t, {}};
         for (const auto& quad : list.quads) {
-            if (quad.texture) q.glyphs.push_back(Rect{quad.min, quad.max});  // images of the menu are plain
+            // The menu's images are plain colours or the theme's panel; every other texture is the font's.
+            if (quad.texture && quad.texture != panel) q.glyphs.push_back(Rect{quad.min, quad.max});
         }
         out.push_back(std::move(q));
     }

@@ -27,6 +27,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "support/TestWorld.h"
+#include "platform/render/RenderQuality.h"
 #include "ui/PlayerSettings.h"
 #include "ui/SettingsPanel.h"
 #include "ui/UIManager.h"
@@ -291,6 +292,38 @@ TEST_F(SettingsPanelTest, FullScreenIsAskedOfTheWindowAndKept) {
     engine::Screen::setFullscreen(false);  // F11 in the window
     t.step();
     EXPECT_EQ(textOf(t, "SettingsPnl/Window/FullscreenButton/Label"), "Off");
+}
+
+TEST_F(SettingsPanelTest, GraphicsQualityAndRenderScaleStepAndAreKeptForTheNextRun) {
+    using engine::render::RenderQuality;
+    {
+        TestWorld t(gameOn(dataDir));
+        startMenu(t);
+        ASSERT_TRUE(tap(t, "SettingsButton"));
+        EXPECT_EQ(textOf(t, "SettingsPnl/Window/QualityButton/Label"), "High");
+        EXPECT_EQ(textOf(t, "SettingsPnl/Window/RenderScaleButton/Label"), "100 %");
+        // High wraps round to low, which brings its own render scale; the scale then steps down from it.
+        ASSERT_TRUE(tap(t, "SettingsPnl/Window/QualityButton"));
+        EXPECT_EQ(textOf(t, "SettingsPnl/Window/QualityButton/Label"), "Low");
+        EXPECT_EQ(textOf(t, "SettingsPnl/Window/RenderScaleButton/Label"), "75 %");
+        ASSERT_TRUE(tap(t, "SettingsPnl/Window/RenderScaleButton"));
+        EXPECT_EQ(textOf(t, "SettingsPnl/Window/RenderScaleButton/Label"), "60 %");
+        EXPECT_EQ(t->prefs().getInt(RenderQuality::kLevelKey), 0);
+        EXPECT_EQ(t->prefs().getInt(RenderQuality::kRenderScaleKey), 60);
+    }
+    TestWorld t(gameOn(dataDir));
+    const RenderQuality kept = RenderQuality::fromPrefs(t->prefs());
+    EXPECT_EQ(kept.level, engine::render::QualityLevel::Low);
+    EXPECT_FALSE(kept.shadows);
+    EXPECT_FLOAT_EQ(kept.renderScale, 0.6f);
+    startMenu(t);
+    ASSERT_TRUE(tap(t, "SettingsButton"));
+    EXPECT_EQ(textOf(t, "SettingsPnl/Window/RenderScaleButton/Label"), "60 %");
+    // Choosing a level again forgets the scale picked by hand.
+    ASSERT_TRUE(tap(t, "SettingsPnl/Window/QualityButton"));
+    EXPECT_EQ(textOf(t, "SettingsPnl/Window/QualityButton/Label"), "Medium");
+    EXPECT_EQ(textOf(t, "SettingsPnl/Window/RenderScaleButton/Label"), "85 %");
+    EXPECT_FALSE(t->prefs().hasKey(RenderQuality::kRenderScaleKey));
 }
 
 // A key another action already has is not taken silently: the keys page asks, on top of everything,

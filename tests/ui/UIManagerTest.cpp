@@ -11,6 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/web/Web.h"
 #include "ui/ContainerWiddth.h"
 #include "support/TestWorld.h"
 #include "ui/GameEventAsset.h"
@@ -156,3 +157,36 @@ TEST(ContainerWiddthTest, WidensToTheChildPlus200AfterOneSecond) {
 }
 
 }  // namespace
+
+// "More games" with no browser to start says so on the main menu for a few seconds; with one, it
+// only opens the store page.
+TEST_F(UIManagerTest, MoreGamesSaysOnScreenWhenNoBrowserCanBeStarted) {
+    loadScene("MainMenu");
+    UIManager* m = createManager();
+    tw.step(1);
+    auto* web = tw->service<engine::web::Web>();
+    ASSERT_TRUE(web);
+    std::vector<std::string> opened;
+    bool browser = false;
+    web->setOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return browser;
+    });
+    ASSERT_TRUE(m->moreGamesNotice);
+    engine::SceneObject& notice = *m->moreGamesNotice.get();
+    EXPECT_FALSE(notice.activeSelf());
+    m->More();
+    EXPECT_TRUE(notice.activeSelf());
+    EXPECT_EQ(opened, std::vector<std::string>{m->moreGamesUrl});
+    tw.advance(UIManager::kNoticeSeconds - 1.0);
+    m->More();  // pressed again: the line stays its full time from this press
+    tw.advance(2.0);
+    EXPECT_TRUE(notice.activeSelf());
+    tw.advance(UIManager::kNoticeSeconds);
+    EXPECT_FALSE(notice.activeSelf());
+
+    browser = true;
+    m->More();
+    EXPECT_FALSE(notice.activeSelf());
+    EXPECT_EQ(opened.size(), 3u);
+}

@@ -1,3 +1,8 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <string>
 #include <thread>
@@ -227,4 +232,68 @@ TEST(OpenUrl, OnlyWebAndStoreAddressesReachTheOpenerAsOneArgument) {
             EXPECT_EQ(opened.front(), c.url);
         }
     }
+}
+
+namespace {
+
+// Answers one connection on loopback with `response` as raw bytes, whatever was asked.
+struct RawServer {
+    int listener = -1;
+    int port = 0;
+    std::thread thread;
+
+    explicit RawServer(std::string response) {
+        listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+        ::listen(listener, 1);
+        thread = std::thread([this, response = std::move(response)] {
+            const int c = ::accept(listener, nullptr, nullptr);
+            if (c < 0) return;
+            char buffer[4096];
+            (void)::recv(c, buffer, sizeof buffer, 0);
+            for (std::size_t sent = 0; sent < response.size();) {
+                const ssize_t n = ::send(c, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
+                if (n <= 0) break;
+                sent += static_cast<std::size_t>(n);
+            }
+            ::close(c);
+        });
+    }
+    ~RawServer() {
+        ::shutdown(listener, SHUT_RDWR);
+        ::close(listener);
+        thread.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port) + "/doc.xml"; }
+};
+
+}  // namespace
+
+// A failure says what the server did wrong, not what libcurl's error code is called.
+TEST_F(WebFixture, AGiantHeaderLineIsReportedAsSuch) {
+    RawServer raw("HTTP/1.1 200 OK\r\nX-Filler: " + std::string(1u << 20, 'a') + "\r\nContent-Length: 2\r\n\r\nhi");
+    auto r = web().downloadText(raw.url());
+    ASSERT_TRUE(stepUntilDone(tw, r));
+    ASSERT_TRUE(r->error());
+    EXPECT_EQ(r->errorKind(), ErrorKind::Network);
+    EXPECT_NE(r->error()->find("response header line longer than the 100 KiB"), std::string::npos) << *r->error();
+    EXPECT_EQ(r->error()->find("Out of memory"), std::string::npos) << *r->error();
+}
+
+TEST(WebDecodeTest, AnEmptyPictureIsNotCalledOverTheLimit) {
+    // A GIF whose logical screen is 0 x 0 pixels, holding one 1 x 1 frame.
+    const unsigned char gif[] = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0x80, 0, 0, 0xff, 0xff, 0xff, 0, 0, 0,
+                                 0x2c, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3b};
+    const engine::web::Limits limits;
+    const auto d = engine::web::decodeImage(std::string_view(reinterpret_cast<const char*>(gif), sizeof gif),
+                                            "http://x/empty.gif", limits);
+    EXPECT_FALSE(d.texture);
+    EXPECT_NE(d.note.find("declares a size of 0x0 pixels, an empty picture"), std::string::npos) << d.note;
+    EXPECT_EQ(d.note.find("over the limit"), std::string::npos) << d.note;
 }

@@ -1,5 +1,6 @@
 #include "platform/packages/adnet/AdNetworks.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "platform/core/Log.h"
@@ -237,6 +238,11 @@ SceneObject* AdNetworks::createBanner(const std::string& text, float x, float y,
     SceneObject* b = m_world.createObject("Banner", &root);
     auto* r = b->addComponent<ui::RectTransform>();
     r->pivot = {0.f, 1.f};
+    // Banners keep to the strip the screens leave free at the top: whatever y a network asks for,
+    // the banner stays inside it.
+    constexpr float strip = ui::Canvas::kBannerStripHeight;
+    height = std::clamp(height, 1.f, strip);
+    y = std::clamp(y, 0.f, strip - height);
     if (width <= 0.f) {
         r->anchorMin = {0.f, 1.f};
         r->anchorMax = {1.f, 1.f};

@@ -79,7 +79,8 @@ public:
     bool showOverlay(bool rewarded, const std::string& label, std::function<void()> onWatched,
                      std::function<void(bool watched)> onClosed);
     /// A banner rectangle at x, y (first-network units: canvas units from the top left); a width of 0
-    /// spans the screen. Answers the object, or null.
+    /// spans the screen. Kept inside the banner strip at the top of the screen (ui::Canvas::
+    /// kBannerStripHeight): y and the height are clamped to it. Answers the object, or null.
     SceneObject* createBanner(const std::string& label, float x, float y, float width, float height);
     void countBanner() { ++m_counts.banners; }
     std::shared_ptr<RewardBasedVideoAd> sharedRewardedVideo();

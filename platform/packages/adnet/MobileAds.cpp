@@ -30,10 +30,10 @@ void InterstitialAd::loadAd(const AdRequest& request) {
     });
 }
 
-void InterstitialAd::show() {
+bool InterstitialAd::show() {
     AdNetworks& n = AdNetworks::required();
     // One full-screen ad at a time: while another is on show the loaded one is kept for later.
-    if (!m_loaded || n.overlayShowing()) return;
+    if (!m_loaded || n.overlayShowing()) return false;
     m_loaded = false;
     std::weak_ptr<InterstitialAd> self = weak_from_this();
     const bool shown = n.showOverlay(
@@ -43,10 +43,11 @@ void InterstitialAd::show() {
                 if (auto a = self.lock()) a->onAdClosed.raise();
             });
         });
-    if (!shown) return;
+    if (!shown) return false;
     n.post([self] {
         if (auto a = self.lock()) a->onAdOpening.raise();
     });
+    return true;
 }
 
 std::shared_ptr<RewardBasedVideoAd> RewardBasedVideoAd::instance() { return AdNetworks::required().sharedRewardedVideo(); }
@@ -65,14 +66,15 @@ void RewardBasedVideoAd::loadAd(const AdRequest& request, const std::string& adU
     });
 }
 
-void RewardBasedVideoAd::show() {
+bool RewardBasedVideoAd::show() {
     AdNetworks& n = AdNetworks::required();
-    if (!m_loaded || n.overlayShowing()) return;
+    if (!m_loaded || n.overlayShowing()) return false;
     m_loaded = false;
     const bool shown = n.showOverlay(
         true, "Rewarded video " + m_lastAdUnitId, [this, &n] { n.post([this] { onAdRewarded.raise(); }); },
         [this, &n](bool) { n.post([this] { onAdClosed.raise(); }); });
     if (shown) n.post([this] { onAdOpening.raise(); });
+    return shown;
 }
 
 BannerView::BannerView(std::string adUnitId, AdSize size, AdPosition position)

@@ -55,8 +55,9 @@ public:
     void loadAd(const AdRequest& request);
     /// Answers at once.
     bool isLoaded() const { return m_loaded; }
-    /// Starts the overlay and returns at once; does nothing when nothing is loaded.
-    void show();
+    /// Starts the overlay and returns at once; true when it is on show. Nothing loaded, or another
+    /// full-screen ad up: nothing is shown (false) and a loaded ad stays loaded.
+    bool show();
 
     const std::string& adUnitId() const { return m_adUnitId; }
     int loadCount() const { return m_loadCount; }
@@ -88,7 +89,8 @@ public:
 
     void loadAd(const AdRequest& request, const std::string& adUnitId);
     bool isLoaded() const { return m_loaded; }
-    void show();
+    /// True when the video is now on show (as `InterstitialAd::show`).
+    bool show();
 
     int loadCount() const { return m_loadCount; }
     const std::string& lastAdUnitId() const { return m_lastAdUnitId; }

@@ -20,12 +20,14 @@ void QuickAds::preloadInterstitial() {
     });
 }
 
-void QuickAds::showInterstitial() {
-    if (!m_preloaded || AdNetworks::required().overlayShowing()) return;
+bool QuickAds::showInterstitial() {
+    if (!m_preloaded || AdNetworks::required().overlayShowing()) return false;
     m_preloaded = false;
-    if (AdNetworks::required().showOverlay(false, "Interstitial " + m_key, {}, [this](bool) { message("HIDDENINTER"); })) {
-        message("DISPLAYEDINTER");
+    if (!AdNetworks::required().showOverlay(false, "Interstitial " + m_key, {}, [this](bool) { message("HIDDENINTER"); })) {
+        return false;
     }
+    message("DISPLAYEDINTER");
+    return true;
 }
 
 void QuickAds::message(const std::string& text) {

@@ -18,7 +18,9 @@ public:
     void preloadInterstitial();
     /// Answers at once.
     bool hasPreloadedInterstitial() const { return m_preloaded; }
-    void showInterstitial();
+    /// True when the interstitial is now on show (not when none is preloaded or another full-screen
+    /// ad is up).
+    bool showInterstitial();
 
     const std::string& sdkKey() const { return m_key; }
     const std::string& receiver() const { return m_receiver; }

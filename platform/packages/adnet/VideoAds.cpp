@@ -27,17 +27,18 @@ void VideoAds::load(const std::string& placement) {
     });
 }
 
-void VideoAds::show() {
-    if (!isReady() || AdNetworks::required().overlayShowing()) return;
+bool VideoAds::show() {
+    if (!isReady() || AdNetworks::required().overlayShowing()) return false;
     m_ready[kDefaultPlacement] = false;
-    AdNetworks::required().showOverlay(false, "Video ad " + m_gameId, {}, [this](bool) { load(kDefaultPlacement); });
+    return AdNetworks::required().showOverlay(false, "Video ad " + m_gameId, {},
+                                              [this](bool) { load(kDefaultPlacement); });
 }
 
-void VideoAds::show(const std::string& placement, const ShowOptions& options) {
+bool VideoAds::show(const std::string& placement, const ShowOptions& options) {
     AdNetworks& n = AdNetworks::required();
     if (!isReady(placement) || n.overlayShowing()) {
         if (options.resultCallback) n.post([cb = options.resultCallback] { cb(ShowResult::Failed); });
-        return;
+        return false;
     }
     m_ready[placement] = false;
     const bool rewarded = placement == kRewardedPlacement;
@@ -50,6 +51,7 @@ void VideoAds::show(const std::string& placement, const ShowOptions& options) {
                                          n.post([cb, r] { cb(r); });
                                      });
     if (!shown && options.resultCallback) n.post([cb = options.resultCallback] { cb(ShowResult::Failed); });
+    return shown;
 }
 
 }  // namespace engine::adnet

@@ -30,10 +30,12 @@ public:
     /// Answers at once for the default placement.
     bool isReady() const { return isReady(kDefaultPlacement); }
     bool isReady(const std::string& placement) const;
-    /// Shows the default placement without options.
-    void show();
-    /// Shows `placement`; `options.resultCallback` gets the result once.
-    void show(const std::string& placement, const ShowOptions& options);
+    /// Shows the default placement without options; true when it is now on show (not when nothing is
+    /// ready or another full-screen ad is up).
+    bool show();
+    /// Shows `placement`; `options.resultCallback` gets the result once (Failed when nothing was shown).
+    /// True when it is now on show.
+    bool show(const std::string& placement, const ShowOptions& options);
 
     int initializeCount() const { return m_initializeCount; }
     /// Tests: makes a placement ready (or not) without the load clock.

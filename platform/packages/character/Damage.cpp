@@ -31,7 +31,7 @@ bool Damage::hit(SceneObject& root) {
     if (!damages(root)) return false;
     Health* h = findHealth(root);
     if (!h) return false;
-    h->takeDamage(amount);
+    h->takeDamage(amount, transform().position());
     return true;
 }
 

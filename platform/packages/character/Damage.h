@@ -29,6 +29,9 @@ public:
 
     /// True when `object`'s root tag is in `tags`.
     bool damages(const SceneObject& root) const;
+    /// The body hurt through `collider`: the nearest object up from it that has a Health, else the
+    /// hierarchy's root (characters placed under a level's content object are not scene roots).
+    static SceneObject& bodyOf(const Collider& collider);
 
     void onTriggerEnter(Collider& other) override;
     void onTriggerExit(Collider& other) override;
@@ -39,7 +42,6 @@ private:
         Ref<SceneObject> root;
         int colliders = 0;
     };
-    static SceneObject& bodyOf(const Collider& collider);
     /// Applies the damage to `root`'s Health; answers whether a Health took it.
     bool hit(SceneObject& root);
 

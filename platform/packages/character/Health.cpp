@@ -13,7 +13,7 @@ void Health::describe(Describe<Health>& d) {
         .field("onDeath", &Health::onDeath)
         .method("changeHealth", &Health::changeHealth)
         .method("changeMaxHealth", &Health::changeMaxHealth)
-        .method("takeDamage", &Health::takeDamage);
+        .method("takeDamage", static_cast<void (Health::*)(float)>(&Health::takeDamage));
 }
 
 void Health::changeHealth(float value) {
@@ -31,7 +31,15 @@ void Health::takeDamage(float amount) {
     if (amount <= 0.f || isDead()) return;
     currentHealth = std::max(0.f, currentHealth - amount);
     onHit.invoke();
+    damageLanded.raise(*this);
     checkDeath();
+}
+
+void Health::takeDamage(float amount, const Vec3& from) {
+    if (amount <= 0.f || isDead()) return;
+    lastHitFrom = from;
+    hasHitFrom = true;
+    takeDamage(amount);
 }
 
 void Health::checkDeath() {

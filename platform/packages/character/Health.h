@@ -2,6 +2,8 @@
 
 #include "platform/core/BoundEvent.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/MathUtil.h"
 #include "platform/core/Registry.h"
 
 namespace engine {
@@ -23,6 +25,10 @@ public:
     /// Invoked once when health reaches 0.
     BoundEvent onDeath;
 
+    /// Class-wide: raised after every damage that lands on any Health, with that Health (after its own
+    /// onHit, before a death). What shows hits (markers, flashes, the player's damage hints) listens.
+    static inline Event<Health&> damageLanded;
+
     static void describe(Describe<Health>& d);
 
     /// Sets current health to `value` clamped to 0..maxHealth; dies at 0.
@@ -32,6 +38,12 @@ public:
     /// Lowers current health by `amount` (non-positive amounts and a dead target are ignored), then
     /// the hit notification, then the death notification once health is 0.
     void takeDamage(float amount);
+    /// The same, from something at `from` (a blow's or a projectile's position, a striker's body):
+    /// kept as lastHitFrom for what points at the attacker.
+    void takeDamage(float amount, const Vec3& from);
+    /// Where the last damage that came with a place came from; hasHitFrom false until then.
+    Vec3 lastHitFrom{0.f};
+    bool hasHitFrom = false;
     bool isDead() const { return currentHealth <= 0.f; }
 
 protected:
