@@ -224,12 +224,13 @@ void Renderer::Impl::init() {
                         std::to_string(version % 10) + "; the renderer needs OpenGL 3.3 core or OpenGL ES 3.0");
     }
     const std::string tone = gl::shaders::kToneChunk;
+    const std::string instanced = gl::shaders::kInstanceInputs;
     if (options.lambert) {
-        meshPrograms[0].build("lambert", gl::shaders::kMeshVertex, gl::shaders::kLambertFragment);
+        meshPrograms[0].build("lambert", instanced + gl::shaders::kMeshVertex, gl::shaders::kLambertFragment);
         skyProgram.build("gradient sky", gl::shaders::kSkyVertex, gl::shaders::kGradientSkyFragment);
     } else {
-        meshPrograms[0].build("mesh", gl::shaders::kLitVertex, tone + gl::shaders::kMeshFragment);
-        meshPrograms[1].build("cut-out mesh", gl::shaders::kLitVertex, "#define ALPHA_CUTOFF\n" + tone + gl::shaders::kMeshFragment);
+        meshPrograms[0].build("mesh", instanced + gl::shaders::kLitVertex, tone + gl::shaders::kMeshFragment);
+        meshPrograms[1].build("cut-out mesh", instanced + gl::shaders::kLitVertex, "#define ALPHA_CUTOFF\n" + tone + gl::shaders::kMeshFragment);
         meshProgramCount = 2;
         skyProgram.build("sky", gl::shaders::kSkyVertex, tone + gl::shaders::kSkyFragment);
     }

@@ -23,9 +23,9 @@ vec3 toDisplay(vec3 linear) {
 float luminance(vec3 c) { return dot(c, vec3(0.2126, 0.7152, 0.0722)); }
 )";
 
-// Surfaces, one instance per drawn part. The per-instance normal matrix comes from the CPU, so
-// non-uniform scales shade correctly without a matrix inverse per vertex.
-inline constexpr const char* kMeshVertex = R"(
+// A mesh vertex and the drawn part's instance data (its matrix, normal matrix and colour), as both
+// surface vertex stages read them; each is built as kInstanceInputs followed by its own body.
+inline constexpr const char* kInstanceInputs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -37,6 +37,11 @@ layout(location = 7) in vec3 iNormal0;
 layout(location = 8) in vec3 iNormal1;
 layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColor;
+)";
+
+// Surfaces, one instance per drawn part. The per-instance normal matrix comes from the CPU, so
+// non-uniform scales shade correctly without a matrix inverse per vertex.
+inline constexpr const char* kMeshVertex = R"(
 uniform mat4 uViewProjection;
 uniform vec4 uTiling;  // the material's texture scale (xy) and offset (zw)
 out vec3 vWorld;
@@ -60,17 +65,6 @@ void main() {
 // light, the fog, and where the vertex falls in both shadow cascades (pushed out along the normal
 // by a texel or so, so lit faces do not shadow themselves).
 inline constexpr const char* kLitVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec3 iNormal0;
-layout(location = 8) in vec3 iNormal1;
-layout(location = 9) in vec3 iNormal2;
-layout(location = 10) in vec4 iColor;
 uniform mat4 uViewProjection;
 uniform vec4 uTiling;
 uniform vec3 uSky[9];
