@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -45,6 +46,12 @@ bool childPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
 bool nearlyEqual(const Vec3& a, const Vec3& b, float tolerance) {
     const Vec3 d = a - b;
     return glm::dot(d, d) <= tolerance * tolerance;
+}
+
+// Equal to the last bit (a -0 differs from a 0): values that give the very same transform when set.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 bool nearlyEqual(const Quat& a, const Quat& b) { return std::abs(glm::dot(a, b)) >= 1.f - 1e-7f; }
@@ -156,7 +163,6 @@ bool PhysicsWorld::Impl::mayPair(const Body& a, const Body& b) const {
     // again once the change is synced (refindPairs).
     const int la = singleLayer(a), lb = singleLayer(b);
     if (la >= 0 && lb >= 0 && !(layerMatrix[la & 31] & layerBit(lb))) return false;
-    if (!bodiesMayMeet(a, b)) return false;
     // Large trigger spheres overlap everything near them, and most of those pairs were ignored at
     // their first report or are on layers that do not collide: turning them away here keeps them out
     // of Bullet's pair cache and narrow phase altogether. Compounds of many parts are left to the
@@ -164,9 +170,13 @@ bool PhysicsWorld::Impl::mayPair(const Body& a, const Body& b) const {
     constexpr std::size_t kMaxPartPairs = 16;
     const Collider* ca = a.single();
     const Collider* cb = b.single();
-    if (ca && cb) return wantsColliderPair(*ca, *cb);
     const std::size_t na = ca ? 1 : a.children.size();
     const std::size_t nb = cb ? 1 : b.children.size();
+    // A compound of a part or a few (a walker's offset capsule) is turned away by its parts' layers
+    // as kept at the last sync, as a single collider is above, before the colliders are read.
+    if ((la < 0 || lb < 0) && na * nb <= kMaxPartPairs && !(layersMet(a) & layersHeld(b))) return false;
+    if (!bodiesMayMeet(a, b)) return false;
+    if (ca && cb) return wantsColliderPair(*ca, *cb);
     if (na * nb > kMaxPartPairs) return true;
     for (std::size_t i = 0; i < na; ++i) {
         const Collider& x = ca ? *ca : *a.children[i].collider;
@@ -175,6 +185,22 @@ bool PhysicsWorld::Impl::mayPair(const Body& a, const Body& b) const {
         }
     }
     return false;
+}
+
+std::uint32_t PhysicsWorld::Impl::layersHeld(const Body& b) {
+    const int single = singleLayer(b);
+    if (single >= 0 || b.kind != BodyKind::Rigid) return layerBit(single & 31);
+    std::uint32_t bits = 0;
+    for (const Body::Child& ch : b.children) bits |= layerBit(ch.layer & 31);
+    return bits;
+}
+
+std::uint32_t PhysicsWorld::Impl::layersMet(const Body& b) const {
+    const int single = singleLayer(b);
+    if (single >= 0 || b.kind != BodyKind::Rigid) return layerMatrix[single & 31];
+    std::uint32_t bits = 0;
+    for (const Body::Child& ch : b.children) bits |= layerMatrix[ch.layer & 31];
+    return bits;
 }
 
 bool PhysicsWorld::Impl::wantsColliderPair(const Collider& a, const Collider& b) const {
@@ -689,11 +715,16 @@ void PhysicsWorld::Impl::syncBodies() {
             rebindScratch.push_back(&c);
             continue;
         }
-        const ColliderShape desc = c.shape();
-        if (!nearlySameShape(desc, b.desc)) {
-            rebuildSingle(b, desc);
-        } else {
-            poseSingle(b, false);
+        ShapeInputs inputs;
+        const bool known = trackChanges && c.shapeInputs(inputs);
+        if (!(known && b.synced.known && b.synced.changes == c.transform().changeCount() && b.synced.inputs == inputs)) {
+            const ColliderShape desc = c.shape();
+            if (!nearlySameShape(desc, b.desc)) {
+                rebuildSingle(b, desc);
+            } else {
+                poseSingle(b, false);
+            }
+            b.synced = Body::Synced{c.transform().changeCount(), 0, inputs, known};
         }
         if (c.layer() != b.layer) {
             b.layer = c.layer();
@@ -768,6 +799,12 @@ void PhysicsWorld::Impl::syncRigid(Body& b) {
             ch.layer = ch.collider->layer();
             childRelayered = true;
         }
+        ShapeInputs inputs;
+        const bool known = trackChanges && ch.collider->shapeInputs(inputs);
+        if (known && ch.synced.known && ch.synced.changes == ch.collider->transform().changeCount() &&
+            ch.synced.bodyChanges == rb.transform().changeCount() && ch.synced.inputs == inputs) {
+            continue;
+        }
         const ColliderShape desc = ch.collider->shape();
         if (!nearlySameShape(desc, ch.desc)) {
             rebindScratch.push_back(ch.collider);  // rebuilt by rebinding after the loop
@@ -779,6 +816,7 @@ void PhysicsWorld::Impl::syncRigid(Body& b) {
             compound->updateChildTransform(static_cast<int>(i), local, false);
             childMoved = true;
         }
+        ch.synced = Body::Synced{ch.collider->transform().changeCount(), rb.transform().changeCount(), inputs, known};
     }
     if (childMoved) {
         compound->recalculateLocalAabb();
@@ -834,9 +872,18 @@ void PhysicsWorld::Impl::writeBack() {
         const btTransform& pose = b.object->getWorldTransform();
         const Vec3 position = fromBt(pose.getOrigin());
         const Quat rotation = glm::normalize(fromBt(pose.getRotation()));
-        b.rigidbody->transform().setPositionAndRotation(position, rotation);
+        Transform& t = b.rigidbody->transform();
+        // A body at rest, its transform untouched since this wrote it: writing the same pose again
+        // would give the same values, and only make its parts look moved to the next step.
+        if (trackChanges && b.written && t.changeCount() == b.writtenChanges && sameBits(position, b.lastPosition) &&
+            sameBits(rotation, b.lastRotation)) {
+            continue;
+        }
+        t.setPositionAndRotation(position, rotation);
         b.lastPosition = position;
         b.lastRotation = rotation;
+        b.writtenChanges = t.changeCount();
+        b.written = true;
     }
 }
 

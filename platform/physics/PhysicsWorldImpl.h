@@ -58,6 +58,15 @@ enum class BodyKind : std::uint8_t {
 
 /// One Bullet collision object and what it stands for.
 struct Body {
+    /// What a part's shape and pose were last derived from: while its transform's change count (and
+    /// for a rigid body's part, the body's) and its collider's shape inputs stay the same, deriving
+    /// them again gives the same answer, so the step skips it.
+    struct Synced {
+        std::uint32_t changes = 0;      // the collider's transform
+        std::uint32_t bodyChanges = 0;  // a rigid body's part: the body's transform
+        ShapeInputs inputs;
+        bool known = false;
+    };
     struct Child {
         Collider* collider = nullptr;
         ShapeStorage storage;  // before `shape`, which points into it
@@ -66,6 +75,7 @@ struct Body {
         btTransform local;  // child pose in the rigid body's frame
         const Transform* parent = nullptr;  // the collider's parent when bound, to notice re-parenting
         int layer = 0;                      // the collider's layer when last synced
+        Synced synced;                      // what the part was last synced from
     };
 
     BodyKind kind = BodyKind::Static;
@@ -83,6 +93,7 @@ struct Body {
     Collider* collider = nullptr;
     ColliderShape desc;
     const Transform* parent = nullptr;  // the collider's parent when bound, to notice re-parenting
+    Synced synced;
 
     // Rigid
     Rigidbody* rigidbody = nullptr;
@@ -92,6 +103,10 @@ struct Body {
     bool frozen = false;
     float drag = -1.f;
     float angularDrag = -1.f;
+    // A dynamic body: its transform's change count right after the pose was last written back, so
+    // that a body Bullet left where it was is not written (and its parts not re-derived) again.
+    std::uint32_t writtenChanges = 0;
+    bool written = false;
 
     bool inWorld = false;
     bool warnedEmpty = false;
@@ -189,6 +204,9 @@ struct PhysicsWorld::Impl {
     std::uint64_t steps = 0;
     bool suppressReports = false;
     bool adopted = false;
+    // Off re-derives every body's shape and pose each step whether or not anything changed (kept
+    // for benchmarks that measure what the tracking saves).
+    bool trackChanges = true;
 
     // Report state: the pairs overlapping (triggers) or touching (solids) after the last step, sorted
     // by key; the next lists are scratch for the step being gathered.
@@ -211,6 +229,10 @@ struct PhysicsWorld::Impl {
     /// For the broadphase: the body rules, and at least one collider pair of the two is wanted.
     bool mayPair(const Body& a, const Body& b) const;
     static int singleLayer(const Body& b) { return b.singleLayerOrNone(); }
+    /// The layers of a body's collider or parts, as kept at the last sync, as bits.
+    static std::uint32_t layersHeld(const Body& b);
+    /// The layers those collide with, as bits.
+    std::uint32_t layersMet(const Body& b) const;
     bool wantsColliderPair(const Collider& a, const Collider& b) const;
     /// The pair was ignored through ignoreCollision and both colliders still exist.
     static bool ignoring(const Collider& a, const Collider& b);
