@@ -114,6 +114,15 @@ void BM_CrowdScaling(benchmark::State& state, bool detectorsOnDefaultLayer) {
     state.counters["bullet_pairs_400"] = r400.bulletPairs;
     state.counters["manifolds_400"] = r400.manifolds;
 }
+// One size alone, for a profiler to see where that size's frame goes.
+void BM_Crowd(benchmark::State& state) {
+    CrowdRun r;
+    for (auto _ : state) r = runCrowd(static_cast<int>(state.range(0)), false);
+    state.counters["ms_first_seconds"] = r.firstSecondsNs / 1e6;
+    state.counters["ms_steady"] = r.steadyNs / 1e6;
+}
+BENCHMARK(BM_Crowd)->Arg(100)->Arg(400)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_CAPTURE(BM_CrowdScaling, detectors_on_their_layer, false)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CrowdScaling, detectors_on_default_layer, true)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -477,12 +477,20 @@ void Navigation::onPhysicsStep(World&, float dt) {
             if (squared > farSquared) a.m_coarse = true;
             if (squared < nearSquared) a.m_coarse = false;
         }
+    }
+    m_overCareful.assign(m_agents.size(), 0);
+    if (view && m_maxCareful >= 0) limitCareful(viewAt);
+    for (std::size_t i = 0; i < m_agents.size(); ++i) {
+        NavAgent& a = *m_agents[i];
+        if (a.m_crowdIndex < 0) continue;
+        // The distance alone decides what the agent wants next step; the bound only this one.
+        const bool coarse = a.m_coarse || m_overCareful[i];
         const float speed = effectiveSpeed(a, a.m_arrived);
         if (speed != a.m_appliedSpeed || a.acceleration != a.m_appliedAcceleration || a.radius != a.m_appliedRadius ||
-            a.height != a.m_appliedHeight || a.areaMask != a.m_appliedFilter || a.m_coarse != a.m_appliedCoarse) {
+            a.height != a.m_appliedHeight || a.areaMask != a.m_appliedFilter || coarse != a.m_appliedCoarse) {
             const int filter = m_crowd->filterFor(a.areaMask);
             warnOversized(a);
-            const dtCrowdAgentParams params = crowdParams(a, speed, filter, m_crowd->maxRadius, a.m_coarse);
+            const dtCrowdAgentParams params = crowdParams(a, speed, filter, m_crowd->maxRadius, coarse);
             crowd.updateAgentParameters(a.m_crowdIndex, &params);
             if (speed == 0.f) {
                 // A halt is a halt: do not coast on the old velocity.
@@ -496,7 +504,7 @@ void Navigation::onPhysicsStep(World&, float dt) {
             a.m_appliedRadius = a.radius;
             a.m_appliedHeight = a.height;
             a.m_appliedFilter = a.areaMask;
-            a.m_appliedCoarse = a.m_coarse;
+            a.m_appliedCoarse = coarse;
         }
     }
 
@@ -529,10 +537,33 @@ void Navigation::onPhysicsStep(World&, float dt) {
     }
 }
 
+void Navigation::limitCareful(const Vec3& viewAt) {
+    m_carefulRank.clear();
+    for (std::size_t i = 0; i < m_agents.size(); ++i) {
+        const NavAgent& a = *m_agents[i];
+        if (a.m_crowdIndex < 0 || a.m_coarse) continue;
+        const Vec3 d = a.transform().position() - viewAt;
+        // Careful now: kept against a newcomer up to about a tenth nearer, so two agents at the
+        // same distance do not trade places every step.
+        const float key = glm::dot(d, d) * (a.m_appliedCoarse ? 1.f : 0.8f);
+        m_carefulRank.emplace_back(key, i);
+    }
+    const auto limit = static_cast<std::size_t>(m_maxCareful);
+    if (m_carefulRank.size() <= limit) return;
+    // The index breaks ties, so the same agents are chosen on every run.
+    const auto cut = m_carefulRank.begin() + static_cast<std::ptrdiff_t>(limit);
+    std::nth_element(m_carefulRank.begin(), cut, m_carefulRank.end());
+    for (auto it = cut; it != m_carefulRank.end(); ++it) m_overCareful[it->second] = 1;
+}
+
 int Navigation::coarseAvoidanceCount() const {
     int n = 0;
     for (const NavAgent* a : m_agents) n += (a->m_crowdIndex >= 0 && a->m_appliedCoarse) ? 1 : 0;
     return n;
+}
+
+bool Navigation::samplesCarefully(const NavAgent& agent) const {
+    return agent.m_crowdIndex >= 0 && !agent.m_appliedCoarse;
 }
 
 void Navigation::addCensus(CensusFigures& out) const { out.push_back({"navigation agents", m_agents.size()}); }
