@@ -119,5 +119,19 @@ TEST_F(HitFeedbackTest, ThePlayerHitFlashesTheScreenEdgesAndPointsTowardTheBlow)
     EXPECT_FALSE(feedback->edgesShown()) << "the flash fades";
 }
 
+// The class-wide damage event outlives every world: a world destroyed with its HUD still enabled
+// (a benchmark or a tool making one world after another) must take the HUD off it, or the next
+// world's first blow calls into freed memory.
+TEST(HitFeedbackWorldTest, AWorldGoingAwayTakesItsHudOffTheDamageEvent) {
+    const std::size_t before = Health::damageLanded.size();
+    {
+        testing_support::TestWorld tw;
+        tw.make("HUD")->addComponent<game::HitFeedback>();
+        tw.step(1);
+        EXPECT_EQ(Health::damageLanded.size(), before + 1);
+    }
+    EXPECT_EQ(Health::damageLanded.size(), before);
+}
+
 }  // namespace
 }  // namespace level_test
