@@ -187,6 +187,42 @@ bool PhysicsWorld::Impl::mayPair(const Body& a, const Body& b) const {
     return false;
 }
 
+bool BroadphaseSorter::setApart(const void* clientObject) const {
+    const Body* b = bodyOf(static_cast<const btCollisionObject*>(clientObject));
+    return b && m_impl.setApart(*b);
+}
+
+void BroadphaseSorter::meeters(std::vector<btBroadphaseProxy*>& out) const {
+    const std::uint32_t met = m_impl.layersMetApart();
+    if (!met) return;
+    for (const auto& b : m_impl.bodies) {
+        if (!b->inWorld || !b->object) continue;
+        btBroadphaseProxy* proxy = b->object->getBroadphaseHandle();
+        if (proxy && !m_impl.broadphase.isApart(proxy) && (PhysicsWorld::Impl::layersHeld(*b) & met)) out.push_back(proxy);
+    }
+}
+
+bool PhysicsWorld::Impl::setApart(const Body& b) const {
+    if (b.kind == BodyKind::Rigid) return false;
+    const int layer = b.layer & 31;
+    return layer != 0 && !(layerMatrix[layer] & layerBit(0));
+}
+
+std::uint32_t PhysicsWorld::Impl::layersMetApart() const {
+    std::uint32_t met = 0;
+    for (int layer = 1; layer < 32; ++layer) {
+        if (!(layerMatrix[layer] & layerBit(0))) met |= layerMatrix[layer];
+    }
+    return met;
+}
+
+void PhysicsWorld::Impl::resortInBroadphase(Body& b) {
+    if (!b.inWorld || !b.object || !b.object->getBroadphaseHandle()) return;
+    if (broadphase.isApart(b.object->getBroadphaseHandle()) == setApart(b)) return;
+    removeFromWorld(b);
+    addToWorld(b);
+}
+
 std::uint32_t PhysicsWorld::Impl::layersHeld(const Body& b) {
     const int single = singleLayer(b);
     if (single >= 0 || b.kind != BodyKind::Rigid) return layerBit(single & 31);
@@ -230,7 +266,12 @@ Rigidbody* PhysicsWorld::Impl::registeredRigidbodyAbove(Collider& c) const {
 // ---------------------------------------------------------------- construction
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& o)
-    : owner(o), dispatcher(&config, *this), world(&dispatcher, &broadphase, &solver, &config), broadphaseFilter(*this) {
+    : owner(o),
+      dispatcher(&config, *this),
+      broadphaseSorter(*this),
+      broadphase(broadphaseSorter),
+      world(&dispatcher, &broadphase, &solver, &config),
+      broadphaseFilter(*this) {
     world.setGravity(toBt(gravity));
     world.getPairCache()->setOverlapFilterCallback(&broadphaseFilter);
     gDbvtMargin = kBroadphaseMargin;
@@ -747,7 +788,10 @@ void PhysicsWorld::Impl::syncBodies() {
         bind(*c);
     }
     // The broadphase turned away pairs by the old layers; ask again for those the new ones allow.
-    for (Body* b : relayered) refindPairs(*b);
+    for (Body* b : relayered) {
+        resortInBroadphase(*b);
+        refindPairs(*b);
+    }
     relayered.clear();
 }
 
@@ -1173,6 +1217,9 @@ void PhysicsWorld::setLayerCollision(int layerA, int layerB, bool collide) {
     };
     set(layerA, layerB);
     set(layerB, layerA);
+    if (collide != was) {
+        for (auto& b : m.bodies) m.resortInBroadphase(*b);
+    }
     if (!collide || was) return;
     // Pairs of these layers were turned away by the broadphase: offer them again.
     auto onLayers = [&](const Body& b) {

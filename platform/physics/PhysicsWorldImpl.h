@@ -11,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SplitBroadphase.h"
 
 namespace engine::physics {
 
@@ -164,6 +165,17 @@ private:
     PhysicsWorld::Impl& m_impl;
 };
 
+/// Sets bodies on layers that do not meet the default layer apart in the broadphase (see SplitBroadphase).
+class BroadphaseSorter : public SplitBroadphase::Sorter {
+public:
+    explicit BroadphaseSorter(PhysicsWorld::Impl& impl) : m_impl(impl) {}
+    bool setApart(const void* clientObject) const override;
+    void meeters(std::vector<btBroadphaseProxy*>& out) const override;
+
+private:
+    PhysicsWorld::Impl& m_impl;
+};
+
 /// A report pair: two colliders keyed by their ids (lower id first).
 struct PairRecord {
     std::uint64_t key = 0;
@@ -192,7 +204,8 @@ struct PhysicsWorld::Impl {
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration config;
     FilteringDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
+    BroadphaseSorter broadphaseSorter;
+    SplitBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;
     BroadphaseFilter broadphaseFilter;
@@ -229,6 +242,14 @@ struct PhysicsWorld::Impl {
     /// For the broadphase: the body rules, and at least one collider pair of the two is wanted.
     bool mayPair(const Body& a, const Body& b) const;
     static int singleLayer(const Body& b) { return b.singleLayerOrNone(); }
+    /// Whether `body` belongs in the broadphase's set-apart tree: a single collider on a layer that
+    /// does not collide with the default layer (most of a scene is on it).
+    bool setApart(const Body& body) const;
+    /// The layers that bodies set apart may meet, as bits.
+    std::uint32_t layersMetApart() const;
+    /// Moves a body in the world to the other broadphase tree when its layer or the layer matrix
+    /// changed where it belongs.
+    void resortInBroadphase(Body& body);
     /// The layers of a body's collider or parts, as kept at the last sync, as bits.
     static std::uint32_t layersHeld(const Body& b);
     /// The layers those collide with, as bits.
