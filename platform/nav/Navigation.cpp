@@ -246,13 +246,21 @@ void Navigation::removeAgent(NavAgent& agent) {
 
 namespace {
 
-dtCrowdAgentParams crowdParams(const NavAgent& a, float effectiveSpeed, int filter, float maxRadius, bool coarse) {
+// How far an agent looks for neighbours to steer round, in its radii. An agent past the bound on
+// careful agents stands in a crowd of more than that many, packed round the player: the six nearest
+// neighbours the crowd keeps are close by, and a nearer search keeps the grid's work per agent from
+// growing with how densely the crowd packs.
+constexpr float kNeighbourRange = 12.f;
+constexpr float kCrowdedNeighbourRange = 5.f;
+
+dtCrowdAgentParams crowdParams(const NavAgent& a, float effectiveSpeed, int filter, float maxRadius, bool coarse,
+                               bool crowded = false) {
     dtCrowdAgentParams p{};
     p.radius = std::clamp(a.radius, 0.01f, maxRadius);
     p.height = std::clamp(a.height, 0.01f, kMaxAgentHeight);
     p.maxAcceleration = std::max(0.f, a.acceleration);
     p.maxSpeed = effectiveSpeed;
-    p.collisionQueryRange = p.radius * 12.f;
+    p.collisionQueryRange = p.radius * (crowded ? kCrowdedNeighbourRange : kNeighbourRange);
     p.pathOptimizationRange = p.radius * 30.f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     // Avoidance samples velocities up to the agent's speed and separation is capped by it: for a
@@ -309,6 +317,7 @@ bool Navigation::place(NavAgent& a) {
     a.m_appliedHeight = a.height;
     a.m_appliedFilter = a.areaMask;
     a.m_appliedCoarse = a.m_coarse;
+    a.m_appliedCrowded = false;
     a.m_cornersFresh = false;
     a.transform().setPosition(fromDetour(nearest) + Vec3(0.f, a.baseOffset, 0.f));
     a.m_lastWritten = a.transform().position();
@@ -484,13 +493,15 @@ void Navigation::onPhysicsStep(World&, float dt) {
         NavAgent& a = *m_agents[i];
         if (a.m_crowdIndex < 0) continue;
         // The distance alone decides what the agent wants next step; the bound only this one.
-        const bool coarse = a.m_coarse || m_overCareful[i];
+        const bool crowded = m_overCareful[i] != 0;
+        const bool coarse = a.m_coarse || crowded;
         const float speed = effectiveSpeed(a, a.m_arrived);
         if (speed != a.m_appliedSpeed || a.acceleration != a.m_appliedAcceleration || a.radius != a.m_appliedRadius ||
-            a.height != a.m_appliedHeight || a.areaMask != a.m_appliedFilter || coarse != a.m_appliedCoarse) {
+            a.height != a.m_appliedHeight || a.areaMask != a.m_appliedFilter || coarse != a.m_appliedCoarse ||
+            crowded != a.m_appliedCrowded) {
             const int filter = m_crowd->filterFor(a.areaMask);
             warnOversized(a);
-            const dtCrowdAgentParams params = crowdParams(a, speed, filter, m_crowd->maxRadius, coarse);
+            const dtCrowdAgentParams params = crowdParams(a, speed, filter, m_crowd->maxRadius, coarse, crowded);
             crowd.updateAgentParameters(a.m_crowdIndex, &params);
             if (speed == 0.f) {
                 // A halt is a halt: do not coast on the old velocity.
@@ -505,6 +516,7 @@ void Navigation::onPhysicsStep(World&, float dt) {
             a.m_appliedHeight = a.height;
             a.m_appliedFilter = a.areaMask;
             a.m_appliedCoarse = coarse;
+            a.m_appliedCrowded = crowded;
         }
     }
 
