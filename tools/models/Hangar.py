@@ -22,7 +22,8 @@ steel = mk.material("HangarSteel", color=(0.2, 0.22, 0.25), metallic=0.85, rough
 paint = mk.material("HangarPaint", color=(0.95, 0.66, 0.1), metallic=0.1, roughness=0.55)
 crate = mk.material("HangarCrate", color=(0.26, 0.34, 0.24), metallic=0.2, roughness=0.7)
 lamp = mk.material("HangarLamp", color=(0.85, 0.92, 1.0), emissive=(0.85, 0.92, 1.0), strength=4.0)
-ring = mk.material("HangarRing", color=(0.2, 0.75, 1.0), emissive=(0.2, 0.75, 1.0), strength=3.0)
+window = mk.material("HangarWindow", color=(0.3, 0.4, 0.55), emissive=(0.3, 0.4, 0.55), strength=0.6)
+ring = mk.material("HangarRing", color=(0.1, 0.55, 1.0), emissive=(0.1, 0.55, 1.0), strength=1.4)
 
 HALF_W = 12.0    # the hall is 24 m wide
 BACK = 16.0      # back wall
@@ -52,7 +53,7 @@ for k in range(1, 7):
     hall.box((0, k * 0.8, BACK - 0.18), (6.8, 0.06, 0.06), wall)  # the leaves' ribs
 hall.box((0, 5.75, BACK - 0.25), (7.6, 0.3, 0.3), paint, bevel=0.03, segments=1)  # door lintel
 for x in (-9.6, -4.8, 4.8, 9.6):
-    hall.box((x, 7.0, BACK - 0.1), (3.0, 1.0, 0.1), lamp)  # high windows glow with the daylight
+    hall.box((x, 7.0, BACK - 0.1), (3.0, 1.0, 0.1), window)  # high windows, dim with the daylight
 
 # Side walls: cladding with pillars and a walkway along each at 4 m.
 for side in (-1, 1):
@@ -125,16 +126,16 @@ mk.part("Hall", (0, 0, 0), hall)
 
 # The turntable: a low plinth and a ring of light round its edge.
 table = mk.Shape()
-table.cylinder((0, 0.06, 0), 1.9, 0.12, steel, segments=40)
-table.cylinder((0, 0.14, 0), 1.7, 0.06, wall, segments=40)
+table.cylinder((0, 0.06, 0), 1.45, 0.12, steel, segments=40)
+table.cylinder((0, 0.14, 0), 1.3, 0.06, wall, segments=40)
 for i in range(8):
     a = i * math.pi / 4
-    table.box((math.sin(a) * 1.35, 0.175, math.cos(a) * 1.35), (0.08, 0.012, 0.4), steel,
+    table.box((math.sin(a) * 1.05, 0.175, math.cos(a) * 1.05), (0.07, 0.012, 0.32), steel,
               rotate=(0, math.degrees(a), 0))
 mk.part("Turntable", (0, 0, 0), table)
 
 glow = mk.Shape()
-glow.cylinder((0, 0.02, 0), 2.0, 0.04, ring, segments=40)
+glow.cylinder((0, 0.015, 0), 1.52, 0.03, ring, segments=40)
 mk.part("TurntableRing", (0, 0, 0), glow)
 
 mk.export("Hangar")
