@@ -18,12 +18,17 @@ void SkinShowcase::describe(engine::Describe<SkinShowcase>& d) {
         .field("PlayerData", &SkinShowcase::PlayerData)
         .field("forms", &SkinShowcase::forms)
         .field("levelForms", &SkinShowcase::levelForms)
+        .field("turnSpeed", &SkinShowcase::turnSpeed)
         .method("showSkin", &SkinShowcase::showSkin);
 }
 
 void SkinShowcase::onCreate() {
     showForm();
     showSkin(skin);
+}
+
+void SkinShowcase::onUpdate() {
+    if (turnSpeed != 0.f) transform().rotate(engine::Vec3{0.f, turnSpeed * time().deltaTime, 0.f}, true);
 }
 
 void SkinShowcase::showForm() {

@@ -26,6 +26,9 @@ namespace game {
 /// characters all in the last one's skin). Each showcase therefore gives its models copies of the
 /// materials named in `PlayerData`, with the texture of its skin; the shared assets stay untouched.
 ///
+/// It turns about the vertical at `turnSpeed`, by each frame's own time, so the turn is as steady from
+/// the first frame on (a window's first frame can take no time at all) as at any frame rate.
+///
 /// With `forms`, only the form the current level ("CurrentLevel") starts with is shown: `levelForms`
 /// holds each level's starting form index (level n at entry n - 1), in the game's form order.
 class SkinShowcase : public engine::Component {
@@ -38,10 +41,13 @@ public:
     /// The forms by form index (robot, car, jet); empty: every model under the object is shown.
     std::vector<engine::Ref<engine::SceneObject>> forms;
     std::vector<int> levelForms;
+    /// Degrees a second about the vertical (0: it stands still).
+    float turnSpeed = 0.f;
 
     static void describe(engine::Describe<SkinShowcase>& d);
 
     void onCreate() override;
+    void onUpdate() override;
 
     /// Dresses the models in skin `index` (negative: the stored one); an index with no texture in an
     /// entry leaves that entry's copy as the shared material has it, with a log line.

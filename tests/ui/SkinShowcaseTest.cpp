@@ -92,11 +92,13 @@ TEST(SkinShowcaseTest, TheMainMenuTurnsTheCurrentLevelsFormInTheEquippedSkin) {
         for (const std::string& tex : d.textures) EXPECT_EQ(tex, "Skin" + std::to_string(c.skin));
         EXPECT_FALSE(d.sharedLeft) << "a copy of its own, not the shared material a level re-skins";
 
+        const auto* turning = showcase->getComponent<game::SkinShowcase>();
+        ASSERT_NE(turning, nullptr);
+        EXPECT_GT(turning->turnSpeed, 5.f) << "it turns";
+        EXPECT_LT(turning->turnSpeed, 60.f) << "slowly";
         const engine::Vec3 before = showcase->transform().forward();
-        t.step(60);
-        const float turned = turnedSince(*showcase, before);
-        EXPECT_GT(turned, 5.f) << "it turns, slowly";
-        EXPECT_LT(turned, 90.f) << "it turns, slowly";
+        t.step(30);  // half a second
+        EXPECT_NEAR(turnedSince(*showcase, before), turning->turnSpeed * 0.5f, 0.5f);
     }
 }
 
