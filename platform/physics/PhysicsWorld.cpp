@@ -203,7 +203,7 @@ void BroadphaseSorter::meeters(std::vector<btBroadphaseProxy*>& out) const {
 }
 
 bool PhysicsWorld::Impl::setApart(const Body& b) const {
-    if (b.kind == BodyKind::Rigid) return false;
+    if (!splitApartLayers || b.kind == BodyKind::Rigid) return false;
     const int layer = b.layer & 31;
     return layer != 0 && !(layerMatrix[layer] & layerBit(0));
 }

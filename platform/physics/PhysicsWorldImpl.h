@@ -220,6 +220,8 @@ struct PhysicsWorld::Impl {
     // Off re-derives every body's shape and pose each step whether or not anything changed (kept
     // for benchmarks that measure what the tracking saves).
     bool trackChanges = true;
+    // Off keeps every body in one broadphase tree (set before any body is made; for benchmarks).
+    bool splitApartLayers = true;
 
     // Report state: the pairs overlapping (triggers) or touching (solids) after the last step, sorted
     // by key; the next lists are scratch for the step being gathered.
