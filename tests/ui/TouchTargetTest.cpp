@@ -257,6 +257,28 @@ protected:
                     break;
                 }
             }
+            // A word too long for its box is cut over two lines ("Leertas" / "te"), which no player
+            // reads as one word: consecutive letters of a word stay on one line.
+            const float lineStep = 0.7f * static_cast<float>(text.fontSize) * placement.scale.y;
+            std::size_t letter = 0;
+            bool inWord = false;
+            float lastMiddle = 0.f;
+            for (unsigned char c : shown) {
+                if (c == ' ' || c == '\n' || c == '\r') {
+                    inWord = false;
+                    continue;
+                }
+                if ((c & 0xC0) == 0x80) continue;
+                if (letter >= list.quads.size()) break;
+                const float middle = (list.quads[letter].min.y + list.quads[letter].max.y) * 0.5f;
+                ++letter;
+                if (inWord && std::abs(middle - lastMiddle) > lineStep) {
+                    ADD_FAILURE() << "a word is broken over two lines in a box of " << describe(box);
+                    break;
+                }
+                inWord = true;
+                lastMiddle = middle;
+            }
         }
     }
 
