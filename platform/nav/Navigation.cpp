@@ -251,7 +251,7 @@ namespace {
 // neighbours the crowd keeps are close by, and a nearer search keeps the grid's work per agent from
 // growing with how densely the crowd packs.
 constexpr float kNeighbourRange = 12.f;
-constexpr float kCrowdedNeighbourRange = 5.f;
+constexpr float kCrowdedNeighbourRange = 4.f;
 
 dtCrowdAgentParams crowdParams(const NavAgent& a, float effectiveSpeed, int filter, float maxRadius, bool coarse,
                                bool crowded = false) {
