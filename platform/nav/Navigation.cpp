@@ -41,6 +41,7 @@ constexpr int kCorridorPolygons = 256;
 // from it take the coarse one (see setCarefulAvoidanceDistance).
 constexpr unsigned char kCarefulAvoidance = 0;
 constexpr unsigned char kCoarseAvoidance = 1;
+constexpr unsigned char kCrowdedAvoidance = 2;  // past the bound on careful agents
 constexpr float kCarefulHysteresis = 5.f;  // metres
 
 float cornerLineLength(const float* start, const float* corners, int count) {
@@ -189,6 +190,11 @@ bool Navigation::useGeometry(World& world, const NavGeometry& geometry) {
     coarse.adaptiveRings = 2;
     coarse.adaptiveDepth = 1;
     m_crowd->crowd->setObstacleAvoidanceParams(kCoarseAvoidance, &coarse);
+    // Past the bound, in a crowd larger than that, one ring: 6 velocities, the pushing apart of
+    // neighbours doing the rest where it is thickest.
+    dtObstacleAvoidanceParams crowded = coarse;
+    crowded.adaptiveRings = 1;
+    m_crowd->crowd->setObstacleAvoidanceParams(kCrowdedAvoidance, &crowded);
     for (NavAgent* a : m_agents) place(*a);
     return true;
 }
@@ -267,7 +273,7 @@ dtCrowdAgentParams crowdParams(const NavAgent& a, float effectiveSpeed, int filt
     // halted agent both give zero, at the price of the crowd's dearest work (75 velocity samples
     // against every neighbour per step). Overlapping agents are still pushed apart.
     if (effectiveSpeed > 0.f) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    p.obstacleAvoidanceType = coarse ? kCoarseAvoidance : kCarefulAvoidance;
+    p.obstacleAvoidanceType = crowded ? kCrowdedAvoidance : coarse ? kCoarseAvoidance : kCarefulAvoidance;
     p.queryFilterType = static_cast<unsigned char>(filter);
     p.separationWeight = 2.f;
     p.userData = const_cast<NavAgent*>(&a);

@@ -60,7 +60,8 @@ public:
     /// At most this many agents sample carefully while there is a camera: in a crowd larger than
     /// that, only the ones nearest the view do (an agent already careful keeps its place against one
     /// a little nearer), so the crowd's dearest work stays bounded however many agents chase the
-    /// player. Below 0: no bound.
+    /// player. Those past the bound take a sampling coarser still (6 velocities) and look for
+    /// neighbours within 4 radii instead of 12. Below 0: no bound.
     void setMaxCarefulAgents(int agents) { m_maxCareful = agents; }
     int maxCarefulAgents() const { return m_maxCareful; }
     /// Placed agents on the coarse sampling now.
