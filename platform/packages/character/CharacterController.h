@@ -12,6 +12,9 @@
 namespace engine {
 class CharacterMover;
 class SceneObject;
+namespace anim {
+class Animator;
+}
 }
 
 namespace engine::character {
@@ -33,6 +36,11 @@ namespace engine::character {
 /// `lookAxis` ("Mouse X", the camera's drag pad) turns it by `lookTurnRate` degrees per unit times
 /// `lookSensitivity` and the player's setting (input::Input::lookSensitivity), so a short tap or a
 /// small drag turns a little.
+///
+/// An Animator on the same object shows what the body does: the bools "Walk" (moving) and "Run"
+/// every frame, the triggers "PunchRight", "PunchLeft" and "Kick" when a strike starts, "Jump" when a
+/// jump does, "Hit" when damage lands (not while a strike plays: the blow reads better than the
+/// flinch) and "Dead" on death. Without one the controller plays the same.
 class CharacterController : public Health {
 public:
     float currentStamina = 100.f;
@@ -98,15 +106,20 @@ public:
 
     bool isGrounded() const;
     bool isRunning() const { return m_running; }
+    /// Whether the last drive() walked or ran (the turn alone does not count).
+    bool isMoving() const { return m_moving; }
 
     void onCreate() override;
+    void onFirstFrame() override;
     void onUpdate() override;
 
 protected:
     void onDied() override;
+    void onDamaged() override;
 
 private:
-    int strike(float damage, const BoundEvent& event);
+    int strike(float damage, const BoundEvent& event, const char* trigger);
+    void trigger(const char* name);
     // Turns to the nearest live target in the lock cone; remembers it in m_locked.
     void lockOn();
     // Hits what is in reach of the active strike and not yet hit by it; answers how many.
@@ -115,6 +128,7 @@ private:
     static constexpr int kMaxStruck = 16;
 
     Ref<CharacterMover> m_mover;
+    Ref<anim::Animator> m_animator;
     float m_verticalSpeed = 0.f;
     double m_lastStrike = -1e9;
     double m_strikeUntil = -1e9;
@@ -124,6 +138,7 @@ private:
     Ref<SceneObject> m_locked;
     bool m_nextPunchRight = true;
     bool m_running = false;
+    bool m_moving = false;
 };
 
 }  // namespace engine::character
