@@ -114,16 +114,6 @@ def swing(period, keys):
     return [(round(s * period, 4), a) for s, a in keys] + [(period, keys[0][1])]
 
 
-# Idle: breathing, the arms swaying a little.
-clip("Idle", turns={
-    torso_obj: [(0, (0, 0, 0)), (1, (2, 0, 0)), (2, (0, 0, 0))],
-    arm_l: [(0, (0, 0, 6)), (1, (2, 0, 9)), (2, (0, 0, 6))],
-    arm_r: [(0, (0, 0, -6)), (1, (2, 0, -9)), (2, (0, 0, -6))],
-    fore_l: [(0, (-10, 0, 0)), (1, (-16, 0, 0)), (2, (-10, 0, 0))],
-    fore_r: [(0, (-10, 0, 0)), (1, (-16, 0, 0)), (2, (-10, 0, 0))],
-}, moves={pose: [(0, (0, 0, 0)), (1, (0, -0.025, 0)), (2, (0, 0, 0))]})
-
-
 def gait(name, period, hip, knee, arm, elbow, lean, bob):
     """A walk or run cycle: legs in opposition, each knee bending as its leg swings forward, arms
     swinging against the legs, the body dipping at each footfall."""
@@ -253,5 +243,15 @@ clip("Reverse",
      turns={o: [(0, FOLDED[o]), (0.6, CROUCH[o]), (1.0, rest_angles(o)), (1.3, rest_angles(o))] for o in REST},
      moves={o: [(0, FOLD_MOVES[o]), (0.6, CROUCH_MOVES[o]), (1.0, (0, 0.04 if o is pose else 0, 0)), (1.3, (0, 0, 0))]
             for o in FOLD_MOVES})
+
+# Idle: breathing, the arms swaying a little. Made last: the exporter writes the parts' rest pose as
+# the last clip made poses them at its start, and Idle starts at rest.
+clip("Idle", turns={
+    torso_obj: [(0, (0, 0, 0)), (1, (2, 0, 0)), (2, (0, 0, 0))],
+    arm_l: [(0, (0, 0, 6)), (1, (2, 0, 9)), (2, (0, 0, 6))],
+    arm_r: [(0, (0, 0, -6)), (1, (2, 0, -9)), (2, (0, 0, -6))],
+    fore_l: [(0, (-10, 0, 0)), (1, (-16, 0, 0)), (2, (-10, 0, 0))],
+    fore_r: [(0, (-10, 0, 0)), (1, (-16, 0, 0)), (2, (-10, 0, 0))],
+}, moves={pose: [(0, (0, 0, 0)), (1, (0, -0.025, 0)), (2, (0, 0, 0))]})
 
 mk.export("PlayerRobot")
