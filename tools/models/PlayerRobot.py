@@ -197,7 +197,8 @@ clip("Hurt", turns={
     shin_r: [(0, (0, 0, 0)), (0.08, (20, 0, 0)), (0.4, (0, 0, 0))],
 }, moves={pose: [(0, (0, 0, 0)), (0.08, (0, -0.04, -0.18)), (0.4, (0, 0, 0))]})
 
-# Death: the knees give, the body topples backwards and lies on its back from 1.1 s.
+# Death: the knees give, the body topples backwards about its feet and lies on its back pack from
+# 1.1 s (lifted by the pack's depth, so it lies on the ground, not in it).
 clip("Death", turns={
     pose: [(0, (0, 0, 0)), (0.35, (-10, 0, 0)), (0.8, (-70, 0, 0)), (1.1, (-88, 0, 0))],
     head_obj: [(0, (0, 0, 0)), (0.8, (-20, 20, 0)), (1.1, (-10, 30, 0))],
@@ -207,7 +208,7 @@ clip("Death", turns={
     shin_r: [(0, (0, 0, 0)), (0.35, (70, 0, 0)), (1.1, (50, 0, 0))],
     arm_l: [(0, (0, 0, 6)), (0.8, (-120, 0, 40)), (1.1, (-160, 0, 60))],
     arm_r: [(0, (0, 0, -6)), (0.8, (-100, 0, -30)), (1.1, (-150, 0, -70))],
-}, moves={pose: [(0, (0, 0, 0)), (0.35, (0, -0.3, 0)), (0.8, (0, -0.35, -0.6)), (1.1, (0, -0.62, -0.9))]})
+}, moves={pose: [(0, (0, 0, 0)), (0.35, (0, -0.25, 0)), (0.8, (0, -0.05, -0.35)), (1.1, (0, 0.3, -0.45))]})
 
 # The transformation: the robot crouches, its legs fold under it, the arms fold back along its
 # sides, the head sinks between the shoulders and the torso lays itself forward, so by 0.95 s it is
