@@ -83,6 +83,20 @@ TEST_F(PlayerRobotAnimationTest, TheAnimatorPlaysWhatTheBodyDoes) {
     EXPECT_EQ(animator->currentStateName(), "Death") << "the fallen body stays down";
 }
 
+TEST_F(PlayerRobotAnimationTest, ABurstOfBlowsPlaysOneFlinchNotATwitchPerBlow) {
+    ASSERT_NE(cc, nullptr);
+    cc->takeDamage(1.f);
+    tw.step(1);
+    ASSERT_EQ(animator->currentStateName(), "Hurt");
+    for (int bullet = 0; bullet < 5; ++bullet) {  // one every 0.05 s
+        tw.advance(0.05);
+        cc->takeDamage(1.f);
+    }
+    tw.step(1);
+    EXPECT_EQ(animator->currentStateName(), "Hurt");
+    EXPECT_GT(animator->normalizedTime(), 0.5f) << "the flinch plays on instead of starting over with each blow";
+}
+
 TEST_F(PlayerRobotAnimationTest, TheFistAndTheFootAreOutWhileTheStrikeHitsAndTheBlowSoundsThen) {
     ASSERT_NE(cc, nullptr);
     // The fists hang 0.35 m below the elbows, the foot 0.38 m below the knee.

@@ -98,7 +98,9 @@ void CharacterController::onDied() {
 }
 
 void CharacterController::onDamaged() {
-    if (isDead() || time().time - m_lastStrike < strikeCooldown) return;
+    const double now = time().time;
+    if (isDead() || now - m_lastStrike < strikeCooldown || now - m_lastFlinch < kFlinchEvery) return;
+    m_lastFlinch = now;
     trigger("Hit");
 }
 

@@ -40,7 +40,7 @@ namespace engine::character {
 /// An Animator on the same object shows what the body does: the bools "Walk" (moving) and "Run"
 /// every frame, the triggers "PunchRight", "PunchLeft" and "Kick" when a strike starts, "Jump" when a
 /// jump does, "Hit" when damage lands (not while a strike plays: the blow reads better than the
-/// flinch) and "Dead" on death. Without one the controller plays the same.
+/// flinch; at most every kFlinchEvery seconds) and "Dead" on death. Without one the controller plays the same.
 class CharacterController : public Health {
 public:
     float currentStamina = 100.f;
@@ -65,6 +65,8 @@ public:
     float lockCone = 120.f;         ///< degrees, the width in front within which it turns
     float lungeDistance = 1.2f;     ///< metres at most a strike steps toward a target it turned to
     static constexpr float kLungeStopsAt = 1.3f;  ///< metres from the target's centre a lunge stops
+    /// Seconds at least between two flinches: a burst of bullets plays one, not a twitch per bullet.
+    static constexpr float kFlinchEvery = 0.3f;
     float strikeCooldown = 0.35f;   ///< seconds between two strikes
     float keyTurnRate = 120.f;      ///< degrees per second at full "Horizontal"
     float lookTurnRate = 2.5f;      ///< degrees per unit of the look axis (0.1 per mouse pixel)
@@ -131,6 +133,7 @@ private:
     Ref<anim::Animator> m_animator;
     float m_verticalSpeed = 0.f;
     double m_lastStrike = -1e9;
+    double m_lastFlinch = -1e9;
     double m_strikeUntil = -1e9;
     float m_strikeDamage = 0.f;
     std::array<Ref<SceneObject>, kMaxStruck> m_struck{};
