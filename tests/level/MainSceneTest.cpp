@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <SDL.h>
+
 #include "level/LevelFixture.h"
 #include "platform/audio/Audio.h"
 #include "platform/render/Material.h"
@@ -162,6 +164,53 @@ TEST_F(LevelTest, EveryFormWearsTheChosenSkinFromTheStart) {
         }
     }
     EXPECT_GE(checked, 3) << "the robot, the car and the jet have skins";
+}
+
+TEST_F(LevelTest, EnterClicksTheDefaultButtonOfEachPanelOfALevelWithNothingFocused) {
+    // A keyboard player meets each of these panels with no button focused (the arrows drive the form
+    // until then): Enter must still answer it, as it does on the main menu.
+    struct Case {
+        const char* panel;
+        const char* pressed;  // the panel's default button
+        std::shared_ptr<game::GameEventAsset> game::UIManager::*event;  // null: the level's briefing
+    };
+    const Case cases[] = {{"InstructionPnl", "OkButton", nullptr},
+                          {"SuccessPnl", "NextButton", &game::UIManager::EventLevelUp},
+                          {"FailPnl", "RestartButton", &game::UIManager::EventGameOver},
+                          {"RatingPnl", "LaterButton", &game::UIManager::EventLevelUpRate}};
+    auto* in = tw->service<engine::input::Input>();
+    auto* uiSystem = engine::ui::UiSystem::of(tw.world());
+    // The menu manager outlives the scene loads, and so do the listeners added to its buttons.
+    std::vector<std::string> presses;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        tw->prefs().setInt(game::keys::kCurrentLevel, 3);
+        tw->loadSceneNow("MainScene");
+        tw.step(2);
+        if (c.event) {
+            ASSERT_TRUE(uiSystem->click(*panel("InstructionPnl/OkButton").getComponent<engine::ui::Button>()));
+            tw.step(1);
+            game::UIManager::raise(ui().*(c.event));
+            tw.step(1);
+        }
+        ASSERT_TRUE(shown(c.panel));
+        for (engine::Transform* child : panel(c.panel).transform().children()) {
+            auto* b = child->object().getComponent<engine::ui::Button>();
+            if (b) b->onClick.addListener([&presses, name = child->object().name()] { presses.push_back(name); });
+        }
+        presses.clear();
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+        in->handleEvent(&e);
+        tw.step(1);
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        in->handleEvent(&e);
+        tw.step(1);
+        EXPECT_EQ(presses, std::vector<std::string>{c.pressed});
+    }
 }
 
 }  // namespace
