@@ -213,5 +213,43 @@ TEST_F(LevelTest, EnterClicksTheDefaultButtonOfEachPanelOfALevelWithNothingFocus
     }
 }
 
+TEST_F(LevelTest, TheFailurePanelsButtonsStandCentredWithAndWithoutTheSkipButton) {
+    // The skip button shows from the second failure on; before that Restart and Level selection
+    // stand as a pair in the middle, not beside the skip button's empty place.
+    struct Case {
+        int failures;
+        std::vector<std::string> shown;  // left to right
+        std::vector<float> x;
+    };
+    const Case cases[] = {{1, {"RestartButton", "LevelsButton"}, {-145.f, 145.f}},
+                          {2, {"BtnSkipLevel", "RestartButton", "LevelsButton"}, {-290.f, 0.f, 290.f}},
+                          {3, {"BtnSkipLevel", "RestartButton", "LevelsButton"}, {-290.f, 0.f, 290.f}}};
+    game::GameManager::countLevelFail = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failures);
+        tw->prefs().setInt(game::keys::kCurrentLevel, 3);
+        tw->loadSceneNow("MainScene");
+        tw.step(2);
+        gm().OnPlayerDead();
+        tw.advance(4.0);
+        ASSERT_TRUE(shown("FailPnl"));
+        ASSERT_EQ(game::GameManager::countLevelFail, c.failures);
+        std::vector<std::pair<float, std::string>> row;
+        for (const char* name : {"BtnSkipLevel", "RestartButton", "LevelsButton"}) {
+            engine::SceneObject& b = panel(std::string("FailPnl/") + name);
+            if (b.activeSelf()) row.emplace_back(b.getComponent<engine::ui::RectTransform>()->anchoredPosition.x, name);
+        }
+        std::sort(row.begin(), row.end());
+        std::vector<std::string> names;
+        std::vector<float> xs;
+        for (const auto& [x, name] : row) {
+            names.push_back(name);
+            xs.push_back(x);
+        }
+        EXPECT_EQ(names, c.shown);
+        EXPECT_EQ(xs, c.x);
+    }
+}
+
 }  // namespace
 }  // namespace level_test
