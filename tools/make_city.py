@@ -114,12 +114,12 @@ def detailed(name, cx, cz, w, d, h, material, tint, seed):
     top = h / 2 + 0.5
     for k in range(local.randint(1, 3)):
         ux, uz = local.uniform(-w / 2 + 2.5, w / 2 - 2.5), local.uniform(-d / 2 + 2.5, d / 2 - 2.5)
-        children.append(part(f"Plant{k}", size, (ux, top + 0.5, uz), (1.8, 1.0, 1.3), "Metal"))
+        children.append(part(f"Plant{k}", size, (ux, top + 0.5, uz), (1.8, 1.0, 1.3), "Concrete", [0.86, 0.88, 0.9, 1]))
     if h > 12:
         hx, hz = local.uniform(-w / 4, w / 4), local.uniform(-d / 4, d / 4)
         children.append(part("Housing", size, (hx, top + 1.3, hz), (3.2, 2.6, 4.0), "Concrete"))
     if h > 30:
-        children.append(part("Tank", size, (-w / 4, top + 1.6, d / 4), (2.6, 3.2, 2.6), "Metal"))
+        children.append(part("Tank", size, (-w / 4, top + 1.6, d / 4), (2.6, 3.2, 2.6), "Concrete", [0.6, 0.52, 0.44, 1]))
     return {"name": name, "position": [r2(cx), r2(h / 2), r2(cz)], "scale": [r2(w), r2(h), r2(d)], "tag": "Wall",
             "components": [{"type": "BoxCollider", "navigationStatic": True}], "children": children}
 
@@ -145,10 +145,14 @@ def lots(name, cx, cz, rng, low, high, split=0.3):
     return out
 
 
+# Where the tree of the street set stands in the set's own space (tools/models/CityProps.py).
+TREE_AT = (5.5, -0.2)
+
+
 def lamp(name, x, z, facing=0.0, solid=True):
-    # A street set (lamp post, bench, bin; tools/models/CityProps.py) whose lantern leans towards
-    # `facing` degrees about y. Only the post is solid, and its collider is the plain post the
-    # levels were tuned with (the set turns on a child, so the post's box does not).
+    # A street set (lamp post, bin, bench and a tree; tools/models/CityProps.py) whose lantern leans
+    # towards `facing` degrees about y. Only the post is solid, and its collider is the plain post
+    # the levels were tuned with (the set turns on a child, so the post's box does not).
     children = [{"name": "Set", "rotation": [0, r2(facing), 0],
                  "components": [{"type": "MeshRenderer", "mesh": {"asset": "models/CityProps:Street"}}]}]
     if solid:
@@ -157,23 +161,42 @@ def lamp(name, x, z, facing=0.0, solid=True):
     return {"name": name, "position": [r2(x), 0, r2(z)], "children": children}
 
 
-def tree(name, x, z, rng, solid=True):
-    # The modelled tree (tools/models/CityProps.py) grown to the old trees' height; the trunk's
-    # collider keeps the old one's size.
+def tree(name, x, z, rng, along):
+    # A park tree: the street set placed so that its tree, grown to the old trees' height, stands
+    # here, its lamp and bench `along` degrees about y from it. The trunk's collider keeps the old
+    # tree's size.
     h = rng.uniform(4, 6.5)
-    grow = (h + 2) / 6.6  # the model stands 6.6 m; the old trees' crowns topped out at h + 2
-    children = [{"name": "Crown", "rotation": [0, r2((h * 137.5) % 360), 0], "scale": [r2(grow)] * 3,
-                 "components": [{"type": "MeshRenderer", "mesh": {"asset": "models/CityProps:Tree"}}]}]
-    if solid:
-        children.append({"name": "Trunk", "position": [0, r2(h / 2), 0], "scale": [0.5, r2(h), 0.5], "tag": "Wall",
-                         "components": [{"type": "BoxCollider", "navigationStatic": True}]})
-    return {"name": name, "position": [r2(x), 0, r2(z)], "children": children}
+    grow = (h + 2) / 6.6  # the set's tree stands 6.6 m; the old trees' crowns topped out at h + 2
+    a = math.radians(along)
+    # The set turned by `along` carries its tree's spot (TREE_AT) to (x cos + z sin, -x sin + z cos).
+    tx = TREE_AT[0] * math.cos(a) + TREE_AT[1] * math.sin(a)
+    tz = -TREE_AT[0] * math.sin(a) + TREE_AT[1] * math.cos(a)
+    return {"name": name, "position": [r2(x), 0, r2(z)], "children": [
+        {"name": "Set", "position": [r2(-tx * grow), 0, r2(-tz * grow)], "rotation": [0, r2(along), 0],
+         "scale": [r2(grow)] * 3,
+         "components": [{"type": "MeshRenderer", "mesh": {"asset": "models/CityProps:Street"}}]},
+        {"name": "Trunk", "position": [0, r2(h / 2), 0], "scale": [0.5, r2(h), 0.5], "tag": "Wall",
+         "components": [{"type": "BoxCollider", "navigationStatic": True}]}]}
+
+
+def ground():
+    """The streets painted on the ground: one 80 m tile of textures/CityGround for each block (and a
+    ring beyond the bounds for the view from the air), so a junction falls on every crossing of ROADS.
+    Tiles of a block's size rather than one face over the whole map: the renderer works out fog and
+    sky light at the corners of a face."""
+    size = (2 * EDGE + 20, 1, 2 * EDGE + 20)
+    tiles = []
+    for row in range(-3, 4):
+        for col in range(-3, 4):
+            tile = part(f"Tile{col + 3}{row + 3}", size, (col * PITCH, 0.49, row * PITCH), (PITCH, 0.02, PITCH), "CityGround")
+            tiles.append(tile)
+    return tiles
 
 
 def streets():
-    """The roads between the blocks: for each 64 m between two junctions a marked carriageway 12 m
-    wide, and on both sides a 2 m pavement behind a kerb with lamps, benches and trees (the pavement
-    is painted on the road's texture, so the whole street is one surface). None of it is solid: the
+    """What stands in the streets between the blocks (their carriageways, markings and pavements are
+    the ground's texture): for each 64 m between two junctions, on both sides, the kerb between the
+    pavement and the carriageway and a street set of lamp, bench and tree. None of it is solid: the
     ground carries wheels and feet, and the paths the levels' enemies and bots drive stay as they
     were tuned."""
     rng = random.Random("streets")
@@ -187,9 +210,7 @@ def streets():
                     return (c + across, along + run) if axis == "z" else (along + run, c + across)
                 turn = [0, 90, 0] if axis == "x" else None
                 tag = f"{axis.upper()}{k}_{j + 2}"
-                cx, cz = at(0, 0)
-                road = box(f"Road{tag}", (cx, 0.02, cz), (16, 0.02, 64), "Road", collider=False, rotation=turn)
-                segment = {"name": f"Street{tag}", "children": [road]}
+                segment = {"name": f"Street{tag}", "children": []}
                 for side in (-1, 1):
                     kx, kz = at(side * 6.1, 0)
                     segment["children"].append(box(f"Kerb{'WE'[side > 0]}", (kx, 0.08, kz), (0.25, 0.16, 64), "Concrete",
@@ -199,8 +220,6 @@ def streets():
                     # Staggered across the road, so the lamps light both pavements in turn.
                     lx, lz = at(side * 7.3, side * 16 + rng.uniform(-2, 2))
                     segment["children"].append(lamp(f"Lamp{'WE'[side > 0]}", lx, lz, facing, solid=False))
-                    tx, tz = at(side * 7.2, -side * 14 + rng.uniform(-1, 1))
-                    segment["children"].append(tree(f"Tree{'WE'[side > 0]}", tx, tz, rng, solid=False))
                 out.append(segment)
     return {"name": "Streets", "children": out}
 
@@ -237,7 +256,8 @@ def place(kind, col, row, rng):
                 box("Plinth", (0, 0.6, 0), (5, 1.2, 5), "Concrete"),
                 {"name": "Column", "position": [0, 5, 0], "scale": [1.2, 8, 1.2], "tag": "Wall",
                  "components": [{"type": "BoxCollider", "navigationStatic": True},
-                                {"type": "MeshRenderer", "primitive": "Cube", "material": {"asset": "materials/Metal"}}],
+                                {"type": "MeshRenderer", "primitive": "Cube", "material": {"asset": "materials/Concrete"},
+                                 "color": [0.62, 0.56, 0.46, 1]}],
                  "children": [part("Cap", (1.2, 8, 1.2), (0, 4.2, 0), (1.8, 0.4, 1.8), "Concrete"),
                               part("Base", (1.2, 8, 1.2), (0, -3.6, 0), (1.8, 0.8, 1.8), "Concrete")]}]},
             lamp("LampSW", -30, -30, 45), lamp("LampSE", 30, -30, -45), lamp("LampNW", -30, 30, 135),
@@ -250,17 +270,17 @@ def place(kind, col, row, rng):
             ramp("DeckRamp", -21, 77, 92, 4, 8),
             lamp("LampSE", 30, 50), lamp("LampNE", 30, 110)]}
     if kind == "airfield":
-        runway = [box("Taxiway", (0, 0.06, 160), (12, 0.02, 64), "Road", collider=False)]
+        runway = [box(f"Stripe{k}", (0, 0.03, 136 + k * 12), (1.2, 0.02, 6), "Concrete", collider=False,
+                      color=[1.3, 1.3, 1.28, 1]) for k in range(5)]
         return {"name": "Airfield", "children": [
-            slab("Apron", cx, cz, HALF, HALF, "Asphalt"),
             *runway,
             detailed("ControlTower", 27, 186, 6, 6, 12, "FacadeBlock", [0.85, 0.85, 0.82, 1], "ControlTower")]}
     if kind == "depot":
         containers = []
         for k in range(6):
-            containers.append(box(f"Container{k}", (cx + 28, 1.3, cz - 25 + k * 10), (2.6, 2.6, 6.5), "Metal",
+            containers.append(box(f"Container{k}", (cx + 28, 1.3, cz - 25 + k * 10), (2.6, 2.6, 6.5), "Concrete",
                                   color=rng.choice([[0.75, 0.3, 0.2, 1], [0.2, 0.45, 0.7, 1], [0.3, 0.6, 0.3, 1]])))
-        return {"name": "EastDepot", "children": [slab("Yard", cx, cz, HALF, HALF, "Asphalt"), *containers,
+        return {"name": "EastDepot", "children": [*containers,
                                                    lamp("LampNW", cx - 30, cz + 30), lamp("LampSW", cx - 30, cz - 30)]}
     if kind == "yard":
         return {"name": "SouthYard", "children": [
@@ -281,8 +301,10 @@ def place(kind, col, row, rng):
             side = k % 4
             t = -28 + (k // 4) * 18 + rng.uniform(-3, 3)
             x, z = [(t, -29), (t, 29), (-29, t), (-29, -t)][side]
-            trees.append(tree(f"Tree{k}", cx + x, cz + z, rng))
-        pond = box("Pond", (cx - 14, 0.06, cz - 12), (10, 0.02, 7), "Glass", collider=False)
+            # The lamp and bench of each tree's set stand beside it along the park's edge.
+            trees.append(tree(f"Tree{k}", cx + x, cz + z, rng, 180 if side < 2 else 90))
+        # Still water, drawn opaque: a see-through surface would be a pass of its own.
+        pond = box("Pond", (cx - 14, 0.06, cz - 12), (10, 0.02, 7), "Concrete", collider=False, color=[0.22, 0.34, 0.44, 1])
         return {"name": "WestPark", "children": [slab("Lawn", cx, cz, HALF, HALF, "Grass"), pond, *trees]}
     heights = {"lowrise": (7, 11), "hangars": (6, 9), "warehouses": (8, 12)}
     if kind in heights:
@@ -348,7 +370,9 @@ def main():
             "type": "Environment", "ambientColor": [0.36, 0.38, 0.45, 1], "skyTopColor": [0.24, 0.44, 0.78, 1],
             "skyBottomColor": [0.78, 0.83, 0.88, 1], "fog": True, "fogMode": "Linear",
             "fogColor": [0.76, 0.8, 0.86, 1], "fogStart": 70, "fogEnd": 330}]},
-        box("Ground", (0, -0.5, 0), (2 * EDGE + 20, 1, 2 * EDGE + 20), "Asphalt", tag=None),
+        # The ground carries everything; its face is drawn as the tiles of ground().
+        {"name": "Ground", "position": [0, -0.5, 0], "scale": [2 * EDGE + 20, 1, 2 * EDGE + 20],
+         "components": [{"type": "BoxCollider", "navigationStatic": True}], "children": ground()},
         streets(),
         {"name": "Blocks", "children": blocks},
         {"name": "Bounds", "children": bounds},

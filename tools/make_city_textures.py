@@ -4,8 +4,8 @@
 Facades (FacadeBlock, FacadeTower, FacadeLow): one storey of two window bays per repeat (the tower's
 glass wall two storeys), each with a normal map (frames stand out, glass sits back in its reveal)
 and a metallic-roughness map (glass smooth, concrete and brick rough). Ground: Asphalt, Paving and
-Grass, Road (one 64 m street between two junctions with its pavements: lane dashes, edge lines and a
-zebra crossing at each end). CityProps is the colour palette the street furniture and trees of
+Grass, CityGround (the streets painted on the ground, one 80 m tile a block: pavements, lane dashes,
+edge lines and zebra crossings at every junction). CityProps is the colour palette the street furniture and trees of
 tools/models/CityProps.py paint their faces with, one 16 x 16 cell a colour, with its glow and
 metallic-roughness cells.
 
@@ -184,37 +184,43 @@ def grass(x, y):
             0.4 * blade + 0.3 * patch, 0.95, 0.0)
 
 
-def road(x, y):
-    # 256 x 1024 for a street 16 m wide between two junctions 64 m apart: 16 px a metre. A 2 m
-    # pavement of slabs on either side, the kerbs' gutters, solid lines 0.5 m inside them, the centre
-    # line dashed 3 m on and 3 m off, and a zebra crossing with its stop line at both ends.
-    across = min(x, 255 - x)
-    if across < 32:  # the pavement, slabs of 0.5 m
-        return paving_slab(x, y)
-    base = asphalt(x // 2, y // 2)
+GROUND_PX = 1024
+GROUND_M = 80.0  # the ground repeats with the blocks: one tile from a block's centre to the next
+
+
+def ground(x, y):
+    # One 80 m tile of the city's ground, 12.8 px a metre, with the junction of two streets at its
+    # centre: each 16 m street is a 2 m pavement of slabs, the kerb's gutter, a carriageway with solid
+    # edge lines and a dashed centre line, and a zebra crossing with its stop line at every junction.
+    # Symmetric about the centre both ways, so it lines up however the ground's faces turn it.
+    mx, my = (x + 0.5) * GROUND_M / GROUND_PX, (y + 0.5) * GROUND_M / GROUND_PX
+    ax, ay = abs(mx - 40), abs(my - 40)
+    g = (x // 2) * 7 + (y // 2) * 13  # the grain two texels wide: as fine as it shows, half the file
+    base = asphalt(g % 509, g // 509)
+    if ax >= 8 and ay >= 8 or (ax < 8 and ay < 8):
+        return base  # inside a block (under its paving) or in a junction
+    across, run = (ax, ay - 8) if ax < 8 else (ay, ax - 8)
+    along = (my if ax < 8 else mx)
+    side = (mx if ax < 8 else my) - 40
+    if across >= 6:  # the pavement, slabs of 0.5 m
+        sx, sy = side * 2 + 100, along * 2  # in slabs of 0.5 m
+        if sx % 1.0 < 0.16 or sy % 1.0 < 0.16:
+            return ((118, 114, 108), 0.0, 0.95, 0.0)
+        tone = 0.88 + 0.12 * noise(int(sx), int(sy), 2) + 0.04 * noise(x, y, 3)
+        return ((176 * tone, 170 * tone, 160 * tone), 0.6, 0.85, 0.0)
     white = (228, 228, 220)
-    end = min(y, 1023 - y)
-    if across < 38:  # the gutter along the kerb
+    if across >= 5.6:  # the gutter along the kerb
         return (tuple(c * 0.8 for c in base[0]), 0.0, 0.8, 0.0)
-    if 12 <= end < 68 and across >= 42 and (x - 42) % 24 < 13:
+    if 0.75 <= run < 4.25 and across < 5.2 and (side + 5.2) % 1.0 < 0.55:
         return (white, 0.7, 0.6, 0.0)
-    if 68 <= end < 76 and across >= 42:  # stop line
+    if 4.25 <= run < 4.75 and across < 5.2:  # stop line
         return (white, 0.7, 0.6, 0.0)
-    if end >= 76:
-        if 46 <= across < 50:
+    if run >= 4.75:
+        if 4.9 <= across < 5.2:
             return (white, 0.7, 0.6, 0.0)
-        if 126 <= x < 130 and (y - 76) % 96 < 48 and end >= 88:
+        if across < 0.13 and run >= 5.5 and (run - 5.5) % 6 < 3:
             return ((236, 206, 90), 0.7, 0.6, 0.0)
     return base
-
-
-def paving_slab(x, y):
-    # The pavement's slabs, 8 px (0.5 m) each, in the tones of the plazas' paving.
-    px, py = x % 8, y % 8
-    if px == 0 or py == 0:
-        return ((118, 114, 108), 0.0, 0.95, 0.0)
-    tone = 0.88 + 0.12 * noise(x // 8, y // 8, 2) + 0.04 * noise(x, y, 3)
-    return ((176 * tone, 170 * tone, 160 * tone), 0.6, 0.85, 0.0)
 
 
 PALETTE = [
@@ -252,7 +258,7 @@ def main():
     Surface(128, 128, asphalt).write("Asphalt", bump=None)
     Surface(128, 128, paving).write("Paving", bump=3.0)
     Surface(128, 128, grass).write("Grass", bump=None)
-    Surface(256, 1024, road).write("Road", bump=None)
+    Surface(GROUND_PX, GROUND_PX, ground).write("CityGround", bump=None)
     make_render_textures.write_png("CityProps", 64, 64, lambda x, y: palette_cell(x, y)[1] + (255,))
     make_render_textures.write_png("CityPropsGlow", 64, 64, lambda x, y: (palette_cell(x, y)[4] or (0, 0, 0)) + (255,))
     make_render_textures.write_png(

@@ -10,9 +10,9 @@
 
 namespace {
 
-// What the city may cost at most, lit and shadow passes together: what the plain boxes of before did
-// (18 of the 150), so the detail is paid in triangles only.
-constexpr int kCityDraws = 18;
+// What the city may cost at most, lit and shadow passes together: eight batches lit and four cast,
+// six draws fewer than the plain boxes it replaced (18 of the 150); the detail is paid in triangles.
+constexpr int kCityDraws = 12;
 
 TEST(CityDrawsTest, FromThePlazaTheStreetsAndAboveTheCityCostsAFixedFewDraws) {
     const auto window = render_shots::openWindow(false, 240, 108);

@@ -1,11 +1,11 @@
-"""The city's street furniture and trees: a street set (lamp post with its arm and lantern, a bench,
-a litter bin) and a tree (tapered trunk, boughs, a crown of lumpy leaf clusters in three greens).
+"""The city's street furniture: one street set of a lamp post with its arm and lantern, a bench, a
+litter bin and a tree (tapered trunk, boughs, a crown of lumpy leaf clusters in three greens).
 
 Run: blender -b --python tools/models/CityProps.py  (writes assets/models/CityProps.glb)
-The city places them by node: "models/CityProps:Street" and "models/CityProps:Tree" (tools/make_city.py).
-Every face is painted from the one palette texture of materials/CityProps (tools/make_city_textures.py
-writes it; the cell order is its PALETTE's): each piece is one mesh in one material, so the whole street
-of lamps and benches, or every tree of the city, is one instanced draw.
+The city places it by node, "models/CityProps:Street" (tools/make_city.py). Every face is painted from
+the one palette texture of materials/CityProps (tools/make_city_textures.py writes it; the cell order
+is its PALETTE's), and the set is one mesh in one material, so every lamp, bench and tree of the city
+is in one instanced draw (and one per shadow cascade).
 """
 
 import math
@@ -57,7 +57,8 @@ def lumpy(shape, centre, radius, mat, squash, seed, subdivisions):
 
 
 # The street set, in the space of a kerb running along x with the road at +z: the lamp at the origin
-# leaning its lantern over the road, a bench facing the road to its right, a bin to its left.
+# leaning its lantern over the road, a bench facing the road to its right, a bin to its left, and
+# the tree beyond the bench (TREE_AT).
 street = mk.Shape()
 iron, steel, glow, wood = paint["Iron"], paint["Steel"], paint["LampGlow"], paint["Wood"]
 street.cylinder((0, 0.25, 0), 0.22, 0.5, iron, segments=8, radius_end=0.16)
@@ -74,9 +75,9 @@ for k in range(2):
 street.box((2.5, 0.75, -0.3), (1.8, 0.3, 0.04), wood, rotate=(-12, 0, 0))
 street.cylinder((-1.4, 0.45, -0.1), 0.26, 0.9, paint["BinGreen"], segments=8)
 street.cylinder((-1.4, 0.92, -0.1), 0.29, 0.06, steel, segments=8)
-painted(mk.part("Street", (0, 0, 0), street, smooth_angle=35.0))
 
 # The tree: trunk and boughs in bark, the crown as overlapping clusters in three greens.
+TREE_AT = (5.5, 0, -0.2)
 tree = mk.Shape()
 bark = paint["Bark"]
 tree.cylinder((0, 1.6, 0), 0.22, 3.2, bark, segments=8, radius_end=0.14)
@@ -91,6 +92,7 @@ crown = [((0, 4.7, 0), 1.9, 0, 1), ((1.2, 4.0, 0.5), 1.3, 1, 0), ((-1.1, 4.1, -0
          ((0.1, 4.0, -1.3), 1.2, 1, 0), ((-0.3, 3.9, 1.2), 1.2, 2, 0)]
 for k, (centre, radius, tone, detail) in enumerate(crown):
     lumpy(tree, centre, radius, leaves[tone], 0.85, 100 + k, detail)
-painted(mk.part("Tree", (0, 0, 0), tree, smooth_angle=80.0))
+street.merge(tree, TREE_AT)
+painted(mk.part("Street", (0, 0, 0), street, smooth_angle=50.0))
 
 mk.export("CityProps")
