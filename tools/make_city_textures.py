@@ -195,8 +195,10 @@ def ground(x, y):
     # Symmetric about the centre both ways, so it lines up however the ground's faces turn it.
     mx, my = (x + 0.5) * GROUND_M / GROUND_PX, (y + 0.5) * GROUND_M / GROUND_PX
     ax, ay = abs(mx - 40), abs(my - 40)
-    g = (x // 2) * 7 + (y // 2) * 13  # the grain two texels wide: as fine as it shows, half the file
-    base = asphalt(g % 509, g // 509)
+    # A finer, flatter grain than the plain asphalt's: seen from a car's height it would look coarse.
+    v = 66 * (0.94 + 0.1 * noise(x, y, 21)) * (0.93 + 0.07 * smooth_noise(x, y, 64, 22))
+    v = int(v) // 2 * 2  # even levels only: the same look in a smaller file
+    base = ((v, v, int(v * 1.04)), 0.5, 0.9, 0.0)
     if ax >= 8 and ay >= 8 or (ax < 8 and ay < 8):
         return base  # inside a block (under its paving) or in a junction
     across, run = (ax, ay - 8) if ax < 8 else (ay, ax - 8)
