@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the interface's art into assets/textures/ui/.
 
+All but the logo share one atlas, UiAtlas (`--regions` prints where each picture lies in it):
 - Panel: the theme's plate. It is white, so every widget tints it with its own colour: a rounded
   rectangle with a light rim at the top, a darker rim at the bottom, a soft vertical shading and a thin
   bright border, drawn in nine slices by the UI (assets/resources/UiTheme.json names it and the slice
@@ -492,13 +493,54 @@ def draw_logo():
 
 # ---------------------------------------------------------------------------------------------------
 
+# The atlas: the panel, a white block, the bar art and every icon in one texture, so a HUD of plates,
+# gauges, bars and pictures draws in few batches. Each region's edge texels are repeated one texel
+# out (or the region has a clear margin), so linear filtering at a region's border reads only it.
+ATLAS_W, ATLAS_H = 1024, 512
+PANEL_AT = (1, 1)                 # the panel's 64 x 64 texels, inside a repeated one-texel border
+WHITE_AT = (80, 0, 16, 16)        # opaque white; the theme draws plain rectangles from its middle
+BAR_FRAME_AT = (128, 0)
+BAR_FILL_AT = (536, 0)            # 8 texels wide, drawn 8 more on either side
+ICON_CELLS_Y = 128                # icons in 128-texel cells, eight a row, from this row down
+
+
+def atlas_regions():
+    """name -> (x, y, width, height) of each picture in the atlas, as the interface's data names them."""
+    out = {"Panel": (PANEL_AT[0], PANEL_AT[1], SIZE, SIZE), "White": WHITE_AT,
+           "BarFrame": (BAR_FRAME_AT[0], BAR_FRAME_AT[1], BAR_W, BAR_H),
+           "BarFill": (BAR_FILL_AT[0], BAR_FILL_AT[1], 8, BAR_H)}
+    for k, name in enumerate(ICONS):
+        out[name] = ((k % 8) * ICON_SIZE, ICON_CELLS_Y + (k // 8) * ICON_SIZE, ICON_SIZE, ICON_SIZE)
+    return out
+
+
+def draw_atlas():
+    layers = []  # (x0, y0, x1, y1, pixel(x, y) in atlas texels)
+    px, py = PANEL_AT
+    layers.append((px - 1, py - 1, px + SIZE + 1, py + SIZE + 1,
+                   lambda x, y: panel(min(max(x - px, 0), SIZE - 1), min(max(y - py, 0), SIZE - 1))))
+    wx, wy, ww, wh = WHITE_AT
+    layers.append((wx, wy, wx + ww, wy + wh, lambda x, y: (255, 255, 255, 255)))
+    fx, fy = BAR_FRAME_AT
+    layers.append((fx, fy, fx + BAR_W, fy + BAR_H, lambda x, y: bar_frame(x - fx, y - fy)))
+    bx, by = BAR_FILL_AT
+    layers.append((bx - 8, by, bx + 16, by + BAR_H + 8, lambda x, y: bar_fill(0, min(y - by, BAR_H - 1))))
+    for name, (x0, y0, w, h) in atlas_regions().items():
+        if name in ICONS:
+            icon = draw_icon(ICONS[name]())
+            layers.append((x0, y0, x0 + w, y0 + h, lambda x, y, icon=icon, x0=x0, y0=y0: icon(x - x0, y - y0)))
+    pixels = [[(0, 0, 0, 0)] * ATLAS_W for _ in range(ATLAS_H)]
+    for x0, y0, x1, y1, pixel in layers:
+        for y in range(max(0, y0), min(ATLAS_H, y1)):
+            row = pixels[y]
+            for x in range(max(0, x0), min(ATLAS_W, x1)):
+                row[x] = pixel(x, y)
+    return lambda x, y: pixels[y][x]
+
+
 def pictures():
     """name -> (width, height, pixel function) of every picture this script makes."""
-    out = {"Panel": (SIZE, SIZE, panel), "BarFrame": (BAR_W, BAR_H, bar_frame), "BarFill": (8, BAR_H, bar_fill),
-           "Logo": (LOGO_W, LOGO_H, draw_logo())}
-    for name, make in ICONS.items():
-        out[name] = (ICON_SIZE, ICON_SIZE, draw_icon(make()))
-    return out
+    return {"UiAtlas": (ATLAS_W, ATLAS_H, draw_atlas()), "Logo": (LOGO_W, LOGO_H, draw_logo())}
 
 
 def read_png_rows(path):
@@ -521,6 +563,10 @@ def read_png_rows(path):
 
 
 def main(argv):
+    if "--regions" in argv:
+        for name, rect in atlas_regions().items():
+            print("%-12s %s" % (name, list(rect)))
+        return 0
     check = "--check" in argv
     os.makedirs(OUT, exist_ok=True)
     stale = []

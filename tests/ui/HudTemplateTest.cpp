@@ -1,6 +1,7 @@
 // The game HUD is a template of its own; the game scene's instance binds its weapon keys and switch
 // buttons to the forms and the transformation rig (HudLinks), so the HUD's controls reach the player.
 
+#include <array>
 #include <map>
 #include <set>
 
@@ -131,8 +132,10 @@ TEST(HudTemplateTest, EveryHudButtonShowsThePictureOfItsActionBesideItsLabel) {
     const Group groups[] = {{"HUD/MainControls/SwitchButtons", -1, 3}, {"PauseButton", -1, 1},
                             {"HUD/MainControls/RobotControls", 0, 6}, {"HUD/MainControls/CarControls", 1, 4},
                             {"HUD/MainControls/JetControls", 2, 5}};
-    std::map<std::string, const engine::render::Texture*> pictureOfTerm;
-    std::set<const engine::render::Texture*> pictures;
+    // A picture is a texture and the part of it shown (the icons share one atlas).
+    using Picture = std::pair<const engine::render::Texture*, std::array<float, 4>>;
+    std::map<std::string, Picture> pictureOfTerm;
+    std::set<Picture> pictures;
     for (const Group& g : groups) {
         SCOPED_TRACE(g.path);
         if (g.form >= 0) {
@@ -166,7 +169,9 @@ TEST(HudTemplateTest, EveryHudButtonShowsThePictureOfItsActionBesideItsLabel) {
             EXPECT_LE(shown.max.x, area.max.x);
             EXPECT_LE(shown.max.y, area.max.y);
             EXPECT_TRUE(drawn(list, icon->sprite.get())) << "the picture is not drawn";
-            pictures.insert(icon->sprite.get());
+            const Picture picture{icon->sprite.get(),
+                                  {icon->spriteRect.x, icon->spriteRect.y, icon->spriteRect.z, icon->spriteRect.w}};
+            pictures.insert(picture);
             std::string term = "pause";
             if (const engine::Transform* labelAt = o.transform().find("Label")) {
                 const auto* localize = labelAt->object().getComponent<engine::i18n::Localize>();
@@ -175,8 +180,8 @@ TEST(HudTemplateTest, EveryHudButtonShowsThePictureOfItsActionBesideItsLabel) {
                 const engine::ui::Rect label = labelAt->object().getComponent<engine::ui::RectTransform>()->rect();
                 EXPECT_FALSE(overlap(shown, label)) << "the picture lies over the label";
             }
-            const auto [known, added] = pictureOfTerm.emplace(term, icon->sprite.get());
-            EXPECT_EQ(known->second, icon->sprite.get()) << term << " shows two pictures";
+            const auto [known, added] = pictureOfTerm.emplace(term, picture);
+            EXPECT_TRUE(known->second == picture) << term << " shows two pictures";
         }
     }
     EXPECT_EQ(pictures.size(), pictureOfTerm.size()) << "two actions share one picture";
