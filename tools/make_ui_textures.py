@@ -9,8 +9,8 @@ All but the logo share one atlas, UiAtlas (`--regions` prints where each picture
 - Icon*: the pictures of the HUD's form, weapon and move buttons. White glyphs with a dark outline, so
   they read on every plate colour and over a bright sky; one stroke weight for all of them, drawn from
   distance functions so the edges stay clean at thumb size.
-- BarFrame, BarFill: the health and stamina bars' glass frame (rim, gloss, tenth ticks) and the fill's
-  shading, which the bar tints.
+- BarFrame, BarBack, BarFill: the health and stamina bars' glass frame (rim, gloss, tenth ticks), the
+  dark tube behind the fill, and the fill's shading, which the bar tints.
 - Logo: the game's name in bevelled, outlined steel lettering over an orange speed stripe.
 
 Pure Python (zlib only), deterministic; the PNGs are committed, so run this only after changing the
@@ -359,6 +359,15 @@ def bar_frame(x, y):
     return (0, 0, 0, 0)
 
 
+def bar_back(x, y):
+    """The empty tube behind the fill: the frame's rounded shape, dark glass, a little lighter below."""
+    half_w, half_h = BAR_W / 2.0, BAR_H / 2.0
+    d = -box((half_w, half_h), (half_w - 1.0, half_h - 1.0), BAR_RADIUS)(x + 0.5, y + 0.5)
+    cover = max(0.0, min(1.0, d + 1.0))
+    v = 10 + 22 * (y / (BAR_H - 1))
+    return (v, v + 2, v + 8, 255 * cover)
+
+
 def bar_fill(x, y):
     t = (y + 0.5) / BAR_H
     v = 255 * (1.0 - 0.42 * t) if t > 0.25 else 255 * (0.9 + 0.1 * t / 0.25)
@@ -500,6 +509,7 @@ ATLAS_W, ATLAS_H = 1024, 512
 PANEL_AT = (1, 1)                 # the panel's 64 x 64 texels, inside a repeated one-texel border
 WHITE_AT = (80, 0, 16, 16)        # opaque white; the theme draws plain rectangles from its middle
 BAR_FRAME_AT = (128, 0)
+BAR_BACK_AT = (128, 40)
 BAR_FILL_AT = (536, 0)            # 8 texels wide, drawn 8 more on either side
 ICON_CELLS_Y = 128                # icons in 128-texel cells, eight a row, from this row down
 
@@ -508,6 +518,7 @@ def atlas_regions():
     """name -> (x, y, width, height) of each picture in the atlas, as the interface's data names them."""
     out = {"Panel": (PANEL_AT[0], PANEL_AT[1], SIZE, SIZE), "White": WHITE_AT,
            "BarFrame": (BAR_FRAME_AT[0], BAR_FRAME_AT[1], BAR_W, BAR_H),
+           "BarBack": (BAR_BACK_AT[0], BAR_BACK_AT[1], BAR_W, BAR_H),
            "BarFill": (BAR_FILL_AT[0], BAR_FILL_AT[1], 8, BAR_H)}
     for k, name in enumerate(ICONS):
         out[name] = ((k % 8) * ICON_SIZE, ICON_CELLS_Y + (k // 8) * ICON_SIZE, ICON_SIZE, ICON_SIZE)
@@ -523,6 +534,8 @@ def draw_atlas():
     layers.append((wx, wy, wx + ww, wy + wh, lambda x, y: (255, 255, 255, 255)))
     fx, fy = BAR_FRAME_AT
     layers.append((fx, fy, fx + BAR_W, fy + BAR_H, lambda x, y: bar_frame(x - fx, y - fy)))
+    kx, ky = BAR_BACK_AT
+    layers.append((kx, ky, kx + BAR_W, ky + BAR_H, lambda x, y: bar_back(x - kx, y - ky)))
     bx, by = BAR_FILL_AT
     layers.append((bx - 8, by, bx + 16, by + BAR_H + 8, lambda x, y: bar_fill(0, min(y - by, BAR_H - 1))))
     for name, (x0, y0, w, h) in atlas_regions().items():
