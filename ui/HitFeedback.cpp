@@ -31,10 +31,6 @@ void HitFeedback::describe(engine::Describe<HitFeedback>& d) {
         .field("flashTint", &HitFeedback::flashTint);
 }
 
-HitFeedback::~HitFeedback() {
-    if (m_subscribed) Health::damageLanded.unsubscribe(this, &HitFeedback::onDamage);
-}
-
 void HitFeedback::onEnable() {
     if (!m_subscribed) {
         Health::damageLanded.subscribe(this, &HitFeedback::onDamage);

@@ -45,10 +45,6 @@ public:
     /// The flash brightens the enemy's renderers by this tint.
     engine::Color flashTint{2.2f, 2.2f, 2.2f, 1.f};
 
-    /// A world going away destroys its components without disabling them: the class-wide event
-    /// must not keep calling this one.
-    ~HitFeedback() override;
-
     static void describe(engine::Describe<HitFeedback>& d);
 
     /// The hit of one landed damage; the class-wide damage event calls it.
