@@ -52,6 +52,12 @@ void HitFeedback::onDisable() {
     showEdges(0.f);
 }
 
+// The damage event is class-wide and outlives every world: a HUD torn down with its world, never
+// disabled, must not stay on it, or the next world's first blow calls into freed memory.
+HitFeedback::~HitFeedback() {
+    if (m_subscribed) Health::damageLanded.unsubscribe(this, &HitFeedback::onDamage);
+}
+
 void HitFeedback::onDamage(Health& hurt) {
     // The class-wide event reaches every world's HUD; only this world's hits are ours.
     if (&hurt.world() != &world()) return;

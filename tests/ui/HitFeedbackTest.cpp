@@ -119,5 +119,23 @@ TEST_F(HitFeedbackTest, ThePlayerHitFlashesTheScreenEdgesAndPointsTowardTheBlow)
     EXPECT_FALSE(feedback->edgesShown()) << "the flash fades";
 }
 
+TEST_F(HitFeedbackTest, AWorldTornDownWithItsHudLeavesNoListenerOnTheDamageEvent) {
+    const std::size_t before = Health::damageLanded.size();
+    {
+        testing_support::TestWorld other(testing_support::TestWorld::Options::game());
+        other->prefs().setInt(game::keys::kCurrentLevel, 1);
+        other->loadSceneNow("MainScene");
+        other.step(2);
+        ASSERT_NE(other->find("HUD")->getComponent<game::HitFeedback>(), nullptr);
+        EXPECT_GT(Health::damageLanded.size(), before) << "the HUD listens while its world runs";
+    }
+    EXPECT_EQ(Health::damageLanded.size(), before);
+    // A blow in the world still running reaches only its own HUD.
+    startLevelOne();
+    robot->takeDamage(5.f, robot->transform().position());
+    tw.step(1);
+    EXPECT_TRUE(feedback->edgesShown());
+}
+
 }  // namespace
 }  // namespace level_test
