@@ -59,6 +59,18 @@ struct ParticleInstance {
 struct UiVertex {
     float x, y, u, v;
     float color[4];
+    float unit;  // 1 + the texture unit of the quad's texture, 0 for a plain quad
+};
+
+// The UI's textures bound at once (units 0..3): quads of several textures in a row, text over its
+// panels, share one draw.
+constexpr int kUiUnits = 4;
+
+// Consecutive UI quads drawn together, and the textures they read.
+struct UiRun {
+    std::size_t first = 0, count = 0;
+    std::array<const Texture*, kUiUnits> textures{};
+    int textureCount = 0;
 };
 
 // Sort key of a drawn part: transparent last, then material, then mesh, then winding.
@@ -151,7 +163,7 @@ struct Renderer::Impl {
         GLint viewProjection, cameraRight, cameraUp, cameraPosition, texture, softDot;
     } particle{};
     struct {
-        GLint screenSize, texture;
+        GLint screenSize;
     } ui{};
     struct {
         GLint cascade;
@@ -171,6 +183,7 @@ struct Renderer::Impl {
     std::vector<std::pair<std::size_t, std::size_t>> emitterRanges;
     ui::UiDrawList uiList;
     std::vector<UiVertex> uiVertices;
+    std::vector<UiRun> uiRuns;
     float renderScale = 1.f;  // of the frame being drawn
 
     explicit Impl(RendererOptions o) : options(o) {
@@ -263,7 +276,9 @@ void Renderer::Impl::init() {
     particle = {particleProgram.uniform("uViewProjection"), particleProgram.uniform("uCameraRight"),
                 particleProgram.uniform("uCameraUp"),       particleProgram.uniform("uCameraPosition"),
                 particleProgram.uniform("uTexture"),        particleProgram.uniform("uSoftDot")};
-    ui = {uiProgram.uniform("uScreenSize"), uiProgram.uniform("uTexture")};
+    ui = {uiProgram.uniform("uScreenSize")};
+    uiProgram.use();
+    for (int unit = 0; unit < kUiUnits; ++unit) glUniform1i(uiProgram.uniform(fmt::format("uTexture{}", unit).c_str()), unit);
     depth = {depthProgram.uniform("uCascade")};
     extractTexel = extractProgram.uniform("uTexel");
     blurStep = blurProgram.uniform("uStep");
@@ -307,6 +322,8 @@ void Renderer::Impl::init() {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, u)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, unit)));
 
     glGenVertexArrays(1, &emptyVao);
     glBindVertexArray(0);
@@ -329,6 +346,7 @@ void Renderer::Impl::init() {
     unsorted.reserve(4096);
     sorted.reserve(4096);
     uiVertices.reserve(6 * 512);
+    uiRuns.reserve(64);
 }
 
 namespace {
@@ -522,6 +540,8 @@ void Renderer::render(World& world) {
     peak(m_peak.shadowCasters, m_last.shadowCasters);
     peak(m_peak.meshDrawCalls, m_last.meshDrawCalls);
     peak(m_peak.passDrawCalls, m_last.passDrawCalls);
+    peak(m_peak.particleDrawCalls, m_last.particleDrawCalls);
+    peak(m_peak.uiDrawCalls, m_last.uiDrawCalls);
     peak(m_peak.targetBytes, m_last.targetBytes);
 }
 
@@ -1111,6 +1131,7 @@ void Renderer::Impl::drawParticles(World& world, const Camera& camera, const Mat
                               reinterpret_cast<const void*>(base + offsetof(ParticleInstance, velocityStretch)));
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(count));
         ++stats.drawCalls;
+        ++stats.particleDrawCalls;
         stats.particles += static_cast<int>(count);
         stats.triangles += 2 * static_cast<std::int64_t>(count);
     }
@@ -1182,12 +1203,35 @@ void Renderer::Impl::compose(GLuint framebuffer, int width, int height, bool cou
 void Renderer::Impl::buildUi(World& world) {
     uiList.clear();
     uiVertices.clear();
+    uiRuns.clear();
     ui::UiSystem* system = world.service<ui::UiSystem>();
     if (!system) return;
     system->buildDrawList(uiList);
     if (uiList.quads.empty()) return;
 
-    for (const ui::UiQuad& q : uiList.quads) {
+    for (std::size_t i = 0; i < uiList.quads.size(); ++i) {
+        const ui::UiQuad& q = uiList.quads[i];
+        // The quad joins the current run unless its texture is a fifth one; the order stays back to front.
+        int unit = -1;
+        if (q.texture) {
+            UiRun* run = uiRuns.empty() ? nullptr : &uiRuns.back();
+            if (run) {
+                const auto used = run->textures.begin() + run->textureCount;
+                if (const auto found = std::find(run->textures.begin(), used, q.texture); found != used) {
+                    unit = static_cast<int>(found - run->textures.begin());
+                } else if (run->textureCount < kUiUnits) {
+                    unit = run->textureCount++;
+                    run->textures[static_cast<std::size_t>(unit)] = q.texture;
+                }
+            }
+            if (unit < 0) {
+                uiRuns.push_back({i, 0, {q.texture}, 1});
+                unit = 0;
+            }
+        } else if (uiRuns.empty()) {
+            uiRuns.push_back({i, 0, {}, 0});
+        }
+        ++uiRuns.back().count;
         Vec2 p[4], uv[4];
         if (q.useCorners) {
             for (int i = 0; i < 4; ++i) {
@@ -1205,7 +1249,7 @@ void Renderer::Impl::buildUi(World& world) {
             uv[3] = {q.uvMin.x, q.uvMax.y};
         }
         for (int corner : {0, 1, 2, 0, 2, 3}) {
-            UiVertex v{p[corner].x, p[corner].y, uv[corner].x, uv[corner].y, {}};
+            UiVertex v{p[corner].x, p[corner].y, uv[corner].x, uv[corner].y, {}, static_cast<float>(unit + 1)};
             setColor(v.color, q.color);
             uiVertices.push_back(v);
         }
@@ -1225,19 +1269,20 @@ void Renderer::Impl::drawUi(int width, int height, bool count) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     uiProgram.use();
     glUniform2f(ui.screenSize, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(ui.texture, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindSampler(0, uiSampler);
+    for (int unit = 0; unit < kUiUnits; ++unit) glBindSampler(static_cast<GLuint>(unit), uiSampler);
     glBindVertexArray(uiVao);
-    // Consecutive quads with the same texture share one draw; the order stays back to front.
     const auto& quads = uiList.quads;
-    for (std::size_t start = 0; start < quads.size();) {
-        std::size_t end = start + 1;
-        while (end < quads.size() && quads[end].texture == quads[start].texture) ++end;
-        glBindTexture(GL_TEXTURE_2D, textures.get(quads[start].texture));
+    for (const UiRun& run : uiRuns) {
+        for (int unit = run.textureCount - 1; unit >= 0; --unit) {
+            glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+            glBindTexture(GL_TEXTURE_2D, textures.get(run.textures[static_cast<std::size_t>(unit)]));
+        }
+        const std::size_t start = run.first, end = run.first + run.count;
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
-        if (count) ++stats.drawCalls;
-        start = end;
+        if (count) {
+            ++stats.drawCalls;
+            ++stats.uiDrawCalls;
+        }
     }
     if (count) {
         stats.uiQuads = static_cast<int>(quads.size());

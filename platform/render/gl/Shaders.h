@@ -496,23 +496,38 @@ inline constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aUnit;
 uniform vec2 uScreenSize;
 out vec2 vUv;
 out vec4 vColor;
+flat out int vUnit;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vUnit = int(aUnit + 0.5) - 1;
     gl_Position = vec4(aPosition / uScreenSize * 2.0 - vec2(1.0), 0.0, 1.0);
 }
 )";
 
+// A UI draw carries quads of up to four textures (and plain ones, unit -1): each quad names the unit
+// its texture is bound on. The UI's textures have no mip levels, so level 0 read explicitly is what
+// a plain lookup reads, and it needs no derivatives in the branches.
 inline constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uTexture;
+flat in int vUnit;
+uniform sampler2D uTexture0;
+uniform sampler2D uTexture1;
+uniform sampler2D uTexture2;
+uniform sampler2D uTexture3;
 out vec4 oColor;
 void main() {
-    oColor = texture(uTexture, vUv) * vColor;
+    vec4 texel = vec4(1.0);
+    if (vUnit == 0) texel = textureLod(uTexture0, vUv, 0.0);
+    else if (vUnit == 1) texel = textureLod(uTexture1, vUv, 0.0);
+    else if (vUnit == 2) texel = textureLod(uTexture2, vUv, 0.0);
+    else if (vUnit == 3) texel = textureLod(uTexture3, vUv, 0.0);
+    oColor = texel * vColor;
 }
 )";
 
