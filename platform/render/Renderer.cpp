@@ -84,7 +84,7 @@ constexpr std::uint64_t kTransparentBit = 1ull << 63;
 // Key layout below the transparent bit: material slot from bit 24, mesh slot in bits 1..23, winding in bit 0.
 constexpr int kMaterialShift = 24;
 constexpr std::uint64_t kMeshSlotMask = (1u << 23) - 1u;
-// Shadow keys: the cascade above the mesh slot.
+// Shadow keys: the cascade above the mesh slot (bits 1..23) and the winding (bit 0).
 constexpr int kShadowCascadeShift = 32;
 
 struct Frustum {
@@ -705,9 +705,12 @@ void Renderer::Impl::drawShadows(World& world, const Camera& camera, const Light
                     if (part.material->transparent || part.material->unlit) continue;
                     slot = meshSlot(part);
                 }
-                const std::uint64_t key = (static_cast<std::uint64_t>(c) << kShadowCascadeShift) | slot;
+                const Mat4 model = objectMatrix * part.local;
+                const bool mirrored = glm::determinant(glm::mat3(model)) < 0.f;
+                const std::uint64_t key = (static_cast<std::uint64_t>(c) << kShadowCascadeShift) |
+                                          (static_cast<std::uint64_t>(slot) << 1) | (mirrored ? 1u : 0u);
                 shadowItems.push_back({key, static_cast<std::uint32_t>(shadowUnsorted.size())});
-                shadowUnsorted.push_back(objectMatrix * part.local);
+                shadowUnsorted.push_back(model);
             }
         }
     }
@@ -728,8 +731,12 @@ void Renderer::Impl::drawShadows(World& world, const Camera& camera, const Light
     depthProgram.use();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    // Both faces: open parts (planes, a roof) cast too; the slope-scaled offset keeps lit faces from
-    // shadowing themselves.
+    // A closed mesh's faces toward the sun are always nearer to it than its back faces, so only they
+    // are drawn (the same depths for half the triangles filled); open parts (planes, a roof) draw
+    // both faces, so that they cast whichever way they face. The slope-scaled offset keeps lit faces
+    // from shadowing themselves.
+    glCullFace(GL_BACK);
+    bool culling = false;
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -745,7 +752,14 @@ void Renderer::Impl::drawShadows(World& world, const Camera& camera, const Light
             glViewport(c * shadowSize, 0, shadowSize, shadowSize);
             glUniformMatrix4fv(depth.cascade, 1, GL_FALSE, &cascades[static_cast<std::size_t>(c)].viewProjection[0][0]);
         }
-        const gl::GlMesh& m = meshAt(static_cast<std::uint32_t>(key & kMeshSlotMask));
+        const gl::GlMesh& m = meshAt(static_cast<std::uint32_t>((key >> 1) & kMeshSlotMask));
+        if (m.closed() != culling) {
+            culling = m.closed();
+            if (culling) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
+        }
+        // Outward faces come out clockwise through the sun's left-handed projection, as through a camera's.
+        if (culling) glFrontFace((key & 1u) ? GL_CCW : GL_CW);
         m.bind();
         glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceBuffer);
         const std::size_t base = start * sizeof(Mat4);
@@ -764,6 +778,8 @@ void Renderer::Impl::drawShadows(World& world, const Camera& camera, const Light
         start = end;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -181,9 +181,10 @@ float shadowTerm(float depth) {
     vec2 hi = vec2(left + 0.5 - uShadowTexel.x * 2.0, 1.0 - uShadowTexel.y * 2.0);
     if (p.z >= 1.0 || any(lessThan(p.xy, lo)) || any(greaterThan(p.xy, hi))) return 1.0;
     // Each tap is a bilinear 2 x 2 comparison already; four of them half a texel apart soften the
-    // edge over three texels.
+    // edge over three texels. The far cascade's texels cover a few pixels each at their distance, so
+    // one tap softens them as much there, for a quarter of the fetches.
     float sum;
-    if (uShadow.w > 2.5) {
+    if (uShadow.w > 2.5 && nearCascade) {
         vec2 t = uShadowTexel.xy * 0.5;
         sum = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), p.z)) +
                       texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), p.z)));
