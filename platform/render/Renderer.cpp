@@ -207,7 +207,8 @@ struct Renderer::Impl {
     void drawShadows(World& world, const Camera& camera, const Light& light);
     void drawCamera(World& world, Camera& camera);
     void drawSky(const Camera& camera, const Mat4& viewProjection, const Environment& env);
-    void drawMeshes(World& world, const Camera& camera, const Mat4& viewProjection);
+    /// With `sky`, the sky fills what the opaque surfaces left uncovered, before anything transparent.
+    void drawMeshes(World& world, const Camera& camera, const Mat4& viewProjection, const Environment* sky);
     void drawParticles(World& world, const Camera& camera, const Mat4& viewProjection);
     void drawBloom();
     void buildUi(World& world);
@@ -799,8 +800,7 @@ void Renderer::Impl::drawCamera(World& world, Camera& camera) {
 
     switch (camera.clearFlags) {
         case ClearFlags::Sky:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            drawSky(camera, viewProjection, env);
+            glClear(GL_DEPTH_BUFFER_BIT);  // the sky is drawn after the opaque surfaces, behind them
             break;
         case ClearFlags::SolidColor:
             glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, 0.f);
@@ -814,12 +814,15 @@ void Renderer::Impl::drawCamera(World& world, Camera& camera) {
     }
     glDisable(GL_SCISSOR_TEST);
 
-    drawMeshes(world, camera, viewProjection);
+    drawMeshes(world, camera, viewProjection, camera.clearFlags == ClearFlags::Sky ? &env : nullptr);
     drawParticles(world, camera, viewProjection);
 }
 
+// Drawn at the far plane behind the opaque surfaces (depth test on, no depth write): only the pixels
+// that show sky run its shader, instead of the whole frame's before surfaces cover most of it.
 void Renderer::Impl::drawSky(const Camera& camera, const Mat4& viewProjection, const Environment& env) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -869,7 +872,7 @@ std::uint32_t Renderer::Impl::meshSlot(const MeshData& mesh, std::uint64_t seria
     return slot;
 }
 
-void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& viewProjection) {
+void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& viewProjection, const Environment* sky) {
     items.clear();
     unsorted.clear();
     materials.clear();
@@ -922,7 +925,10 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
             unsorted.push_back(inst);
         }
     }
-    if (items.empty()) return;
+    if (items.empty()) {
+        if (sky) drawSky(camera, viewProjection, *sky);
+        return;
+    }
     std::sort(items.begin(), items.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.key != b.key ? a.key < b.key : a.order < b.order; });
     sorted.resize(items.size());
@@ -1015,6 +1021,15 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
         const Material* material = materials[static_cast<std::size_t>((key & ~kTransparentBit) >> kMaterialShift)];
         const auto slot = static_cast<std::uint32_t>((key >> 1) & kMeshSlotMask);
         const bool transparent = (key & kTransparentBit) != 0;
+        if (transparent && sky) {
+            drawSky(camera, viewProjection, *sky);
+            sky = nullptr;
+            // The sky took the program and the state: the next batch sets its material up again.
+            boundMaterial = nullptr;
+            mesh = nullptr;
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+        }
         if (transparent && !blending) {
             glEnable(GL_BLEND);
             // The frame's alpha is the bloom mask: glass over a glowing part dims its glow.
@@ -1065,6 +1080,7 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
         stats.triangles += static_cast<std::int64_t>(m.indexCount() / 3) * static_cast<std::int64_t>(end - start);
         start = end;
     }
+    if (sky) drawSky(camera, viewProjection, *sky);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glFrontFace(GL_CCW);
