@@ -75,6 +75,7 @@ TEST_F(LevelTest, RobotPunchesSoundThroughItsHitSounds) {
     auto* audio = tw->service<engine::audio::Audio>();
     const int before = audio->activeVoices();
     object("PlayerRobot").getComponent<engine::character::CharacterController>()->punch();
+    tw.advance(0.15);  // the punch's clip sounds the blow as the fist lands
     EXPECT_EQ(audio->activeVoices(), before + 1);
     EXPECT_FALSE(tw.log().containsSubstring("no sfx found"));
 }
