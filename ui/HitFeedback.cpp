@@ -38,6 +38,12 @@ void HitFeedback::onEnable() {
     }
 }
 
+// A world that ends removes its objects without disabling them: the class-wide event outlives the
+// world, and a later world's damage would call into this freed HUD.
+HitFeedback::~HitFeedback() {
+    if (m_subscribed) Health::damageLanded.unsubscribe(this, &HitFeedback::onDamage);
+}
+
 void HitFeedback::onDisable() {
     if (m_subscribed) {
         Health::damageLanded.unsubscribe(this, &HitFeedback::onDamage);
@@ -50,12 +56,6 @@ void HitFeedback::onDisable() {
         if (w) w->object().setActive(false);
     }
     showEdges(0.f);
-}
-
-// The damage event is class-wide and outlives every world: a HUD torn down with its world, never
-// disabled, must not stay on it, or the next world's first blow calls into freed memory.
-HitFeedback::~HitFeedback() {
-    if (m_subscribed) Health::damageLanded.unsubscribe(this, &HitFeedback::onDamage);
 }
 
 void HitFeedback::onDamage(Health& hurt) {

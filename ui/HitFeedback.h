@@ -45,13 +45,12 @@ public:
     /// The flash brightens the enemy's renderers by this tint.
     engine::Color flashTint{2.2f, 2.2f, 2.2f, 1.f};
 
-    ~HitFeedback() override;
-
     static void describe(engine::Describe<HitFeedback>& d);
 
     /// The hit of one landed damage; the class-wide damage event calls it.
     void onDamage(engine::character::Health& hurt);
 
+    ~HitFeedback() override;
     void onEnable() override;
     void onDisable() override;
     void onLateUpdate() override;

@@ -184,6 +184,8 @@ struct Renderer::Impl {
     ui::UiDrawList uiList;
     std::vector<UiVertex> uiVertices;
     std::vector<UiRun> uiRuns;
+    std::vector<std::uint32_t> uiOrder;  // the quads in the order they are drawn (UiDrawList::drawOrder)
+    std::vector<int> uiLayers;
     float renderScale = 1.f;  // of the frame being drawn
 
     explicit Impl(RendererOptions o) : options(o) {
@@ -348,6 +350,8 @@ void Renderer::Impl::init() {
     sorted.reserve(4096);
     uiVertices.reserve(6 * 512);
     uiRuns.reserve(64);
+    uiOrder.reserve(512);
+    uiLayers.reserve(512);
 }
 
 namespace {
@@ -1257,8 +1261,11 @@ void Renderer::Impl::buildUi(World& world) {
     system->buildDrawList(uiList);
     if (uiList.quads.empty()) return;
 
-    for (std::size_t i = 0; i < uiList.quads.size(); ++i) {
-        const ui::UiQuad& q = uiList.quads[i];
+    // Quads in the order drawn (as few texture changes as the picture allows), then in runs of up to
+    // four textures each.
+    uiList.drawOrder(uiOrder, uiLayers);
+    for (std::size_t i = 0; i < uiOrder.size(); ++i) {
+        const ui::UiQuad& q = uiList.quads[uiOrder[i]];
         // The quad joins the current run unless its texture is a fifth one; the order stays back to front.
         int unit = -1;
         if (q.texture) {
