@@ -21,7 +21,7 @@
 #include "platform/packages/i18n/Translations.h"
 #include "platform/packages/minimap/MinimapController.h"
 #include "platform/render/Material.h"
-#include "platform/render/Texture.h"
+#include "platform/data/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

@@ -9,7 +9,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
-#include "platform/render/Texture.h"
+#include "platform/data/Texture.h"
 #include "progression/SaveFiles.h"
 
 namespace game {

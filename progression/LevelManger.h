@@ -14,9 +14,7 @@ namespace engine {
 class SceneObject;
 template <class T>
 class Describe;
-namespace render {
 struct Texture;
-}
 }  // namespace engine
 
 namespace game {
@@ -47,7 +45,7 @@ public:
     /// Layout styles: plain buttons, or buttons with a picture per level from `icon`.
     bool zigzag = false;
     bool icons = false;
-    std::vector<std::shared_ptr<engine::render::Texture>> icon;
+    std::vector<std::shared_ptr<engine::Texture>> icon;
 
     static void describe(engine::Describe<LevelManger>& d);
 

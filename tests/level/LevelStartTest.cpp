@@ -7,7 +7,7 @@
 #include "platform/packages/character/CharacterController.h"
 #include "platform/packages/character/Health.h"
 #include "platform/render/Material.h"
-#include "platform/render/Texture.h"
+#include "platform/data/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
