@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "app/Autoplay.h"
+#include "app/bot/Autoplay.h"
 #include "app/HeadlessRunner.h"
 #include "game/RegisterAll.h"
 #include "game/ReportFields.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/BotEyes.h"
+#include "app/bot/BotEyes.h"
 #include "platform/packages/minimap/MinimapController.h"
 #include "platform/packages/minimap/MinimapMarker.h"
 #include "platform/physics/BoxCollider.h"

@@ -1,4 +1,4 @@
-#include "app/BotEyes.h"
+#include "app/bot/BotEyes.h"
 
 #include <algorithm>
 #include <cmath>
