@@ -10,6 +10,7 @@
 #include "ui/KeyHint.h"
 #include "ui/Playerinfo.h"
 #include "ui/SettingsPanel.h"
+#include "ui/SkinShowcase.h"
 #include "ui/UIManager.h"
 #include "ui/WatchVideoType.h"
 #include "ui/inappurchase.h"
@@ -25,6 +26,7 @@ void registerMenus() {
     r.component<ContainerWiddth>("ContainerWiddth");
     r.record<Playerinfo>("Playerinfo");
     r.component<inappurchase>("inappurchase");
+    r.component<SkinShowcase>("SkinShowcase");
     r.component<HudLinks>("HudLinks");
     r.component<SettingsPanel>("SettingsPanel");
     r.component<KeyBindingRow>("KeyBindingRow");

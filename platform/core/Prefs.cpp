@@ -28,6 +28,9 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT NOT NULL PRIMARY KEY COLLATE BINARY, value) WITHOUT ROWID";
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 250;
+// A bulk write (a reset of all preferences) may journal many pages; afterwards the journal is cut back
+// to this size, the few pages an ordinary write needs.
+constexpr const char* kJournalLimit = "PRAGMA journal_size_limit=16384";
 
 // SQLite treats a null text pointer as SQL NULL; an empty key or value must stay an empty text.
 const char* textData(std::string_view s) { return s.data() ? s.data() : ""; }
@@ -118,8 +121,22 @@ struct Prefs::Impl {
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
-        // WAL needs one sync per commit instead of three; FULL makes that sync part of every commit.
-        for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+        // The data folder may be small and shared with the logs. A write-ahead log and its shared-memory
+        // index grow beside the store to tens of KiB and fill such a folder, after which nothing can be
+        // saved. A rollback journal that stays in place (its header cleared at each commit) holds the
+        // same few pages from one write to the next, so the store's footprint is its file plus one
+        // bounded journal and a write never needs new room unless the store itself grows. FULL syncs the
+        // journal before the store is touched and again before the commit: a killed run leaves either
+        // the old or the new value.
+        // A store an older run left in write-ahead mode changes over here (its log folded in, both companion
+        // files removed). While another running game still has it open that way the change must wait, and
+        // this run shares that journal: the values stay on disk either way.
+        if (int e = sqlite3_exec(db, "PRAGMA journal_mode=PERSIST", nullptr, nullptr, nullptr); e != SQLITE_OK) {
+            if ((e & 0xff) != SQLITE_BUSY) return fail(e);
+            logf("Prefs: {} is open in another running game in write-ahead mode; this run keeps that mode",
+                 name);
+        }
+        for (const char* sql : {"PRAGMA synchronous=FULL", kJournalLimit}) {
             if (int e = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); e != SQLITE_OK) return fail(e);
         }
         if (OpenResult check = quickCheck(); check.status != OpenStatus::Ok) return check;

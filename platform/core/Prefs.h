@@ -39,9 +39,9 @@ public:
     void deleteKey(std::string_view key);
     void deleteAll();
 
-    /// Folds the write-ahead journal into the store's file (every write is durable already; this leaves
-    /// one whole file, as an app about to be stopped in the background should). Answers false after
-    /// logging why; the journal then stays and is folded in later.
+    /// Every write is durable in the store's file when it returns; only a store another running game
+    /// keeps in write-ahead mode has a log to fold in here, as an app about to be stopped in the
+    /// background should. Answers false after logging why; the log then stays and is folded in later.
     bool flush();
 
     /// False when the store fell back to memory and nothing will outlive the run.

@@ -37,7 +37,8 @@ void MeshRenderer::describe(Describe<MeshRenderer>& d) {
         .field("model", &MeshRenderer::m_model)
         .field("material", &MeshRenderer::m_material)
         .field("materials", &MeshRenderer::m_materials)
-        .field("color", &MeshRenderer::m_color);
+        .field("color", &MeshRenderer::m_color)
+        .field("keepClearOfUi", &MeshRenderer::keepClearOfUi);
 }
 
 std::span<MeshRenderer* const> MeshRenderer::allEnabled() { return enabledRenderers().items(); }

@@ -44,6 +44,11 @@ public:
         const Material* material = nullptr;  ///< never null once built
     };
 
+    /// Designer data: a marker drawn over the world (a target cone) is left out of the frame wherever it
+    /// would meet a shown UI control, so it never shows on or through a button. Other shapes are
+    /// drawn under the UI as the scene has them.
+    bool keepClearOfUi = false;
+
     static void describe(Describe<MeshRenderer>& d);
     /// Every enabled mesh renderer on an active object, of every world, in no particular order.
     static std::span<MeshRenderer* const> allEnabled();

@@ -833,6 +833,20 @@ std::uint32_t Renderer::Impl::meshSlot(const MeshData& mesh, std::uint64_t seria
     return slot;
 }
 
+namespace {
+
+// Whether the square a bounding sphere covers on screen meets a shown UI control. A sphere reaching
+// the camera's plane has no useful square and is treated as clear.
+bool meetsUiControl(const ui::UiSystem& ui, const Camera& camera, const Vec3& centre, float radius) {
+    const Vec3 p = camera.worldToScreen(centre);
+    if (p.z <= radius) return false;
+    const float tanHalf = std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.f, 179.f)) * 0.5f);
+    const float pixels = radius / (p.z * tanHalf) * camera.pixelRect().w * 0.5f;
+    return ui.controlOverlaps(ui::Rect{{p.x - pixels, p.y - pixels}, {p.x + pixels, p.y + pixels}});
+}
+
+}  // namespace
+
 void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& viewProjection) {
     items.clear();
     unsorted.clear();
@@ -854,6 +868,7 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
     const auto mask = static_cast<std::uint32_t>(camera.cullingMask);
     const Vec3 eye = camera.transform().position();
     const Vec3 viewForward = camera.transform().rotation() * vec3::forward;
+    const ui::UiSystem* ui = world.service<ui::UiSystem>();
 
     for (MeshRenderer* mr : MeshRenderer::allEnabled()) {
         SceneObject& obj = mr->object();
@@ -867,6 +882,7 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
             ++stats.culled;
             continue;
         }
+        if (mr->keepClearOfUi && ui && meetsUiControl(*ui, camera, centre, glm::length(local.extents()) * scale)) continue;
         const Color& tint = mr->color();
         for (const MeshRenderer::Part& part : mr->parts()) {
             const Material* material = part.material;

@@ -26,11 +26,16 @@ class Graphic : public Component {
 public:
     Color color{1.f, 1.f, 1.f, 1.f};
     bool raycastTarget = true;
+    /// A marker that moves over the screen (a crosshair on its target) is not drawn while it meets a
+    /// shown control: through a translucent button it would read as part of the button.
+    bool keepClearOfControls = false;
 
     /// Lists the fields every graphic shares; called from the describe of each concrete graphic.
     template <class T>
     static void describeGraphic(Describe<T>& d) {
-        d.template field<Color>("color", &T::color).template field<bool>("raycastTarget", &T::raycastTarget);
+        d.template field<Color>("color", &T::color)
+            .template field<bool>("raycastTarget", &T::raycastTarget)
+            .template field<bool>("keepClearOfControls", &T::keepClearOfControls);
     }
 
     /// Appends this graphic's quads. The base draws nothing.

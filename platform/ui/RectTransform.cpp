@@ -1,5 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
+#include <algorithm>
+
 #include "platform/core/Screen.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
@@ -11,7 +13,8 @@ void RectTransform::describe(Describe<RectTransform>& d) {
         .field("anchorMax", &RectTransform::anchorMax)
         .field("pivot", &RectTransform::pivot)
         .field("anchoredPosition", &RectTransform::anchoredPosition)
-        .field("sizeDelta", &RectTransform::sizeDelta);
+        .field("sizeDelta", &RectTransform::sizeDelta)
+        .field("shrinkToFit", &RectTransform::shrinkToFit);
 }
 
 Placement RectTransform::placeIn(const Placement& parent) const {
@@ -28,7 +31,12 @@ Placement RectTransform::placeIn(const Placement& parent) const {
     p.local.max = p.local.min + size;
 
     const Vec3& s3 = object().transform().localScale();
-    const Vec2 localScale{s3.x, s3.y};
+    Vec2 localScale{s3.x, s3.y};
+    if (shrinkToFit && size.x > 0.f && size.y > 0.f && localScale.x != 0.f && localScale.y != 0.f) {
+        // The pivot stays where the anchors put it, so a centred window shrinks about the centre.
+        const Vec2 room = parentSize / (size * glm::abs(localScale));
+        localScale *= std::clamp(std::min(room.x, room.y), 0.f, 1.f);
+    }
     // Scaling about the pivot: screen = parent(pivot + localScale * (q - pivot)).
     p.scale = parent.scale * localScale;
     p.offset = parent.offset + parent.scale * pivotPoint * (Vec2{1.f, 1.f} - localScale);

@@ -21,6 +21,9 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{0.f, 0.f};
     Vec2 sizeDelta{100.f, 100.f};
+    /// A window designed larger than some screens' room: scaled down about its pivot, with everything
+    /// in it, until it fits inside its parent's rectangle; never scaled up. The local scale still applies.
+    bool shrinkToFit = false;
 
     static void describe(Describe<RectTransform>& d);
 

@@ -25,6 +25,11 @@ constexpr ScreenShape kPhoneShapes[] = {
     {"18.5:9 2960x1440", 2960, 1440, {84.f, 0.f, 84.f, 64.f}, 4.f},
 };
 
+// 320 dpi, as 9.7" to 10" tablets of that resolution ship; no notch, no gesture strip in landscape.
+constexpr ScreenShape kTabletShapes[] = {
+    {"4:3 2048x1536", 2048, 1536, {0.f, 0.f, 0.f, 0.f}, 2.f},
+};
+
 // Shrinks a pair of opposite insets so that at least one pixel stays between them.
 void fit(float& low, float& high, float span) {
     const float room = std::max(span - 1.f, 0.f);
@@ -71,5 +76,7 @@ std::optional<Insets> SafeArea::parse(std::string_view text) {
 }
 
 std::span<const ScreenShape> phoneShapes() { return kPhoneShapes; }
+
+std::span<const ScreenShape> tabletShapes() { return kTabletShapes; }
 
 }  // namespace engine::ui

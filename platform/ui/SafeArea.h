@@ -43,5 +43,7 @@ struct ScreenShape {
 
 /// 2400x1080, 2340x1080, 1920x1080, 1280x720 and 2960x1440, in that order.
 std::span<const ScreenShape> phoneShapes();
+/// A 4:3 tablet, 2048x1536: narrower for its height than any phone or window.
+std::span<const ScreenShape> tabletShapes();
 
 }  // namespace engine::ui

@@ -154,6 +154,15 @@ UiSystem::Hit UiSystem::hitTestLaidOut(Vec2 p) const {
     return Hit{};
 }
 
+bool UiSystem::controlOverlaps(const Rect& r) const {
+    for (const Element& e : m_elements) {
+        if (!e.graphic || !e.graphic->raycastTarget || e.graphic->color.a <= 0.f) continue;
+        const Rect& c = e.screenRect;
+        if (c.min.x < r.max.x && r.min.x < c.max.x && c.min.y < r.max.y && r.min.y < c.max.y) return true;
+    }
+    return false;
+}
+
 UiSystem::Hit UiSystem::hitTest(Vec2 screenPoint) {
     layout();
     return hitTestLaidOut(screenPoint);
@@ -361,6 +370,7 @@ void UiSystem::buildDrawList(UiDrawList& out) {
     }
     for (const Element& e : m_elements) {
         if (!e.graphic) continue;
+        if (e.graphic->keepClearOfControls && controlOverlaps(e.screenRect)) continue;
         DrawArgs args;
         args.rect = e.screenRect;
         args.pixelScale = e.pixelScale;

@@ -98,6 +98,11 @@ public:
     /// keep taps on the HUD from also steering the camera).
     bool isPointerOverUi(Vec2 screenPoint) { return hitTest(screenPoint).graphic != nullptr; }
 
+    /// True when a shown control of the last layout (a raycast target drawn with some opacity, so not an
+    /// invisible drag pad) overlaps the screen rectangle. The renderer leaves out world markers there:
+    /// seen through a button's translucent plate they read as part of the button.
+    bool controlOverlaps(const Rect& screenRect) const;
+
     /// Called by Canvas when it is enabled and disabled.
     void addCanvas(Canvas& canvas);
     void removeCanvas(Canvas& canvas);

@@ -111,7 +111,13 @@ TEST(LifecycleTest, BackgroundWritesPendingProgressAndLeavesUntouchedFilesAlone)
     tw->prefs().setInt("Score", 120);
     tw->lifecycle().enterBackground();
     EXPECT_TRUE(tw->lifecycle().inBackground());
-    EXPECT_EQ(std::filesystem::file_size(tw.dataDir() / "prefs.sqlite-wal"), 0u) << "the journal is folded into the store";
+    {
+        // The store's file alone, copied away from any journal beside it, holds the value.
+        const auto copy = tw.dataDir() / "copy" / "prefs.sqlite";
+        std::filesystem::create_directories(copy.parent_path());
+        std::filesystem::copy_file(tw.dataDir() / "prefs.sqlite", copy);
+        EXPECT_EQ(engine::Prefs(copy).getInt("Score"), 120) << "the value is in the store's file";
+    }
     EXPECT_EQ(engine::Paths::readFile(levelFile), written);
     EXPECT_FALSE(std::filesystem::exists(profileFile));
     tw->lifecycle().enterForeground();

@@ -166,6 +166,37 @@ TEST_F(RunnerTest, ARunGivenADataFolderWritesOnlyThereAndNamesWhatItFoundDamaged
     EXPECT_EQ(reopened.getInt("CurrentLevel"), 1) << "the run saved into a new store on disk";
 }
 
+// A data folder of 64 KiB (a small partition or quota), shared by the logs, the cache and the saves: run
+// after run the settings are written to disk and none of them falls back to memory.
+TEST_F(RunnerTest, RunsInASmallDataFolderKeepTheirSettingsOnDisk) {
+    // A size-limited folder needs a mount of its own, made in a private namespace so no privilege is
+    // needed and nothing outlives the command.
+    if (testing_support::runCommand("unshare -rm true").exitCode != 0) {
+        GTEST_SKIP() << "this system gives no private mount namespace for a size-limited folder";
+    }
+    const std::filesystem::path small = dir / "small", kept = dir / "kept";
+    std::filesystem::create_directories(small);
+    std::filesystem::create_directories(kept);
+    std::string runs;
+    for (int run = 0; run < 3; ++run) {
+        runs += std::string(VELSTRAND_BINARY) + " --headless --level 1 --max-seconds 3 --data-dir '" + small.string() +
+                "' || exit 7; ";
+    }
+    const RunResult r = testing_support::runCommand("unshare -rm sh -c \"mount -t tmpfs -o size=64k tmpfs '" + small.string() +
+                                                    "' && " + runs + "cp -a '" + small.string() + "/.' '" + kept.string() + "'\"");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+
+    for (const char* name : {"velstrand.log", "velstrand.log.1", "velstrand.log.2"}) {
+        const std::string log = engine::Paths::readFile(kept / name).value_or("<missing>");
+        EXPECT_NE(log.find("Scene MainScene loaded"), std::string::npos) << name << ":\n" << log.substr(0, 2000);
+        EXPECT_EQ(log.find("Prefs:"), std::string::npos) << name << ":\n" << log.substr(0, 2000);
+    }
+    engine::Prefs prefs(kept / "prefs.sqlite");
+    EXPECT_TRUE(prefs.isPersistent());
+    EXPECT_EQ(prefs.getInt("CurrentLevel"), 1);
+    for (const char* key : {"audio.musicVolume", "audio.sfxVolume"}) EXPECT_TRUE(prefs.hasKey(key)) << key;
+}
+
 // The main menu's Quit button (Escape) asks first: Back (Escape) closes the question, Quit (Enter) ends the run.
 TEST_F(RunnerTest, TheMainMenuAsksBeforeItQuits) {
     writeScript(R"([{"at": 0.2, "target": "Canvas/QuitButton", "component": "Button", "method": "press"},

@@ -110,6 +110,32 @@ TEST_F(PrefsTest, KilledWriterKeepsEverythingItWrote) {
     EXPECT_TRUE(log.lines().empty()) << "a store left by a killed process is not damaged";
 }
 
+// The data folder may be a few dozen KiB shared with the logs: the store, open or closed, is its file
+// and one journal that does not grow with the number of writes.
+TEST_F(PrefsTest, TheStoreKeepsToItsFileAndOneSmallJournal) {
+    const auto footprint = [&] {
+        std::uintmax_t bytes = 0;
+        for (const auto& e : fs::directory_iterator(dir)) bytes += fs::file_size(e.path());
+        return bytes;
+    };
+    const std::vector<std::string> storeFiles{"prefs.sqlite", "prefs.sqlite-journal"};
+    Prefs prefs(store);
+    ASSERT_TRUE(prefs.isPersistent());
+    for (int round = 0; round < 8; ++round) {
+        for (int i = 0; i < 30; ++i) prefs.setFloat("setting" + std::to_string(i), static_cast<float>(round * i));
+        prefs.setString("name", std::string(static_cast<std::size_t>(round), 'n'));
+    }
+    EXPECT_EQ(filesInDir(), storeFiles) << "while the store is open";
+    EXPECT_LE(footprint(), 32u * 1024) << "while the store is open";
+    EXPECT_TRUE(prefs.flush());
+    for (int i = 0; i < 200; ++i) prefs.setString("bulk" + std::to_string(i), std::string(100, 'b'));
+    prefs.deleteAll();
+    prefs.setInt("Score", 5);
+    EXPECT_LE(fs::file_size(dir / "prefs.sqlite-journal"), 16u * 1024) << "after a bulk write the journal is cut back";
+    EXPECT_EQ(filesInDir(), storeFiles);
+    EXPECT_EQ(Prefs(store).getInt("Score"), 5) << "a second instance reads the same store";
+}
+
 TEST_F(PrefsTest, ReadsAnswerTheDefaultForAnotherType) {
     struct Case {
         const char* stored;
@@ -272,7 +298,7 @@ TEST_F(PrefsTest, DamagedStoreKeepsItsJournalBesideIt) {
         Prefs prefs(store);
         for (int i = 0; i < 300; ++i) prefs.setString("key" + std::to_string(i), std::string(40, 'v'));
     }
-    // A writer killed with the store open leaves its last write in the journal next to the file.
+    // A writer killed with the store open leaves its journal next to the file.
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -283,7 +309,7 @@ TEST_F(PrefsTest, DamagedStoreKeepsItsJournalBesideIt) {
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    const fs::path journal = store.string() + "-wal";
+    const fs::path journal = store.string() + "-journal";
     ASSERT_TRUE(fs::exists(journal));
     const std::string journalBytes = bytesOf(journal);
     std::string bytes = bytesOf(store);
@@ -296,7 +322,7 @@ TEST_F(PrefsTest, DamagedStoreKeepsItsJournalBesideIt) {
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(prefs.isPersistent());
     EXPECT_FALSE(prefs.hasKey("key150")) << "the old journal must not leak into the fresh store";
-    EXPECT_TRUE(bytesOf(store.string() + ".corrupt-1-wal") == journalBytes) << "the journal is kept with its file";
+    EXPECT_TRUE(bytesOf(store.string() + ".corrupt-1-journal") == journalBytes) << "the journal is kept with its file";
     prefs.setInt("new", 1);
     EXPECT_EQ(prefs.getInt("new"), 1);
 }

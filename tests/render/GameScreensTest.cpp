@@ -427,4 +427,69 @@ TEST(GameScreensTest, AtEachPhoneShapeTheLevelSelectionAndTheShopDrawInsideTheSa
     }
 }
 
+// The red cone over an enemy vehicle and the HUD's crosshair move over the screen with their target;
+// wherever they meet one of the HUD's controls, the control's translucent plate shows nothing of them,
+// and elsewhere they are drawn as before.
+TEST(GameScreensTest, MarkersNeverShowOnOrThroughAHudControl) {
+    ScreenGuard guard;
+    auto window = render_shots::openWindow(false);
+    if (!window) GTEST_SKIP() << "No OpenGL 3.3 core context here";
+    constexpr int kW = 640, kH = 360;
+    engine::Screen::setSize(kW, kH);
+    auto renderer = makeRenderer();
+    testing_support::TestWorld tw(testing_support::TestWorld::Options::game());
+    startLevel(tw);
+    if (HasFatalFailure()) return;
+    const engine::render::Camera* camera = engine::render::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const Rect button = tw->findByPath("HUD/MainControls/RobotControls/Rocket")->getComponent<engine::ui::RectTransform>()->rect();
+    engine::SceneObject* crosshair = tw->findByPath("HUD/Crosshair");
+    ASSERT_NE(crosshair, nullptr);
+
+    // An enemy car far behind the camera, its marker lit and placed in front of the camera.
+    const engine::Vec3 behind = camera->screenToWorld({kW * 0.5f, kH * 0.5f, -60.f});
+    engine::SceneObject* car = tw->instantiate(*tw->templateObject("templates/EnemyCar"), behind, engine::Quat(1.f, 0.f, 0.f, 0.f));
+    engine::Transform* arrowTransform = car->transform().find("Arrow");
+    ASSERT_NE(arrowTransform, nullptr);
+    engine::SceneObject& arrow = arrowTransform->object();
+    const auto placeMarkers = [&](engine::Vec2 marker, engine::Vec2 cross, bool shown) {
+        arrow.setActive(shown);
+        crosshair->setActive(shown);
+        arrow.transform().setPosition(camera->screenToWorld({marker.x, marker.y, 7.f}));
+        crosshair->getComponent<engine::ui::RectTransform>()->setScreenPosition(cross);
+    };
+    const auto frame = [&] {
+        Texture t;
+        renderer->render(tw.world());
+        renderer->readPixels(t);
+        return t;
+    };
+    const engine::Vec2 onButton = button.center();
+    const engine::Vec2 freeLeft{kW * 0.35f, kH * 0.62f}, freeRight{kW * 0.62f, kH * 0.62f};
+    for (engine::Vec2 p : {freeLeft, freeRight}) {
+        ASSERT_FALSE(engine::ui::UiSystem::of(tw.world())->controlOverlaps(Rect{p - 40.f, p + 40.f})) << "a free spot";
+    }
+
+    placeMarkers(onButton, onButton, false);
+    const Texture none = frame();
+    placeMarkers(onButton, onButton, true);
+    const Texture overButton = frame();
+    placeMarkers(freeLeft, freeRight, true);
+    const Texture inTheOpen = frame();
+    render_shots::keepShot(overButton, "markers-over-a-button");
+
+    std::size_t showing = 0;
+    for (int y = static_cast<int>(button.min.y) + 1; y < static_cast<int>(button.max.y) - 1; ++y) {
+        for (int x = static_cast<int>(button.min.x) + 1; x < static_cast<int>(button.max.x) - 1; ++x) {
+            showing += changed(none, overButton, indexAt(none, x, y)) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(showing, 0u) << "pixels of the rocket button changed by a marker behind or on it";
+    for (engine::Vec2 p : {freeLeft, freeRight}) {
+        EXPECT_TRUE(changed(none, inTheOpen, indexAt(none, static_cast<int>(p.x), static_cast<int>(p.y))))
+            << "a marker in the open at " << p.x << ", " << p.y << " is drawn";
+    }
+    renderer->releaseGpu();
+}
+
 }  // namespace

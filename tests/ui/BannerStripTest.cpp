@@ -73,15 +73,14 @@ struct Screen {
     std::vector<const char*> show;  // objects to activate, by path
     std::vector<const char*> hide;
     int controlsAndTexts;
-    bool phoneLayoutPending = false;
 };
 
 const std::vector<Screen>& screens() {
     static const std::vector<Screen> s = {
         {"main menu", "MainMenu", {}, {}, 8},
-        {"settings", "MainMenu", {"Canvas/SettingsPanel/SettingsPnl"}, {}, 15, true},
-        {"keys", "MainMenu", {"Canvas/SettingsPanel/KeysPnl"}, {}, 20, true},
-        {"help", "MainMenu", {"Canvas/SettingsPanel/HelpPnl"}, {}, 10, true},
+        {"settings", "MainMenu", {"Canvas/SettingsPanel/SettingsPnl"}, {}, 15},
+        {"keys", "MainMenu", {"Canvas/SettingsPanel/KeysPnl"}, {}, 20},
+        {"help", "MainMenu", {"Canvas/SettingsPanel/HelpPnl"}, {}, 10},
         {"level selection", "LevelSelection", {}, {}, 5},
         {"shop", "Shop", {}, {}, 5},
         {"loading", "Loading", {}, {}, 1},
@@ -98,6 +97,7 @@ const std::vector<Screen>& screens() {
 std::vector<engine::ui::ScreenShape> shapes() {
     std::vector<engine::ui::ScreenShape> out = {{"desktop 1280x720", 1280, 720, {}, 1.f}};
     out.insert(out.end(), engine::ui::phoneShapes().begin(), engine::ui::phoneShapes().end());
+    out.insert(out.end(), engine::ui::tabletShapes().begin(), engine::ui::tabletShapes().end());
     return out;
 }
 
@@ -111,9 +111,6 @@ TEST(BannerStripTest, NoScreenLaysAControlOrATextInTheBannerStrip) {
         engine::ui::SafeArea::setInsets(shape.insets);
         for (const Screen& screen : screens()) {
             SCOPED_TRACE(screen.name);
-            // The settings pages are 654 units tall: on a phone's canvas (565 to 615 units below the
-            // strip) they do not fit at all, strip or not; they are checked at the desktop's size.
-            if (screen.phoneLayoutPending && shape.pixelsPerDp > 1.f) continue;
             testing_support::TestWorld tw(testing_support::TestWorld::Options::game());
             tw->prefs().setInt(game::keys::kCurrentLevel, 1);
             tw->loadSceneNow(screen.scene);

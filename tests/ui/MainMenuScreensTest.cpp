@@ -58,16 +58,20 @@ protected:
 };
 
 TEST_F(MainMenuScreensTest, TheQuitQuestionTakesEveryClickAndKeyUntilAnswered) {
+    // Play and Shop, where a finger on the open menu meets them.
+    ASSERT_EQ(ui->hitTest(engine::Vec2{200.f, 268.f}).handler, button("UIManager/Canvas/RootMainMenu/PlayButton"));
+    ASSERT_EQ(ui->hitTest(engine::Vec2{200.f, 168.f}).handler, button("UIManager/Canvas/RootMainMenu/ShopButton"));
     // The player has moved the focus onto Play, as Tab does, before asking to quit.
     key(SDL_SCANCODE_TAB);
     key(SDL_SCANCODE_ESCAPE);
     ASSERT_TRUE(shown("Canvas/QuitPrompt"));
     EXPECT_TRUE(ui->modalShown());
 
-    // Clicks on the menu's buttons that the dimmed screen covers reach nothing: Play (above the
-    // question's buttons) and Shop do not react.
+    // Clicks on the menu's buttons that the dimmed screen covers reach nothing: Play and Shop (the
+    // column left of the dialog) do not react.
     EXPECT_EQ(ui->clickAt(engine::Vec2{640.f, 620.f}), nullptr) << "above the dialog: Title and nothing else";
-    EXPECT_EQ(ui->hitTest(engine::Vec2{640.f, 485.f}).handler, nullptr) << "Play is under the question";
+    EXPECT_EQ(ui->hitTest(engine::Vec2{200.f, 268.f}).handler, nullptr) << "Play is under the dimmed screen";
+    EXPECT_EQ(ui->clickAt(engine::Vec2{200.f, 168.f}), nullptr) << "Shop is under the dimmed screen";
     t.step();
     EXPECT_EQ(t->activeScene().name, "MainMenu");
 

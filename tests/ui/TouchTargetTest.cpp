@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <span>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@
 #include "platform/core/World.h"
 #include "platform/packages/adnet/AdNetworks.h"
 #include "platform/packages/i18n/Localize.h"
+#include "platform/packages/i18n/Translations.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Density.h"
 #include "platform/ui/FontAtlas.h"
@@ -255,12 +257,35 @@ protected:
                     break;
                 }
             }
+            // A word too long for its box is cut over two lines ("Leertas" / "te"), which no player
+            // reads as one word: consecutive letters of a word stay on one line.
+            const float lineStep = 0.7f * static_cast<float>(text.fontSize) * placement.scale.y;
+            std::size_t letter = 0;
+            bool inWord = false;
+            float lastMiddle = 0.f;
+            for (unsigned char c : shown) {
+                if (c == ' ' || c == '\n' || c == '\r') {
+                    inWord = false;
+                    continue;
+                }
+                if ((c & 0xC0) == 0x80) continue;
+                if (letter >= list.quads.size()) break;
+                const float middle = (list.quads[letter].min.y + list.quads[letter].max.y) * 0.5f;
+                ++letter;
+                if (inWord && std::abs(middle - lastMiddle) > lineStep) {
+                    ADD_FAILURE() << "a word is broken over two lines in a box of " << describe(box);
+                    break;
+                }
+                inWord = true;
+                lastMiddle = middle;
+            }
         }
     }
 
     void measureAtEveryShape(const std::function<void(testing_support::TestWorld&)>& open, int expectedControls,
-                             const std::string& under = "") {
-        for (const engine::ui::ScreenShape& shape : engine::ui::phoneShapes()) {
+                             const std::string& under = "",
+                             std::span<const engine::ui::ScreenShape> shapes = engine::ui::phoneShapes()) {
+        for (const engine::ui::ScreenShape& shape : shapes) {
             SCOPED_TRACE(shape.name);
             applyShape(shape);
             testing_support::TestWorld tw(testing_support::TestWorld::Options::game());
@@ -292,6 +317,34 @@ TEST_F(TouchTargetTest, EveryControlOfEveryBuildListSceneIsThumbSizedAndEveryTex
         SCOPED_TRACE(scene);
         // Every screen of the game has at least a button to leave it, but the loading screen.
         measureAtEveryShape(sceneScreen(scene), scene == "Loading" ? 0 : 1);
+    }
+}
+
+// The settings pages are windows of their own over the main menu: each shown alone, in English and in
+// German, on the desktop, every phone and a 4:3 tablet, its controls are thumb-sized, inside the safe
+// area and none lies over another.
+TEST_F(TouchTargetTest, TheSettingsKeysAndHelpPagesFitEveryScreenShape) {
+    ASSERT_TRUE(font);
+    std::vector<engine::ui::ScreenShape> shapes = {{"desktop 1280x720", 1280, 720, {}, 1.f}};
+    shapes.insert(shapes.end(), engine::ui::phoneShapes().begin(), engine::ui::phoneShapes().end());
+    shapes.insert(shapes.end(), engine::ui::tabletShapes().begin(), engine::ui::tabletShapes().end());
+    const std::pair<const char*, int> pages[] = {
+        {"Canvas/SettingsPanel/SettingsPnl", 11}, {"Canvas/SettingsPanel/KeysPnl", 21}, {"Canvas/SettingsPanel/HelpPnl", 1}};
+    for (const auto& [page, controls] : pages) {
+        for (const char* language : {"en", "de"}) {
+            SCOPED_TRACE(std::string(page) + " in " + language);
+            measureAtEveryShape(
+                [page = std::string(page), language](testing_support::TestWorld& tw) {
+                    tw->prefs().setString(engine::i18n::kLanguageKey, language);
+                    tw->loadSceneNow("MainMenu");
+                    tw.step(1);
+                    engine::SceneObject* shown = tw->findByPath(page);
+                    ASSERT_NE(shown, nullptr);
+                    shown->setActive(true);
+                    tw.step(1);
+                },
+                controls, page, shapes);
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 
   tools/models/build.py            run every script (blender -b --python ...), write the .glb files
                                    into the repository and record their hashes in the manifest
+  tools/models/build.py X.py ...   the same for the scripts named only; the other models and their
+                                   entries stay as they are (a regenerated file differs in its bits)
   tools/models/build.py --check    the committed files are what the scripts make: every script and
                                    .glb is in the manifest with its current hash; where Blender is
                                    installed, every script is also run again and its output compared
@@ -134,13 +136,25 @@ def differences(made, committed):
     return [k for k in a if a[k] != b[k]]
 
 
-def build():
+def build(only=None):
     version = blender_version()
     if not version:
         raise SystemExit("build.py: blender is not installed (scripts/setup --tools installs it)")
     kit = sha256(os.path.join(HERE, "modelkit.py"))
     models = {}
-    for script in scripts():
+    chosen = scripts()
+    if only:
+        unknown = [s for s in only if s not in chosen]
+        if unknown:
+            raise SystemExit(f"build.py: no model script {', '.join(unknown)} in tools/models")
+        with open(MANIFEST) as f:
+            manifest = json.load(f)
+        if manifest.get("blender") != version:
+            raise SystemExit(f"build.py: the manifest was made with {manifest.get('blender')}, this is {version}: "
+                             "run every script")
+        models = {d: m for d, m in manifest["models"].items() if os.path.basename(m["script"]) not in only}
+        chosen = only
+    for script in chosen:
         for path, dest, tris in run(script, None):
             models[dest] = {"script": "tools/models/" + script, "scriptSha256": sha256(os.path.join(HERE, script)),
                             "kitSha256": kit, "glbSha256": sha256(path), "triangles": tris}
@@ -207,6 +221,6 @@ def check():
 if __name__ == "__main__":
     if sys.argv[1:] == ["--check"]:
         sys.exit(check())
-    if sys.argv[1:]:
+    if any(a.startswith("-") or not a.endswith(".py") for a in sys.argv[1:]):
         raise SystemExit(__doc__)
-    build()
+    build([os.path.basename(a) for a in sys.argv[1:]])
