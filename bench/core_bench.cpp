@@ -90,13 +90,13 @@ void BM_TickRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_TickRatio);
 
-// The cost must not grow with the number of (untagged) objects in the scene.
+// The cost must not grow with the number of (untagged) objects in the scene, up to the most a world holds.
 void BM_FindWithTag(benchmark::State& state) {
     auto world = makeWorld();
     for (int i = 0; i < state.range(0); ++i) world->createObject("Prop");
     world->createObject("Hero")->setTag("Player");
     for (auto _ : state) benchmark::DoNotOptimize(world->findWithTag("Player"));
 }
-BENCHMARK(BM_FindWithTag)->Arg(100)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_FindWithTag)->Arg(100)->Arg(10000)->Arg(engine::World::kMaxObjects - 1);
 
 }  // namespace

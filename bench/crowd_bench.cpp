@@ -5,8 +5,12 @@
 // processor time of the game's thread, over their first five seconds (when the robots close in and
 // every pair is new) and over the five after.
 //
-// BM_CrowdScaling/detectors_on_default_layer puts the detection spheres back on the default layer, as
-// the templates had them before kDetectorLayer: each sphere then meets every robot near it.
+// BM_CrowdScaling/one_tree_every_agent_careful keeps every body in one broadphase tree, lets every
+// agent near the view sample carefully however many there are and derives every body's shape and pose
+// at each step (the crowd before its bound on careful agents, the detectors' tree of their own and
+// the sync's tracking); .../detectors_on_default_layer also puts the
+// detection spheres back on the default layer, as the templates had them before kDetectorLayer:
+// each sphere then meets every robot near it.
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +28,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/packages/character/Health.h"
+#include "platform/nav/Navigation.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
@@ -39,7 +44,16 @@ struct CrowdRun {
     int manifolds = 0;
 };
 
-CrowdRun runCrowd(int robots, bool detectorsOnDefaultLayer) {
+// How the crowd is set up: detectors on the default layer (as the templates once had them), and
+// without this round's broadphase tree of their own and bound on careful avoidance.
+struct Setup {
+    bool detectorsOnDefaultLayer = false;
+    bool oneBroadphaseTree = false;
+    bool everyAgentCareful = false;
+    bool deriveEveryBody = false;  // the physics sync without its tracking of what changed
+};
+
+CrowdRun runCrowd(int robots, Setup setup) {
     engine::setLogToStderr(false);
     game::registerAll();
     engine::WorldOptions o;
@@ -48,6 +62,9 @@ CrowdRun runCrowd(int robots, bool detectorsOnDefaultLayer) {
     {
         engine::World world(o);
         game::addServices(world);
+        if (setup.oneBroadphaseTree) world.service<engine::physics::PhysicsWorld>()->impl().splitApartLayers = false;
+        if (setup.everyAgentCareful) world.service<engine::nav::Navigation>()->setMaxCarefulAgents(-1);
+        if (setup.deriveEveryBody) world.service<engine::physics::PhysicsWorld>()->impl().trackChanges = false;
         world.loadSceneFromJson(nlohmann::json::parse(R"({"objects": [
           {"name": "Ground", "position": [0, -0.5, 0], "scale": [300, 1, 300],
            "components": [{"type": "BoxCollider", "navigationStatic": true}]},
@@ -65,7 +82,7 @@ CrowdRun runCrowd(int robots, bool detectorsOnDefaultLayer) {
             const float angle = static_cast<float>(i) * 6.2831853f / static_cast<float>(robots);
             const engine::Vec3 at{std::cos(angle) * ring, 0.f, std::sin(angle) * ring};
             engine::SceneObject* r = world.instantiate(*robot, at, engine::kIdentity);
-            if (detectorsOnDefaultLayer) {
+            if (setup.detectorsOnDefaultLayer) {
                 std::vector<game::EnemyDetector*> detectors;
                 r->getComponentsInChildren(detectors, true);
                 for (game::EnemyDetector* d : detectors) d->object().setLayer(0);
@@ -95,12 +112,12 @@ CrowdRun runCrowd(int robots, bool detectorsOnDefaultLayer) {
     return run;
 }
 
-void BM_CrowdScaling(benchmark::State& state, bool detectorsOnDefaultLayer) {
+void BM_CrowdScaling(benchmark::State& state, Setup setup) {
     CrowdRun r100, r200, r400;
     for (auto _ : state) {
-        r100 = runCrowd(100, detectorsOnDefaultLayer);
-        r200 = runCrowd(200, detectorsOnDefaultLayer);
-        r400 = runCrowd(400, detectorsOnDefaultLayer);
+        r100 = runCrowd(100, setup);
+        r200 = runCrowd(200, setup);
+        r400 = runCrowd(400, setup);
     }
     auto total = [](const CrowdRun& r) { return r.firstSecondsNs + r.steadyNs; };
     state.counters["ms_100"] = total(r100) / 2e6;
@@ -114,7 +131,21 @@ void BM_CrowdScaling(benchmark::State& state, bool detectorsOnDefaultLayer) {
     state.counters["bullet_pairs_400"] = r400.bulletPairs;
     state.counters["manifolds_400"] = r400.manifolds;
 }
-BENCHMARK_CAPTURE(BM_CrowdScaling, detectors_on_their_layer, false)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_CrowdScaling, detectors_on_default_layer, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+// One size alone, for a profiler to see where that size's frame goes.
+void BM_Crowd(benchmark::State& state) {
+    CrowdRun r;
+    for (auto _ : state) r = runCrowd(static_cast<int>(state.range(0)), Setup{});
+    state.counters["ms_first_seconds"] = r.firstSecondsNs / 1e6;
+    state.counters["ms_steady"] = r.steadyNs / 1e6;
+}
+BENCHMARK(BM_Crowd)->Arg(100)->Arg(400)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(BM_CrowdScaling, detectors_on_their_layer, Setup{})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CrowdScaling, one_tree_every_agent_careful, Setup{false, true, true, true})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CrowdScaling, detectors_on_default_layer, Setup{true, true, true, true})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

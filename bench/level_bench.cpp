@@ -18,6 +18,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/nav/Navigation.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsWorldImpl.h"
 
 namespace {
 
@@ -114,5 +116,77 @@ void BM_LevelFrameFarAvoidance(benchmark::State& state) {
     state.counters["ratio"] = careful.frameNs > 0.0 ? coarse.frameNs / careful.frameNs : 0.0;
 }
 BENCHMARK(BM_LevelFrameFarAvoidance)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// What the physics service's per-step sync of bodies with their scene objects costs in the heaviest
+// level, with the tracking of what changed and without it (every body's shape and pose derived
+// again, as before the tracking), in one run: the level is played to its busiest moment and then
+// for ten seconds, once each way, one world after the other. After each frame the sync the next
+// step would do is done at once and timed ("sync_ms_*": what the game moved in that frame), then
+// once more with nothing moved in between ("still_ms_*"). `ratio` is the tracked sync over the
+// untracked one; `frame_ms_*` is the rest of the frame, with the step's own sync (which, tracked,
+// finds nothing left to do, and untracked derives everything once more).
+void BM_SyncBodies(benchmark::State& state) {
+    engine::setLogToStderr(false);
+    game::registerAll();
+    const auto base = std::filesystem::temp_directory_path() / ("velstrand-sync-bench-" + std::to_string(::getpid()));
+    struct Run {
+        double syncNs = 0.0, stillNs = 0.0, frameNs = 0.0;
+        int level = 0, bodies = 0;
+    };
+    auto play = [&](const char* name, bool track) {
+        Run r;
+        engine::WorldOptions o;
+        o.dataDir = base / name;
+        engine::World world(o);
+        game::addServices(world);
+        r.level = bench_support::heaviestLevel(world).level;
+        if (r.level == 0) return r;
+        bench_support::startBusiestMoment(world, r.level);
+        auto& physics = world.service<engine::physics::PhysicsWorld>()->impl();
+        physics.trackChanges = track;
+        const double start = threadNs();
+        for (int f = 0; f < kFrames; ++f) {
+            world.tick(1.f / 60.f);
+            double t0 = threadNs();
+            physics.syncBodies();
+            double t1 = threadNs();
+            r.syncNs += t1 - t0;
+            t0 = threadNs();
+            physics.syncBodies();
+            t1 = threadNs();
+            r.stillNs += t1 - t0;
+        }
+        r.frameNs = (threadNs() - start) / kFrames - r.syncNs / kFrames - r.stillNs / kFrames;
+        r.syncNs /= kFrames;
+        r.stillNs /= kFrames;
+        r.bodies = static_cast<int>(physics.bodies.size());
+        return r;
+    };
+    Run tracked, untracked;
+    for (auto _ : state) {
+        tracked = play("tracked", true);
+        untracked = play("untracked", false);
+    }
+    std::filesystem::remove_all(base);
+    if (tracked.level == 0) {
+        state.SkipWithError("MainScene has no GameManager level table");
+        return;
+    }
+    state.counters["level"] = tracked.level;
+    state.counters["bodies"] = tracked.bodies;
+    state.counters["sync_ms_tracked"] = tracked.syncNs / 1e6;
+    state.counters["sync_ms_untracked"] = untracked.syncNs / 1e6;
+    state.counters["still_ms_tracked"] = tracked.stillNs / 1e6;
+    state.counters["still_ms_untracked"] = untracked.stillNs / 1e6;
+    state.counters["frame_ms_tracked"] = tracked.frameNs / 1e6;
+    state.counters["frame_ms_untracked"] = untracked.frameNs / 1e6;
+    state.counters["ratio"] = untracked.syncNs > 0.0 ? tracked.syncNs / untracked.syncNs : 0.0;
+    state.counters["still_ratio"] = untracked.stillNs > 0.0 ? tracked.stillNs / untracked.stillNs : 0.0;
+}
+BENCHMARK(BM_SyncBodies)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

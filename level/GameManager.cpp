@@ -475,7 +475,11 @@ engine::Routine GameManager::ILevelFailed(float time) {
     countLevelFail = countLevelFail + 1;
     co_await engine::waitSeconds(time + 1.5);
     CalculateStats();
-    setActive(btnSkipLevel, countLevelFail >= 2);
+    if (UIManager::ins) {
+        UIManager::ins->showSkipLevel(countLevelFail >= 2);
+    } else {
+        setActive(btnSkipLevel, countLevelFail >= 2);
+    }
     if (UIManager::ins) UIManager::raise(UIManager::ins->EventGameOver);
 }
 

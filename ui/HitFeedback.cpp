@@ -38,6 +38,12 @@ void HitFeedback::onEnable() {
     }
 }
 
+// A world that ends removes its objects without disabling them: the class-wide event outlives the
+// world, and a later world's damage would call into this freed HUD.
+HitFeedback::~HitFeedback() {
+    if (m_subscribed) Health::damageLanded.unsubscribe(this, &HitFeedback::onDamage);
+}
+
 void HitFeedback::onDisable() {
     if (m_subscribed) {
         Health::damageLanded.unsubscribe(this, &HitFeedback::onDamage);

@@ -50,6 +50,7 @@ public:
     /// The hit of one landed damage; the class-wide damage event calls it.
     void onDamage(engine::character::Health& hurt);
 
+    ~HitFeedback() override;
     void onEnable() override;
     void onDisable() override;
     void onLateUpdate() override;

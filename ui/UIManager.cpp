@@ -1,11 +1,16 @@
 #include "ui/UIManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "audio_fx/GameSettings.h"
 #include "level/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "ui/GameEventAsset.h"
@@ -129,6 +134,42 @@ void UIManager::Ok() {
         }
     }
     gameStart.raise();
+}
+
+void UIManager::showSkipLevel(bool show) {
+    if (!btnSkipLevel) return;
+    btnSkipLevel->setActive(show);
+    engine::Transform* panel = btnSkipLevel->transform().parent();
+    const auto* skip = btnSkipLevel->getComponent<engine::ui::RectTransform>();
+    if (!panel || !skip) return;
+    // The row: the skip button and the buttons beside it at its height.
+    const float rowY = skip->anchoredPosition.y;
+    std::vector<engine::ui::RectTransform*> row;
+    for (engine::Transform* child : panel->children()) {
+        auto* rect = child->object().getComponent<engine::ui::RectTransform>();
+        if (rect && child->object().getComponent<engine::ui::Button>() && std::abs(rect->anchoredPosition.y - rowY) < 0.5f) {
+            row.push_back(rect);
+        }
+    }
+    const auto byX = [](const engine::ui::RectTransform* a, const engine::ui::RectTransform* b) {
+        return a->anchoredPosition.x < b->anchoredPosition.x;
+    };
+    std::sort(row.begin(), row.end(), byX);
+    if (m_skipRowSlots.size() != row.size()) {
+        m_skipRowSlots.clear();
+        for (const engine::ui::RectTransform* rect : row) m_skipRowSlots.push_back(rect->anchoredPosition.x);
+    }
+    std::size_t shown = 0;
+    for (const engine::ui::RectTransform* rect : row) shown += rect->object().activeSelf() ? 1 : 0;
+    if (shown == 0) return;
+    // The shown buttons take the first slots, moved so they are centred where the whole row is.
+    const float rowMiddle = (m_skipRowSlots.front() + m_skipRowSlots.back()) / 2.f;
+    const float shift = rowMiddle - (m_skipRowSlots.front() + m_skipRowSlots[shown - 1]) / 2.f;
+    std::size_t slot = 0;
+    for (engine::ui::RectTransform* rect : row) {
+        if (!rect->object().activeSelf()) continue;
+        rect->anchoredPosition.x = m_skipRowSlots[slot++] + shift;
+    }
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -145,6 +146,9 @@ public:
     void WatchRewardedVideo(int type);
     void Coin2XWatchVideo();
     void SkipLevel();
+    /// Shows or hides the failure panel's skip button; the buttons of its row that show close up
+    /// about the row's middle, so a hidden skip leaves no hole beside Restart.
+    void showSkipLevel(bool show);
     /// Closes the rating prompt: raises EventLevelUp while a level success is in progress.
     void CloseNativeRate();
     /// The rating prompt's rate button: opens `rateUrl` (the game's store page), then goes on as
@@ -156,6 +160,9 @@ public:
 
 private:
     int m_noticePresses = 0;
+    /// The designed places (x) of the skip button's row, left to right, taken on the first change:
+    /// the panel outlives the scenes and its buttons are moved.
+    std::vector<float> m_skipRowSlots;
     /// The volumes are kept in the preference store half a real second after the last slider move,
     /// so a drag writes once instead of every frame.
     void keepVolumesSoon();

@@ -59,6 +59,9 @@ void Animator::bindController() {
         }
         m_stateBinding.push_back(index);
     }
+    std::size_t most = 0;
+    for (const Binding& b : m_bindings) most = std::max(most, b.targets.size());
+    m_easeFrom.reserve(most);  // an ease fills it per transition without allocating
 }
 
 void Animator::rebind() {
@@ -76,6 +79,41 @@ void Animator::enter(int state) {
     m_state = state;
     m_time = 0.0;
     m_justEntered = true;
+    m_easeLength = 0.0;
+}
+
+void Animator::startEase(int state, float duration) {
+    const int binding = m_stateBinding[static_cast<std::size_t>(state)];
+    if (duration <= 0.f || binding < 0) return;
+    m_easeFrom.clear();
+    for (const Ref<SceneObject>& target : m_bindings[static_cast<std::size_t>(binding)].targets) {
+        const SceneObject* o = target.get();
+        if (!o) {
+            m_easeFrom.push_back({Vec3(0.f), kIdentity, Vec3(1.f)});
+            continue;
+        }
+        const Transform& t = o->transform();
+        m_easeFrom.push_back({t.localPosition(), t.localRotation(), t.localScale()});
+    }
+    m_easeTime = 0.0;
+    m_easeLength = duration;
+}
+
+void Animator::ease(const Binding& b, double dt) {
+    if (m_easeLength <= 0.0) return;
+    m_easeTime += dt;
+    const float w = static_cast<float>(std::min(1.0, m_easeTime / m_easeLength));
+    const std::size_t n = std::min(b.targets.size(), m_easeFrom.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        SceneObject* o = b.targets[i].get();
+        if (!o) continue;
+        Transform& t = o->transform();
+        const Held& from = m_easeFrom[i];
+        t.setLocalPosition(glm::mix(from.position, t.localPosition(), w));
+        t.setLocalRotation(slerp(from.rotation, t.localRotation(), w));
+        t.setLocalScale(glm::mix(from.scale, t.localScale(), w));
+    }
+    if (w >= 1.f) m_easeLength = 0.0;
 }
 
 void Animator::onCreate() {
@@ -235,6 +273,7 @@ void Animator::advance(float dt) {
             }
         }
         enter(tr.to);
+        startEase(tr.to, tr.duration);
     }
 
     const int binding = m_stateBinding[static_cast<std::size_t>(m_state)];
@@ -242,6 +281,9 @@ void Animator::advance(float dt) {
         const Binding& b = m_bindings[static_cast<std::size_t>(binding)];
         const AnimationClip* now = keep->states[static_cast<std::size_t>(m_state)].clip.get();
         b.clip->apply(b.targets, now->clipTime(m_time, now->loop));
+        // The frame the ease starts shows where the parts were; it reaches the clip's pose after its
+        // duration of this state's own time.
+        ease(b, t >= 0 ? 0.0 : std::max(0.0, static_cast<double>(dt) * speed * state.speed));
     }
     // By index: a receiver may call back into this animator.
     for (std::size_t i = 0; i < m_firing.size(); ++i) fireAnimationEvent(object(), *m_firing[i]);

@@ -8,6 +8,7 @@
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/Component.h"
+#include "platform/core/MathUtil.h"
 #include "platform/core/Registry.h"
 
 namespace engine::anim {
@@ -74,6 +75,17 @@ private:
     std::vector<Binding> m_bindings;      // one per distinct clip
     std::vector<int> m_stateBinding;      // per state: index into m_bindings, or -1
     std::vector<const AnimationClip::Event*> m_firing;
+    // The ease of a transition with a duration: where the new state's parts were when it began.
+    struct Held {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    std::vector<Held> m_easeFrom;  // per target of the new state's binding; capacity kept from binding
+    double m_easeTime = 0.0;
+    double m_easeLength = 0.0;     // 0: no ease running
+    void startEase(int state, float duration);
+    void ease(const Binding& b, double dt);
     mutable std::vector<std::string> m_logged;
 };
 

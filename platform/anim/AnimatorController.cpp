@@ -166,7 +166,7 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const nlohmann:
         for (std::size_t i = 0; i < transitions.size(); ++i) {
             const std::string field = fmt::format("transitions[{}]", i);
             const nlohmann::json& t = transitions[i];
-            r.onlyKeys(t, {"from", "to", "conditions", "exitTime", "canTransitionToSelf"}, field);
+            r.onlyKeys(t, {"from", "to", "conditions", "exitTime", "canTransitionToSelf", "duration"}, field);
             if (!t.contains("from") || !t.contains("to")) r.fail(field, "expected \"from\" and \"to\" states");
             Transition tr;
             const std::string from = r.text(t["from"], field + ".from");
@@ -206,6 +206,10 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const nlohmann:
                 tr.hasExitTime = true;
                 tr.exitTime = r.number(t["exitTime"], field + ".exitTime");
                 if (tr.exitTime < 0.f) r.fail(field + ".exitTime", "must be 0 or more (normalised time)");
+            }
+            if (t.contains("duration")) {
+                tr.duration = r.number(t["duration"], field + ".duration");
+                if (!(tr.duration >= 0.f)) r.fail(field + ".duration", "must be 0 or more (seconds)");
             }
             if (t.contains("canTransitionToSelf")) {
                 tr.canTransitionToSelf = r.boolean(t["canTransitionToSelf"], field + ".canTransitionToSelf");

@@ -33,7 +33,9 @@ struct ClipSet;
 /// while the trigger is set and consumes it when the transition is taken. "exitTime" (normalised
 /// time of the source state) makes a transition wait for that point of the clip; on a looping clip
 /// a value below 1 means that point of every pass. A state without a clip holds the pose and counts
-/// time as if it lasted one second. States switch at once (no cross-fade).
+/// time as if it lasted one second. States switch at once unless the transition gives a "duration"
+/// (scaled seconds): then the parts the new state's clip moves ease from where they were to its pose
+/// over that time, so a walk does not snap into a punch.
 struct AnimatorController {
     enum class ParameterType { Bool, Trigger };
     struct Parameter {
@@ -53,6 +55,7 @@ struct AnimatorController {
         bool hasExitTime = false;
         float exitTime = 0.f;
         bool canTransitionToSelf = false;
+        float duration = 0.f;  ///< seconds of the ease into the new state's pose; 0 switches at once
     };
     struct State {
         std::string name;

@@ -9,6 +9,7 @@
 namespace engine {
 
 void Transform::markDirty() {
+    ++m_changes;
     if (m_dirty) return;  // children are already dirty: a clean child never has a dirty parent
     m_dirty = true;
     for (Transform* c : m_children) c->markDirty();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -68,6 +69,9 @@ public:
     Transform* root();
     bool isChildOf(const Transform& ancestor) const;
     int siblingIndex() const;
+    /// Goes up whenever this transform's world pose or scale may have changed (its own values, an
+    /// ancestor's, or its parent), so that a reader can skip re-deriving what it took last time.
+    std::uint32_t changeCount() const { return m_changes; }
 
 private:
     friend class SceneObject;
@@ -86,6 +90,7 @@ private:
     mutable Mat4 m_world{1.f};
     mutable Quat m_worldRotation{1.f, 0.f, 0.f, 0.f};
     mutable bool m_dirty = true;
+    std::uint32_t m_changes = 0;
 };
 
 }  // namespace engine

@@ -79,6 +79,7 @@ private:
     int m_appliedFilter = -1;
     bool m_appliedCoarse = false;  // on the crowd's coarse avoidance sampling
     bool m_coarse = false;         // wants it (far from the view)
+    bool m_appliedCrowded = false; // past the bound on careful agents: a nearer neighbour search too
     bool m_loggedOffMesh = false;
     bool m_loggedSize = false;
     bool m_loggedDestination = false;

@@ -41,6 +41,7 @@ constexpr int kCorridorPolygons = 256;
 // from it take the coarse one (see setCarefulAvoidanceDistance).
 constexpr unsigned char kCarefulAvoidance = 0;
 constexpr unsigned char kCoarseAvoidance = 1;
+constexpr unsigned char kCrowdedAvoidance = 2;  // past the bound on careful agents
 constexpr float kCarefulHysteresis = 5.f;  // metres
 
 float cornerLineLength(const float* start, const float* corners, int count) {
@@ -189,6 +190,11 @@ bool Navigation::useGeometry(World& world, const NavGeometry& geometry) {
     coarse.adaptiveRings = 2;
     coarse.adaptiveDepth = 1;
     m_crowd->crowd->setObstacleAvoidanceParams(kCoarseAvoidance, &coarse);
+    // Past the bound, in a crowd larger than that, one ring: 6 velocities, the pushing apart of
+    // neighbours doing the rest where it is thickest.
+    dtObstacleAvoidanceParams crowded = coarse;
+    crowded.adaptiveRings = 1;
+    m_crowd->crowd->setObstacleAvoidanceParams(kCrowdedAvoidance, &crowded);
     for (NavAgent* a : m_agents) place(*a);
     return true;
 }
@@ -246,20 +252,28 @@ void Navigation::removeAgent(NavAgent& agent) {
 
 namespace {
 
-dtCrowdAgentParams crowdParams(const NavAgent& a, float effectiveSpeed, int filter, float maxRadius, bool coarse) {
+// How far an agent looks for neighbours to steer round, in its radii. An agent past the bound on
+// careful agents stands in a crowd of more than that many, packed round the player: the six nearest
+// neighbours the crowd keeps are close by, and a nearer search keeps the grid's work per agent from
+// growing with how densely the crowd packs.
+constexpr float kNeighbourRange = 12.f;
+constexpr float kCrowdedNeighbourRange = 4.f;
+
+dtCrowdAgentParams crowdParams(const NavAgent& a, float effectiveSpeed, int filter, float maxRadius, bool coarse,
+                               bool crowded = false) {
     dtCrowdAgentParams p{};
     p.radius = std::clamp(a.radius, 0.01f, maxRadius);
     p.height = std::clamp(a.height, 0.01f, kMaxAgentHeight);
     p.maxAcceleration = std::max(0.f, a.acceleration);
     p.maxSpeed = effectiveSpeed;
-    p.collisionQueryRange = p.radius * 12.f;
+    p.collisionQueryRange = p.radius * (crowded ? kCrowdedNeighbourRange : kNeighbourRange);
     p.pathOptimizationRange = p.radius * 30.f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     // Avoidance samples velocities up to the agent's speed and separation is capped by it: for a
     // halted agent both give zero, at the price of the crowd's dearest work (75 velocity samples
     // against every neighbour per step). Overlapping agents are still pushed apart.
     if (effectiveSpeed > 0.f) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    p.obstacleAvoidanceType = coarse ? kCoarseAvoidance : kCarefulAvoidance;
+    p.obstacleAvoidanceType = crowded ? kCrowdedAvoidance : coarse ? kCoarseAvoidance : kCarefulAvoidance;
     p.queryFilterType = static_cast<unsigned char>(filter);
     p.separationWeight = 2.f;
     p.userData = const_cast<NavAgent*>(&a);
@@ -309,6 +323,7 @@ bool Navigation::place(NavAgent& a) {
     a.m_appliedHeight = a.height;
     a.m_appliedFilter = a.areaMask;
     a.m_appliedCoarse = a.m_coarse;
+    a.m_appliedCrowded = false;
     a.m_cornersFresh = false;
     a.transform().setPosition(fromDetour(nearest) + Vec3(0.f, a.baseOffset, 0.f));
     a.m_lastWritten = a.transform().position();
@@ -477,12 +492,22 @@ void Navigation::onPhysicsStep(World&, float dt) {
             if (squared > farSquared) a.m_coarse = true;
             if (squared < nearSquared) a.m_coarse = false;
         }
+    }
+    m_overCareful.assign(m_agents.size(), 0);
+    if (view && m_maxCareful >= 0) limitCareful(viewAt);
+    for (std::size_t i = 0; i < m_agents.size(); ++i) {
+        NavAgent& a = *m_agents[i];
+        if (a.m_crowdIndex < 0) continue;
+        // The distance alone decides what the agent wants next step; the bound only this one.
+        const bool crowded = m_overCareful[i] != 0;
+        const bool coarse = a.m_coarse || crowded;
         const float speed = effectiveSpeed(a, a.m_arrived);
         if (speed != a.m_appliedSpeed || a.acceleration != a.m_appliedAcceleration || a.radius != a.m_appliedRadius ||
-            a.height != a.m_appliedHeight || a.areaMask != a.m_appliedFilter || a.m_coarse != a.m_appliedCoarse) {
+            a.height != a.m_appliedHeight || a.areaMask != a.m_appliedFilter || coarse != a.m_appliedCoarse ||
+            crowded != a.m_appliedCrowded) {
             const int filter = m_crowd->filterFor(a.areaMask);
             warnOversized(a);
-            const dtCrowdAgentParams params = crowdParams(a, speed, filter, m_crowd->maxRadius, a.m_coarse);
+            const dtCrowdAgentParams params = crowdParams(a, speed, filter, m_crowd->maxRadius, coarse, crowded);
             crowd.updateAgentParameters(a.m_crowdIndex, &params);
             if (speed == 0.f) {
                 // A halt is a halt: do not coast on the old velocity.
@@ -496,7 +521,8 @@ void Navigation::onPhysicsStep(World&, float dt) {
             a.m_appliedRadius = a.radius;
             a.m_appliedHeight = a.height;
             a.m_appliedFilter = a.areaMask;
-            a.m_appliedCoarse = a.m_coarse;
+            a.m_appliedCoarse = coarse;
+            a.m_appliedCrowded = crowded;
         }
     }
 
@@ -529,10 +555,33 @@ void Navigation::onPhysicsStep(World&, float dt) {
     }
 }
 
+void Navigation::limitCareful(const Vec3& viewAt) {
+    m_carefulRank.clear();
+    for (std::size_t i = 0; i < m_agents.size(); ++i) {
+        const NavAgent& a = *m_agents[i];
+        if (a.m_crowdIndex < 0 || a.m_coarse) continue;
+        const Vec3 d = a.transform().position() - viewAt;
+        // Careful now: kept against a newcomer up to about a tenth nearer, so two agents at the
+        // same distance do not trade places every step.
+        const float key = glm::dot(d, d) * (a.m_appliedCoarse ? 1.f : 0.8f);
+        m_carefulRank.emplace_back(key, i);
+    }
+    const auto limit = static_cast<std::size_t>(m_maxCareful);
+    if (m_carefulRank.size() <= limit) return;
+    // The index breaks ties, so the same agents are chosen on every run.
+    const auto cut = m_carefulRank.begin() + static_cast<std::ptrdiff_t>(limit);
+    std::nth_element(m_carefulRank.begin(), cut, m_carefulRank.end());
+    for (auto it = cut; it != m_carefulRank.end(); ++it) m_overCareful[it->second] = 1;
+}
+
 int Navigation::coarseAvoidanceCount() const {
     int n = 0;
     for (const NavAgent* a : m_agents) n += (a->m_crowdIndex >= 0 && a->m_appliedCoarse) ? 1 : 0;
     return n;
+}
+
+bool Navigation::samplesCarefully(const NavAgent& agent) const {
+    return agent.m_crowdIndex >= 0 && !agent.m_appliedCoarse;
 }
 
 void Navigation::addCensus(CensusFigures& out) const { out.push_back({"navigation agents", m_agents.size()}); }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/MathUtil.h"
@@ -56,8 +57,17 @@ public:
     /// agent samples carefully.
     void setCarefulAvoidanceDistance(float metres) { m_carefulDistance = metres; }
     float carefulAvoidanceDistance() const { return m_carefulDistance; }
+    /// At most this many agents sample carefully while there is a camera: in a crowd larger than
+    /// that, only the ones nearest the view do (an agent already careful keeps its place against one
+    /// a little nearer), so the crowd's dearest work stays bounded however many agents chase the
+    /// player. Those past the bound take a sampling coarser still (6 velocities) and look for
+    /// neighbours within 4 radii instead of 12. Below 0: no bound.
+    void setMaxCarefulAgents(int agents) { m_maxCareful = agents; }
+    int maxCarefulAgents() const { return m_maxCareful; }
     /// Placed agents on the coarse sampling now.
     int coarseAvoidanceCount() const;
+    /// Whether `agent` is placed and on the careful sampling now.
+    bool samplesCarefully(const NavAgent& agent) const;
 
     void onPhysicsStep(World& world, float fixedDeltaTime) override;
     void onSceneLoaded(World& world) override;
@@ -89,6 +99,9 @@ private:
     Vec3 velocity(const NavAgent& agent) const;
     Vec3 meshPosition(const NavAgent& agent) const;
     void dropCrowd();
+    /// Marks in m_overCareful all but the m_maxCareful agents nearest `viewAt` among those near
+    /// enough for careful sampling.
+    void limitCareful(const Vec3& viewAt);
 
     NavBuildSettings m_settings;
     int m_maxAgents;
@@ -103,6 +116,9 @@ private:
     std::vector<Recent> m_recent;  // most recently used last
     std::uint64_t m_hash = 0;
     float m_carefulDistance = 40.f;
+    int m_maxCareful = 32;
+    std::vector<std::pair<float, std::size_t>> m_carefulRank;  // scratch: (distance key, agent index)
+    std::vector<unsigned char> m_overCareful;  // by agent index: near enough, but past the bound this step
 };
 
 }  // namespace engine::nav

@@ -13,6 +13,11 @@ ColliderShape BoxCollider::shape() const {
     return s;
 }
 
+bool BoxCollider::shapeInputs(ShapeInputs& out) const {
+    out = ShapeInputs{{size.x, size.y, size.z, center.x, center.y, center.z}};
+    return true;
+}
+
 void BoxCollider::describe(Describe<BoxCollider>& d) {
     describeCollider(d);
     d.field("size", &BoxCollider::size).field("center", &BoxCollider::center);

@@ -11,6 +11,7 @@ public:
     Vec3 center{0.f};
 
     ColliderShape shape() const override;
+    bool shapeInputs(ShapeInputs& out) const override;
     static void describe(Describe<BoxCollider>& d);
 };
 

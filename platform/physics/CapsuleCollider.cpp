@@ -19,6 +19,11 @@ ColliderShape CapsuleCollider::shape() const {
     return s;
 }
 
+bool CapsuleCollider::shapeInputs(ShapeInputs& out) const {
+    out = ShapeInputs{{radius, height, static_cast<float>(static_cast<int>(direction)), center.x, center.y, center.z}};
+    return true;
+}
+
 void CapsuleCollider::describe(Describe<CapsuleCollider>& d) {
     describeCollider(d);
     d.field("radius", &CapsuleCollider::radius)

@@ -16,6 +16,7 @@ public:
     Direction direction = Direction::Y;
 
     ColliderShape shape() const override;
+    bool shapeInputs(ShapeInputs& out) const override;
     static void describe(Describe<CapsuleCollider>& d);
 };
 

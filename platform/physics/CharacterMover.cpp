@@ -26,6 +26,11 @@ ColliderShape CharacterMover::shape() const {
     return s;
 }
 
+bool CharacterMover::shapeInputs(ShapeInputs& out) const {
+    out = ShapeInputs{{radius, height, center.x, center.y, center.z}};
+    return true;
+}
+
 namespace {
 
 // One move attempt from a capsule centre; see CharacterMover::move for the phases.

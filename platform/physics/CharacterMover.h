@@ -32,6 +32,7 @@ public:
     Vec3 velocity() const { return m_velocity; }
 
     ColliderShape shape() const override;
+    bool shapeInputs(ShapeInputs& out) const override;
     static void describe(Describe<CharacterMover>& d);
 
 protected:

@@ -46,6 +46,8 @@ bool nearlySameShape(const ColliderShape& a, const ColliderShape& b) {
            near(a.radius, b.radius) && near(a.height, b.height) && near(a.meshScale, b.meshScale);
 }
 
+bool Collider::shapeInputs(ShapeInputs&) const { return false; }
+
 Collider::~Collider() {
     if (m_physics) m_physics->removeCollider(*this, false);
     for (Collider* other : m_ignoring) {

@@ -44,6 +44,16 @@ struct ColliderShape {
 /// may rebuild a body, since a rebuild drops its pairs and contacts from the broadphase.
 bool nearlySameShape(const ColliderShape& a, const ColliderShape& b);
 
+/// The settings of a collider that its shape() reads besides its transform, packed so that the
+/// physics service can tell in a few comparisons whether a collider whose transform did not change
+/// still has the shape it was given last step. Equal inputs under an unchanged transform give the
+/// same shape; a NaN never compares equal, so such a shape is derived again every step.
+struct ShapeInputs {
+    float values[7]{};
+    std::uint32_t version = 0;
+    friend bool operator==(const ShapeInputs&, const ShapeInputs&) = default;
+};
+
 /// Base of every collider. A collider takes part in physics while it is enabled and its object is
 /// active: it registers with the world's physics service in onEnable and leaves in onDisable.
 /// Its layer is its object's layer. A collider under an enabled Rigidbody (on its own object or an
@@ -75,6 +85,9 @@ public:
 
     /// This collider's geometry for the physics service (see ColliderShape).
     virtual ColliderShape shape() const = 0;
+    /// Fills `out` with what shape() reads besides the transform; false when this collider cannot
+    /// tell, and its shape is then derived again every physics step.
+    virtual bool shapeInputs(ShapeInputs& out) const;
     /// Appends this collider's surface as world-space triangles. `indices` index into `vertices`,
     /// offset by the vertex count found on entry, and wind outward (see MeshData).
     virtual void appendWorldTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const;

@@ -58,6 +58,12 @@ ColliderShape MeshCollider::shape() const {
     return s;
 }
 
+bool MeshCollider::shapeInputs(ShapeInputs& out) const {
+    refresh();  // a model or primitive set since the last step gives a new version
+    out = ShapeInputs{{convex ? 1.f : 0.f}, m_version};
+    return true;
+}
+
 void MeshCollider::appendWorldTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const {
     refresh();
     const Mat4& toWorld = transform().localToWorld();

@@ -26,6 +26,7 @@ public:
     const MeshData& mesh() const;
 
     ColliderShape shape() const override;
+    bool shapeInputs(ShapeInputs& out) const override;
     void appendWorldTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const override;
     static void describe(Describe<MeshCollider>& d);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -45,6 +46,12 @@ bool childPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
 bool nearlyEqual(const Vec3& a, const Vec3& b, float tolerance) {
     const Vec3 d = a - b;
     return glm::dot(d, d) <= tolerance * tolerance;
+}
+
+// Equal to the last bit (a -0 differs from a 0): values that give the very same transform when set.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 bool nearlyEqual(const Quat& a, const Quat& b) { return std::abs(glm::dot(a, b)) >= 1.f - 1e-7f; }
@@ -156,7 +163,6 @@ bool PhysicsWorld::Impl::mayPair(const Body& a, const Body& b) const {
     // again once the change is synced (refindPairs).
     const int la = singleLayer(a), lb = singleLayer(b);
     if (la >= 0 && lb >= 0 && !(layerMatrix[la & 31] & layerBit(lb))) return false;
-    if (!bodiesMayMeet(a, b)) return false;
     // Large trigger spheres overlap everything near them, and most of those pairs were ignored at
     // their first report or are on layers that do not collide: turning them away here keeps them out
     // of Bullet's pair cache and narrow phase altogether. Compounds of many parts are left to the
@@ -164,9 +170,13 @@ bool PhysicsWorld::Impl::mayPair(const Body& a, const Body& b) const {
     constexpr std::size_t kMaxPartPairs = 16;
     const Collider* ca = a.single();
     const Collider* cb = b.single();
-    if (ca && cb) return wantsColliderPair(*ca, *cb);
     const std::size_t na = ca ? 1 : a.children.size();
     const std::size_t nb = cb ? 1 : b.children.size();
+    // A compound of a part or a few (a walker's offset capsule) is turned away by its parts' layers
+    // as kept at the last sync, as a single collider is above, before the colliders are read.
+    if ((la < 0 || lb < 0) && na * nb <= kMaxPartPairs && !(layersMet(a) & layersHeld(b))) return false;
+    if (!bodiesMayMeet(a, b)) return false;
+    if (ca && cb) return wantsColliderPair(*ca, *cb);
     if (na * nb > kMaxPartPairs) return true;
     for (std::size_t i = 0; i < na; ++i) {
         const Collider& x = ca ? *ca : *a.children[i].collider;
@@ -175,6 +185,58 @@ bool PhysicsWorld::Impl::mayPair(const Body& a, const Body& b) const {
         }
     }
     return false;
+}
+
+bool BroadphaseSorter::setApart(const void* clientObject) const {
+    const Body* b = bodyOf(static_cast<const btCollisionObject*>(clientObject));
+    return b && m_impl.setApart(*b);
+}
+
+void BroadphaseSorter::meeters(std::vector<btBroadphaseProxy*>& out) const {
+    const std::uint32_t met = m_impl.layersMetApart();
+    if (!met) return;
+    for (const auto& b : m_impl.bodies) {
+        if (!b->inWorld || !b->object) continue;
+        btBroadphaseProxy* proxy = b->object->getBroadphaseHandle();
+        if (proxy && !m_impl.broadphase.isApart(proxy) && (PhysicsWorld::Impl::layersHeld(*b) & met)) out.push_back(proxy);
+    }
+}
+
+bool PhysicsWorld::Impl::setApart(const Body& b) const {
+    if (!splitApartLayers || b.kind == BodyKind::Rigid) return false;
+    const int layer = b.layer & 31;
+    return layer != 0 && !(layerMatrix[layer] & layerBit(0));
+}
+
+std::uint32_t PhysicsWorld::Impl::layersMetApart() const {
+    std::uint32_t met = 0;
+    for (int layer = 1; layer < 32; ++layer) {
+        if (!(layerMatrix[layer] & layerBit(0))) met |= layerMatrix[layer];
+    }
+    return met;
+}
+
+void PhysicsWorld::Impl::resortInBroadphase(Body& b) {
+    if (!b.inWorld || !b.object || !b.object->getBroadphaseHandle()) return;
+    if (broadphase.isApart(b.object->getBroadphaseHandle()) == setApart(b)) return;
+    removeFromWorld(b);
+    addToWorld(b);
+}
+
+std::uint32_t PhysicsWorld::Impl::layersHeld(const Body& b) {
+    const int single = singleLayer(b);
+    if (single >= 0 || b.kind != BodyKind::Rigid) return layerBit(single & 31);
+    std::uint32_t bits = 0;
+    for (const Body::Child& ch : b.children) bits |= layerBit(ch.layer & 31);
+    return bits;
+}
+
+std::uint32_t PhysicsWorld::Impl::layersMet(const Body& b) const {
+    const int single = singleLayer(b);
+    if (single >= 0 || b.kind != BodyKind::Rigid) return layerMatrix[single & 31];
+    std::uint32_t bits = 0;
+    for (const Body::Child& ch : b.children) bits |= layerMatrix[ch.layer & 31];
+    return bits;
 }
 
 bool PhysicsWorld::Impl::wantsColliderPair(const Collider& a, const Collider& b) const {
@@ -204,7 +266,12 @@ Rigidbody* PhysicsWorld::Impl::registeredRigidbodyAbove(Collider& c) const {
 // ---------------------------------------------------------------- construction
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& o)
-    : owner(o), dispatcher(&config, *this), world(&dispatcher, &broadphase, &solver, &config), broadphaseFilter(*this) {
+    : owner(o),
+      dispatcher(&config, *this),
+      broadphaseSorter(*this),
+      broadphase(broadphaseSorter),
+      world(&dispatcher, &broadphase, &solver, &config),
+      broadphaseFilter(*this) {
     world.setGravity(toBt(gravity));
     world.getPairCache()->setOverlapFilterCallback(&broadphaseFilter);
     gDbvtMargin = kBroadphaseMargin;
@@ -689,11 +756,16 @@ void PhysicsWorld::Impl::syncBodies() {
             rebindScratch.push_back(&c);
             continue;
         }
-        const ColliderShape desc = c.shape();
-        if (!nearlySameShape(desc, b.desc)) {
-            rebuildSingle(b, desc);
-        } else {
-            poseSingle(b, false);
+        ShapeInputs inputs;
+        const bool known = trackChanges && c.shapeInputs(inputs);
+        if (!(known && b.synced.known && b.synced.changes == c.transform().changeCount() && b.synced.inputs == inputs)) {
+            const ColliderShape desc = c.shape();
+            if (!nearlySameShape(desc, b.desc)) {
+                rebuildSingle(b, desc);
+            } else {
+                poseSingle(b, false);
+            }
+            b.synced = Body::Synced{c.transform().changeCount(), 0, inputs, known};
         }
         if (c.layer() != b.layer) {
             b.layer = c.layer();
@@ -716,7 +788,10 @@ void PhysicsWorld::Impl::syncBodies() {
         bind(*c);
     }
     // The broadphase turned away pairs by the old layers; ask again for those the new ones allow.
-    for (Body* b : relayered) refindPairs(*b);
+    for (Body* b : relayered) {
+        resortInBroadphase(*b);
+        refindPairs(*b);
+    }
     relayered.clear();
 }
 
@@ -768,6 +843,12 @@ void PhysicsWorld::Impl::syncRigid(Body& b) {
             ch.layer = ch.collider->layer();
             childRelayered = true;
         }
+        ShapeInputs inputs;
+        const bool known = trackChanges && ch.collider->shapeInputs(inputs);
+        if (known && ch.synced.known && ch.synced.changes == ch.collider->transform().changeCount() &&
+            ch.synced.bodyChanges == rb.transform().changeCount() && ch.synced.inputs == inputs) {
+            continue;
+        }
         const ColliderShape desc = ch.collider->shape();
         if (!nearlySameShape(desc, ch.desc)) {
             rebindScratch.push_back(ch.collider);  // rebuilt by rebinding after the loop
@@ -779,6 +860,7 @@ void PhysicsWorld::Impl::syncRigid(Body& b) {
             compound->updateChildTransform(static_cast<int>(i), local, false);
             childMoved = true;
         }
+        ch.synced = Body::Synced{ch.collider->transform().changeCount(), rb.transform().changeCount(), inputs, known};
     }
     if (childMoved) {
         compound->recalculateLocalAabb();
@@ -834,9 +916,18 @@ void PhysicsWorld::Impl::writeBack() {
         const btTransform& pose = b.object->getWorldTransform();
         const Vec3 position = fromBt(pose.getOrigin());
         const Quat rotation = glm::normalize(fromBt(pose.getRotation()));
-        b.rigidbody->transform().setPositionAndRotation(position, rotation);
+        Transform& t = b.rigidbody->transform();
+        // A body at rest, its transform untouched since this wrote it: writing the same pose again
+        // would give the same values, and only make its parts look moved to the next step.
+        if (trackChanges && b.written && t.changeCount() == b.writtenChanges && sameBits(position, b.lastPosition) &&
+            sameBits(rotation, b.lastRotation)) {
+            continue;
+        }
+        t.setPositionAndRotation(position, rotation);
         b.lastPosition = position;
         b.lastRotation = rotation;
+        b.writtenChanges = t.changeCount();
+        b.written = true;
     }
 }
 
@@ -1126,6 +1217,9 @@ void PhysicsWorld::setLayerCollision(int layerA, int layerB, bool collide) {
     };
     set(layerA, layerB);
     set(layerB, layerA);
+    if (collide != was) {
+        for (auto& b : m.bodies) m.resortInBroadphase(*b);
+    }
     if (!collide || was) return;
     // Pairs of these layers were turned away by the broadphase: offer them again.
     auto onLayers = [&](const Body& b) {

@@ -11,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SplitBroadphase.h"
 
 namespace engine::physics {
 
@@ -58,6 +59,15 @@ enum class BodyKind : std::uint8_t {
 
 /// One Bullet collision object and what it stands for.
 struct Body {
+    /// What a part's shape and pose were last derived from: while its transform's change count (and
+    /// for a rigid body's part, the body's) and its collider's shape inputs stay the same, deriving
+    /// them again gives the same answer, so the step skips it.
+    struct Synced {
+        std::uint32_t changes = 0;      // the collider's transform
+        std::uint32_t bodyChanges = 0;  // a rigid body's part: the body's transform
+        ShapeInputs inputs;
+        bool known = false;
+    };
     struct Child {
         Collider* collider = nullptr;
         ShapeStorage storage;  // before `shape`, which points into it
@@ -66,6 +76,7 @@ struct Body {
         btTransform local;  // child pose in the rigid body's frame
         const Transform* parent = nullptr;  // the collider's parent when bound, to notice re-parenting
         int layer = 0;                      // the collider's layer when last synced
+        Synced synced;                      // what the part was last synced from
     };
 
     BodyKind kind = BodyKind::Static;
@@ -83,6 +94,7 @@ struct Body {
     Collider* collider = nullptr;
     ColliderShape desc;
     const Transform* parent = nullptr;  // the collider's parent when bound, to notice re-parenting
+    Synced synced;
 
     // Rigid
     Rigidbody* rigidbody = nullptr;
@@ -92,6 +104,10 @@ struct Body {
     bool frozen = false;
     float drag = -1.f;
     float angularDrag = -1.f;
+    // A dynamic body: its transform's change count right after the pose was last written back, so
+    // that a body Bullet left where it was is not written (and its parts not re-derived) again.
+    std::uint32_t writtenChanges = 0;
+    bool written = false;
 
     bool inWorld = false;
     bool warnedEmpty = false;
@@ -149,6 +165,17 @@ private:
     PhysicsWorld::Impl& m_impl;
 };
 
+/// Sets bodies on layers that do not meet the default layer apart in the broadphase (see SplitBroadphase).
+class BroadphaseSorter : public SplitBroadphase::Sorter {
+public:
+    explicit BroadphaseSorter(PhysicsWorld::Impl& impl) : m_impl(impl) {}
+    bool setApart(const void* clientObject) const override;
+    void meeters(std::vector<btBroadphaseProxy*>& out) const override;
+
+private:
+    PhysicsWorld::Impl& m_impl;
+};
+
 /// A report pair: two colliders keyed by their ids (lower id first).
 struct PairRecord {
     std::uint64_t key = 0;
@@ -177,7 +204,8 @@ struct PhysicsWorld::Impl {
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration config;
     FilteringDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
+    BroadphaseSorter broadphaseSorter;
+    SplitBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;
     BroadphaseFilter broadphaseFilter;
@@ -189,6 +217,11 @@ struct PhysicsWorld::Impl {
     std::uint64_t steps = 0;
     bool suppressReports = false;
     bool adopted = false;
+    // Off re-derives every body's shape and pose each step whether or not anything changed (kept
+    // for benchmarks that measure what the tracking saves).
+    bool trackChanges = true;
+    // Off keeps every body in one broadphase tree (set before any body is made; for benchmarks).
+    bool splitApartLayers = true;
 
     // Report state: the pairs overlapping (triggers) or touching (solids) after the last step, sorted
     // by key; the next lists are scratch for the step being gathered.
@@ -211,6 +244,18 @@ struct PhysicsWorld::Impl {
     /// For the broadphase: the body rules, and at least one collider pair of the two is wanted.
     bool mayPair(const Body& a, const Body& b) const;
     static int singleLayer(const Body& b) { return b.singleLayerOrNone(); }
+    /// Whether `body` belongs in the broadphase's set-apart tree: a single collider on a layer that
+    /// does not collide with the default layer (most of a scene is on it).
+    bool setApart(const Body& body) const;
+    /// The layers that bodies set apart may meet, as bits.
+    std::uint32_t layersMetApart() const;
+    /// Moves a body in the world to the other broadphase tree when its layer or the layer matrix
+    /// changed where it belongs.
+    void resortInBroadphase(Body& body);
+    /// The layers of a body's collider or parts, as kept at the last sync, as bits.
+    static std::uint32_t layersHeld(const Body& b);
+    /// The layers those collide with, as bits.
+    std::uint32_t layersMet(const Body& b) const;
     bool wantsColliderPair(const Collider& a, const Collider& b) const;
     /// The pair was ignored through ignoreCollision and both colliders still exist.
     static bool ignoring(const Collider& a, const Collider& b);

@@ -13,6 +13,11 @@ ColliderShape SphereCollider::shape() const {
     return s;
 }
 
+bool SphereCollider::shapeInputs(ShapeInputs& out) const {
+    out = ShapeInputs{{radius, center.x, center.y, center.z}};
+    return true;
+}
+
 void SphereCollider::describe(Describe<SphereCollider>& d) {
     describeCollider(d);
     d.field("radius", &SphereCollider::radius).field("center", &SphereCollider::center);

@@ -171,6 +171,8 @@ struct Renderer::Impl {
     std::vector<std::pair<std::size_t, std::size_t>> emitterRanges;
     ui::UiDrawList uiList;
     std::vector<UiVertex> uiVertices;
+    std::vector<std::uint32_t> uiOrder;  // the quads in the order they are drawn (UiDrawList::drawOrder)
+    std::vector<int> uiLayers;
     float renderScale = 1.f;  // of the frame being drawn
 
     explicit Impl(RendererOptions o) : options(o) {
@@ -329,6 +331,8 @@ void Renderer::Impl::init() {
     unsorted.reserve(4096);
     sorted.reserve(4096);
     uiVertices.reserve(6 * 512);
+    uiOrder.reserve(512);
+    uiLayers.reserve(512);
 }
 
 namespace {
@@ -1203,7 +1207,9 @@ void Renderer::Impl::buildUi(World& world) {
     system->buildDrawList(uiList);
     if (uiList.quads.empty()) return;
 
-    for (const ui::UiQuad& q : uiList.quads) {
+    uiList.drawOrder(uiOrder, uiLayers);
+    for (const std::uint32_t index : uiOrder) {
+        const ui::UiQuad& q = uiList.quads[index];
         Vec2 p[4], uv[4];
         if (q.useCorners) {
             for (int i = 0; i < 4; ++i) {
@@ -1245,12 +1251,13 @@ void Renderer::Impl::drawUi(int width, int height, bool count) {
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, uiSampler);
     glBindVertexArray(uiVao);
-    // Consecutive quads with the same texture share one draw; the order stays back to front.
+    // The vertices are in draw order (buildUi): consecutive quads with the same texture share one draw.
     const auto& quads = uiList.quads;
+    auto textureAt = [&](std::size_t i) { return quads[uiOrder[i]].texture; };
     for (std::size_t start = 0; start < quads.size();) {
         std::size_t end = start + 1;
-        while (end < quads.size() && quads[end].texture == quads[start].texture) ++end;
-        glBindTexture(GL_TEXTURE_2D, textures.get(quads[start].texture));
+        while (end < quads.size() && textureAt(end) == textureAt(start)) ++end;
+        glBindTexture(GL_TEXTURE_2D, textures.get(textureAt(start)));
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
         if (count) ++stats.drawCalls;
         start = end;

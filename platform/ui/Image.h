@@ -19,6 +19,9 @@ class Image : public Graphic {
 public:
     /// The picture; none draws the plain colour.
     std::shared_ptr<render::Texture> sprite;
+    /// The part of the sprite shown, in texels: x and y from its top-left corner, then width and height.
+    /// A zero size shows the whole sprite. Pictures packed in one texture draw in one batch.
+    Vec4 spriteRect{0.f, 0.f, 0.f, 0.f};
     /// Named so because "type" names the component in designer data.
     ImageType imageType = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/MathUtil.h"
@@ -38,6 +39,12 @@ struct UiQuad {
 struct UiDrawList {
     std::vector<UiQuad> quads;
     void clear() { quads.clear(); }
+
+    /// An order to draw the quads in with as few texture changes as the picture allows: a quad moves
+    /// ahead of earlier ones it does not overlap, so the plates of all buttons draw together, then all
+    /// their labels, while any two quads that overlap keep their order (what is drawn looks the same).
+    /// Fills `order` with indices into `quads`; `layer` is scratch storage, kept for the next frame.
+    void drawOrder(std::vector<std::uint32_t>& order, std::vector<int>& layer) const;
 };
 
 }  // namespace engine::ui

@@ -1,3 +1,5 @@
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "tests/anim/AnimTestSupport.h"
@@ -80,6 +82,26 @@ TEST_F(Animators, ClipsPoseThePartsBetweenKeys) {
     tw.step(1, 0.1f);
     EXPECT_TRUE(animator->isInState("Walk"));
     EXPECT_NEAR(armPitch(), 10.f, 0.01f) << "walk: 0 to 40 degrees over 0.4 s";
+}
+
+TEST_F(Animators, ATransitionWithADurationEasesThePartsIntoTheNewPoseAndOneWithoutSnaps) {
+    for (const char* controller : {"anim/EasedRobot", "anim/Robot"}) {
+        SCOPED_TRACE(controller);
+        const bool eased = std::string(controller) == "anim/EasedRobot";
+        makeRobot(controller);
+        tw.step();
+        animator->play("Attack");
+        tw.advance(0.95);
+        const float before = armPitch();  // near the attack's 90 degrees
+        while (!animator->isInState("Idle")) tw.step();
+        EXPECT_NEAR(armPitch(), eased ? before : 0.f, 3.f) << "the first frame of the new state";
+        tw.advance(0.1);
+        EXPECT_NEAR(armPitch(), eased ? before / 2 : 0.f, 6.f) << "half way through the 0.2 s ease";
+        tw.advance(0.12);
+        EXPECT_NEAR(armPitch(), 0.f, 0.5f) << "the new state's own pose once the ease is over";
+        animator->object().setActive(false);
+        tw.step();
+    }
 }
 
 TEST_F(Animators, AnyStateTransitionTakesPrecedenceAndNeedsNoSelfRestart) {

@@ -1,6 +1,7 @@
 // Every screen of the game in German: the texts a player can read on the main menu with its panels
 // and questions, the profile screen, the settings, keys and help pages, the shop with its dialogs, the
-// level selection, the loading screen, the ad layer's overlays, the HUD of every form and the two demo scenes carry only words of the German table
+// level selection with its reset question, the loading screen, the ad layer's overlays, the HUD of every form, the
+// level's end panels and the ending, and the two demo scenes carry only words of the German table
 // (numbers, single symbols and key letters aside). A word that only the English table knows, or one
 // no table knows (a literal left in a scene or in code), fails the walk and is named.
 
@@ -175,6 +176,9 @@ TEST_F(GermanScreensTest, EveryScreenReadsInGerman) {
     t->loadSceneNow("LevelSelection");
     t.step(3);
     check("level selection");
+    press("Canvas/ResetButton");
+    check("reset question");
+    press("Canvas/ResetPrompt/Dialog/ResetNo");
 
     t->prefs().setInt(game::keys::kCurrentLevel, 1);
     t->loadSceneNow("Loading");
@@ -196,6 +200,25 @@ TEST_F(GermanScreensTest, EveryScreenReadsInGerman) {
     t.step(2);
     check("pause");
     game::UIManager::ins->Resume();
+    t.step(2);
+    // The level's end: the success panel, the rating prompt, the failure panel, and after the last
+    // level of the table the ending.
+    struct End {
+        std::shared_ptr<game::GameEventAsset> game::UIManager::*event;
+        const char* panel;
+    };
+    for (const End& end : {End{&game::UIManager::EventLevelUp, "SuccessPnl"}, End{&game::UIManager::EventLevelUpRate, "RatingPnl"},
+                           End{&game::UIManager::EventGameOver, "FailPnl"}}) {
+        game::UIManager::raise(game::UIManager::ins.get()->*end.event);
+        t.step(2);
+        ASSERT_TRUE(t->find(end.panel) && t->find(end.panel)->activeInHierarchy()) << end.panel;
+        check(end.panel);
+    }
+    game::GameManager::levelNo = static_cast<int>(game::GameManager::ins->levels.size()) - 1;
+    game::UIManager::ins->NextLevel();
+    t.step(2);
+    ASSERT_TRUE(t->find("EndingPnl") && t->find("EndingPnl")->activeInHierarchy());
+    check("ending");
 
     for (const char* demo : {"PhysicsDemo", "RenderDemo"}) {
         t->loadSceneNow(demo);

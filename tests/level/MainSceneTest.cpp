@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <SDL.h>
+
 #include "level/LevelFixture.h"
 #include "platform/audio/Audio.h"
 #include "platform/render/Material.h"
@@ -75,6 +77,7 @@ TEST_F(LevelTest, RobotPunchesSoundThroughItsHitSounds) {
     auto* audio = tw->service<engine::audio::Audio>();
     const int before = audio->activeVoices();
     object("PlayerRobot").getComponent<engine::character::CharacterController>()->punch();
+    tw.advance(0.15);  // the punch's clip sounds the blow as the fist lands
     EXPECT_EQ(audio->activeVoices(), before + 1);
     EXPECT_FALSE(tw.log().containsSubstring("no sfx found"));
 }
@@ -162,6 +165,91 @@ TEST_F(LevelTest, EveryFormWearsTheChosenSkinFromTheStart) {
         }
     }
     EXPECT_GE(checked, 3) << "the robot, the car and the jet have skins";
+}
+
+TEST_F(LevelTest, EnterClicksTheDefaultButtonOfEachPanelOfALevelWithNothingFocused) {
+    // A keyboard player meets each of these panels with no button focused (the arrows drive the form
+    // until then): Enter must still answer it, as it does on the main menu.
+    struct Case {
+        const char* panel;
+        const char* pressed;  // the panel's default button
+        std::shared_ptr<game::GameEventAsset> game::UIManager::*event;  // null: the level's briefing
+    };
+    const Case cases[] = {{"InstructionPnl", "OkButton", nullptr},
+                          {"SuccessPnl", "NextButton", &game::UIManager::EventLevelUp},
+                          {"FailPnl", "RestartButton", &game::UIManager::EventGameOver},
+                          {"RatingPnl", "LaterButton", &game::UIManager::EventLevelUpRate}};
+    auto* in = tw->service<engine::input::Input>();
+    auto* uiSystem = engine::ui::UiSystem::of(tw.world());
+    // The menu manager outlives the scene loads, and so do the listeners added to its buttons.
+    std::vector<std::string> presses;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        tw->prefs().setInt(game::keys::kCurrentLevel, 3);
+        tw->loadSceneNow("MainScene");
+        tw.step(2);
+        if (c.event) {
+            ASSERT_TRUE(uiSystem->click(*panel("InstructionPnl/OkButton").getComponent<engine::ui::Button>()));
+            tw.step(1);
+            game::UIManager::raise(ui().*(c.event));
+            tw.step(1);
+        }
+        ASSERT_TRUE(shown(c.panel));
+        for (engine::Transform* child : panel(c.panel).transform().children()) {
+            auto* b = child->object().getComponent<engine::ui::Button>();
+            if (b) b->onClick.addListener([&presses, name = child->object().name()] { presses.push_back(name); });
+        }
+        presses.clear();
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+        in->handleEvent(&e);
+        tw.step(1);
+        e.type = SDL_KEYUP;
+        e.key.state = SDL_RELEASED;
+        in->handleEvent(&e);
+        tw.step(1);
+        EXPECT_EQ(presses, std::vector<std::string>{c.pressed});
+    }
+}
+
+TEST_F(LevelTest, TheFailurePanelsButtonsStandCentredWithAndWithoutTheSkipButton) {
+    // The skip button shows from the second failure on; before that Restart and Level selection
+    // stand as a pair in the middle, not beside the skip button's empty place.
+    struct Case {
+        int failures;
+        std::vector<std::string> shown;  // left to right
+        std::vector<float> x;
+    };
+    const Case cases[] = {{1, {"RestartButton", "LevelsButton"}, {-145.f, 145.f}},
+                          {2, {"BtnSkipLevel", "RestartButton", "LevelsButton"}, {-290.f, 0.f, 290.f}},
+                          {3, {"BtnSkipLevel", "RestartButton", "LevelsButton"}, {-290.f, 0.f, 290.f}}};
+    game::GameManager::countLevelFail = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failures);
+        tw->prefs().setInt(game::keys::kCurrentLevel, 3);
+        tw->loadSceneNow("MainScene");
+        tw.step(2);
+        gm().OnPlayerDead();
+        tw.advance(4.0);
+        ASSERT_TRUE(shown("FailPnl"));
+        ASSERT_EQ(game::GameManager::countLevelFail, c.failures);
+        std::vector<std::pair<float, std::string>> row;
+        for (const char* name : {"BtnSkipLevel", "RestartButton", "LevelsButton"}) {
+            engine::SceneObject& b = panel(std::string("FailPnl/") + name);
+            if (b.activeSelf()) row.emplace_back(b.getComponent<engine::ui::RectTransform>()->anchoredPosition.x, name);
+        }
+        std::sort(row.begin(), row.end());
+        std::vector<std::string> names;
+        std::vector<float> xs;
+        for (const auto& [x, name] : row) {
+            names.push_back(name);
+            xs.push_back(x);
+        }
+        EXPECT_EQ(names, c.shown);
+        EXPECT_EQ(xs, c.x);
+    }
 }
 
 }  // namespace

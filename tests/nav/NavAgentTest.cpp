@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/Navigation.h"
 #include "tests/nav/NavTestSupport.h"
@@ -193,6 +195,46 @@ TEST(NavAgentWithoutService, SaysWhatIsMissingAndAnswersSafely) {
     EXPECT_FALSE(agent->isOnNavMesh());
     EXPECT_TRUE(tw.log().contains(
         "NavAgent 'Walker' will not move: the world has no navigation service (add engine::nav::Navigation)"));
+}
+
+}  // namespace
+
+namespace {
+
+// A crowd larger than the bound on careful sampling: only the agents nearest the view sample
+// carefully, the rest coarsely, and an agent left out regains the careful sampling as soon as the
+// bound allows it, even though it stands where it stood.
+TEST_F(NavAgents, OnlyTheAgentsNearestTheViewSampleCarefullyInALargeCrowd) {
+    engine::SceneObject* view = tw.make("Main Camera");
+    view->setTag("MainCamera");
+    view->addComponent<engine::render::Camera>();
+    std::vector<NavAgent*> crowd;
+    for (int i = 0; i < 12; ++i) {
+        NavAgent* a = spawn("Walker " + std::to_string(i), {-9.f + 1.5f * static_cast<float>(i), 0.f, 4.f});
+        ASSERT_TRUE(a->setDestination({-9.f + 1.5f * static_cast<float>(i), 0.f, -8.f}));
+        crowd.push_back(a);
+    }
+    struct Case {
+        int bound;
+        int coarse;  // agents on the coarse sampling after a step
+    };
+    for (const Case& c : {Case{4, 8}, Case{-1, 0}, Case{12, 0}, Case{0, 12}, Case{7, 5}, Case{20, 0}}) {
+        SCOPED_TRACE(c.bound);
+        nav->setMaxCarefulAgents(c.bound);
+        tw.step(3);
+        EXPECT_EQ(nav->coarseAvoidanceCount(), c.coarse);
+    }
+    // The nearest is kept: with one careful place it goes to the walker in the middle, until the one
+    // at the far end is brought right in front of the view.
+    nav->setMaxCarefulAgents(1);
+    tw.step(3);
+    EXPECT_TRUE(nav->samplesCarefully(*crowd[6]));
+    EXPECT_FALSE(nav->samplesCarefully(*crowd[11]));
+    crowd[11]->transform().setPosition({0.f, 0.f, 1.f});
+    tw.step(3);
+    EXPECT_FALSE(nav->samplesCarefully(*crowd[6]));
+    EXPECT_TRUE(nav->samplesCarefully(*crowd[11]));
+    EXPECT_EQ(nav->coarseAvoidanceCount(), 11);
 }
 
 }  // namespace

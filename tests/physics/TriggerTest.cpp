@@ -1,7 +1,10 @@
 // Trigger reports: enter once, stay every step, exit when the overlap ends; who hears them; radius
-// changes; ignored pairs.
+// changes; ignored pairs; layers kept apart in the broadphase.
+
+#include <tuple>
 
 #include "physics/PhysicsFixture.h"
+#include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/TriggerRelay.h"
 
 namespace physics_test {
@@ -278,6 +281,79 @@ TEST_F(TriggerTest, ARelayRaisesItsEventsForMatchingTagsOnly) {
     steps(1);
     EXPECT_EQ(left, 1);
     EXPECT_EQ(relay->occupants(), 0);
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A layer that does not collide with the default one is kept in a broadphase tree of its own (a
+// crowd's detection spheres); its pairs with the layers it meets are found across the trees, and a
+// layer or matrix change moves a collider to the tree it now belongs in.
+class ApartLayerTest : public PhysicsTest {
+protected:
+    static constexpr int kSensorLayer = 10, kSeenLayer = 8;
+    void SetUp() override {
+        for (int layer = 0; layer < 32; ++layer) physicsWorld->setLayerCollision(kSensorLayer, layer, layer == kSeenLayer);
+        sensor = sphere("Sensor", {0, 0, 0}, 2.f, true);
+        sensor->object().setLayer(kSensorLayer);
+        recorder(&sensor->object());
+        for (auto [name, layer, x] : {std::tuple{"Seen", kSeenLayer, 6.f}, std::tuple{"Other", 0, -6.f}}) {
+            BoxCollider* b = box(name, {x, 0, 0}, {0.5f, 0.5f, 0.5f}, layer);
+            b->object().addComponent<Rigidbody>()->isKinematic = true;
+            visitors.push_back(b);
+        }
+        steps(1);
+    }
+    void place(int visitor, float x) { visitors[static_cast<std::size_t>(visitor)]->transform().setPosition({x, 0, 0}); }
+
+    SphereCollider* sensor = nullptr;
+    std::vector<BoxCollider*> visitors;
+};
+
+TEST_F(ApartLayerTest, PairsAcrossTheTreesAreFoundAndFollowLayerChanges) {
+    EXPECT_EQ(physicsWorld->impl().broadphase.apartCount(), 1);
+    place(0, 1.f);
+    place(1, -1.f);
+    steps(2);
+    EXPECT_EQ(count("Sensor enter Seen"), 1);
+    EXPECT_EQ(count("Sensor enter Other"), 0);
+    // Rays see the set-apart tree too.
+    RaycastHit hit;
+    ASSERT_TRUE(physicsWorld->raycast({0, 10, 0}, {0, -1, 0}, hit, 20.f, physics::kAllLayers));
+    EXPECT_EQ(hit.collider, sensor);
+
+    // The sensor's layer now meets the default one: it joins the main tree and meets the other box.
+    physicsWorld->setLayerCollision(kSensorLayer, 0, true);
+    steps(2);
+    EXPECT_EQ(physicsWorld->impl().broadphase.apartCount(), 0);
+    EXPECT_EQ(count("Sensor enter Other"), 1);
+    EXPECT_EQ(count("Sensor exit Seen"), 0) << "moving between trees is not an exit";
+    physicsWorld->setLayerCollision(kSensorLayer, 0, false);
+    steps(1);
+    int stays = count("Sensor stay Other");
+    steps(2);
+    EXPECT_EQ(count("Sensor stay Other"), stays) << "layers that do not collide report nothing";
+
+    // A collider put on the set-apart layer moves there and keeps meeting what that layer meets.
+    sensor->object().setLayer(0);
+    steps(2);
+    EXPECT_EQ(physicsWorld->impl().broadphase.apartCount(), 0);
+    EXPECT_EQ(count("Sensor enter Other"), 2);
+    sensor->object().setLayer(kSensorLayer);
+    steps(1);
+    EXPECT_EQ(physicsWorld->impl().broadphase.apartCount(), 1);
+    stays = count("Sensor stay Other");
+    steps(2);
+    EXPECT_EQ(count("Sensor stay Other"), stays);
+    place(0, 6.f);
+    steps(2);
+    EXPECT_EQ(count("Sensor exit Seen"), 1);
+    place(0, 1.f);
+    steps(2);
+    EXPECT_EQ(count("Sensor enter Seen"), 2);
 }
 
 }  // namespace

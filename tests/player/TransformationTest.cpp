@@ -1,6 +1,10 @@
 // The transformation sequence in the shipped game scene: its timeline from the swap point, the
 // rig's placement for each form, a pause stretching it, and the form that takes over.
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "audio_fx/Mirel_CameraShake.h"
@@ -69,6 +73,39 @@ TEST_F(TransformationTest, TheNewFormTakesOverThreePointOneSecondsAfterTheSwapPo
     EXPECT_TRUE(body(2)->activeSelf());
     EXPECT_NEAR(body(2)->transform().position().y, groundAt.y + PlayerTransformation::kFlightHeight, 1e-3f);
     EXPECT_EQ(rig->CamShaker->Cam->transform().localRotation(), engine::kIdentity);
+}
+
+/// The widest distance between two parts of a model: how far it is spread out.
+float span(SceneObject& model) {
+    std::vector<engine::render::Drawable*> parts;
+    model.getComponentsInChildren(parts, true);
+    float widest = 0.f;
+    for (const auto* a : parts) {
+        for (const auto* b : parts) {
+            widest = std::max(widest, glm::length(a->transform().position() - b->transform().position()));
+        }
+    }
+    return widest;
+}
+
+TEST_F(TransformationTest, TheOldFormFoldsIntoACoreAtTheSwapPointAndTheNewOneUnfoldsOutOfIt) {
+    for (const auto& [from, to] : {std::pair{0, 1}, std::pair{1, 2}, std::pair{2, 0}}) {
+        SCOPED_TRACE(testing::Message() << from << " to " << to);
+        ASSERT_EQ(gm->C_Player, from);
+        rig->TransformPlayer(to);
+        tw.step(1);
+        const float oldStanding = span(*model(from));
+        until([&] { return model(to)->activeSelf(); });
+        const float oldFolded = span(*model(from));
+        tw.advance(0.12);  // the new model shows from 0.1 s after the swap point
+        const float newFolded = span(*model(to));
+        tw.advance(PlayerTransformation::kSwapToTakeOver - 0.3);
+        const float newStanding = span(*model(to));
+        EXPECT_LT(oldFolded, 0.75f * oldStanding);
+        EXPECT_LT(newFolded, 0.75f * newStanding);
+        until([&] { return gm->C_Player == to; });
+        tw.step(2);
+    }
 }
 
 TEST_F(TransformationTest, LeavingTheJetPlacesTheRigFiveUnitsBelowIt) {

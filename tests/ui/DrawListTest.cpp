@@ -198,7 +198,10 @@ TEST_F(DrawListTest, PlainRectanglesDrawAsTheThemePanelInNineSlices) {
     EXPECT_NEAR(covered, 300.f * 120.f, 1.f);
     EXPECT_NEAR(list.quads[0].max.x - list.quads[0].min.x, theme->corner, 1e-3f) << "the bottom-left corner";
     EXPECT_NEAR(list.quads[8].max.y - list.quads[8].min.y, theme->corner, 1e-3f) << "the top-right corner";
-    EXPECT_FLOAT_EQ(list.quads[0].uvMin.y, 1.f) << "the screen's bottom row shows the texture's bottom row";
+    EXPECT_FLOAT_EQ(list.quads[0].uvMin.y, theme->panelUvMax().y) << "the screen's bottom row shows the panel's bottom row";
+    EXPECT_FLOAT_EQ(list.quads[0].uvMin.x, theme->panelUvMin().x);
+    EXPECT_FLOAT_EQ(list.quads[8].uvMax.x, theme->panelUvMax().x) << "the top-right corner ends at the panel's";
+    EXPECT_FLOAT_EQ(list.quads[8].uvMax.y, theme->panelUvMin().y);
 
     struct Flat {
         const char* what;
@@ -216,6 +219,65 @@ TEST_F(DrawListTest, PlainRectanglesDrawAsTheThemePanelInNineSlices) {
         list = build();
         ASSERT_EQ(list.quads.size(), 1u);
         EXPECT_NEAR(area(list.quads[0]), f.size.x * f.size.y, 1.f);
+        // The plain ones draw from the theme's white texel, in the panels' texture, so they share a draw.
+        EXPECT_EQ(list.quads[0].texture, theme->panel.get());
+        if (!f.sprite) {
+            EXPECT_EQ(list.quads[0].uvMin, theme->whiteUv());
+            EXPECT_EQ(list.quads[0].uvMax, theme->whiteUv());
+        }
+    }
+}
+
+// The theme's texture is an atlas: the white texel it names is opaque white, or plain rectangles
+// would come out tinted, and the panel's region lies inside the texture.
+TEST_F(DrawListTest, TheThemesWhiteTexelIsWhiteAndItsPanelInsideItsTexture) {
+    const auto theme = tw->assets().resource<engine::ui::UiTheme>("UiTheme");
+    ASSERT_TRUE(theme && theme->panel && theme->hasWhite());
+    const engine::render::Texture& art = *theme->panel;
+    ASSERT_EQ(art.rgba.size(), static_cast<std::size_t>(art.width * art.height * 4));
+    const std::size_t at = (static_cast<std::size_t>(theme->whiteTexel.y) * art.width + static_cast<std::size_t>(theme->whiteTexel.x)) * 4;
+    for (int channel = 0; channel < 4; ++channel) EXPECT_EQ(art.rgba[at + channel], 255) << "channel " << channel;
+    EXPECT_GE(theme->panelUvMin().x, 0.f);
+    EXPECT_GE(theme->panelUvMin().y, 0.f);
+    EXPECT_LE(theme->panelUvMax().x, 1.f);
+    EXPECT_LE(theme->panelUvMax().y, 1.f);
+    EXPECT_GT(theme->panelUvMax().x, theme->panelUvMin().x);
+}
+
+// A sprite rectangle shows that part of the texture only: its uv span the rectangle, for a plain
+// picture and for a partly filled one, and keeping the aspect uses the rectangle's proportions.
+TEST_F(DrawListTest, ASpriteRectangleShowsThatPartOfTheTexture) {
+    auto texture = std::make_shared<engine::render::Texture>();
+    texture->width = 400;
+    texture->height = 200;
+    texture->rgba.assign(400 * 200 * 4, 255);
+    Image* image = makeImage("Icon", {300.f, 100.f});
+    image->sprite = texture;
+    image->spriteRect = engine::Vec4{100.f, 50.f, 50.f, 100.f};  // a tall part: x 0.25..0.375, v 0.25..0.75
+    struct Case {
+        const char* what;
+        engine::ui::ImageType type;
+        float fill;
+        bool keepAspect;
+        Vec2 uvMin, uvMax;
+        float width;
+    } cases[] = {{"whole part", engine::ui::ImageType::Simple, 1.f, false, {0.25f, 0.75f}, {0.375f, 0.25f}, 300.f},
+                 {"half filled", engine::ui::ImageType::Filled, 0.5f, false, {0.25f, 0.75f}, {0.3125f, 0.25f}, 150.f},
+                 {"its aspect kept", engine::ui::ImageType::Simple, 1.f, true, {0.25f, 0.75f}, {0.375f, 0.25f}, 50.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        image->imageType = c.type;
+        image->fillMethod = engine::ui::FillMethod::Horizontal;
+        image->setFillAmount(c.fill);
+        image->preserveAspect = c.keepAspect;
+        const UiDrawList list = build();
+        ASSERT_EQ(list.quads.size(), 1u);
+        EXPECT_EQ(list.quads[0].texture, texture.get());
+        EXPECT_NEAR(list.quads[0].uvMin.x, c.uvMin.x, 1e-6f);
+        EXPECT_NEAR(list.quads[0].uvMin.y, c.uvMin.y, 1e-6f);
+        EXPECT_NEAR(list.quads[0].uvMax.x, c.uvMax.x, 1e-6f);
+        EXPECT_NEAR(list.quads[0].uvMax.y, c.uvMax.y, 1e-6f);
+        EXPECT_NEAR(list.quads[0].max.x - list.quads[0].min.x, c.width, 1e-3f);
     }
 }
 
@@ -310,6 +372,42 @@ TEST(FontAtlasTest, MissingOrBrokenFontFileIsRefusedWithAHint) {
     EXPECT_NE(lines[0].find("assets/fonts/"), std::string::npos);
     EXPECT_NE(lines[1].find("DejaVuSans.ttf"), std::string::npos);
     std::filesystem::remove_all(dir);
+}
+
+// The draw order batches by texture without changing the picture: quads that overlap keep their
+// order, quads apart may move ahead, and a texture's quads stay in list order among themselves.
+TEST(DrawOrderTest, BatchesTexturesAcrossQuadsApartAndKeepsOverlappingOnesInOrder) {
+    engine::render::Texture plates, font;
+    auto quad = [](float x0, float x1, const engine::render::Texture* t) {
+        UiQuad q;
+        q.min = {x0, 0.f};
+        q.max = {x1, 10.f};
+        q.texture = t;
+        return q;
+    };
+    struct Case {
+        const char* what;
+        std::vector<UiQuad> quads;
+        std::vector<std::uint32_t> order;
+    } cases[] = {
+        {"two buttons apart: both plates, then both labels",
+         {quad(0, 10, &plates), quad(2, 8, &font), quad(20, 30, &plates), quad(22, 28, &font)}, {0, 2, 1, 3}},
+        {"a plate over a label stays over it",
+         {quad(0, 10, &plates), quad(2, 8, &font), quad(5, 15, &plates)}, {0, 1, 2}},
+        {"overlapping quads of one texture keep their order",
+         {quad(0, 10, &plates), quad(5, 15, &plates), quad(30, 40, &font), quad(8, 12, &plates)}, {0, 1, 3, 2}},
+        {"touching edges do not overlap", {quad(0, 10, &font), quad(10, 20, &plates), quad(20, 30, &font)}, {0, 2, 1}},
+        {"nothing to draw", {}, {}},
+    };
+    std::vector<std::uint32_t> order{99};
+    std::vector<int> layers;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiDrawList list;
+        list.quads = c.quads;
+        list.drawOrder(order, layers);
+        EXPECT_EQ(order, c.order);
+    }
 }
 
 }  // namespace

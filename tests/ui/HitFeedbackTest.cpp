@@ -50,6 +50,22 @@ protected:
     engine::character::CharacterController* robot = nullptr;
 };
 
+// The HUD listens to a class-wide event; a world that ends (a level left, a benchmark's next round)
+// takes its HUD off it, or the next world's first blow calls into the freed HUD.
+TEST(HitFeedbackLifetimeTest, AWorldThatEndsTakesItsHudOffTheDamageEvent) {
+    const std::size_t before = Health::damageLanded.size();
+    {
+        testing_support::TestWorld tw(testing_support::TestWorld::Options::game());
+        tw->prefs().setInt(game::keys::kCurrentLevel, 1);
+        tw->loadSceneNow("MainScene");
+        tw.step(2);
+        game::UIManager::ins->Ok();
+        tw.step(2);
+        ASSERT_GT(Health::damageLanded.size(), before) << "the playing HUD listens";
+    }
+    EXPECT_EQ(Health::damageLanded.size(), before);
+}
+
 TEST_F(HitFeedbackTest, APunchThatLandsMarksTheEnemyFlashesItAndShowsItsHealthWhileItIsFought) {
     startLevelOne();
     Health* enemy = enemyAhead(1.5f);
@@ -117,6 +133,20 @@ TEST_F(HitFeedbackTest, ThePlayerHitFlashesTheScreenEdgesAndPointsTowardTheBlow)
     }
     tw.advance(1.0);
     EXPECT_FALSE(feedback->edgesShown()) << "the flash fades";
+}
+
+// The class-wide damage event outlives every world: a world destroyed with its HUD still enabled
+// (a benchmark or a tool making one world after another) must take the HUD off it, or the next
+// world's first blow calls into freed memory.
+TEST(HitFeedbackWorldTest, AWorldGoingAwayTakesItsHudOffTheDamageEvent) {
+    const std::size_t before = Health::damageLanded.size();
+    {
+        testing_support::TestWorld tw;
+        tw.make("HUD")->addComponent<game::HitFeedback>();
+        tw.step(1);
+        EXPECT_EQ(Health::damageLanded.size(), before + 1);
+    }
+    EXPECT_EQ(Health::damageLanded.size(), before);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The game HUD is a template of its own; the game scene's instance binds its weapon keys and switch
 // buttons to the forms and the transformation rig (HudLinks), so the HUD's controls reach the player.
 
+#include <array>
+#include <map>
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "level/GameManager.h"
@@ -9,6 +13,13 @@
 #include "platform/core/World.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
+#include "platform/packages/i18n/Localize.h"
+#include "platform/render/Texture.h"
+#include "platform/packages/touch/TouchButton.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiSystem.h"
 #include "support/TestWorld.h"
@@ -85,6 +96,95 @@ TEST(HudTemplateTest, TheCameraPadCatchesDragsWithoutBrighteningItsHalf) {
         const bool rightHalf = q.min.x >= 639.f && q.min.x <= 641.f && q.max.x >= 1279.f && q.min.y <= 1.f && q.max.y >= 719.f;
         EXPECT_FALSE(rightHalf && q.color.a > 0.f) << "a quad over the right half, alpha " << q.color.a;
     }
+}
+
+bool overlap(const engine::ui::Rect& a, const engine::ui::Rect& b) {
+    return a.min.x < b.max.x - 0.5f && b.min.x < a.max.x - 0.5f && a.min.y < b.max.y - 0.5f && b.min.y < a.max.y - 0.5f;
+}
+
+bool drawn(const engine::ui::UiDrawList& list, const engine::render::Texture* texture) {
+    for (const engine::ui::UiQuad& q : list.quads) {
+        if (q.texture == texture) return true;
+    }
+    return false;
+}
+
+// Each form's, weapon's and move's button shows its picture inside it, clear of its label, and the
+// pause button its own; one action has one picture wherever it appears (the car's and the robot's
+// rockets), different actions different pictures. The shown form's pictures reach the draw list.
+TEST(HudTemplateTest, EveryHudButtonShowsThePictureOfItsActionBesideItsLabel) {
+    testing_support::TestWorld tw(testing_support::TestWorld::Options::game());
+    engine::Screen::setSize(2400, 1080);
+    tw->prefs().setInt(game::keys::kCurrentLevel, 1);
+    tw->loadSceneNow("MainScene");
+    tw.step(2);
+    game::UIManager::ins->Ok();
+    tw.step(2);
+    auto* ui = engine::ui::UiSystem::of(tw.world());
+    ASSERT_NE(ui, nullptr);
+
+    struct Group {
+        const char* path;
+        int form;  // whose controls these are; -1: shown with every form
+        int buttons;
+    };
+    // The switch buttons first: the jet shows them only near the ground.
+    const Group groups[] = {{"HUD/MainControls/SwitchButtons", -1, 3}, {"PauseButton", -1, 1},
+                            {"HUD/MainControls/RobotControls", 0, 6}, {"HUD/MainControls/CarControls", 1, 4},
+                            {"HUD/MainControls/JetControls", 2, 5}};
+    // A picture is a texture and the part of it shown (the icons share one atlas).
+    using Picture = std::pair<const engine::render::Texture*, std::array<float, 4>>;
+    std::map<std::string, Picture> pictureOfTerm;
+    std::set<Picture> pictures;
+    for (const Group& g : groups) {
+        SCOPED_TRACE(g.path);
+        if (g.form >= 0) {
+            game::GameManager::ins->ActivePlayer(g.form);
+            tw.step(2);
+        }
+        engine::SceneObject* group = tw->find(g.path);
+        ASSERT_NE(group, nullptr);
+        ASSERT_TRUE(group->activeInHierarchy());
+        // Buttons and touch buttons; the stick is a control without a picture.
+        std::vector<engine::ui::Selectable*> controls, buttons;
+        group->getComponentsInChildren<engine::ui::Selectable>(controls);
+        for (engine::ui::Selectable* c : controls) {
+            if (dynamic_cast<engine::ui::Button*>(c) || dynamic_cast<engine::touch::TouchButton*>(c)) buttons.push_back(c);
+        }
+        EXPECT_EQ(static_cast<int>(buttons.size()), g.buttons);
+        engine::ui::UiDrawList list;
+        ui->buildDrawList(list);
+        for (engine::ui::Selectable* button : buttons) {
+            const engine::SceneObject& o = button->object();
+            SCOPED_TRACE(o.path());
+            const engine::Transform* iconAt = o.transform().find("Icon");
+            ASSERT_NE(iconAt, nullptr) << "no picture";
+            const auto* icon = iconAt->object().getComponent<engine::ui::Image>();
+            ASSERT_TRUE(icon && icon->sprite) << "no picture";
+            EXPECT_FALSE(icon->raycastTarget) << "the picture would take the button's taps";
+            const engine::ui::Rect area = o.getComponent<engine::ui::RectTransform>()->rect();
+            const engine::ui::Rect shown = iconAt->object().getComponent<engine::ui::RectTransform>()->rect();
+            EXPECT_GE(shown.min.x, area.min.x);
+            EXPECT_GE(shown.min.y, area.min.y);
+            EXPECT_LE(shown.max.x, area.max.x);
+            EXPECT_LE(shown.max.y, area.max.y);
+            EXPECT_TRUE(drawn(list, icon->sprite.get())) << "the picture is not drawn";
+            const Picture picture{icon->sprite.get(),
+                                  {icon->spriteRect.x, icon->spriteRect.y, icon->spriteRect.z, icon->spriteRect.w}};
+            pictures.insert(picture);
+            std::string term = "pause";
+            if (const engine::Transform* labelAt = o.transform().find("Label")) {
+                const auto* localize = labelAt->object().getComponent<engine::i18n::Localize>();
+                ASSERT_NE(localize, nullptr) << "the label is not localised";
+                term = localize->term;
+                const engine::ui::Rect label = labelAt->object().getComponent<engine::ui::RectTransform>()->rect();
+                EXPECT_FALSE(overlap(shown, label)) << "the picture lies over the label";
+            }
+            const auto [known, added] = pictureOfTerm.emplace(term, picture);
+            EXPECT_TRUE(known->second == picture) << term << " shows two pictures";
+        }
+    }
+    EXPECT_EQ(pictures.size(), pictureOfTerm.size()) << "two actions share one picture";
 }
 
 }  // namespace

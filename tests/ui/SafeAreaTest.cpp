@@ -1,6 +1,8 @@
 // Display insets: canvases lay out inside the safe area, and the main menu keeps every widget and
 // every letter inside it at each common phone shape.
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/UiTheme.h"
@@ -8,6 +10,7 @@
 #include "UiFixture.h"
 #include "platform/core/World.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDrawList.h"
@@ -122,7 +125,8 @@ std::vector<TextQuads> glyphsOfEachText(engine::World& world, engine::ui::UiSyst
     }
     std::vector<TextQuads> out;
     const auto theme = world.assets().resource<engine::ui::UiTheme>("UiTheme");
-    const engine::render::Texture* panel = theme ? theme->panel.get() : nullptr;
+    std::set<const engine::render::Texture*> pictures{theme ? theme->panel.get() : nullptr};
+    for (const engine::ui::Image* image : allActive<engine::ui::Image>(world)) pictures.insert(image->sprite.get());
     engine::ui::UiDrawList list;
     for (engine::ui::Text* t : texts) {
         for (engine::ui::Text* other : texts) other->setEnabled(other == t);
@@ -130,8 +134,9 @@ std::vector<TextQuads> glyphsOfEachText(engine::World& world, engine::ui::UiSyst
         ui.buildDrawList(list);
         TextQuads q{t, {}};
         for (const auto& quad : list.quads) {
-            // The menu's images are plain colours or the theme's panel; every other texture is the font's.
-            if (quad.texture && quad.texture != panel) q.glyphs.push_back(Rect{quad.min, quad.max});
+            // The menu's images are plain colours, the theme's panel or their own pictures (the logo);
+            // every other texture is the font's.
+            if (quad.texture && !pictures.contains(quad.texture)) q.glyphs.push_back(Rect{quad.min, quad.max});
         }
         out.push_back(std::move(q));
     }

@@ -3,6 +3,11 @@
 Run: blender -b --python tools/models/PlayerCar.py  (writes assets/models/PlayerCar.glb)
 Parts keep the template's names (the cabin is part of the Chassis mesh); each wheel's origin is its axle,
 so a wheel can turn in place.
+
+Its animations are the transformation's (assets/anim/PlayerCarClips.json holds the swap event): Switch
+folds the car into the low core the robot and the jet unfold from (the body draws in to half its
+length, the wheels swing in and lie flat under it) by 0.95 s, the swap point coming at 1.0 s; Reverse
+unfolds it from the core by 1.0 s and settles it on its springs by 1.3 s; Rest holds every part still.
 """
 
 import os
@@ -52,5 +57,46 @@ for name, x, z in (("WheelFL", -0.9, 1.1), ("WheelFR", 0.9, 1.1), ("WheelRL", -0
     # One wheel mesh, drawn for all four.
     made = mk.part(name, (x, 0.4, z), None if first else wheel, same_as=first)
     first = first or made
+
+wheels = [mk.bpy.data.objects[n] for n in ("WheelFL", "WheelFR", "WheelRL", "WheelRR")]
+chassis = mk.bpy.data.objects["Chassis"]
+WHEELS = {"WheelFL": (-0.9, 0.4, 1.1), "WheelFR": (0.9, 0.4, 1.1), "WheelRL": (-0.9, 0.4, -1.1), "WheelRR": (0.9, 0.4, -1.1)}
+
+
+def clip(name, keys):
+    """One clip of every part: `keys` maps a part to [(seconds, position, rotation degrees, scale)] in
+    the game's axes (the kit keys position and rotation; scale is keyed here on the same action)."""
+    fps = mk.bpy.context.scene.render.fps
+    mk.clip(name, {o: {"position": [(t, p) for t, p, _, _ in k], "rotation": [(t, r) for t, _, r, _ in k]}
+                   for o, k in keys.items()})
+    for o, k in keys.items():
+        action = mk.bpy.data.actions[name + "_" + o.name]
+        for axis, game_axis in enumerate((0, 2, 1)):  # Blender's x, y, z are the game's x, z, y
+            curve = action.fcurves.new("scale", index=axis)
+            for t, _, _, sc in k:
+                curve.keyframe_points.insert(t * fps, sc[game_axis]).interpolation = 'LINEAR'
+
+
+ONE = (1, 1, 1)
+REST = {chassis: ((0, 0.7, 0), (0, 0, 0), ONE)}
+FOLDED = {chassis: ((0, 0.62, -0.1), (0, 0, 0), (0.62, 1.3, 0.5))}
+SPREAD = {chassis: ((0, 0.82, 0), (0, 0, 0), (0.85, 1.1, 0.75))}
+for w in wheels:
+    x, y, z = WHEELS[w.name]
+    side = 1 if x > 0 else -1
+    REST[w] = ((x, y, z), (0, 0, 0), ONE)
+    FOLDED[w] = ((x * 0.42, 0.42, z * 0.45), (0, 0, -90 * side), (0.7, 0.7, 0.7))
+    SPREAD[w] = ((x * 0.85, 0.5, z * 0.8), (0, 0, -30 * side), (0.9, 0.9, 0.9))
+SPRUNG = dict(REST)
+SPRUNG[chassis] = ((0, 0.64, 0), (-2, 0, 0), ONE)
+
+
+def keys(*stages):
+    return {o: [(t, *pose[o]) for t, pose in stages] for o in REST}
+
+
+clip("Switch", keys((0, REST), (0.45, SPREAD), (0.95, FOLDED), (1.3, FOLDED)))
+clip("Reverse", keys((0, FOLDED), (0.55, SPREAD), (1.0, REST), (1.15, SPRUNG), (1.3, REST)))
+clip("Rest", keys((0, REST)))
 
 mk.export("PlayerCar")

@@ -4,6 +4,13 @@ the skin material.
 Run: blender -b --python tools/models/PlayerJet.py  (writes assets/models/PlayerJet.glb)
 Parts keep the template's names (Fuselage, Wings, Fin, Tailplane, Canopy); flaps are their own parts
 under Wings so they can be animated.
+
+Its animations are the transformation's (assets/anim/PlayerJetClips.json holds the swap event), for a jet
+standing in the transformation rig with its fuselage 1.2 m above the ground: Switch sinks it to the
+ground and folds it into the low core the robot and the car unfold from (wings and tailplane drawn into
+the body, the fin laid flat, the fuselage telescoped to half its length) by 0.95 s, the swap point coming
+at 1.0 s; Reverse unfolds it from the core and lifts it by 1.0 s, flaps settling by 1.3 s; Rest holds
+every part still.
 """
 
 import os
@@ -59,5 +66,49 @@ canopy = mk.Shape()
 canopy.sphere((0, 0, 0), 0.5, glass, scale=(0.5, 0.4, 1.0), segments=16, rings=8)
 canopy.box((0, -0.12, 0), (0.46, 0.06, 0.9), dark, bevel=0.02)
 mk.part("Canopy", (0, 0.3, 1.0), canopy)
+
+objects = {n: mk.bpy.data.objects[n] for n in ("Fuselage", "Wings", "FlapL", "FlapR", "Fin", "Tailplane", "Canopy")}
+
+
+def clip(name, keys):
+    """One clip of every part: `keys` maps a part to [(seconds, position, rotation degrees, scale)] in
+    the game's axes (the kit keys position and rotation; scale is keyed here on the same action)."""
+    fps = mk.bpy.context.scene.render.fps
+    mk.clip(name, {o: {"position": [(t, p) for t, p, _, _ in k], "rotation": [(t, r) for t, _, r, _ in k]}
+                   for o, k in keys.items()})
+    for o, k in keys.items():
+        action = mk.bpy.data.actions[name + "_" + o.name]
+        for axis, game_axis in enumerate((0, 2, 1)):  # Blender's x, y, z are the game's x, z, y
+            curve = action.fcurves.new("scale", index=axis)
+            for t, _, _, sc in k:
+                curve.keyframe_points.insert(t * fps, sc[game_axis]).interpolation = 'LINEAR'
+
+
+ONE = (1, 1, 1)
+REST = {"Fuselage": ((0, 0, 0), (0, 0, 0), ONE), "Wings": ((0, 0, -0.3), (0, 0, 0), ONE),
+        "FlapL": ((-0.6, -0.02, -0.5), (0, 0, 0), ONE), "FlapR": ((0.6, -0.02, -0.5), (0, 0, 0), ONE),
+        "Fin": ((0, 0.6, -1.7), (0, 0, 0), ONE), "Tailplane": ((0, 0, -1.8), (0, 0, 0), ONE),
+        "Canopy": ((0, 0.3, 1.0), (0, 0, 0), ONE)}
+# The core: 0.6 m above the ground, as wide and long as the folded robot.
+FOLDED = {"Fuselage": ((0, -0.6, -0.1), (0, 0, 0), (1.5, 1.6, 0.42)), "Wings": ((0, -0.55, -0.2), (0, 0, 0), (0.22, 1.4, 0.6)),
+          "FlapL": ((-0.6, -0.02, -0.5), (40, 0, 0), ONE), "FlapR": ((0.6, -0.02, -0.5), (40, 0, 0), ONE),
+          "Fin": ((0, -0.2, -0.7), (0, 0, 90), (0.6, 0.6, 0.6)), "Tailplane": ((0, -0.55, -0.75), (0, 0, 0), (0.3, 1, 0.8)),
+          "Canopy": ((0, -0.25, 0.35), (0, 0, 0), (0.9, 0.9, 0.7))}
+HALF = {"Fuselage": ((0, -0.3, 0), (0, 0, 0), (1.2, 1.25, 0.75)), "Wings": ((0, -0.25, -0.3), (0, 0, 0), (0.5, 1.2, 0.85)),
+        "FlapL": ((-0.6, -0.02, -0.5), (25, 0, 0), ONE), "FlapR": ((0.6, -0.02, -0.5), (25, 0, 0), ONE),
+        "Fin": ((0, 0.2, -1.2), (0, 0, 45), (0.8, 0.8, 0.8)), "Tailplane": ((0, -0.25, -1.3), (0, 0, 0), (0.6, 1, 0.9)),
+        "Canopy": ((0, 0.05, 0.7), (0, 0, 0), ONE)}
+FLAPS_DOWN = dict(REST)
+FLAPS_DOWN["FlapL"] = ((-0.6, -0.02, -0.5), (20, 0, 0), ONE)
+FLAPS_DOWN["FlapR"] = ((0.6, -0.02, -0.5), (20, 0, 0), ONE)
+
+
+def keys(*stages):
+    return {objects[n]: [(t, *pose[n]) for t, pose in stages] for n in REST}
+
+
+clip("Switch", keys((0, REST), (0.45, HALF), (0.95, FOLDED), (1.3, FOLDED)))
+clip("Reverse", keys((0, FOLDED), (0.5, HALF), (1.0, FLAPS_DOWN), (1.3, REST)))
+clip("Rest", keys((0, REST)))
 
 mk.export("PlayerJet")

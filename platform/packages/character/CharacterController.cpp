@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/anim/Animator.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trig.h"
@@ -70,12 +71,37 @@ void CharacterController::changeMaxStamina(float amount) {
     if (currentStamina > maxStamina) currentStamina = maxStamina;
 }
 
-void CharacterController::onCreate() { m_mover = object().getComponent<CharacterMover>(); }
+void CharacterController::onCreate() {
+    m_mover = object().getComponent<CharacterMover>();
+    m_animator = object().getComponent<anim::Animator>();
+}
+
+void CharacterController::onFirstFrame() {
+    // The animator may come after this component on the object.
+    if (!m_animator) m_animator = object().getComponent<anim::Animator>();
+}
+
+void CharacterController::trigger(const char* name) {
+    if (m_animator) m_animator->setTrigger(name);
+}
 
 bool CharacterController::isGrounded() const { return m_mover ? m_mover->isGrounded() : true; }
 
 void CharacterController::onDied() {
     m_running = false;
+    m_moving = false;
+    if (m_animator) {
+        m_animator->setBool("Walk", false);
+        m_animator->setBool("Run", false);
+    }
+    trigger("Dead");
+}
+
+void CharacterController::onDamaged() {
+    const double now = time().time;
+    if (isDead() || now - m_lastStrike < strikeCooldown || now - m_lastFlinch < kFlinchEvery) return;
+    m_lastFlinch = now;
+    trigger("Hit");
 }
 
 void CharacterController::onUpdate() {
@@ -116,7 +142,12 @@ void CharacterController::drive(Vec2 input, bool run, float dt, float look) {
     const Vec3 facing = normalizedOrZero(Vec3(transform().forward().x, 0.f, transform().forward().z));
     const bool moving = std::abs(input.y) > 0.01f && facing != Vec3(0.f);
 
+    m_moving = moving;
     m_running = moving && run && input.y > 0.f && currentStamina > 0.f;
+    if (m_animator) {
+        m_animator->setBool("Walk", m_moving);
+        m_animator->setBool("Run", m_running);
+    }
     if (m_running) changeStamina(-runStaminaCost * dt);
     else changeStamina(staminaRegen * dt);
     const float speed = m_running ? runSpeed : walkSpeed;
@@ -137,20 +168,21 @@ bool CharacterController::jump() {
     if (isDead() || !isGrounded() || currentStamina < jumpStaminaCost) return false;
     changeStamina(-jumpStaminaCost);
     m_verticalSpeed = std::sqrt(2.f * gravity * jumpHeight);
+    trigger("Jump");
     return true;
 }
 
 int CharacterController::punch() {
     const BoundEvent& e = m_nextPunchRight ? onRightPunch : onLeftPunch;
     const double before = m_lastStrike;
-    const int hits = strike(punchDamage, e);
+    const int hits = strike(punchDamage, e, m_nextPunchRight ? "PunchRight" : "PunchLeft");
     if (m_lastStrike != before) m_nextPunchRight = !m_nextPunchRight;
     return hits;
 }
 
-int CharacterController::kick() { return strike(kickDamage, onKick); }
+int CharacterController::kick() { return strike(kickDamage, onKick, "Kick"); }
 
-int CharacterController::strike(float damage, const BoundEvent& event) {
+int CharacterController::strike(float damage, const BoundEvent& event, const char* animation) {
     if (isDead()) return 0;
     const double now = time().time;
     if (now - m_lastStrike < strikeCooldown) return 0;
@@ -159,6 +191,11 @@ int CharacterController::strike(float damage, const BoundEvent& event) {
     m_strikeDamage = damage;
     m_struckCount = 0;
     changeStamina(-strikeStaminaCost);
+    if (m_animator) {
+        // A flinch asked for before the strike would play after it, out of its time.
+        m_animator->resetTrigger("Hit");
+        m_animator->setTrigger(animation);
+    }
     event.invoke();
     lockOn();
     return sweep();

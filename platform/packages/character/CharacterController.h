@@ -12,6 +12,9 @@
 namespace engine {
 class CharacterMover;
 class SceneObject;
+namespace anim {
+class Animator;
+}
 }
 
 namespace engine::character {
@@ -33,6 +36,11 @@ namespace engine::character {
 /// `lookAxis` ("Mouse X", the camera's drag pad) turns it by `lookTurnRate` degrees per unit times
 /// `lookSensitivity` and the player's setting (input::Input::lookSensitivity), so a short tap or a
 /// small drag turns a little.
+///
+/// An Animator on the same object shows what the body does: the bools "Walk" (moving) and "Run"
+/// every frame, the triggers "PunchRight", "PunchLeft" and "Kick" when a strike starts, "Jump" when a
+/// jump does, "Hit" when damage lands (not while a strike plays: the blow reads better than the
+/// flinch; at most every kFlinchEvery seconds) and "Dead" on death. Without one the controller plays the same.
 class CharacterController : public Health {
 public:
     float currentStamina = 100.f;
@@ -57,6 +65,8 @@ public:
     float lockCone = 120.f;         ///< degrees, the width in front within which it turns
     float lungeDistance = 1.2f;     ///< metres at most a strike steps toward a target it turned to
     static constexpr float kLungeStopsAt = 1.3f;  ///< metres from the target's centre a lunge stops
+    /// Seconds at least between two flinches: a burst of bullets plays one, not a twitch per bullet.
+    static constexpr float kFlinchEvery = 0.3f;
     float strikeCooldown = 0.35f;   ///< seconds between two strikes
     float keyTurnRate = 120.f;      ///< degrees per second at full "Horizontal"
     float lookTurnRate = 2.5f;      ///< degrees per unit of the look axis (0.1 per mouse pixel)
@@ -98,15 +108,20 @@ public:
 
     bool isGrounded() const;
     bool isRunning() const { return m_running; }
+    /// Whether the last drive() walked or ran (the turn alone does not count).
+    bool isMoving() const { return m_moving; }
 
     void onCreate() override;
+    void onFirstFrame() override;
     void onUpdate() override;
 
 protected:
     void onDied() override;
+    void onDamaged() override;
 
 private:
-    int strike(float damage, const BoundEvent& event);
+    int strike(float damage, const BoundEvent& event, const char* trigger);
+    void trigger(const char* name);
     // Turns to the nearest live target in the lock cone; remembers it in m_locked.
     void lockOn();
     // Hits what is in reach of the active strike and not yet hit by it; answers how many.
@@ -115,8 +130,10 @@ private:
     static constexpr int kMaxStruck = 16;
 
     Ref<CharacterMover> m_mover;
+    Ref<anim::Animator> m_animator;
     float m_verticalSpeed = 0.f;
     double m_lastStrike = -1e9;
+    double m_lastFlinch = -1e9;
     double m_strikeUntil = -1e9;
     float m_strikeDamage = 0.f;
     std::array<Ref<SceneObject>, kMaxStruck> m_struck{};
@@ -124,6 +141,7 @@ private:
     Ref<SceneObject> m_locked;
     bool m_nextPunchRight = true;
     bool m_running = false;
+    bool m_moving = false;
 };
 
 }  // namespace engine::character

@@ -30,6 +30,7 @@ void Health::changeMaxHealth(float amount) {
 void Health::takeDamage(float amount) {
     if (amount <= 0.f || isDead()) return;
     currentHealth = std::max(0.f, currentHealth - amount);
+    onDamaged();
     onHit.invoke();
     damageLanded.raise(*this);
     checkDeath();

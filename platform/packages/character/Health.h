@@ -51,6 +51,9 @@ protected:
     void checkDeath();
     /// Hook for derived controllers (the ground form stops moving); called before onDeath.
     virtual void onDied() {}
+    /// Hook for derived controllers (the ground form flinches); called after damage lowered health,
+    /// before onHit and before a death.
+    virtual void onDamaged() {}
 
 private:
     bool m_deathAnnounced = false;
