@@ -202,6 +202,12 @@ void renderBudget(benchmark::State& state, const std::string& scene, render::Qua
             state.counters["draw_calls"] = peak.drawCalls;
             state.counters["triangles"] = static_cast<double>(peak.triangles);
             state.counters["texture_MiB"] = textureMiB;
+            // Where the draws go (each the largest over the frames, so they need not add up).
+            state.counters["mesh_draws"] = peak.meshDrawCalls;
+            state.counters["shadow_draws"] = peak.shadowDrawCalls;
+            state.counters["pass_draws"] = peak.passDrawCalls;
+            state.counters["particle_draws"] = peak.particleDrawCalls;
+            state.counters["ui_draws"] = peak.uiDrawCalls;
             state.counters["draw_calls_of_budget"] = static_cast<double>(peak.drawCalls) / FrameBudget::kDrawCalls;
             state.counters["triangles_of_budget"] = static_cast<double>(peak.triangles) / static_cast<double>(FrameBudget::kTriangles);
             state.counters["texture_of_budget"] = textureMiB / FrameBudget::kTextureMiB;

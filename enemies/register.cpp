@@ -4,6 +4,7 @@
 #include "enemies/ActiveEnemyAfterTime.h"
 #include "enemies/Destroy.h"
 #include "enemies/DisableGameObject.h"
+#include "enemies/DriveAnimation.h"
 #include "enemies/EnemyDetector.h"
 #include "enemies/EnemyProjectiles.h"
 #include "enemies/EnemyShipAttack.h"
@@ -34,6 +35,7 @@ void registerEnemies() {
     r.component<Destroy>("Destroy");
     r.component<DisableGameObject>("DisableGameObject");
     r.component<MoveTowards>("MoveTowards");
+    r.component<DriveAnimation>("DriveAnimation");
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <glm/gtc/constants.hpp>
 
 namespace engine {
@@ -234,6 +235,31 @@ MeshData plane() {
 constexpr std::array<std::string_view, 6> kNames{"cube", "sphere", "cylinder", "cone", "capsule", "plane"};
 
 }  // namespace
+
+bool MeshData::isClosed() const {
+    if (indices.empty()) return false;
+    // Corners welded on a 0.1 mm grid: split vertices (a cube's faces, a seam) are one corner.
+    std::map<std::array<long long, 3>, std::uint32_t> corners;
+    std::vector<std::uint32_t> welded(positions.size());
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const Vec3& p = positions[i];
+        const std::array<long long, 3> key = {std::llround(p.x * 1e4), std::llround(p.y * 1e4), std::llround(p.z * 1e4)};
+        welded[i] = corners.emplace(key, static_cast<std::uint32_t>(corners.size())).first->second;
+    }
+    // Each directed edge counts +1, its reverse -1: closed when every undirected edge sums to 0.
+    std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        for (int e = 0; e < 3; ++e) {
+            const std::uint32_t ia = indices[t + static_cast<std::size_t>(e)], ib = indices[t + static_cast<std::size_t>((e + 1) % 3)];
+            if (ia >= welded.size() || ib >= welded.size()) return false;
+            const std::uint32_t a = welded[ia], b = welded[ib];
+            if (a == b) continue;  // a degenerate edge bounds nothing
+            if (a < b) ++edges[{a, b}];
+            else --edges[{b, a}];
+        }
+    }
+    return std::all_of(edges.begin(), edges.end(), [](const auto& e) { return e.second == 0; });
+}
 
 MeshData makePrimitive(PrimitiveType type) {
     switch (type) {

@@ -27,6 +27,11 @@ struct MeshData {
     void append(const MeshData& other, const Mat4& transform);
     /// Smallest and largest corner of the positions; both zero for an empty mesh.
     void bounds(Vec3& minCorner, Vec3& maxCorner) const;
+    /// Whether the triangles enclose their volume with one consistent winding: once corners at the
+    /// same place (within 0.1 mm) count as one, every edge one triangle runs from a to b another runs
+    /// from b to a. Such a mesh's back faces are never the nearest to a light that sees the front.
+    /// A load-time check (it allocates).
+    bool isClosed() const;
 };
 
 /// Built-in shapes, in unit sizes centred on the origin (the plane lies at y = 0).

@@ -59,6 +59,18 @@ struct ParticleInstance {
 struct UiVertex {
     float x, y, u, v;
     float color[4];
+    float unit;  // 1 + the texture unit of the quad's texture, 0 for a plain quad
+};
+
+// The UI's textures bound at once (units 0..3): quads of several textures in a row, text over its
+// panels, share one draw.
+constexpr int kUiUnits = 4;
+
+// Consecutive UI quads drawn together, and the textures they read.
+struct UiRun {
+    std::size_t first = 0, count = 0;
+    std::array<const Texture*, kUiUnits> textures{};
+    int textureCount = 0;
 };
 
 // Sort key of a drawn part: transparent last, then material, then mesh, then winding.
@@ -72,7 +84,7 @@ constexpr std::uint64_t kTransparentBit = 1ull << 63;
 // Key layout below the transparent bit: material slot from bit 24, mesh slot in bits 1..23, winding in bit 0.
 constexpr int kMaterialShift = 24;
 constexpr std::uint64_t kMeshSlotMask = (1u << 23) - 1u;
-// Shadow keys: the cascade above the mesh slot.
+// Shadow keys: the cascade above the mesh slot (bits 1..23) and the winding (bit 0).
 constexpr int kShadowCascadeShift = 32;
 
 struct Frustum {
@@ -151,7 +163,7 @@ struct Renderer::Impl {
         GLint viewProjection, cameraRight, cameraUp, cameraPosition, texture, softDot;
     } particle{};
     struct {
-        GLint screenSize, texture;
+        GLint screenSize;
     } ui{};
     struct {
         GLint cascade;
@@ -171,6 +183,7 @@ struct Renderer::Impl {
     std::vector<std::pair<std::size_t, std::size_t>> emitterRanges;
     ui::UiDrawList uiList;
     std::vector<UiVertex> uiVertices;
+    std::vector<UiRun> uiRuns;
     std::vector<std::uint32_t> uiOrder;  // the quads in the order they are drawn (UiDrawList::drawOrder)
     std::vector<int> uiLayers;
     float renderScale = 1.f;  // of the frame being drawn
@@ -196,7 +209,8 @@ struct Renderer::Impl {
     void drawShadows(World& world, const Camera& camera, const Light& light);
     void drawCamera(World& world, Camera& camera);
     void drawSky(const Camera& camera, const Mat4& viewProjection, const Environment& env);
-    void drawMeshes(World& world, const Camera& camera, const Mat4& viewProjection);
+    /// With `sky`, the sky fills what the opaque surfaces left uncovered, before anything transparent.
+    void drawMeshes(World& world, const Camera& camera, const Mat4& viewProjection, const Environment* sky);
     void drawParticles(World& world, const Camera& camera, const Mat4& viewProjection);
     void drawBloom();
     void buildUi(World& world);
@@ -265,7 +279,9 @@ void Renderer::Impl::init() {
     particle = {particleProgram.uniform("uViewProjection"), particleProgram.uniform("uCameraRight"),
                 particleProgram.uniform("uCameraUp"),       particleProgram.uniform("uCameraPosition"),
                 particleProgram.uniform("uTexture"),        particleProgram.uniform("uSoftDot")};
-    ui = {uiProgram.uniform("uScreenSize"), uiProgram.uniform("uTexture")};
+    ui = {uiProgram.uniform("uScreenSize")};
+    uiProgram.use();
+    for (int unit = 0; unit < kUiUnits; ++unit) glUniform1i(uiProgram.uniform(fmt::format("uTexture{}", unit).c_str()), unit);
     depth = {depthProgram.uniform("uCascade")};
     extractTexel = extractProgram.uniform("uTexel");
     blurStep = blurProgram.uniform("uStep");
@@ -309,6 +325,8 @@ void Renderer::Impl::init() {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, u)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, unit)));
 
     glGenVertexArrays(1, &emptyVao);
     glBindVertexArray(0);
@@ -331,6 +349,7 @@ void Renderer::Impl::init() {
     unsorted.reserve(4096);
     sorted.reserve(4096);
     uiVertices.reserve(6 * 512);
+    uiRuns.reserve(64);
     uiOrder.reserve(512);
     uiLayers.reserve(512);
 }
@@ -526,6 +545,8 @@ void Renderer::render(World& world) {
     peak(m_peak.shadowCasters, m_last.shadowCasters);
     peak(m_peak.meshDrawCalls, m_last.meshDrawCalls);
     peak(m_peak.passDrawCalls, m_last.passDrawCalls);
+    peak(m_peak.particleDrawCalls, m_last.particleDrawCalls);
+    peak(m_peak.uiDrawCalls, m_last.uiDrawCalls);
     peak(m_peak.targetBytes, m_last.targetBytes);
 }
 
@@ -689,9 +710,12 @@ void Renderer::Impl::drawShadows(World& world, const Camera& camera, const Light
                     if (part.material->transparent || part.material->unlit) continue;
                     slot = meshSlot(part);
                 }
-                const std::uint64_t key = (static_cast<std::uint64_t>(c) << kShadowCascadeShift) | slot;
+                const Mat4 model = objectMatrix * part.local;
+                const bool mirrored = glm::determinant(glm::mat3(model)) < 0.f;
+                const std::uint64_t key = (static_cast<std::uint64_t>(c) << kShadowCascadeShift) |
+                                          (static_cast<std::uint64_t>(slot) << 1) | (mirrored ? 1u : 0u);
                 shadowItems.push_back({key, static_cast<std::uint32_t>(shadowUnsorted.size())});
-                shadowUnsorted.push_back(objectMatrix * part.local);
+                shadowUnsorted.push_back(model);
             }
         }
     }
@@ -712,8 +736,12 @@ void Renderer::Impl::drawShadows(World& world, const Camera& camera, const Light
     depthProgram.use();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    // Both faces: open parts (planes, a roof) cast too; the slope-scaled offset keeps lit faces from
-    // shadowing themselves.
+    // A closed mesh's faces toward the sun are always nearer to it than its back faces, so only they
+    // are drawn (the same depths for half the triangles filled); open parts (planes, a roof) draw
+    // both faces, so that they cast whichever way they face. The slope-scaled offset keeps lit faces
+    // from shadowing themselves.
+    glCullFace(GL_BACK);
+    bool culling = false;
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -729,7 +757,14 @@ void Renderer::Impl::drawShadows(World& world, const Camera& camera, const Light
             glViewport(c * shadowSize, 0, shadowSize, shadowSize);
             glUniformMatrix4fv(depth.cascade, 1, GL_FALSE, &cascades[static_cast<std::size_t>(c)].viewProjection[0][0]);
         }
-        const gl::GlMesh& m = meshAt(static_cast<std::uint32_t>(key & kMeshSlotMask));
+        const gl::GlMesh& m = meshAt(static_cast<std::uint32_t>((key >> 1) & kMeshSlotMask));
+        if (m.closed() != culling) {
+            culling = m.closed();
+            if (culling) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
+        }
+        // Outward faces come out clockwise through the sun's left-handed projection, as through a camera's.
+        if (culling) glFrontFace((key & 1u) ? GL_CCW : GL_CW);
         m.bind();
         glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceBuffer);
         const std::size_t base = start * sizeof(Mat4);
@@ -748,6 +783,8 @@ void Renderer::Impl::drawShadows(World& world, const Camera& camera, const Light
         start = end;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -767,8 +804,7 @@ void Renderer::Impl::drawCamera(World& world, Camera& camera) {
 
     switch (camera.clearFlags) {
         case ClearFlags::Sky:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            drawSky(camera, viewProjection, env);
+            glClear(GL_DEPTH_BUFFER_BIT);  // the sky is drawn after the opaque surfaces, behind them
             break;
         case ClearFlags::SolidColor:
             glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, 0.f);
@@ -782,12 +818,15 @@ void Renderer::Impl::drawCamera(World& world, Camera& camera) {
     }
     glDisable(GL_SCISSOR_TEST);
 
-    drawMeshes(world, camera, viewProjection);
+    drawMeshes(world, camera, viewProjection, camera.clearFlags == ClearFlags::Sky ? &env : nullptr);
     drawParticles(world, camera, viewProjection);
 }
 
+// Drawn at the far plane behind the opaque surfaces (depth test on, no depth write): only the pixels
+// that show sky run its shader, instead of the whole frame's before surfaces cover most of it.
 void Renderer::Impl::drawSky(const Camera& camera, const Mat4& viewProjection, const Environment& env) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -851,7 +890,7 @@ bool meetsUiControl(const ui::UiSystem& ui, const Camera& camera, const Vec3& ce
 
 }  // namespace
 
-void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& viewProjection) {
+void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& viewProjection, const Environment* sky) {
     items.clear();
     unsorted.clear();
     materials.clear();
@@ -906,7 +945,10 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
             unsorted.push_back(inst);
         }
     }
-    if (items.empty()) return;
+    if (items.empty()) {
+        if (sky) drawSky(camera, viewProjection, *sky);
+        return;
+    }
     std::sort(items.begin(), items.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.key != b.key ? a.key < b.key : a.order < b.order; });
     sorted.resize(items.size());
@@ -999,6 +1041,15 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
         const Material* material = materials[static_cast<std::size_t>((key & ~kTransparentBit) >> kMaterialShift)];
         const auto slot = static_cast<std::uint32_t>((key >> 1) & kMeshSlotMask);
         const bool transparent = (key & kTransparentBit) != 0;
+        if (transparent && sky) {
+            drawSky(camera, viewProjection, *sky);
+            sky = nullptr;
+            // The sky took the program and the state: the next batch sets its material up again.
+            boundMaterial = nullptr;
+            mesh = nullptr;
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+        }
         if (transparent && !blending) {
             glEnable(GL_BLEND);
             // The frame's alpha is the bloom mask: glass over a glowing part dims its glow.
@@ -1049,6 +1100,7 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
         stats.triangles += static_cast<std::int64_t>(m.indexCount() / 3) * static_cast<std::int64_t>(end - start);
         start = end;
     }
+    if (sky) drawSky(camera, viewProjection, *sky);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glFrontFace(GL_CCW);
@@ -1131,6 +1183,7 @@ void Renderer::Impl::drawParticles(World& world, const Camera& camera, const Mat
                               reinterpret_cast<const void*>(base + offsetof(ParticleInstance, velocityStretch)));
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(count));
         ++stats.drawCalls;
+        ++stats.particleDrawCalls;
         stats.particles += static_cast<int>(count);
         stats.triangles += 2 * static_cast<std::int64_t>(count);
     }
@@ -1202,14 +1255,38 @@ void Renderer::Impl::compose(GLuint framebuffer, int width, int height, bool cou
 void Renderer::Impl::buildUi(World& world) {
     uiList.clear();
     uiVertices.clear();
+    uiRuns.clear();
     ui::UiSystem* system = world.service<ui::UiSystem>();
     if (!system) return;
     system->buildDrawList(uiList);
     if (uiList.quads.empty()) return;
 
+    // Quads in the order drawn (as few texture changes as the picture allows), then in runs of up to
+    // four textures each.
     uiList.drawOrder(uiOrder, uiLayers);
-    for (const std::uint32_t index : uiOrder) {
-        const ui::UiQuad& q = uiList.quads[index];
+    for (std::size_t i = 0; i < uiOrder.size(); ++i) {
+        const ui::UiQuad& q = uiList.quads[uiOrder[i]];
+        // The quad joins the current run unless its texture is a fifth one; the order stays back to front.
+        int unit = -1;
+        if (q.texture) {
+            UiRun* run = uiRuns.empty() ? nullptr : &uiRuns.back();
+            if (run) {
+                const auto used = run->textures.begin() + run->textureCount;
+                if (const auto found = std::find(run->textures.begin(), used, q.texture); found != used) {
+                    unit = static_cast<int>(found - run->textures.begin());
+                } else if (run->textureCount < kUiUnits) {
+                    unit = run->textureCount++;
+                    run->textures[static_cast<std::size_t>(unit)] = q.texture;
+                }
+            }
+            if (unit < 0) {
+                uiRuns.push_back({i, 0, {q.texture}, 1});
+                unit = 0;
+            }
+        } else if (uiRuns.empty()) {
+            uiRuns.push_back({i, 0, {}, 0});
+        }
+        ++uiRuns.back().count;
         Vec2 p[4], uv[4];
         if (q.useCorners) {
             for (int i = 0; i < 4; ++i) {
@@ -1227,7 +1304,7 @@ void Renderer::Impl::buildUi(World& world) {
             uv[3] = {q.uvMin.x, q.uvMax.y};
         }
         for (int corner : {0, 1, 2, 0, 2, 3}) {
-            UiVertex v{p[corner].x, p[corner].y, uv[corner].x, uv[corner].y, {}};
+            UiVertex v{p[corner].x, p[corner].y, uv[corner].x, uv[corner].y, {}, static_cast<float>(unit + 1)};
             setColor(v.color, q.color);
             uiVertices.push_back(v);
         }
@@ -1247,20 +1324,20 @@ void Renderer::Impl::drawUi(int width, int height, bool count) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     uiProgram.use();
     glUniform2f(ui.screenSize, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(ui.texture, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindSampler(0, uiSampler);
+    for (int unit = 0; unit < kUiUnits; ++unit) glBindSampler(static_cast<GLuint>(unit), uiSampler);
     glBindVertexArray(uiVao);
-    // The vertices are in draw order (buildUi): consecutive quads with the same texture share one draw.
     const auto& quads = uiList.quads;
-    auto textureAt = [&](std::size_t i) { return quads[uiOrder[i]].texture; };
-    for (std::size_t start = 0; start < quads.size();) {
-        std::size_t end = start + 1;
-        while (end < quads.size() && textureAt(end) == textureAt(start)) ++end;
-        glBindTexture(GL_TEXTURE_2D, textures.get(textureAt(start)));
+    for (const UiRun& run : uiRuns) {
+        for (int unit = run.textureCount - 1; unit >= 0; --unit) {
+            glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+            glBindTexture(GL_TEXTURE_2D, textures.get(run.textures[static_cast<std::size_t>(unit)]));
+        }
+        const std::size_t start = run.first, end = run.first + run.count;
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
-        if (count) ++stats.drawCalls;
-        start = end;
+        if (count) {
+            ++stats.drawCalls;
+            ++stats.uiDrawCalls;
+        }
     }
     if (count) {
         stats.uiQuads = static_cast<int>(quads.size());

@@ -44,6 +44,8 @@ public:
         int meshDrawCalls = 0;            ///< of drawCalls, the batches of meshes the cameras drew
         int shadowDrawCalls = 0;          ///< of drawCalls, those of the shadow pass
         int passDrawCalls = 0;            ///< of drawCalls, the full-screen passes (bloom, the copy to the screen), one triangle each
+        int particleDrawCalls = 0;        ///< of drawCalls, the particle batches
+        int uiDrawCalls = 0;              ///< of drawCalls, the UI's
         std::int64_t targetBytes = 0;     ///< of textureBytes, the renderer's own (frame, bloom, shadow map, sky light)
         int shadowCasters = 0;            ///< parts drawn into the shadow map, once per cascade they reach
         double cpuMilliseconds = 0.0;  ///< time spent in render(), GL calls issued (not GPU time)

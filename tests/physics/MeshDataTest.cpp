@@ -126,6 +126,38 @@ TEST(MeshDataAppend, TransformsAndKeepsTrianglesOutwardUnderAMirror) {
     EXPECT_EQ(hi, Vec3(10.5f, 0.5f, 0.5f));
 }
 
+TEST(MeshDataClosed, SolidsAreClosedAndOpenOrTornOrInconsistentMeshesAreNot) {
+    const auto cube = makePrimitive(PrimitiveType::Cube);
+    auto torn = cube;
+    torn.indices.resize(torn.indices.size() - 3);  // one triangle gone: a hole
+    auto flipped = cube;
+    std::swap(flipped.indices[0], flipped.indices[1]);  // one triangle wound against the rest
+    MeshData twoCubes;
+    twoCubes.append(cube, Mat4(1.f));
+    twoCubes.append(cube, glm::translate(Mat4(1.f), Vec3(0.5f, 0.f, 0.f)));  // touching, overlapping solids
+    MeshData mirrored;
+    mirrored.append(cube, glm::scale(Mat4(1.f), Vec3(-1.f, 1.f, 1.f)));
+    struct Case {
+        const char* what;
+        MeshData mesh;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"cube", cube, true},
+        {"sphere", makePrimitive(PrimitiveType::Sphere), true},
+        {"cylinder", makePrimitive(PrimitiveType::Cylinder), true},
+        {"cone", makePrimitive(PrimitiveType::Cone), true},
+        {"capsule", makePrimitive(PrimitiveType::Capsule), true},
+        {"plane", makePrimitive(PrimitiveType::Plane), false},
+        {"cube with a hole", torn, false},
+        {"cube with a face wound the other way", flipped, false},
+        {"two cubes merged", twoCubes, true},
+        {"mirrored cube", mirrored, true},
+        {"empty", MeshData{}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.mesh.isClosed(), c.closed) << c.what;
+}
+
 TEST(ModelAsset, LoadsPartsAndCombinesThem) {
     testing_support::TestWorld tw{worldOptions()};
     physics::registerPhysics();

@@ -121,9 +121,10 @@ TEST(GlesParityTest, TheBinaryShowsTheMainMenuThroughGles) {
     const auto dir = testing_support::TestWorld::makeTempDir("velstrand-gles");
     const std::string env = std::getenv("DISPLAY") ? "" : "SDL_VIDEODRIVER=offscreen";
     auto shoot = [&](const std::string& flag, const std::string& name) {
-        // Offline, so that no simulated ad fills in while one run is slower than the other.
+        // Offline, so that no simulated ad fills in while one run is slower than the other; the first
+        // frame, because a window's clock is the wall's and the menu's showcase turns with it.
         return testing_support::runVelstrand(flag + " --offline --scene MainMenu --width 640 --height 360 --screenshot " +
-                                                 (dir / name).string() + " --screenshot-at 0.3 --data-dir " +
+                                                 (dir / name).string() + " --screenshot-at 0 --data-dir " +
                                                  (dir / "data").string(),
                                              env);
     };

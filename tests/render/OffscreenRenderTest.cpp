@@ -295,6 +295,51 @@ TEST_F(OffscreenRenderTest, UiDrawsOverTheSceneAtItsScreenPlace) {
     EXPECT_GE(renderer->stats().uiQuads, 1);
 }
 
+// A row of panels of five textures and a plain one, interleaved as text over panels is: each shows
+// its own texture, and they take two UI draws (four textures at once, the fifth starts another).
+TEST_F(OffscreenRenderTest, UiQuadsOfSeveralTexturesShareADrawAndEachShowsItsOwn) {
+    tw->addService(std::make_unique<engine::input::Input>());
+    tw->addService(std::make_unique<engine::ui::UiSystem>(tw.world()));
+    standardScene();
+    engine::SceneObject* canvas = tw.make("Canvas");
+    canvas->addComponent<engine::ui::Canvas>();
+    auto solid = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        auto t = std::make_shared<Texture>();
+        t->width = t->height = 4;
+        for (int i = 0; i < 16; ++i) t->rgba.insert(t->rgba.end(), {r, g, b, 255});
+        return t;
+    };
+    const std::shared_ptr<Texture> red = solid(255, 0, 0), blue = solid(0, 0, 255), yellow = solid(255, 255, 0),
+                                   magenta = solid(255, 0, 255), cyan = solid(0, 255, 255);
+    struct Panel {
+        std::shared_ptr<Texture> texture;  // null: a plain green panel
+        Rgb expected;
+    };
+    const Panel row[] = {{red, {255, 0, 0}}, {nullptr, {0, 255, 0}}, {blue, {0, 0, 255}}, {yellow, {255, 255, 0}},
+                         {red, {255, 0, 0}}, {magenta, {255, 0, 255}}, {cyan, {0, 255, 255}}};
+    constexpr int kPanels = 7;
+    for (int i = 0; i < kPanels; ++i) {
+        auto* rt = tw.make("Panel", canvas)->addComponent<engine::ui::RectTransform>();
+        rt->anchorMin = {static_cast<float>(i) / kPanels, 0.f};
+        rt->anchorMax = {static_cast<float>(i + 1) / kPanels, 0.5f};
+        rt->sizeDelta = {0.f, 0.f};
+        auto* image = rt->object().addComponent<engine::ui::Image>();
+        image->themed = false;
+        image->sprite = row[i].texture;
+        image->color = row[i].texture ? Color{1, 1, 1, 1} : Color{0, 1, 0, 1};
+    }
+    frame();
+    for (int i = 0; i < kPanels; ++i) {
+        SCOPED_TRACE(i);
+        const Rgb c = at((static_cast<float>(i) + 0.5f) * kWidth / kPanels, kHeight / 4.f);
+        EXPECT_NEAR(c.r, row[i].expected.r, 8);
+        EXPECT_NEAR(c.g, row[i].expected.g, 8);
+        EXPECT_NEAR(c.b, row[i].expected.b, 8);
+    }
+    EXPECT_EQ(renderer->stats().uiQuads, kPanels);
+    EXPECT_EQ(renderer->stats().uiDrawCalls, 2);
+}
+
 // A texture loaded where a freed one lived, with its pixel buffer at the same address and of the same
 // size (a scene change often gives exactly that), shows its own pixels, not the GL copy of the old one.
 TEST_F(OffscreenRenderTest, ATextureInTheStorageOfAFreedOneShowsItsOwnPixels) {

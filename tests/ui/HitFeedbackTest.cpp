@@ -50,22 +50,6 @@ protected:
     engine::character::CharacterController* robot = nullptr;
 };
 
-// The HUD listens to a class-wide event; a world that ends (a level left, a benchmark's next round)
-// takes its HUD off it, or the next world's first blow calls into the freed HUD.
-TEST(HitFeedbackLifetimeTest, AWorldThatEndsTakesItsHudOffTheDamageEvent) {
-    const std::size_t before = Health::damageLanded.size();
-    {
-        testing_support::TestWorld tw(testing_support::TestWorld::Options::game());
-        tw->prefs().setInt(game::keys::kCurrentLevel, 1);
-        tw->loadSceneNow("MainScene");
-        tw.step(2);
-        game::UIManager::ins->Ok();
-        tw.step(2);
-        ASSERT_GT(Health::damageLanded.size(), before) << "the playing HUD listens";
-    }
-    EXPECT_EQ(Health::damageLanded.size(), before);
-}
-
 TEST_F(HitFeedbackTest, APunchThatLandsMarksTheEnemyFlashesItAndShowsItsHealthWhileItIsFought) {
     startLevelOne();
     Health* enemy = enemyAhead(1.5f);

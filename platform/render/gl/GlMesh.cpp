@@ -40,6 +40,7 @@ void GlMesh::upload(const MeshData& mesh) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
     glBindVertexArray(0);
     m_indexCount = static_cast<GLsizei>(mesh.indices.size());
+    m_closed = mesh.isClosed();
 }
 
 }  // namespace engine::render::gl

@@ -23,10 +23,13 @@ public:
     void upload(const MeshData& mesh);
     void bind() const { glBindVertexArray(m_vao); }
     GLsizei indexCount() const { return m_indexCount; }
+    /// The mesh encloses its volume (MeshData::isClosed): a depth pass needs only its front faces.
+    bool closed() const { return m_closed; }
 
 private:
     GLuint m_vao = 0, m_vbo = 0, m_ibo = 0;
     GLsizei m_indexCount = 0;
+    bool m_closed = false;
 };
 
 }  // namespace engine::render::gl

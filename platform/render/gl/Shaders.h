@@ -181,9 +181,10 @@ float shadowTerm(float depth) {
     vec2 hi = vec2(left + 0.5 - uShadowTexel.x * 2.0, 1.0 - uShadowTexel.y * 2.0);
     if (p.z >= 1.0 || any(lessThan(p.xy, lo)) || any(greaterThan(p.xy, hi))) return 1.0;
     // Each tap is a bilinear 2 x 2 comparison already; four of them half a texel apart soften the
-    // edge over three texels.
+    // edge over three texels. The far cascade's texels cover a few pixels each at their distance, so
+    // one tap softens them as much there, for a quarter of the fetches.
     float sum;
-    if (uShadow.w > 2.5) {
+    if (uShadow.w > 2.5 && nearCascade) {
         vec2 t = uShadowTexel.xy * 0.5;
         sum = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), p.z)) +
                       texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), p.z)));
@@ -496,23 +497,38 @@ inline constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aUnit;
 uniform vec2 uScreenSize;
 out vec2 vUv;
 out vec4 vColor;
+flat out int vUnit;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vUnit = int(aUnit + 0.5) - 1;
     gl_Position = vec4(aPosition / uScreenSize * 2.0 - vec2(1.0), 0.0, 1.0);
 }
 )";
 
+// A UI draw carries quads of up to four textures (and plain ones, unit -1): each quad names the unit
+// its texture is bound on. The UI's textures have no mip levels, so level 0 read explicitly is what
+// a plain lookup reads, and it needs no derivatives in the branches.
 inline constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uTexture;
+flat in int vUnit;
+uniform sampler2D uTexture0;
+uniform sampler2D uTexture1;
+uniform sampler2D uTexture2;
+uniform sampler2D uTexture3;
 out vec4 oColor;
 void main() {
-    oColor = texture(uTexture, vUv) * vColor;
+    vec4 texel = vec4(1.0);
+    if (vUnit == 0) texel = textureLod(uTexture0, vUv, 0.0);
+    else if (vUnit == 1) texel = textureLod(uTexture1, vUv, 0.0);
+    else if (vUnit == 2) texel = textureLod(uTexture2, vUv, 0.0);
+    else if (vUnit == 3) texel = textureLod(uTexture3, vUv, 0.0);
+    oColor = texel * vColor;
 }
 )";
 
