@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "level/LevelEvents.h"
 #include "level/LevelRecords.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -53,16 +54,6 @@ public:
     engine::Ref<engine::SceneObject> MainCamera;
     engine::Ref<engine::minimap::MinimapController> Map;
     int C_Player = 0;
-    engine::Ref<engine::SceneObject> btnSkipLevel;
-    engine::Ref<engine::ui::Image> imgHealthBar;
-    engine::Ref<engine::ui::Image> imgStaminaBar;
-    engine::Ref<engine::ui::Text> txtSuccessTotalCash;
-    engine::Ref<engine::ui::Text> txtFailCash;
-    engine::Ref<engine::ui::Text> txtIns;
-    engine::Ref<engine::ui::Text> txtRoboTargets;
-    engine::Ref<engine::ui::Text> txtCarsTargets;
-    engine::Ref<engine::ui::Text> txtTanksTargets;
-    engine::Ref<engine::ui::Text> txtJetsTargets;
     engine::Ref<engine::SceneObject> MainControls;
     engine::Ref<engine::ui::Canvas> CanvasHUD;
     engine::Ref<engine::SceneObject> NPC_Cars;
@@ -79,7 +70,6 @@ public:
     // ---- level start ----
     void onCreate() override;
     void onFirstFrame() override;
-    void UIReferences();
     void PlayerInit();
     void StartLevel();
     /// Types the translation of the term `s` into the instruction text, 0.08 s of game time a character.
@@ -95,7 +85,10 @@ public:
     void ToggleCanvasHUD(bool toggle);
 
     // ---- objectives and outcome ----
+    /// Checks the counters after a kill: the level is won when every target kind is down to none.
     void OnEnemyDead();
+    /// An enemy reported its death: its kind's counter goes down, then the kill is checked.
+    void onEnemyKilled(EnemyKind kind);
     void OnPlayerDead();
     /// Starts the success sequence, unless the level already has an outcome (then logged once, ignored).
     void LevelUP(float time);
@@ -131,7 +124,8 @@ private:
     const Levels& level() const;
 
     static inline std::string s_outcome;
-    bool m_subscribed = false;  // to the menu manager's class-wide events
+    bool m_subscribed = false;  // to the run's steps in LevelEvents
+    bool m_hearsKills = false;  // on LevelEvents::enemyKilled from creation to removal
     std::array<float, 4> m_targetSlots{};  // the HUD's target rows' heights, top down, as laid out
     bool m_targetSlotsTaken = false;
     bool m_lateOutcomeLogged = false;

@@ -40,6 +40,7 @@ void LevelManger::onCreate() {
 
 void LevelManger::onRemove() {
     if (ins.get() == this) ins.reset();
+    LevelProgress::uninstall(*this);
 }
 
 void LevelManger::MakeSingleton() {
@@ -48,6 +49,7 @@ void LevelManger::MakeSingleton() {
         return;
     }
     ins = this;
+    LevelProgress::install(*this, *this);
     world().keepAcrossLoads(object());
 }
 

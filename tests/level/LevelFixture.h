@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "level/GameManager.h"
+#include "level/LevelEvents.h"
 #include "level/PrefKeys.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/SceneObject.h"
@@ -50,11 +51,8 @@ protected:
     }
     bool shown(const std::string& path) { return panel(path).activeSelf(); }
     int score() { return tw->prefs().getInt(game::keys::kScore); }
-    /// Lowers a counter by one and reports the death, as a destroyed enemy does.
-    void kill(int game::GameManager::*counter) {
-        --(gm().*counter);
-        gm().OnEnemyDead();
-    }
+    /// Reports the death of an enemy of `kind`, as a destroyed enemy does.
+    void kill(game::EnemyKind kind) { game::LevelEvents::enemyKilled.raise(kind); }
     /// Records every raise of an event asset into `raised` under `name`.
     void record(const std::shared_ptr<game::GameEventAsset>& event, const std::string& name) {
         auto* l = tw.make("Recorder" + name)->addComponent<game::GameEventListener>();

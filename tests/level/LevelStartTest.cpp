@@ -64,12 +64,12 @@ TEST_F(LevelTest, StartFormIsActivatedPlacedAndSkinned) {
 
 TEST_F(LevelTest, TargetTextsShowDestroyedOfTotal) {
     start(1);
-    EXPECT_EQ(gm().txtRoboTargets->text, "0 / 3");
-    EXPECT_EQ(gm().txtCarsTargets->text, "0 / 2");
-    EXPECT_EQ(gm().txtTanksTargets->text, "0 / 0");
-    EXPECT_EQ(gm().txtJetsTargets->text, "0 / 0");
-    kill(&game::GameManager::CarTargetsLeft);
-    EXPECT_EQ(gm().txtCarsTargets->text, "1 / 2");
+    EXPECT_EQ(ui().txtRoboTargets->text, "0 / 3");
+    EXPECT_EQ(ui().txtCarsTargets->text, "0 / 2");
+    EXPECT_EQ(ui().txtTanksTargets->text, "0 / 0");
+    EXPECT_EQ(ui().txtJetsTargets->text, "0 / 0");
+    kill(game::EnemyKind::Car);
+    EXPECT_EQ(ui().txtCarsTargets->text, "1 / 2");
 }
 
 TEST_F(LevelTest, BriefingIsTypedAndTheGameWaitsForOk) {
@@ -88,18 +88,18 @@ TEST_F(LevelTest, BriefingIsTypedAndTheGameWaitsForOk) {
     EXPECT_EQ(gm().Message, full);
     // One character now, then one more after each wait of 0.08 s of game time (a wait ends in the
     // first frame at or past its end).
-    EXPECT_EQ(gm().txtIns->text, "E");
+    EXPECT_EQ(ui().txtIns->text, "E");
     std::vector<double> appended{tw->time().time};
     std::size_t length = 1;
     while (length < full.size() && tw->time().time < 20.0) {
         tw.step(1);
-        if (gm().txtIns->text.size() != length) {
-            EXPECT_EQ(gm().txtIns->text.size(), length + 1);
-            length = gm().txtIns->text.size();
+        if (ui().txtIns->text.size() != length) {
+            EXPECT_EQ(ui().txtIns->text.size(), length + 1);
+            length = ui().txtIns->text.size();
             appended.push_back(tw->time().time);
         }
     }
-    EXPECT_EQ(gm().txtIns->text, full);
+    EXPECT_EQ(ui().txtIns->text, full);
     for (std::size_t i = 1; i < appended.size(); ++i) {
         const double gap = appended[i] - appended[i - 1];
         EXPECT_GE(gap, 0.08 - 1e-6);
@@ -190,7 +190,7 @@ TEST_F(LevelTest, RoundTripsKeepEachFormsMaximaAndCarryTheShare) {
         EXPECT_FLOAT_EQ(robot->currentStamina, 300.f);
     }
     tw.advance(5.0);
-    EXPECT_NEAR(gm().imgHealthBar->fillAmount(), 1.f, 0.01f) << "the bar reads full at full health";
+    EXPECT_NEAR(ui().imgHealthBar->fillAmount(), 1.f, 0.01f) << "the bar reads full at full health";
 
     // Half of the robot's health is half of the jet's; a sliver of health arrives alive.
     robot->currentHealth = 100.f;
@@ -223,7 +223,7 @@ TEST_F(LevelTest, StaminaGoesIntoTheFlightControllerAndBack) {
     gm().FC->Stamina = 30.6f;
     gm().FC->maxStamina = 120.f;
     tw.advance(5.0);
-    EXPECT_NEAR(gm().imgStaminaBar->fillAmount(), gm().FC->Stamina / gm().FC->maxStamina, 0.02f);
+    EXPECT_NEAR(ui().imgStaminaBar->fillAmount(), gm().FC->Stamina / gm().FC->maxStamina, 0.02f);
     car->currentStamina = 10.f;
     gm().FC->Stamina = 30.f;  // a quarter of 120
     gm().ActivePlayer(1);

@@ -1,0 +1,14 @@
+#include "level/LevelEvents.h"
+
+namespace game {
+
+void LevelEvents::reset() {
+    enemyKilled.clear();
+    gameStart.clear();
+    pause.clear();
+    resume.clear();
+    skipLevel.clear();
+    coin2x.clear();
+}
+
+}  // namespace game
