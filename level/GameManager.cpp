@@ -29,7 +29,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "player/FlyControllerC.h"
 
 namespace game {
 
@@ -38,15 +37,15 @@ using engine::character::Health;
 
 namespace {
 
-void linkFlight(engine::Ref<FlyControllerC>& fc, engine::SceneObject& body) {
-    fc = engine::Ref<FlyControllerC>(body.getComponent<FlyControllerC>());
+void linkFlight(engine::Ref<engine::Component>& fc, engine::SceneObject& body) {
+    fc = engine::Ref<engine::Component>(dynamic_cast<engine::Component*>(body.getComponent<FlightStamina>()));
 }
 
 /// The flight controller's stamina; false when the flying form has none.
-bool flightStamina(const engine::Ref<FlyControllerC>& fc, float& stamina, float& maxStamina) {
+bool flightStamina(const FlightStamina* fc, float& stamina, float& maxStamina) {
     if (!fc) return false;
-    stamina = fc->Stamina;
-    maxStamina = fc->maxStamina;
+    stamina = fc->flightStamina();
+    maxStamina = fc->flightMaxStamina();
     return true;
 }
 
@@ -109,10 +108,10 @@ void GameManager::describe(engine::Describe<GameManager>& d) {
         .field("CanvasHUD", &GameManager::CanvasHUD)
         .field("NPC_Cars", &GameManager::NPC_Cars)
         .field("NPC_Humans", &GameManager::NPC_Humans)
-        .field("vTPC", &GameManager::vTPC)
-        .field("vTPC_old", &GameManager::vTPC_old)
+        .field("vTPC", &GameManager::groundController)
+        .field("vTPC_old", &GameManager::previousGroundController)
         .field("vHC", &GameManager::vHC)
-        .field("FC", &GameManager::FC)
+        .field("FC", &GameManager::flightController)
         .field("Message", &GameManager::Message)
         .method("PlayerInit", &GameManager::PlayerInit)
         .method("StartLevel", &GameManager::StartLevel)
@@ -215,9 +214,9 @@ void GameManager::PlayerInit() {
         ReadyPlayer(C_Player);
         if (C_Player == 2) {
             vHC = engine::Ref<Health>(engine::character::findHealth(*p.player));
-            linkFlight(FC, *p.player);
+            linkFlight(flightController, *p.player);
         } else {
-            vTPC = engine::Ref<CharacterController>(p.player->getComponent<CharacterController>());
+            groundController = engine::Ref<CharacterController>(p.player->getComponent<CharacterController>());
         }
         if (level().playerPos) {
             const engine::Transform& start = level().playerPos->transform();
@@ -354,32 +353,32 @@ void GameManager::ActivePlayer(int NewPlayer) {
     if (C_Player == 2) {
         if (vHC) was.health = share(vHC->currentHealth, vHC->maxHealth), was.hasHealth = true;
         float stamina = 0.f, maxStamina = 0.f;
-        if (flightStamina(FC, stamina, maxStamina)) was.stamina = share(stamina, maxStamina), was.hasStamina = true;
-    } else if (vTPC) {
-        was.health = share(vTPC->currentHealth, vTPC->maxHealth);
-        was.stamina = share(vTPC->currentStamina, vTPC->maxStamina);
+        if (flightStamina(flight(), stamina, maxStamina)) was.stamina = share(stamina, maxStamina), was.hasStamina = true;
+    } else if (groundController) {
+        was.health = share(groundController->currentHealth, groundController->maxHealth);
+        was.stamina = share(groundController->currentStamina, groundController->maxStamina);
         was.hasHealth = was.hasStamina = true;
     }
 
     if (NewPlayer == 2) {
         vHC = engine::Ref<Health>(engine::character::findHealth(*next.player));
-        linkFlight(FC, *next.player);
+        linkFlight(flightController, *next.player);
         if (vHC && was.hasHealth) vHC->changeHealth(carriedHealth(was.health, vHC->maxHealth));
-        if (FC && was.hasStamina) FC->Stamina = was.stamina * FC->maxStamina;
+        if (FlightStamina* fc = flight(); fc && was.hasStamina) fc->setFlightStamina(was.stamina * fc->flightMaxStamina());
         const engine::Transform& from = current.player->transform();
         next.player->transform().setPositionAndRotation(from.position() + engine::Vec3(0.f, 5.f, 0.f), from.rotation());
     } else {
         if (C_Player == 2) {
             current.player->transform().translate(engine::Vec3(0.f, -5.f, 0.f), true);
         } else {
-            vTPC_old = vTPC;
+            previousGroundController = groundController;
         }
-        vTPC = engine::Ref<CharacterController>(next.player->getComponent<CharacterController>());
+        groundController = engine::Ref<CharacterController>(next.player->getComponent<CharacterController>());
         const engine::Transform& from = current.player->transform();
         next.player->transform().setPositionAndRotation(from.position(), from.rotation());
-        if (vTPC) {
-            if (was.hasHealth) vTPC->changeHealth(carriedHealth(was.health, vTPC->maxHealth));
-            if (was.hasStamina) vTPC->changeStamina(was.stamina * vTPC->maxStamina - vTPC->currentStamina);
+        if (groundController) {
+            if (was.hasHealth) groundController->changeHealth(carriedHealth(was.health, groundController->maxHealth));
+            if (was.hasStamina) groundController->changeStamina(was.stamina * groundController->maxStamina - groundController->currentStamina);
         }
     }
     C_Player = NewPlayer;
@@ -492,19 +491,19 @@ void GameManager::PlaySFX(std::string name) {
 
 float GameManager::activeHealth() const {
     if (C_Player == 2) return vHC ? vHC->currentHealth : -1.f;
-    return vTPC ? vTPC->currentHealth : -1.f;
+    return groundController ? groundController->currentHealth : -1.f;
 }
 
 void GameManager::onLateUpdate() {
     const float rate = time().deltaTime * 1.5f;
     engine::ui::Image* imgHealthBar = hud(&LevelScreens::healthBar);
     engine::ui::Image* imgStaminaBar = hud(&LevelScreens::staminaBar);
-    if (vTPC && C_Player != 2) {
-        if (imgHealthBar) imgHealthBar->setFillAmount(towards(imgHealthBar->fillAmount(), ratio(vTPC->currentHealth, vTPC->maxHealth), rate));
-        if (imgStaminaBar) imgStaminaBar->setFillAmount(towards(imgStaminaBar->fillAmount(), ratio(vTPC->currentStamina, vTPC->maxStamina), rate));
+    if (groundController && C_Player != 2) {
+        if (imgHealthBar) imgHealthBar->setFillAmount(towards(imgHealthBar->fillAmount(), ratio(groundController->currentHealth, groundController->maxHealth), rate));
+        if (imgStaminaBar) imgStaminaBar->setFillAmount(towards(imgStaminaBar->fillAmount(), ratio(groundController->currentStamina, groundController->maxStamina), rate));
     }
     float stamina = 0.f, maxStamina = 0.f;
-    if (vHC && C_Player == 2 && flightStamina(FC, stamina, maxStamina)) {
+    if (vHC && C_Player == 2 && flightStamina(flight(), stamina, maxStamina)) {
         if (imgHealthBar) imgHealthBar->setFillAmount(towards(imgHealthBar->fillAmount(), ratio(vHC->currentHealth, vHC->maxHealth), rate));
         if (imgStaminaBar) imgStaminaBar->setFillAmount(towards(imgStaminaBar->fillAmount(), ratio(stamina, maxStamina), rate));
     }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "level/FlightStamina.h"
 #include "level/LevelEvents.h"
 #include "level/LevelRecords.h"
 #include "platform/core/Component.h"
@@ -24,13 +25,9 @@ class MinimapController;
 }
 namespace engine::ui {
 class Canvas;
-class Image;
-class Text;
 }  // namespace engine::ui
 
 namespace game {
-
-class FlyControllerC;
 
 /// The level controller of the game scene. It picks the level from the stored "CurrentLevel", places
 /// and activates the starting form with its skin, fills the target counters and texts, starts the
@@ -58,11 +55,13 @@ public:
     engine::Ref<engine::ui::Canvas> CanvasHUD;
     engine::Ref<engine::SceneObject> NPC_Cars;
     engine::Ref<engine::SceneObject> NPC_Humans;
-    engine::Ref<engine::character::CharacterController> vTPC;
-    engine::Ref<engine::character::CharacterController> vTPC_old;
+    /// The active ground form's character controller ("vTPC"); the flying form has none.
+    engine::Ref<engine::character::CharacterController> groundController;
+    /// The ground form's controller before the last change between ground forms ("vTPC_old").
+    engine::Ref<engine::character::CharacterController> previousGroundController;
     engine::Ref<engine::character::Health> vHC;
-    /// The flying form's flight controller; empty while the flying form has none.
-    engine::Ref<FlyControllerC> FC;
+    /// The flying form's flight controller ("FC"), a FlightStamina; empty while the flying form has none.
+    engine::Ref<engine::Component> flightController;
     std::string Message;
 
     static void describe(engine::Describe<GameManager>& d);
@@ -110,6 +109,8 @@ public:
     static const std::string& firstOutcome() { return s_outcome; }
     /// Current health of the active form, or a negative value when it has none.
     float activeHealth() const;
+    /// The flying form's stamina, or null while it has no flight controller.
+    FlightStamina* flight() const { return dynamic_cast<FlightStamina*>(flightController.get()); }
 
 private:
     engine::Routine LevelEnd(float time, std::string sfx);

@@ -48,7 +48,7 @@ void registerPlayer() {
         if (!body) return nullptr;
         const engine::Vec3 p = body->transform().position();
         nlohmann::json j = {{"position", {p.x, p.y, p.z}}};
-        if (const FlyControllerC* fc = gm->FC.get(); fc && gm->C_Player == 2) {
+        if (const auto* fc = dynamic_cast<const FlyControllerC*>(gm->flightController.get()); fc && gm->C_Player == 2) {
             j["ground_distance"] = fc->groundDistance;
             j["stamina"] = fc->Stamina;
             j["in_boost"] = fc->inBoost;

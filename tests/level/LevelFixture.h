@@ -9,6 +9,7 @@
 #include "level/LevelEvents.h"
 #include "level/PrefKeys.h"
 #include "platform/core/Prefs.h"
+#include "player/FlyControllerC.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"
@@ -38,6 +39,8 @@ protected:
 
     game::GameManager& gm() { return *game::GameManager::ins; }
     game::UIManager& ui() { return *game::UIManager::ins; }
+    /// The flying form's flight controller as the level controller holds it; null while it has none.
+    game::FlyControllerC* flight() { return dynamic_cast<game::FlyControllerC*>(gm().flightController.get()); }
     engine::SceneObject& object(const std::string& path) {
         engine::SceneObject* o = tw->findByPath(path);
         EXPECT_NE(o, nullptr) << path;
