@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/ReportFields.h"
+#include "platform/core/ReportFields.h"
 #include "level/GameManager.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
@@ -41,7 +41,7 @@ void registerPlayer() {
     r.component<TransformEvent>("TransformEvent");
 
     // The active form's body and flight, for play-test reports.
-    addReportField("player", [](engine::World&) -> nlohmann::json {
+    engine::addReportField("player", [](engine::World&) -> nlohmann::json {
         const GameManager* gm = GameManager::ins.get();
         if (!gm || gm->C_Player < 0 || gm->C_Player >= static_cast<int>(gm->Players.size())) return nullptr;
         const engine::SceneObject* body = gm->Players[static_cast<std::size_t>(gm->C_Player)].player.get();
@@ -61,7 +61,7 @@ void registerPlayer() {
         return j;
     });
     // Hit points of the practice targets (objects named "TargetDummy") still in the scene.
-    addReportField("target_dummies", [](engine::World& w) -> nlohmann::json {
+    engine::addReportField("target_dummies", [](engine::World& w) -> nlohmann::json {
         nlohmann::json list = nlohmann::json::array();
         std::vector<const engine::Transform*> open;
         for (const engine::SceneObject* root : w.roots()) open.push_back(&root->transform());
