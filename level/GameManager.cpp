@@ -145,6 +145,7 @@ void GameManager::onCreate() {
     // Kills count while the controller exists, enabled or not, as the level's enemies die whatever
     // the controller's state.
     LevelEvents::enemyKilled.subscribe(this, &GameManager::onEnemyKilled);
+    LevelEvents::bonusEarned.subscribe(this, &GameManager::onBonusEarned);
     m_hearsKills = true;
     if (!LevelScreens::current()) {
         if (engine::SceneObject* tpl = world().templateObject("resources/UIManager")) {
@@ -418,6 +419,10 @@ void GameManager::onEnemyKilled(EnemyKind kind) {
     OnEnemyDead();
 }
 
+void GameManager::onBonusEarned(int cash) {
+    if (ins.get() == this) levelScore += cash;
+}
+
 void GameManager::OnPlayerDead() { LevelFail(2.f); }
 
 void GameManager::LevelUP(float time) {
@@ -533,7 +538,10 @@ void GameManager::onDisable() {
 // torn down) must not stay on them.
 GameManager::~GameManager() {
     onDisable();
-    if (m_hearsKills) LevelEvents::enemyKilled.unsubscribe(this, &GameManager::onEnemyKilled);
+    if (m_hearsKills) {
+        LevelEvents::enemyKilled.unsubscribe(this, &GameManager::onEnemyKilled);
+        LevelEvents::bonusEarned.unsubscribe(this, &GameManager::onBonusEarned);
+    }
 }
 
 void GameManager::onPause() {

@@ -88,6 +88,8 @@ public:
     void OnEnemyDead();
     /// An enemy reported its death: its kind's counter goes down, then the kill is checked.
     void onEnemyKilled(EnemyKind kind);
+    /// A wreck paid a bonus: it goes into `levelScore`.
+    void onBonusEarned(int cash);
     void OnPlayerDead();
     /// Starts the success sequence, unless the level already has an outcome (then logged once, ignored).
     void LevelUP(float time);
@@ -126,7 +128,7 @@ private:
 
     static inline std::string s_outcome;
     bool m_subscribed = false;  // to the run's steps in LevelEvents
-    bool m_hearsKills = false;  // on LevelEvents::enemyKilled from creation to removal
+    bool m_hearsKills = false;  // on LevelEvents::enemyKilled and bonusEarned from creation to removal
     std::array<float, 4> m_targetSlots{};  // the HUD's target rows' heights, top down, as laid out
     bool m_targetSlotsTaken = false;
     bool m_lateOutcomeLogged = false;

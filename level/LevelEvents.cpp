@@ -4,6 +4,7 @@ namespace game {
 
 void LevelEvents::reset() {
     enemyKilled.clear();
+    bonusEarned.clear();
     gameStart.clear();
     pause.clear();
     resume.clear();

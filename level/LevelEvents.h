@@ -15,6 +15,8 @@ enum class EnemyKind { Robot, Car, Tank, Jet, Bystander };
 struct LevelEvents {
     /// An enemy of `kind` was destroyed (raised once per enemy, after its own death effects).
     static inline engine::Event<EnemyKind> enemyKilled;
+    /// A wreck paid `cash` into the running level's earnings.
+    static inline engine::Event<int> bonusEarned;
 
     // The run's steps the menus raise and the level acts on.
     static inline engine::Event<> gameStart;  ///< the level starts (Ok, or no instruction)

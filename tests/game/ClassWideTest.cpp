@@ -46,6 +46,7 @@ struct InstanceCase {
 
 std::vector<EventCase> events() {
     return {eventCase("LevelEvents::enemyKilled", game::LevelEvents::enemyKilled),
+            eventCase("LevelEvents::bonusEarned", game::LevelEvents::bonusEarned),
             eventCase("LevelEvents::gameStart", game::LevelEvents::gameStart),
             eventCase("LevelEvents::pause", game::LevelEvents::pause),
             eventCase("LevelEvents::resume", game::LevelEvents::resume),
