@@ -11,7 +11,7 @@
 #include "level/LevelScreens.h"
 #include "platform/packages/character/Health.h"
 #include "player/PlayerTransformation.h"
-#include "progression/LevelManger.h"
+#include "progression/LevelManager.h"
 #include "ui/UIManager.h"
 
 namespace game {
@@ -28,7 +28,7 @@ void resetClassWide() {
     UIManager::gameOver.clear();
     UIManager::levelUp.clear();
     UIManager::watchVideoCoin.clear();
-    LevelManger::ins = nullptr;
+    LevelManager::ins = nullptr;
     PlayerTransformation::ins = nullptr;
     Promo_Image::ins = nullptr;
     AdsSequence::instance = nullptr;

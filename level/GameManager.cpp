@@ -213,7 +213,7 @@ void GameManager::PlayerInit() {
             if (form != C_Player) ReadyPlayer(form);
         }
         ReadyPlayer(C_Player);
-        if (C_Player == 2) {
+        if (C_Player == kJetForm) {
             vHC = engine::Ref<Health>(engine::character::findHealth(*p.player));
             linkFlight(flightController, *p.player);
         } else {
@@ -351,7 +351,7 @@ void GameManager::ActivePlayer(int NewPlayer) {
     // What the old form had left, as shares of its own maxima: every form keeps its own maxima, so a
     // form switch never makes any of them grow.
     Vitals was;
-    if (C_Player == 2) {
+    if (C_Player == kJetForm) {
         if (vHC) was.health = share(vHC->currentHealth, vHC->maxHealth), was.hasHealth = true;
         float stamina = 0.f, maxStamina = 0.f;
         if (flightStamina(flight(), stamina, maxStamina)) was.stamina = share(stamina, maxStamina), was.hasStamina = true;
@@ -361,7 +361,7 @@ void GameManager::ActivePlayer(int NewPlayer) {
         was.hasHealth = was.hasStamina = true;
     }
 
-    if (NewPlayer == 2) {
+    if (NewPlayer == kJetForm) {
         vHC = engine::Ref<Health>(engine::character::findHealth(*next.player));
         linkFlight(flightController, *next.player);
         if (vHC && was.hasHealth) vHC->changeHealth(carriedHealth(was.health, vHC->maxHealth));
@@ -369,7 +369,7 @@ void GameManager::ActivePlayer(int NewPlayer) {
         const engine::Transform& from = current.player->transform();
         next.player->transform().setPositionAndRotation(from.position() + engine::Vec3(0.f, 5.f, 0.f), from.rotation());
     } else {
-        if (C_Player == 2) {
+        if (C_Player == kJetForm) {
             current.player->transform().translate(engine::Vec3(0.f, -5.f, 0.f), true);
         } else {
             previousGroundController = groundController;
@@ -495,7 +495,7 @@ void GameManager::PlaySFX(std::string name) {
 }
 
 float GameManager::activeHealth() const {
-    if (C_Player == 2) return vHC ? vHC->currentHealth : -1.f;
+    if (C_Player == kJetForm) return vHC ? vHC->currentHealth : -1.f;
     return groundController ? groundController->currentHealth : -1.f;
 }
 
@@ -503,12 +503,12 @@ void GameManager::onLateUpdate() {
     const float rate = time().deltaTime * 1.5f;
     engine::ui::Image* imgHealthBar = hud(&LevelScreens::healthBar);
     engine::ui::Image* imgStaminaBar = hud(&LevelScreens::staminaBar);
-    if (groundController && C_Player != 2) {
+    if (groundController && C_Player != kJetForm) {
         if (imgHealthBar) imgHealthBar->setFillAmount(towards(imgHealthBar->fillAmount(), ratio(groundController->currentHealth, groundController->maxHealth), rate));
         if (imgStaminaBar) imgStaminaBar->setFillAmount(towards(imgStaminaBar->fillAmount(), ratio(groundController->currentStamina, groundController->maxStamina), rate));
     }
     float stamina = 0.f, maxStamina = 0.f;
-    if (vHC && C_Player == 2 && flightStamina(flight(), stamina, maxStamina)) {
+    if (vHC && C_Player == kJetForm && flightStamina(flight(), stamina, maxStamina)) {
         if (imgHealthBar) imgHealthBar->setFillAmount(towards(imgHealthBar->fillAmount(), ratio(vHC->currentHealth, vHC->maxHealth), rate));
         if (imgStaminaBar) imgStaminaBar->setFillAmount(towards(imgStaminaBar->fillAmount(), ratio(stamina, maxStamina), rate));
     }

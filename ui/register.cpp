@@ -3,7 +3,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/ReportFields.h"
 #include "platform/core/SceneObject.h"
-#include "ui/ContainerWiddth.h"
+#include "ui/ContainerWidth.h"
 #include "ui/GameEventAsset.h"
 #include "ui/HudLinks.h"
 #include "ui/HelpPanel.h"
@@ -15,7 +15,7 @@
 #include "ui/SkinShowcase.h"
 #include "ui/UIManager.h"
 #include "ui/WatchVideoType.h"
-#include "ui/inappurchase.h"
+#include "ui/CharacterShop.h"
 
 namespace game {
 
@@ -44,9 +44,9 @@ void registerMenus() {
     r.record<GameEventAsset>("GameEvent");
     r.component<GameEventListener>("GameEventListener");
     r.component<UIManager>("UIManager");
-    r.component<ContainerWiddth>("ContainerWiddth");
+    r.component<ContainerWidth>("ContainerWiddth");
     r.record<Playerinfo>("Playerinfo");
-    r.component<inappurchase>("inappurchase");
+    r.component<CharacterShop>("inappurchase");
     r.component<SkinShowcase>("SkinShowcase");
     r.component<HudLinks>("HudLinks");
     r.component<SettingsPanel>("SettingsPanel");

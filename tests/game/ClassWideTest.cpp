@@ -19,7 +19,7 @@
 #include "platform/core/World.h"
 #include "platform/packages/character/Health.h"
 #include "player/PlayerTransformation.h"
-#include "progression/LevelManger.h"
+#include "progression/LevelManager.h"
 #include "support/TestWorld.h"
 #include "ui/UIManager.h"
 
@@ -64,7 +64,7 @@ std::vector<InstanceCase> instances() {
             {"UIManager::ins", [] { return static_cast<bool>(game::UIManager::ins); }},
             {"LevelScreens::current", [] { return game::LevelScreens::current() != nullptr; }},
             {"LevelProgress::current", [] { return game::LevelProgress::current() != nullptr; }},
-            {"LevelManger::ins", [] { return static_cast<bool>(game::LevelManger::ins); }},
+            {"LevelManager::ins", [] { return static_cast<bool>(game::LevelManager::ins); }},
             {"PlayerTransformation::ins", [] { return game::PlayerTransformation::ins != nullptr; }},
             {"Promo_Image::ins", [] { return static_cast<bool>(game::Promo_Image::ins); }},
             {"AdsSequence::instance", [] { return static_cast<bool>(game::AdsSequence::instance); }},
