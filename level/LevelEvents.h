@@ -10,8 +10,8 @@ enum class EnemyKind { Robot, Car, Tank, Jet, Bystander };
 /// What happens in a level, raised by whoever it happens to and heard by whoever keeps account of it:
 /// an enemy reports its own death here and the level controller lowers its own counter, so no
 /// component writes another's figures. The lists are class-wide because enemies, forms and the level
-/// controller of one scene find each other through them; `reset` empties them when a world ends, so a
-/// listener of a torn-down world can never be called by the next one.
+/// controller of one scene find each other through them; `reset` empties them when the last game world
+/// ends (see ClassWideReset), so a listener of a torn-down world can never be called by the next one.
 struct LevelEvents {
     /// An enemy of `kind` was destroyed (raised once per enemy, after its own death effects).
     static inline engine::Event<EnemyKind> enemyKilled;
@@ -25,7 +25,7 @@ struct LevelEvents {
     static inline engine::Event<> skipLevel;
     static inline engine::Event<> coin2x;     ///< the doubled payout was earned
 
-    /// Drops every listener (a world ended).
+    /// Drops every listener (the last game world ended).
     static void reset();
 };
 
