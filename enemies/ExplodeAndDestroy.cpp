@@ -1,7 +1,7 @@
 #include "enemies/ExplodeAndDestroy.h"
 
 #include "enemies/EnemyShipAttack.h"
-#include "level/GameManager.h"
+#include "level/LevelEvents.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavAgent.h"
@@ -45,7 +45,7 @@ void ExplodeAndDestroy::ExplodeVehicle() {
         for (engine::render::MeshRenderer* r : m_renderers) r->setMaterial(DestroyedMat);
     }
     // Destroying a bystander pays a bonus of 50 to 99 into the level's cash.
-    if (!shipAttack) GameManager::levelScore += world().random().range(50, 100);
+    if (!shipAttack) LevelEvents::bonusEarned.raise(world().random().range(50, 100));
     world().remove(object(), DestroyTime);
 }
 

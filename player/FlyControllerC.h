@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "level/FlightStamina.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
@@ -30,7 +31,7 @@ class ARPGcameraC;
 /// Every frame it measures the height above the ground and shows the forms' switch buttons only
 /// while the jet is within `MaxGroundDistance` of it. A destroyed jet (its Health at 0) takes no
 /// input and offers no switch.
-class FlyControllerC : public engine::Component {
+class FlyControllerC : public engine::Component, public FlightStamina {
 public:
     float Stamina = 0.f;           ///< set to maxStamina on the first frame; the level controller writes it
     float normalSpeed = 2.f;       ///< cruise speed, units per second
@@ -38,6 +39,9 @@ public:
     float BackSpeed = 10.f;        ///< speed whenever "Vertical" is negative
     float TurnSpeed = 5.f;         ///< handed to the camera on the first frame
     float maxStamina = 100.f;
+    float flightStamina() const override { return Stamina; }
+    float flightMaxStamina() const override { return maxStamina; }
+    void setFlightStamina(float value) override { Stamina = value; }
     float GoUp = 0.f;              ///< climb of the next frame's move: 2, -2 or 0
     float Turn = 0.f;              ///< roll, degrees
     float xRotation = 0.f;         ///< pitch, degrees (positive: nose down)

@@ -40,6 +40,7 @@ void LevelManager::onCreate() {
 
 void LevelManager::onRemove() {
     if (ins.get() == this) ins.reset();
+    LevelProgress::uninstall(*this);
 }
 
 void LevelManager::MakeSingleton() {
@@ -48,6 +49,7 @@ void LevelManager::MakeSingleton() {
         return;
     }
     ins = this;
+    LevelProgress::install(*this, *this);
     world().keepAcrossLoads(object());
 }
 
