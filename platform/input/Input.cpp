@@ -146,43 +146,31 @@ Input* Input::current() {
 // ------------------------------------------------------------------ names
 
 int Input::sourceId(std::string_view name) {
-    if (auto it = m_sourceIndex.find(name); it != m_sourceIndex.end()) return it->second;
-    if (static_cast<int>(m_sources.size()) >= kMaxSources) {
+    if (int s = m_sourceIndex.find(name); s >= 0) return s;
+    if (m_sourceIndex.size() >= kMaxSources) {
         logf("Input: more than {} input sources; '{}' is ignored (reuse a source name per widget kind)",
              kMaxSources, name);
         return -1;
     }
-    int id = static_cast<int>(m_sources.size());
     m_sources.emplace_back(name);
-    m_sourceIndex.emplace(std::string(name), id);
-    return id;
+    return m_sourceIndex.intern(name);
 }
 
 int Input::keyId(std::string_view name) {
-    if (int k = findKey(name); k >= 0) return k;
-    int id = static_cast<int>(m_keys.size());
-    m_keys.push_back(KeyState{std::string(name)});
-    m_keyIndex.emplace(std::string(name), id);
+    const int id = m_keyIndex.intern(name);
+    if (id == static_cast<int>(m_keys.size())) m_keys.push_back(KeyState{std::string(name)});
     return id;
 }
 
 int Input::axisId(std::string_view name) {
-    if (int a = findAxis(name); a >= 0) return a;
-    int id = static_cast<int>(m_axes.size());
-    m_axes.push_back(AxisState{std::string(name)});
-    m_axisIndex.emplace(std::string(name), id);
+    const int id = m_axisIndex.intern(name);
+    if (id == static_cast<int>(m_axes.size())) m_axes.push_back(AxisState{std::string(name)});
     return id;
 }
 
-int Input::findKey(std::string_view name) const {
-    auto it = m_keyIndex.find(name);
-    return it == m_keyIndex.end() ? -1 : it->second;
-}
+int Input::findKey(std::string_view name) const { return m_keyIndex.find(name); }
 
-int Input::findAxis(std::string_view name) const {
-    auto it = m_axisIndex.find(name);
-    return it == m_axisIndex.end() ? -1 : it->second;
-}
+int Input::findAxis(std::string_view name) const { return m_axisIndex.find(name); }
 
 // ------------------------------------------------------------------ reading
 
@@ -266,9 +254,8 @@ void Input::clearSource(std::string_view source) {
         e.source = source;
         if (!tapeAdmits(std::move(e))) return;
     }
-    auto it = m_sourceIndex.find(source);
-    if (it == m_sourceIndex.end()) return;
-    const int s = it->second;
+    const int s = m_sourceIndex.find(source);
+    if (s < 0) return;
     for (std::size_t k = 0; k < m_keys.size(); ++k) setKeyHeld(static_cast<int>(k), s, false);
     for (AxisState& a : m_axes) a.bySource[static_cast<std::size_t>(s)] = 0.f;
 }
@@ -305,8 +292,8 @@ void Input::applyDefaults() {
 }
 
 Input::Binding* Input::findBinding(std::string_view bindingName) {
-    auto it = m_bindingIndex.find(bindingName);
-    return it == m_bindingIndex.end() ? nullptr : &m_bindings[static_cast<std::size_t>(it->second)];
+    const int b = m_bindingIndex.find(bindingName);
+    return b < 0 ? nullptr : &m_bindings[static_cast<std::size_t>(b)];
 }
 
 void Input::applyBinding(std::string_view bindingName, const std::string& keyNames, const std::string& padNames,
@@ -323,7 +310,7 @@ void Input::applyBinding(std::string_view bindingName, const std::string& keyNam
             fresh.sign = 1;
         }
         fresh.target = fresh.sign == 0 ? keyId(target) : axisId(target);
-        m_bindingIndex.emplace(std::string(bindingName), static_cast<int>(m_bindings.size()));
+        m_bindingIndex.intern(bindingName);
         m_bindingNames.emplace_back(bindingName);
         m_bindings.push_back(std::move(fresh));
         b = &m_bindings.back();
@@ -422,10 +409,10 @@ void Input::setLookSensitivity(Prefs& prefs, float value) {
 }
 
 std::string Input::keyBinding(std::string_view virtualKey) const {
-    auto it = m_bindingIndex.find(virtualKey);
-    if (it == m_bindingIndex.end()) return {};
+    const int b = m_bindingIndex.find(virtualKey);
+    if (b < 0) return {};
     std::string out;
-    for (int code : m_bindings[static_cast<std::size_t>(it->second)].scancodes) {
+    for (int code : m_bindings[static_cast<std::size_t>(b)].scancodes) {
         if (!out.empty()) out += ',';
         out += SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
     }

@@ -6,11 +6,11 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/MathUtil.h"
 #include "platform/core/Service.h"
+#include "platform/input/NameIndex.h"
 
 namespace engine {
 class Prefs;
@@ -188,12 +188,6 @@ private:
         bool pendingRelease = false;
     };
     struct Gamepad;
-
-    struct StringHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    using NameIndex = std::unordered_map<std::string, int, StringHash, std::equal_to<>>;
 
     int sourceId(std::string_view name);
     int keyId(std::string_view name);
