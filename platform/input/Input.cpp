@@ -115,8 +115,6 @@ Input::Input() {
     m_sources.reserve(16);
     m_keys.reserve(32);
     m_axes.reserve(8);
-    m_touches.reserve(16);
-    m_pointers.reserve(17);
     m_keyboardSource = sourceId("keyboard");
     m_mouseSource = sourceId("mouse");
     m_gamepadSource = sourceId("gamepad");
@@ -270,19 +268,7 @@ void Input::scriptPointer(int id, Vec2 position, bool down) {
         if (!tapeAdmits(std::move(e))) return;
     }
     m_mousePosition = position;
-    TouchPoint* t = findTouch(id, true);
-    if (!t) {
-        if (!down) return;
-        t = &addTouch(id, true, id);
-    }
-    t->pointer.position = position;
-    if (down && !t->active) {
-        t->active = true;
-        t->pendingPress = true;
-    } else if (!down && t->active) {
-        t->active = false;
-        t->pendingRelease = true;
-    }
+    m_touchPoints.script(id, position, down);
 }
 
 // ------------------------------------------------------------------ bindings
@@ -544,7 +530,7 @@ void Input::closeGamepad(int instance) {
 void Input::releaseDevices() {
     m_scancodeDown.fill(false);
     for (const Binding& b : m_bindings) refreshKeyboardTarget(b);
-    if (m_mouseButtons & SDL_BUTTON_LMASK) m_mousePendingRelease = true;
+    if (m_mouseButtons & SDL_BUTTON_LMASK) m_touchPoints.mouseReleased();
     m_mouseButtons = 0;
 }
 
@@ -586,9 +572,8 @@ void Input::handleEvent(const void* sdlEvent) {
             break;
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events too
-            m_mouseSeen = true;
             m_mousePosition = toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), e.motion.windowID);
-            m_mousePointer.position = m_mousePosition;
+            m_touchPoints.mouseAt(m_mousePosition);
             if (e.motion.state & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK)) {
                 m_mouseDelta += Vec2(static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel));
             }
@@ -597,14 +582,13 @@ void Input::handleEvent(const void* sdlEvent) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
-            m_mouseSeen = true;
             m_mousePosition = toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), e.button.windowID);
-            m_mousePointer.position = m_mousePosition;
+            m_touchPoints.mouseAt(m_mousePosition);
             const std::uint32_t mask = SDL_BUTTON(e.button.button);
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             if (e.button.button == SDL_BUTTON_LEFT) {
-                if (down && !(m_mouseButtons & mask)) m_mousePendingPress = true;
-                if (!down && (m_mouseButtons & mask)) m_mousePendingRelease = true;
+                if (down && !(m_mouseButtons & mask)) m_touchPoints.mousePressed();
+                if (!down && (m_mouseButtons & mask)) m_touchPoints.mouseReleased();
             }
             m_mouseButtons = down ? (m_mouseButtons | mask) : (m_mouseButtons & ~mask);
             break;
@@ -638,17 +622,10 @@ void Input::handleEvent(const void* sdlEvent) {
 void Input::handleFinger(const void* sdlFingerEvent) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(sdlFingerEvent);
     const Vec2 p{e.tfinger.x * static_cast<float>(Screen::width()), (1.f - e.tfinger.y) * static_cast<float>(Screen::height())};
-    TouchPoint* t = findTouch(e.tfinger.fingerId, false);
-    if (e.type == SDL_FINGERDOWN) {
-        if (!t) t = &addTouch(e.tfinger.fingerId, false, freeFingerId());
-        t->active = true;
-        t->pendingPress = true;
-    }
-    if (!t) return;
-    t->pointer.position = p;
-    if (e.type == SDL_FINGERUP && t->active) {
-        t->active = false;
-        t->pendingRelease = true;
+    switch (e.type) {
+        case SDL_FINGERDOWN: m_touchPoints.fingerDown(e.tfinger.fingerId, p); break;
+        case SDL_FINGERUP: m_touchPoints.fingerUp(e.tfinger.fingerId, p); break;
+        default: m_touchPoints.fingerMoved(e.tfinger.fingerId, p); break;
     }
 }
 
@@ -669,52 +646,6 @@ void Input::injectTouch(TouchPhase phase, std::int64_t finger, Vec2 position) {
         if (!tapeAdmits(std::move(e))) return;
     }
     handleFinger(&event);
-}
-
-// ------------------------------------------------------------------ pointers
-
-Input::TouchPoint* Input::findTouch(std::int64_t finger, bool scripted) {
-    for (TouchPoint& t : m_touches) {
-        if (t.finger == finger && t.scripted == scripted && (t.active || t.pendingPress || t.pendingRelease)) return &t;
-    }
-    return nullptr;
-}
-
-Input::TouchPoint& Input::addTouch(std::int64_t finger, bool scripted, int id) {
-    TouchPoint t;
-    t.finger = finger;
-    t.scripted = scripted;
-    t.pointer.id = id;
-    m_touches.push_back(t);
-    return m_touches.back();
-}
-
-int Input::freeFingerId() const {
-    for (int id = 0;; ++id) {
-        bool used = false;
-        for (const TouchPoint& t : m_touches) used = used || (!t.scripted && t.pointer.id == id);
-        if (!used) return id;
-    }
-}
-
-void Input::advancePointers() {
-    // A pointer released last frame has been seen released once; it goes now.
-    std::erase_if(m_touches, [](const TouchPoint& t) { return !t.active && !t.pendingPress && !t.pendingRelease; });
-    m_pointers.clear();
-    if (m_mouseSeen) {
-        m_mousePointer.pressed = m_mousePendingPress;
-        m_mousePointer.released = m_mousePendingRelease;
-        m_mousePointer.down = (m_mouseButtons & SDL_BUTTON_LMASK) != 0;
-        m_mousePendingPress = m_mousePendingRelease = false;
-        m_pointers.push_back(m_mousePointer);
-    }
-    for (TouchPoint& t : m_touches) {
-        t.pointer.pressed = t.pendingPress;
-        t.pointer.released = t.pendingRelease;
-        t.pointer.down = t.active;
-        t.pendingPress = t.pendingRelease = false;
-        m_pointers.push_back(t.pointer);
-    }
 }
 
 // ------------------------------------------------------------------ frame
@@ -799,7 +730,7 @@ void Input::onInput(World& world) {
     m_mouseDelta = Vec2(0.f);
     m_wheelDelta = 0.f;
 
-    advancePointers();
+    m_touchPoints.advance((m_mouseButtons & SDL_BUTTON_LMASK) != 0);
 }
 
 void Input::onRender(World&) { m_inFrame = false; }

@@ -11,6 +11,7 @@
 #include "platform/core/MathUtil.h"
 #include "platform/core/Service.h"
 #include "platform/input/NameIndex.h"
+#include "platform/input/TouchPoints.h"
 
 namespace engine {
 class Prefs;
@@ -20,16 +21,6 @@ namespace engine::input {
 
 class InputTape;
 struct TapeEvent;
-
-/// One pointer the UI hit-tests: the mouse (id -1), a finger (id 0, 1, ... in touch order) or a
-/// scripted pointer (the id its script chose, usually 100 and up).
-struct Pointer {
-    int id = 0;
-    Vec2 position{0.f};    ///< screen pixels, origin bottom-left
-    bool down = false;      ///< held this frame
-    bool pressed = false;   ///< went down this frame
-    bool released = false;  ///< went up this frame (the pointer is listed for this one frame more)
-};
 
 /// Named virtual axes and keys fed by several sources, plus the pointers for the UI.
 ///
@@ -80,7 +71,7 @@ public:
     /// A physical keyboard key by SDL key name ("Q"), bypassing the virtual keys.
     bool getPhysicalKey(std::string_view keyName) const;
     /// Pointers this frame: held ones and those released this frame. Valid until the next `onInput`.
-    std::span<const Pointer> pointers() const { return m_pointers; }
+    std::span<const Pointer> pointers() const { return m_touchPoints.pointers(); }
     /// The pointer position in screen pixels (origin bottom-left): where the mouse or a scripted
     /// pointer last was, whichever moved last.
     Vec2 mousePosition() const { return m_mousePosition; }
@@ -179,14 +170,6 @@ private:
         std::vector<int> scancodes;
         std::vector<int> padButtons;
     };
-    struct TouchPoint {
-        std::int64_t finger = 0;  // SDL finger id, or the scripted pointer's id
-        bool scripted = false;
-        Pointer pointer;
-        bool active = false;
-        bool pendingPress = false;
-        bool pendingRelease = false;
-    };
     struct Gamepad;
 
     int sourceId(std::string_view name);
@@ -203,9 +186,6 @@ private:
                       std::string_view prefsKey);
     Binding* findBinding(std::string_view bindingName);
     std::int64_t edgeFrame() const { return m_inFrame ? m_frame : m_frame + 1; }
-    TouchPoint* findTouch(std::int64_t finger, bool scripted);
-    TouchPoint& addTouch(std::int64_t finger, bool scripted, int id);
-    int freeFingerId() const;
     void handleKey(int scancode, bool down);
     void handleFinger(const void* sdlFingerEvent);
     void handlePadButton(int instance, int button, bool down);
@@ -213,7 +193,6 @@ private:
     void openGamepad(int deviceIndex);
     void closeGamepad(int instance);
     Vec2 toScreen(float x, float y, unsigned windowId) const;
-    void advancePointers();
 
     NameIndex m_sourceIndex;
     NameIndex m_keyIndex;
@@ -249,14 +228,9 @@ private:
     Vec2 m_mouseDelta{0.f};  // pixels since the last frame, y up
     float m_wheelDelta = 0.f;
     std::uint32_t m_mouseButtons = 0;  // SDL button mask
-    bool m_mouseSeen = false;
-    bool m_mousePendingPress = false;
-    bool m_mousePendingRelease = false;
-    Pointer m_mousePointer{-1};
     Vec2 m_mousePosition{0.f};
 
-    std::vector<TouchPoint> m_touches;  // fingers and scripted pointers
-    std::vector<Pointer> m_pointers;    // this frame's view
+    TouchPoints m_touchPoints;
 
     enum class TapeMode : std::uint8_t { Off, Record, Replay };
     // True for a change handed in from outside a frame while a tape records or replays.
