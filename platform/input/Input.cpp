@@ -26,73 +26,8 @@ constexpr float kWheelNotchScale = 0.1f;
 constexpr float kPadLookPerFrame = 1.5f;
 constexpr float kStickDeadZone = 0.2f;
 constexpr float kTriggerPressed = 0.5f;
-constexpr int kTriggerLeft = SDL_CONTROLLER_BUTTON_MAX;
-constexpr int kTriggerRight = SDL_CONTROLLER_BUTTON_MAX + 1;
-
-struct DefaultBinding {
-    const char* name;  // a virtual key, or "<Axis>.negative" / "<Axis>.positive"
-    const char* keys;
-    const char* pad;
-};
-
-// The keyboard mirrors the on-screen controls: the joystick's two axes on arrows and WASD, the touch
-// buttons on the letters of their virtual keys, the HUD's pause button on Escape.
-constexpr DefaultBinding kDefaults[] = {
-    {"Horizontal.negative", "Left,A", "dpleft"},
-    {"Horizontal.positive", "Right,D", "dpright"},
-    {"Vertical.negative", "Down,S", "dpdown"},
-    {"Vertical.positive", "Up,W", "dpup"},
-    {"K", "K", "a,righttrigger"},
-    {"H", "H", "b"},
-    {"L", "L", "rightshoulder"},
-    {"U", "U", "y"},
-    {"I", "I", "x"},
-    {"M", "M", "leftshoulder"},
-    {"B", "B", "lefttrigger"},
-    {"Pause", "Escape", "start"},
-    {"Fire1", "Left Ctrl", ""},
-    {"Fire2", "Left Alt", ""},
-    {"Jump", "Space", ""},
-    {"Run", "Left Shift", "leftshoulder"},
-    // The HUD's form switch buttons, in the order of the forms.
-    {"SwitchRobot", "1", "leftstick"},
-    {"SwitchCar", "2", "rightstick"},
-    {"SwitchJet", "3", "back"},
-    {"Submit", "Return,Keypad Enter,Space", "a"},
-    {"Cancel", "Escape", "back,b"},
-    // Menus: focus moves to the next or previous widget (the UI reads these).
-    {"UiNext", "Tab,Down,Right", "dpdown,dpright"},
-    {"UiPrevious", "Up,Left", "dpup,dpleft"},
-};
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
-template <class F>
-void forEachName(std::string_view list, F&& f) {
-    while (!list.empty()) {
-        std::size_t comma = list.find(',');
-        std::string_view item = trim(list.substr(0, comma));
-        if (!item.empty()) f(item);
-        if (comma == std::string_view::npos) break;
-        list.remove_prefix(comma + 1);
-    }
-}
-
-int padButtonFromName(const std::string& name) {
-    if (name == "lefttrigger") return kTriggerLeft;
-    if (name == "righttrigger") return kTriggerRight;
-    return SDL_GameControllerGetButtonFromString(name.c_str());
-}
-
-const char* padButtonName(int button) {
-    if (button == kTriggerLeft) return "lefttrigger";
-    if (button == kTriggerRight) return "righttrigger";
-    return SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
-}
+constexpr int kTriggerLeft = KeyBindings::kTriggerLeft;
+constexpr int kTriggerRight = KeyBindings::kTriggerRight;
 
 float deadZone(float v) {
     if (std::fabs(v) < kStickDeadZone) return 0.f;
@@ -274,59 +209,20 @@ void Input::scriptPointer(int id, Vec2 position, bool down) {
 // ------------------------------------------------------------------ bindings
 
 void Input::applyDefaults() {
-    for (const DefaultBinding& d : kDefaults) applyBinding(d.name, d.keys, d.pad, "built-in defaults");
-}
-
-Input::Binding* Input::findBinding(std::string_view bindingName) {
-    const int b = m_bindingIndex.find(bindingName);
-    return b < 0 ? nullptr : &m_bindings[static_cast<std::size_t>(b)];
+    for (const KeyBindings::Default& d : KeyBindings::defaults()) applyBinding(d.name, d.keys, d.pad, "built-in defaults");
 }
 
 void Input::applyBinding(std::string_view bindingName, const std::string& keyNames, const std::string& padNames,
                          std::string_view prefsKey) {
-    Binding* b = findBinding(bindingName);
+    Binding* b = m_bindings.find(bindingName);
     if (!b) {
-        Binding fresh;
         std::string_view target = bindingName;
-        if (target.ends_with(".negative")) {
-            target.remove_suffix(9);
-            fresh.sign = -1;
-        } else if (target.ends_with(".positive")) {
-            target.remove_suffix(9);
-            fresh.sign = 1;
-        }
-        fresh.target = fresh.sign == 0 ? keyId(target) : axisId(target);
-        m_bindingIndex.intern(bindingName);
-        m_bindingNames.emplace_back(bindingName);
-        m_bindings.push_back(std::move(fresh));
-        b = &m_bindings.back();
+        const int sign = KeyBindings::takeSign(target);
+        b = &m_bindings.add(bindingName, sign == 0 ? keyId(target) : axisId(target), sign);
     }
-    b->scancodes.clear();
-    forEachName(keyNames, [&](std::string_view name) {
-        std::string n(name);
-        SDL_Scancode code = SDL_GetScancodeFromName(n.c_str());
-        if (code == SDL_SCANCODE_UNKNOWN || code >= kScancodes) {
-            logf("Input: unknown key name '{}' in {} for '{}'; use key names such as \"K\", \"Left\", \"Space\"",
-                 n, prefsKey, bindingName);
-            return;
-        }
-        b->scancodes.push_back(code);
-    });
-    b->padButtons.clear();
-    forEachName(padNames, [&](std::string_view name) {
-        std::string n(name);
-        int button = padButtonFromName(n);
-        if (button < 0 || button >= kPadButtons) {
-            logf("Input: unknown gamepad button '{}' in {} for '{}'; use names such as \"a\", \"start\", "
-                 "\"leftshoulder\", \"righttrigger\"",
-                 n, prefsKey, bindingName);
-            return;
-        }
-        b->padButtons.push_back(button);
-    });
+    m_bindings.assign(*b, bindingName, keyNames, padNames, prefsKey);
     refreshKeyboardTarget(*b);
     refreshPadTarget(*b);
-    ++m_bindingsVersion;
 }
 
 void Input::loadBindings(const Prefs& prefs) {
@@ -335,7 +231,7 @@ void Input::loadBindings(const Prefs& prefs) {
     const float sensitivity = prefs.getFloat(kLookSensitivityPrefKey, 1.f);
     // A hand-edited or damaged value must not freeze or spin the view.
     m_lookSensitivity = std::isfinite(sensitivity) ? std::clamp(sensitivity, kMinLookSensitivity, kMaxLookSensitivity) : 1.f;
-    for (const DefaultBinding& d : kDefaults) {
+    for (const KeyBindings::Default& d : KeyBindings::defaults()) {
         const std::string keyPref = std::string("input.bind.") + d.name;
         const std::string padPref = std::string("input.pad.") + d.name;
         applyBinding(d.name, prefs.getString(keyPref, d.keys), prefs.getString(padPref, d.pad), keyPref);
@@ -345,27 +241,13 @@ void Input::loadBindings(const Prefs& prefs) {
 void Input::bindKey(Prefs& prefs, std::string_view virtualKey, std::string_view keyNames) {
     const std::string prefKey = "input.bind." + std::string(virtualKey);
     prefs.setString(prefKey, keyNames);
-    Binding* b = findBinding(virtualKey);
-    std::string pads;
-    if (b) {
-        for (int p : b->padButtons) {
-            if (!pads.empty()) pads += ',';
-            pads += padButtonName(p);
-        }
-    }
-    applyBinding(virtualKey, std::string(keyNames), pads, prefKey);
+    applyBinding(virtualKey, std::string(keyNames), KeyBindings::padNames(m_bindings.find(virtualKey)), prefKey);
 }
 
 void Input::resetKeyBindings(Prefs& prefs) {
-    for (const DefaultBinding& d : kDefaults) {
+    for (const KeyBindings::Default& d : KeyBindings::defaults()) {
         prefs.deleteKey(std::string("input.bind.") + d.name);
-        Binding* b = findBinding(d.name);
-        std::string pads;
-        for (int p : b ? b->padButtons : std::vector<int>{}) {
-            if (!pads.empty()) pads += ',';
-            pads += padButtonName(p);
-        }
-        applyBinding(d.name, d.keys, pads, "built-in defaults");
+        applyBinding(d.name, d.keys, KeyBindings::padNames(m_bindings.find(d.name)), "built-in defaults");
     }
 }
 
@@ -395,14 +277,7 @@ void Input::setLookSensitivity(Prefs& prefs, float value) {
 }
 
 std::string Input::keyBinding(std::string_view virtualKey) const {
-    const int b = m_bindingIndex.find(virtualKey);
-    if (b < 0) return {};
-    std::string out;
-    for (int code : m_bindings[static_cast<std::size_t>(b)].scancodes) {
-        if (!out.empty()) out += ',';
-        out += SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
-    }
-    return out;
+    return m_bindings.keyNames(virtualKey);
 }
 
 void Input::refreshKeyboardTarget(const Binding& binding) {
@@ -413,7 +288,7 @@ void Input::refreshKeyboardTarget(const Binding& binding) {
         return;
     }
     float value = 0.f;
-    for (const Binding& b : m_bindings) {
+    for (const Binding& b : m_bindings.all()) {
         if (b.sign == 0 || b.target != binding.target) continue;
         bool held = false;
         for (int code : b.scancodes) held = held || m_scancodeDown[static_cast<std::size_t>(code)];
@@ -436,7 +311,7 @@ void Input::refreshPadTarget(const Binding& binding) {
         return;
     }
     float value = 0.f;
-    for (const Binding& b : m_bindings) {
+    for (const Binding& b : m_bindings.all()) {
         if (b.sign != 0 && b.target == binding.target && padHolds(b)) value += static_cast<float>(b.sign);
     }
     // The left stick drives the movement axes alongside the d-pad.
@@ -458,7 +333,7 @@ void Input::handleKey(int scancode, bool down) {
         return;
     }
     m_scancodeDown[static_cast<std::size_t>(scancode)] = down;
-    for (const Binding& b : m_bindings) {
+    for (const Binding& b : m_bindings.all()) {
         if (std::find(b.scancodes.begin(), b.scancodes.end(), scancode) != b.scancodes.end()) {
             refreshKeyboardTarget(b);
         }
@@ -470,7 +345,7 @@ void Input::handlePadButton(int instance, int button, bool down) {
     for (auto& pad : m_gamepads) {
         if (pad->instance == instance) pad->buttons[static_cast<std::size_t>(button)] = down;
     }
-    for (const Binding& b : m_bindings) {
+    for (const Binding& b : m_bindings.all()) {
         if (std::find(b.padButtons.begin(), b.padButtons.end(), button) != b.padButtons.end()) refreshPadTarget(b);
     }
 }
@@ -494,7 +369,7 @@ void Input::handlePadAxis(int instance, int axis, float value) {
             return;
         default: return;
     }
-    for (const Binding& b : m_bindings) {
+    for (const Binding& b : m_bindings.all()) {
         if (b.sign != 0 && (b.target == m_horizontalAxis || b.target == m_verticalAxis)) refreshPadTarget(b);
     }
 }
@@ -524,12 +399,12 @@ void Input::closeGamepad(int instance) {
     if (it == m_gamepads.end()) return;
     SDL_GameControllerClose((*it)->handle);
     m_gamepads.erase(it);
-    for (const Binding& b : m_bindings) refreshPadTarget(b);
+    for (const Binding& b : m_bindings.all()) refreshPadTarget(b);
 }
 
 void Input::releaseDevices() {
     m_scancodeDown.fill(false);
-    for (const Binding& b : m_bindings) refreshKeyboardTarget(b);
+    for (const Binding& b : m_bindings.all()) refreshKeyboardTarget(b);
     if (m_mouseButtons & SDL_BUTTON_LMASK) m_touchPoints.mouseReleased();
     m_mouseButtons = 0;
 }

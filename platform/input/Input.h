@@ -10,6 +10,7 @@
 
 #include "platform/core/MathUtil.h"
 #include "platform/core/Service.h"
+#include "platform/input/KeyBindings.h"
 #include "platform/input/NameIndex.h"
 #include "platform/input/TouchPoints.h"
 
@@ -104,7 +105,7 @@ public:
     /// The key names bound to a virtual key (or "<Axis>.negative"/".positive"), comma-separated.
     std::string keyBinding(std::string_view virtualKey) const;
     /// Goes up by one each time a binding changes (loaded, bound, reset): what shows keys redraws then.
-    std::uint64_t bindingsVersion() const { return m_bindingsVersion; }
+    std::uint64_t bindingsVersion() const { return m_bindings.version(); }
     /// Forgets every stored keyboard binding ("input.bind.*" of the built-in names) and applies the
     /// built-in keys again; gamepad bindings stay as they are.
     void resetKeyBindings(Prefs& prefs);
@@ -149,8 +150,8 @@ public:
     void onRender(World& world) override;
 
 private:
-    static constexpr int kScancodes = 512;
-    static constexpr int kPadButtons = 32;  // SDL's buttons, then the two triggers as buttons
+    static constexpr int kScancodes = KeyBindings::kScancodes;
+    static constexpr int kPadButtons = KeyBindings::kPadButtons;
     static constexpr int kMaxSources = 64;
 
     struct KeyState {
@@ -164,12 +165,7 @@ private:
         std::array<float, kMaxSources> bySource{};
         bool unclamped = false;
     };
-    struct Binding {
-        int target = 0;  // key index, or axis index for axis bindings
-        int sign = 0;    // 0: key; -1/+1: axis direction
-        std::vector<int> scancodes;
-        std::vector<int> padButtons;
-    };
+    using Binding = KeyBindings::Binding;
     struct Gamepad;
 
     int sourceId(std::string_view name);
@@ -184,7 +180,6 @@ private:
     void applyDefaults();
     void applyBinding(std::string_view bindingName, const std::string& keyNames, const std::string& padNames,
                       std::string_view prefsKey);
-    Binding* findBinding(std::string_view bindingName);
     std::int64_t edgeFrame() const { return m_inFrame ? m_frame : m_frame + 1; }
     void handleKey(int scancode, bool down);
     void handleFinger(const void* sdlFingerEvent);
@@ -197,14 +192,11 @@ private:
     NameIndex m_sourceIndex;
     NameIndex m_keyIndex;
     NameIndex m_axisIndex;
-    NameIndex m_bindingIndex;
     std::vector<std::string> m_sources;
     std::vector<KeyState> m_keys;
     std::vector<AxisState> m_axes;
-    std::vector<Binding> m_bindings;
-    std::vector<std::string> m_bindingNames;
+    KeyBindings m_bindings;
     bool m_bindingsLoaded = false;
-    std::uint64_t m_bindingsVersion = 0;
     bool m_touchControlsShown = true;
     float m_lookSensitivity = 1.f;
 
