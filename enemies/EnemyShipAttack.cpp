@@ -106,7 +106,7 @@ void EnemyShipAttack::KillEnemy() {
     isDead = true;
     isEnemyDetected = false;
     leftCollider = true;
-    if (auto* sphere = object().getComponentInChildren<engine::SphereCollider>()) sphere->setEnabled(false);
+    if (auto* sphere = object().getComponentInChildren<engine::physics::SphereCollider>()) sphere->setEnabled(false);
     if (auto* patrol = object().getComponent<engine::patrol::Patrol>()) {
         patrol->interrupted = true;
         patrol->setEnabled(false);

@@ -25,7 +25,7 @@ void ExplodeAndDestroy::describe(engine::Describe<ExplodeAndDestroy>& d) {
         .method("provideForce", &ExplodeAndDestroy::provideForce);
 }
 
-void ExplodeAndDestroy::onCreate() { RB = object().getComponent<engine::Rigidbody>(); }
+void ExplodeAndDestroy::onCreate() { RB = object().getComponent<engine::physics::Rigidbody>(); }
 
 void ExplodeAndDestroy::ExplodeVehicle() {
     if (auto* patrol = object().getComponent<engine::patrol::Patrol>()) {
@@ -51,7 +51,7 @@ void ExplodeAndDestroy::ExplodeVehicle() {
 
 void ExplodeAndDestroy::provideForce() {
     const engine::Vec3 centre = ExplossionEffect ? ExplossionEffect->transform().position() : transform().position();
-    auto throwBody = [&](engine::Rigidbody& body) {
+    auto throwBody = [&](engine::physics::Rigidbody& body) {
         // A thrown body is no longer held on the navigation mesh by its agent.
         if (auto* agent = body.object().getComponent<engine::nav::NavAgent>()) agent->setEnabled(false);
         body.isKinematic = false;
@@ -61,7 +61,7 @@ void ExplodeAndDestroy::provideForce() {
     // The object's own body is among these as well, so it is pushed a second time.
     m_bodies.clear();
     object().getComponentsInChildren(m_bodies);
-    for (engine::Rigidbody* body : m_bodies) throwBody(*body);
+    for (engine::physics::Rigidbody* body : m_bodies) throwBody(*body);
 }
 
 }  // namespace game

@@ -9,7 +9,9 @@
 #include "platform/physics/RaycastHit.h"
 
 namespace engine {
+namespace physics {
 class CharacterMover;
+}
 namespace character {
 class Health;
 }
@@ -41,7 +43,7 @@ public:
     float xRotation = 0.f;         ///< pitch, degrees (positive: nose down)
     bool GotoIdleX = false;
     bool GotoIdleZ = false;
-    engine::Ref<engine::CharacterMover> controller;
+    engine::Ref<engine::physics::CharacterMover> controller;
     float c_Speed = 0.f;
     engine::Ref<ARPGcameraC> Cam;
     bool inBoost = false;
@@ -53,7 +55,7 @@ public:
     engine::Ref<engine::render::Camera> MyCam;
     engine::Ref<engine::SceneObject> SpeedParticles;
     float MaxGroundDistance = 5.f;
-    engine::RaycastHit groundHit;  ///< valid only within the frame that cast it
+    engine::physics::RaycastHit groundHit;  ///< valid only within the frame that cast it
     engine::Ref<engine::SceneObject> BlastEffect;
     bool canChange = false;        ///< the switch buttons are shown by this controller
     float dist = 50.f;             ///< ground ray length beyond half the capsule height

@@ -301,7 +301,7 @@ TEST_F(ProjectileTest, AProjectileExplodesAtTheEndOfItsLifetimeUnattached) {
 TEST_F(ProjectileTest, AnImpactExplodesOnceAtTheContactStuckToWhatWasHit) {
     SceneObject* wall = tw.make("Wall");
     wall->transform().setPosition({0.f, 0.f, 5.f});
-    wall->addComponent<engine::BoxCollider>()->size = {4.f, 4.f, 1.f};
+    wall->addComponent<engine::physics::BoxCollider>()->size = {4.f, 4.f, 1.f};
     tw->instantiate(*rocketTemplate(), {0.f, 0.f, 0.f}, engine::kIdentity);
     tw.advance(1.0);
     EXPECT_EQ(count("Rocket"), 0);
