@@ -9,7 +9,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
-#include "game/AdSettings.h"
+#include "game/register/AdSettings.h"
 #include "platform/ui/Density.h"
 #include "platform/ui/SafeArea.h"
 

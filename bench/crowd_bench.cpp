@@ -21,9 +21,9 @@
 #include <vector>
 #include <unistd.h>
 
-#include "enemies/AIController.h"
-#include "enemies/EnemyDetector.h"
-#include "game/RegisterAll.h"
+#include "game/enemies/AIController.h"
+#include "game/enemies/EnemyDetector.h"
+#include "game/register/RegisterAll.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"

@@ -9,9 +9,9 @@
 #include <memory>
 #include <unistd.h>
 
-#include "enemies/AIController.h"
-#include "enemies/EnemyShipAttack.h"
-#include "game/RegisterAll.h"
+#include "game/enemies/AIController.h"
+#include "game/enemies/EnemyShipAttack.h"
+#include "game/register/RegisterAll.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"

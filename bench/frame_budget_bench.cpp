@@ -27,7 +27,7 @@
 
 #include "bench/support/BenchWindow.h"
 #include "bench/support/BusiestLevel.h"
-#include "game/RegisterAll.h"
+#include "game/register/RegisterAll.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"

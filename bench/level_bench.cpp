@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "bench/support/BusiestLevel.h"
-#include "game/RegisterAll.h"
+#include "game/register/RegisterAll.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/nav/Navigation.h"

@@ -8,11 +8,11 @@
 #include <unistd.h>
 
 #include "bench/support/PairedTiming.h"
-#include "game/RegisterAll.h"
+#include "game/register/RegisterAll.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
-#include "player/Projectile.h"
+#include "game/player/Projectile.h"
 
 namespace {
 

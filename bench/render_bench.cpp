@@ -12,7 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/BenchWindow.h"
-#include "game/RegisterAll.h"
+#include "game/register/RegisterAll.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"

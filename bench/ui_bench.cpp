@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "game/RegisterAll.h"
+#include "game/register/RegisterAll.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"

@@ -1,7 +1,8 @@
-# The game: one folder per subsystem, built into one library above the whole engine. Its folders are
-# listed here once; the game's include root links each of them, so `#include "level/GameManager.h"`
-# resolves and nothing outside the game and the engine does.
-set(VELSTRAND_GAME_FOLDERS level player enemies progression ui ads audio_fx game)
+# The game: its subsystems side by side under game/ (level, player, enemies, progression, menus, ads,
+# effects, and register, the wiring), built into one library above the whole engine. The game's include
+# root links game/, so `#include "game/level/GameManager.h"` resolves and nothing outside the game and
+# the engine does.
+set(VELSTRAND_GAME_FOLDERS game)
 set(game_sources "")
 foreach(folder ${VELSTRAND_GAME_FOLDERS})
   file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")

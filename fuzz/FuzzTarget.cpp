@@ -14,13 +14,13 @@
 
 #include <fmt/format.h>
 
-#include "ads/AdsSequence.h"
-#include "ads/Promo_Image.h"
-#include "ads/Reader.h"
+#include "game/ads/AdsSequence.h"
+#include "game/ads/Promo_Image.h"
+#include "game/ads/Reader.h"
 #include "app/CommandLine.h"
 #include "app/PlayScript.h"
 #include "app/RunRecording.h"
-#include "game/RegisterAll.h"
+#include "game/register/RegisterAll.h"
 #include "platform/core/Assets.h"
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
@@ -34,10 +34,10 @@
 #include "platform/input/Input.h"
 #include "platform/packages/i18n/Translations.h"
 #include "platform/web/Web.h"
-#include "progression/LevelData.h"
-#include "progression/Player.h"
-#include "progression/PlayerData.h"
-#include "progression/SaveSystem.h"
+#include "game/progression/LevelData.h"
+#include "game/progression/Player.h"
+#include "game/progression/PlayerData.h"
+#include "game/progression/SaveSystem.h"
 
 namespace fuzz {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "app/bot/Autoplay.h"
 #include "app/HeadlessRunner.h"
-#include "game/RegisterAll.h"
+#include "game/register/RegisterAll.h"
 #include "platform/core/ReportFields.h"
 #include "platform/core/Log.h"
 #include "platform/core/ResidentMemory.h"

@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "game/RegisterAll.h"
+#include "game/register/RegisterAll.h"
 #include "platform/core/Log.h"
 #include "platform/render/Window.h"
 

@@ -14,20 +14,20 @@
 
 #include <fmt/format.h>
 
-#include "enemies/AIController.h"
-#include "enemies/ActiveEnemyAfterTime.h"
-#include "enemies/EnemyShipAttack.h"
-#include "enemies/EnemySpawn.h"
-#include "enemies/NPC_Enabler.h"
-#include "enemies/Spawner.h"
-#include "level/GameManager.h"
-#include "level/PrefKeys.h"
+#include "game/enemies/AIController.h"
+#include "game/enemies/ActiveEnemyAfterTime.h"
+#include "game/enemies/EnemyShipAttack.h"
+#include "game/enemies/EnemySpawn.h"
+#include "game/enemies/NPC_Enabler.h"
+#include "game/enemies/Spawner.h"
+#include "game/level/GameManager.h"
+#include "game/level/PrefKeys.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/packages/character/Health.h"
 #include "platform/web/Web.h"
-#include "ui/UIManager.h"
+#include "game/menus/UIManager.h"
 
 namespace bench_support {
 

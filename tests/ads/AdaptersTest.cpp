@@ -2,13 +2,13 @@
 
 #include <functional>
 
-#include "ads/AdmobBanner.h"
-#include "ads/AdmobInit.h"
-#include "ads/AdmobrewardedInit.h"
+#include "game/ads/AdmobBanner.h"
+#include "game/ads/AdmobInit.h"
+#include "game/ads/AdmobrewardedInit.h"
 #include "ads/AdsFixture.h"
-#include "ads/ApplovinInit.h"
-#include "ads/UnityInit.h"
-#include "ads/adAvailable.h"
+#include "game/ads/ApplovinInit.h"
+#include "game/ads/UnityInit.h"
+#include "game/ads/adAvailable.h"
 #include "platform/packages/adnet/MobileAds.h"
 #include "platform/packages/adnet/QuickAds.h"
 #include "platform/packages/adnet/VideoAds.h"

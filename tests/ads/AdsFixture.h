@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ads/AdsSequence.h"
-#include "ads/Reader.h"
+#include "game/ads/AdsSequence.h"
+#include "game/ads/Reader.h"
 #include "platform/core/Prefs.h"
 #include "platform/packages/adnet/AdNetworks.h"
 #include "platform/web/Web.h"

@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "ads/AdmobInit.h"
-#include "ads/Promo_Image.h"
-#include "ads/Reader.h"
+#include "game/ads/AdmobInit.h"
+#include "game/ads/Promo_Image.h"
+#include "game/ads/Reader.h"
 #include "ads/AdsFixture.h"
 #include "platform/packages/adnet/MobileAds.h"
 #include "platform/packages/adnet/QuickAds.h"

@@ -1,12 +1,12 @@
 // The ad content of the game's scenes: the sequencer and the Reader in the first scene, the widgets on
 // the menu manager's panels.
 
-#include "ads/Ad.h"
-#include "ads/AdmobBanner.h"
+#include "game/ads/Ad.h"
+#include "game/ads/AdmobBanner.h"
 #include "ads/AdsFixture.h"
-#include "ads/Promo_Image.h"
-#include "ads/ShowNativeBanner.h"
-#include "ads/adAvailable.h"
+#include "game/ads/Promo_Image.h"
+#include "game/ads/ShowNativeBanner.h"
+#include "game/ads/adAvailable.h"
 #include "platform/core/SceneObject.h"
 #include "platform/packages/adnet/MobileAds.h"
 

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "ads/AdsFixture.h"
-#include "ads/Promo_Image.h"
-#include "ads/ShowNativeBanner.h"
+#include "game/ads/Promo_Image.h"
+#include "game/ads/ShowNativeBanner.h"
 #include "platform/data/Image.h"
 #include "platform/ui/Image.h"
 #include "support/LoopbackServer.h"

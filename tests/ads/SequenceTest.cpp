@@ -3,11 +3,11 @@
 #include <atomic>
 #include <thread>
 
-#include "ads/AdmobBanner.h"
-#include "ads/AdmobInit.h"
-#include "ads/AdmobrewardedInit.h"
+#include "game/ads/AdmobBanner.h"
+#include "game/ads/AdmobInit.h"
+#include "game/ads/AdmobrewardedInit.h"
 #include "ads/AdsFixture.h"
-#include "ads/Reader.h"
+#include "game/ads/Reader.h"
 #include "platform/packages/adnet/MobileAds.h"
 #include "platform/packages/adnet/QuickAds.h"
 #include "platform/packages/adnet/VideoAds.h"

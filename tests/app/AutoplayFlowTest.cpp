@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "level/PrefKeys.h"
+#include "game/level/PrefKeys.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Prefs.h"
-#include "progression/LevelData.h"
+#include "game/progression/LevelData.h"
 #include "support/RunCommand.h"
 #include "support/TestWorld.h"
 

@@ -20,8 +20,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Prefs.h"
-#include "progression/LevelData.h"
-#include "progression/PlayerData.h"
+#include "game/progression/LevelData.h"
+#include "game/progression/PlayerData.h"
 #include "support/TestWorld.h"
 #include "tests/helpers/SaveRecords.h"
 

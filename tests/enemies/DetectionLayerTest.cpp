@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "enemies/AIController.h"
-#include "enemies/EnemyDetector.h"
+#include "game/enemies/AIController.h"
+#include "game/enemies/EnemyDetector.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"

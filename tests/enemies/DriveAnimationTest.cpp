@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "enemies/DriveAnimation.h"
+#include "game/enemies/DriveAnimation.h"
 #include "platform/core/SceneObject.h"
 #include "support/TestWorld.h"
 

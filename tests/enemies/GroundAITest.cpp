@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "enemies/AIController.h"
-#include "enemies/EnemyDetector.h"
-#include "level/GameManager.h"
-#include "player/TargetScript.h"
+#include "game/enemies/AIController.h"
+#include "game/enemies/EnemyDetector.h"
+#include "game/level/GameManager.h"
+#include "game/player/TargetScript.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/SceneObject.h"
 #include "platform/nav/NavAgent.h"

@@ -6,15 +6,15 @@
 #include <set>
 #include <vector>
 
-#include "enemies/AIController.h"
-#include "level/GameManager.h"
-#include "level/PrefKeys.h"
+#include "game/enemies/AIController.h"
+#include "game/level/GameManager.h"
+#include "game/level/PrefKeys.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/SceneObject.h"
 #include "platform/packages/character/Health.h"
-#include "player/TransformGameObject.h"
+#include "game/player/TransformGameObject.h"
 #include "support/TestWorld.h"
-#include "ui/UIManager.h"
+#include "game/menus/UIManager.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "enemies/EnemyShipAttack.h"
-#include "enemies/ExplodeAndDestroy.h"
-#include "level/GameManager.h"
+#include "game/enemies/EnemyShipAttack.h"
+#include "game/enemies/ExplodeAndDestroy.h"
+#include "game/level/GameManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/packages/character/Health.h"

@@ -5,23 +5,23 @@
 
 #include <gtest/gtest.h>
 
-#include "ads/AdsSequence.h"
-#include "ads/Promo_Image.h"
-#include "audio_fx/GlobalAudioPlayer.h"
-#include "audio_fx/Mirel_CameraShake.h"
-#include "game/ClassWide.h"
-#include "level/GameManager.h"
-#include "level/LevelEvents.h"
-#include "level/LevelProgress.h"
-#include "level/LevelScreens.h"
-#include "level/PrefKeys.h"
+#include "game/ads/AdsSequence.h"
+#include "game/ads/Promo_Image.h"
+#include "game/effects/GlobalAudioPlayer.h"
+#include "game/effects/Mirel_CameraShake.h"
+#include "game/register/ClassWide.h"
+#include "game/level/GameManager.h"
+#include "game/level/LevelEvents.h"
+#include "game/level/LevelProgress.h"
+#include "game/level/LevelScreens.h"
+#include "game/level/PrefKeys.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/World.h"
 #include "platform/packages/character/Health.h"
-#include "player/PlayerTransformation.h"
-#include "progression/LevelManager.h"
+#include "game/player/PlayerTransformation.h"
+#include "game/progression/LevelManager.h"
 #include "support/TestWorld.h"
-#include "ui/UIManager.h"
+#include "game/menus/UIManager.h"
 
 namespace {
 

@@ -14,18 +14,18 @@
 
 #include <unistd.h>
 
-#include "game/RegisterAll.h"
+#include "game/register/RegisterAll.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
-#include "progression/LevelData.h"
-#include "progression/LevelManager.h"
-#include "progression/Player.h"
-#include "progression/PlayerData.h"
-#include "progression/SaveFiles.h"
-#include "progression/SaveSystem.h"
+#include "game/progression/LevelData.h"
+#include "game/progression/LevelManager.h"
+#include "game/progression/Player.h"
+#include "game/progression/PlayerData.h"
+#include "game/progression/SaveFiles.h"
+#include "game/progression/SaveSystem.h"
 #include "tests/helpers/SaveRecords.h"
 
 namespace {

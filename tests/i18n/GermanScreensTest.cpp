@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "level/GameManager.h"
-#include "level/PrefKeys.h"
+#include "game/level/GameManager.h"
+#include "game/level/PrefKeys.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -24,9 +24,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
-#include "ui/SettingsPanel.h"
-#include "ui/UIManager.h"
-#include "ui/CharacterShop.h"
+#include "game/menus/SettingsPanel.h"
+#include "game/menus/UIManager.h"
+#include "game/menus/CharacterShop.h"
 
 namespace {
 

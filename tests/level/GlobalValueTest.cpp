@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "level/GlobalValue.h"
-#include "level/PrefKeys.h"
+#include "game/level/GlobalValue.h"
+#include "game/level/PrefKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/World.h"

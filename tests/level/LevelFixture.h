@@ -5,17 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include "level/GameManager.h"
-#include "level/LevelEvents.h"
-#include "level/PrefKeys.h"
+#include "game/level/GameManager.h"
+#include "game/level/LevelEvents.h"
+#include "game/level/PrefKeys.h"
 #include "platform/core/Prefs.h"
-#include "player/FlyControllerC.h"
+#include "game/player/FlyControllerC.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
-#include "ui/GameEventAsset.h"
-#include "ui/UIManager.h"
+#include "game/menus/GameEventAsset.h"
+#include "game/menus/UIManager.h"
 
 namespace level_test {
 

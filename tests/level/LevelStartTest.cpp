@@ -11,7 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "player/FlyControllerC.h"
+#include "game/player/FlyControllerC.h"
 
 namespace level_test {
 namespace {

@@ -1,8 +1,8 @@
 // Objectives and outcome: the success and failure timelines, the payout and its doubling, the skip
 // button after repeated failures, and the reactions to the menu manager's game events.
 
-#include "audio_fx/AudioPlayer.h"
-#include "audio_fx/GlobalAudioPlayer.h"
+#include "game/effects/AudioPlayer.h"
+#include "game/effects/GlobalAudioPlayer.h"
 #include "level/LevelFixture.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Text.h"

@@ -8,7 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "player/AimAssist.h"
+#include "game/player/AimAssist.h"
 #include "support/TestWorld.h"
 
 namespace {

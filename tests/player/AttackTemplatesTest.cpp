@@ -6,9 +6,9 @@
 #include "platform/core/SceneObject.h"
 #include "platform/packages/character/Health.h"
 #include "platform/physics/BoxCollider.h"
-#include "player/AimAssist.h"
-#include "player/Projectile.h"
-#include "player/ProjectileController.h"
+#include "game/player/AimAssist.h"
+#include "game/player/Projectile.h"
+#include "game/player/ProjectileController.h"
 #include "support/TestWorld.h"
 
 namespace {

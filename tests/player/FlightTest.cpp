@@ -11,8 +11,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/render/Camera.h"
-#include "player/ARPGcameraC.h"
-#include "player/FlyControllerC.h"
+#include "game/player/ARPGcameraC.h"
+#include "game/player/FlyControllerC.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -5,18 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include "level/GameManager.h"
-#include "level/PrefKeys.h"
+#include "game/level/GameManager.h"
+#include "game/level/PrefKeys.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/packages/character/Health.h"
-#include "player/FlyControllerC.h"
-#include "player/PlayerTransformation.h"
-#include "player/Projectile.h"
-#include "player/ProjectileController.h"
+#include "game/player/FlyControllerC.h"
+#include "game/player/PlayerTransformation.h"
+#include "game/player/Projectile.h"
+#include "game/player/ProjectileController.h"
 #include "support/TestWorld.h"
-#include "ui/UIManager.h"
+#include "game/menus/UIManager.h"
 
 namespace {
 

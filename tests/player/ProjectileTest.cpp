@@ -15,10 +15,10 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "player/AimAssist.h"
-#include "player/MyAttackScript.h"
-#include "player/Projectile.h"
-#include "player/ProjectileController.h"
+#include "game/player/AimAssist.h"
+#include "game/player/MyAttackScript.h"
+#include "game/player/Projectile.h"
+#include "game/player/ProjectileController.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "level/GameManager.h"
+#include "game/level/GameManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/packages/character/Health.h"
 #include "platform/render/Camera.h"
-#include "player/AimAssist.h"
-#include "player/TargetScript.h"
+#include "game/player/AimAssist.h"
+#include "game/player/TargetScript.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -7,19 +7,19 @@
 
 #include <gtest/gtest.h>
 
-#include "audio_fx/Mirel_CameraShake.h"
-#include "level/GameManager.h"
+#include "game/effects/Mirel_CameraShake.h"
+#include "game/level/GameManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Drawable.h"
 #include "platform/ui/Canvas.h"
-#include "player/FlyControllerC.h"
-#include "player/PlayerTransformation.h"
+#include "game/player/FlyControllerC.h"
+#include "game/player/PlayerTransformation.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/UIManager.h"
+#include "game/menus/UIManager.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "audio_fx/AudioPlayer.h"
-#include "audio_fx/GameSettings.h"
+#include "game/effects/AudioPlayer.h"
+#include "game/effects/GameSettings.h"
 #include "platform/core/SceneObject.h"
-#include "progression/LevelInit.h"
+#include "game/progression/LevelInit.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -8,18 +8,18 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/ui/Image.h"
-#include "level/PrefKeys.h"
+#include "game/level/PrefKeys.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/core/ReportFields.h"
-#include "level/GameManager.h"
-#include "progression/LevelData.h"
-#include "progression/LevelManager.h"
-#include "progression/Levels.h"
+#include "game/level/GameManager.h"
+#include "game/progression/LevelData.h"
+#include "game/progression/LevelManager.h"
+#include "game/progression/Levels.h"
 #include "support/TestWorld.h"
-#include "ui/UIManager.h"
+#include "game/menus/UIManager.h"
 
 namespace {
 

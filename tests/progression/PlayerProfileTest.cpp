@@ -8,9 +8,9 @@
 
 #include "platform/core/Paths.h"
 #include "platform/ui/Text.h"
-#include "progression/Player.h"
-#include "progression/PlayerData.h"
-#include "progression/SaveSystem.h"
+#include "game/progression/Player.h"
+#include "game/progression/PlayerData.h"
+#include "game/progression/SaveSystem.h"
 #include "support/TestWorld.h"
 
 namespace {

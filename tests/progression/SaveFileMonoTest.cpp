@@ -7,14 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include "level/PrefKeys.h"
+#include "game/level/PrefKeys.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Prefs.h"
-#include "progression/LevelData.h"
-#include "progression/LevelManager.h"
-#include "progression/Player.h"
-#include "progression/PlayerData.h"
-#include "progression/SaveSystem.h"
+#include "game/progression/LevelData.h"
+#include "game/progression/LevelManager.h"
+#include "game/progression/Player.h"
+#include "game/progression/PlayerData.h"
+#include "game/progression/SaveSystem.h"
 #include "support/MonoPeer.h"
 #include "support/TestWorld.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/SceneObject.h"
-#include "progression/CutSceneManager.h"
-#include "progression/Loading.h"
-#include "progression/loadingPanel.h"
+#include "game/progression/CutSceneManager.h"
+#include "game/progression/Loading.h"
+#include "game/progression/loadingPanel.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "level/GameManager.h"
-#include "level/PrefKeys.h"
+#include "game/level/GameManager.h"
+#include "game/level/PrefKeys.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -27,7 +27,7 @@
 #include "platform/ui/Button.h"
 #include "platform/web/Web.h"
 #include "render/ShotSupport.h"
-#include "ui/UIManager.h"
+#include "game/menus/UIManager.h"
 
 namespace {
 

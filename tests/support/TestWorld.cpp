@@ -7,7 +7,7 @@
 #include <random>
 #include <unistd.h>
 
-#include "game/RegisterAll.h"
+#include "game/register/RegisterAll.h"
 
 namespace testing_support {
 

@@ -1,0 +1,19 @@
+#include "game/level/register.h"
+
+#include "game/level/GameManager.h"
+#include "game/level/LevelRecords.h"
+#include "game/level/LevelReport.h"
+#include "platform/core/Registry.h"
+
+namespace game {
+
+void registerLevel() {
+    engine::Registry& r = engine::registry();
+    r.record<Levels>("GameManager.Levels");  // "Levels" names the level-selection button
+    r.record<PlayerModifications>("PlayerModifications");
+    r.record<Players>("Players");
+    r.component<GameManager>("GameManager");
+    registerLevelReportFields();
+}
+
+}  // namespace game
