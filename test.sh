@@ -2,7 +2,8 @@
 # Installs what the game needs, builds everything, and runs every test (arguments go to ctest).
 # `./test.sh --sanitize [ctest arguments]` does the same in build-sanitize/, built with AddressSanitizer,
 # LeakSanitizer and UndefinedBehaviorSanitizer: any report fails the test that caused it (ctest gives
-# the tests the leak suppressions of the Mesa driver, cmake/lsan-suppressions.txt).
+# the tests the leak suppressions of the Mesa driver, cmake/lsan-suppressions.txt, and keeps the leak
+# checker from guessing at dynamic TLS bounds, which crashed it at exit: see CMakeLists.txt).
 # `./test.sh --arm64 [ctest arguments]` cross-builds for aarch64 into build-arm64/ and runs the tests
 # through qemu (scripts/setup --arm64 installs the cross toolchain and the arm64 libraries).
 # VELSTRAND_JOBS limits the parallel jobs of either (default: every core).

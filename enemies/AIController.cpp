@@ -48,7 +48,7 @@ void AIController::describe(engine::Describe<AIController>& d) {
 void AIController::onCreate() {
     agent = object().getComponent<engine::nav::NavAgent>();
     anim = object().getComponent<engine::anim::Animator>();
-    AS = object().getComponent<engine::audio::AudioSource>();
+    audioSource = object().getComponent<engine::audio::AudioSource>();
     m_attackTriggers.clear();
     for (std::size_t i = 0; i < Attacks.size(); ++i) m_attackTriggers.push_back("Attack" + std::to_string(i));
     ChangeState(0);
@@ -74,8 +74,8 @@ bool AIController::attackUsable(int x) const {
 
 void AIController::playRandomRoboSound() {
     const int index = world().random().range(0, static_cast<int>(RoboSounds.size()));
-    if (RoboSounds.empty() || AS->isPlaying()) return;
-    if (const auto& clip = RoboSounds[static_cast<std::size_t>(index)]) AS->playOneShot(clip);
+    if (RoboSounds.empty() || audioSource->isPlaying()) return;
+    if (const auto& clip = RoboSounds[static_cast<std::size_t>(index)]) audioSource->playOneShot(clip);
 }
 
 void AIController::ChangeState(int x) {
@@ -89,8 +89,8 @@ void AIController::ChangeState(int x) {
 
 void AIController::GoIdle() {
     startMove = false;
-    if (!StayIdle) c_time = idleTime;
-    state = 0;
+    if (!StayIdle) countdown = idleTime;
+    state = State::Idle;
     if (agent) {
         agent->speed = 0.f;
         agent->isStopped = true;
@@ -101,8 +101,8 @@ void AIController::GoIdle() {
 void AIController::StartWalkingFreely() {
     destPos = RandomNavmeshLocation();
     if (IsDestinationReachable(destPos)) {
-        c_time = walkTime;
-        state = 1;
+        countdown = walkTime;
+        state = State::Wandering;
         startMove = true;
         setAnimBool("Walk", true);
         if (agent) {
@@ -137,11 +137,11 @@ bool AIController::IsDestinationReachable(const engine::Vec3& TargetPos) {
 }
 
 void AIController::StartFollowingPlayer() {
-    if (AS) playRandomRoboSound();
+    if (audioSource) playRandomRoboSound();
     engine::log("following");
-    c_time = 0.f;
+    countdown = 0.f;
     isAttacking = false;
-    state = 3;
+    state = State::Engaged;
     if (Player) destPos = Player->transform().position();
     if (agent) {
         agent->isStopped = false;
@@ -156,7 +156,7 @@ void AIController::StartFollowingPlayer() {
 void AIController::PrepareToAttack(int x) {
     engine::logf("Preparing -- {}", x);
     if (agent) agent->isStopped = true;
-    c_time = Attacks[static_cast<std::size_t>(x)].attackDelay;
+    countdown = Attacks[static_cast<std::size_t>(x)].attackDelay;
     clearBooleans();
     if (Player) transform().lookAt(Player->transform().position());
     if (anim) {
@@ -202,7 +202,7 @@ void AIController::CanAttackAgain(int x) {
         ChangeState(0);
     }
     if (agent) agent->isStopped = true;
-    c_time = Attacks[static_cast<std::size_t>(x)].attackDelay;
+    countdown = Attacks[static_cast<std::size_t>(x)].attackDelay;
     setAnimBool("Follow", false);
     setAnimBool("Walk", false);
     setAnimBool("Idle", true);
@@ -226,9 +226,9 @@ void AIController::ExitCollider(engine::Transform& playerTransform) {
 
 void AIController::HurtEnemy() {
     if (isDead) return;
-    if (AS && HurtSound) {
-        AS->stop();
-        AS->playOneShot(HurtSound);
+    if (audioSource && HurtSound) {
+        audioSource->stop();
+        audioSource->playOneShot(HurtSound);
     }
     engine::log("Enemy Hurt");
     if (anim) anim->setTrigger("Hit");
@@ -236,16 +236,16 @@ void AIController::HurtEnemy() {
 
 void AIController::Kill_Enemy() {
     if (isDead) return;
-    if (AS && DeathSoundClip) {
-        AS->stop();
-        AS->playOneShot(DeathSoundClip);
+    if (audioSource && DeathSoundClip) {
+        audioSource->stop();
+        audioSource->playOneShot(DeathSoundClip);
     }
     engine::log("Enemy Dead");
     isDead = true;
     clearBooleans();
     startMove = false;
-    state = 0;
-    c_time = idleTime;
+    state = State::Idle;
+    countdown = idleTime;
     if (agent) {
         agent->speed = 0.f;
         agent->isStopped = true;
@@ -273,13 +273,13 @@ void AIController::Kill_Enemy() {
 void AIController::onUpdate() {
     const float dt = time().deltaTime;
     // 1. The one countdown; death freezes it.
-    if (c_time > 0.f && !FreezeAll) c_time -= dt;
+    if (countdown > 0.f && !FreezeAll) countdown -= dt;
 
-    // 2. Idle and wander, one change per frame; nothing here while engaged (state 3).
+    // 2. Idle and wander, one change per frame; nothing here while engaged (engaged).
     if (!StayIdle) {
-        if (state == 1 && c_time <= 0.f) {
+        if (state == State::Wandering && countdown <= 0.f) {
             ChangeState(0);
-        } else if (state == 0 && c_time <= 0.f) {
+        } else if (state == State::Idle && countdown <= 0.f) {
             ChangeState(1);
         }
     }
@@ -296,7 +296,7 @@ void AIController::onUpdate() {
 
     // 5. Engaged: attack when close, chase again once an attack is over and the player is well away.
     // Between AttackDistance and AttackDistance + 5 it does neither.
-    if (Player && isEnemyDetected && state == 3) {
+    if (Player && isEnemyDetected && state == State::Engaged) {
         const float distance = distanceToPlayer();
         if (distance <= AttackDistance && !isAttacking) {
             if (!Attacks.empty()) {
@@ -309,7 +309,7 @@ void AIController::onUpdate() {
     }
 
     // 6. The attack's wait has run out.
-    if (isAttacking && isEnemyDetected && c_time <= 0.f) isAttacking = false;
+    if (isAttacking && isEnemyDetected && countdown <= 0.f) isAttacking = false;
 
     // 7. Out of the sphere and far enough away (or gone): give up.
     if (leftCollider && isEnemyDetected && (!Player || distanceToPlayer() >= LostSightDistance)) {

@@ -40,6 +40,9 @@ namespace game {
 /// list, does not attack (it would have nothing to release).
 class AIController : public engine::Component {
 public:
+    /// What the enemy is doing. The values are the ones its state always had: 2 was never used.
+    enum class State : int { Idle = 0, Wandering = 1, Engaged = 3 };
+
     // ---- designer-set ----
     bool moveFreely = false;
     bool StayIdle = false;
@@ -63,9 +66,9 @@ public:
     engine::anim::Animator* anim = nullptr;
     bool isEnemyDetected = false;
     bool leftCollider = false;
-    int state = 0;                  ///< 0 idle, 1 wandering, 3 engaged (2 is never used)
+    State state = State::Idle;
     float tempStoppingDist = 0.f;   ///< failed wander picks, counted in steps of 1
-    float c_time = 0.f;             ///< the enemy's one countdown, seconds
+    float countdown = 0.f;          ///< the enemy's one countdown, seconds
     bool FreezeAll = false;
     bool startMove = false;
     bool isAttacking = false;
@@ -74,7 +77,7 @@ public:
     std::vector<EnemyProjectiles> Attacks;   ///< designer-set
     bool isDead = false;
     std::vector<std::shared_ptr<engine::audio::AudioClip>> RoboSounds;  ///< designer-set
-    engine::audio::AudioSource* AS = nullptr;
+    engine::audio::AudioSource* audioSource = nullptr;
 
     static void describe(engine::Describe<AIController>& d);
 

@@ -16,10 +16,10 @@ void ActiveEnemyAfterTime::describe(engine::Describe<ActiveEnemyAfterTime>& d) {
 
 void ActiveEnemyAfterTime::onUpdate() {
     // A negative interval is never reached from 0, so such an activator never activates anything.
-    if (StopEnemies || c_time > Activetime) return;
-    c_time += time().deltaTime;
-    if (c_time < Activetime) return;
-    c_time = 0.f;
+    if (StopEnemies || elapsed > Activetime) return;
+    elapsed += time().deltaTime;
+    if (elapsed < Activetime) return;
+    elapsed = 0.f;
     if (RandomEnemy) {
         RandomSpawn();
     } else {

@@ -18,7 +18,7 @@ public:
     std::vector<engine::Ref<engine::SceneObject>> Enemy;
 
     // Own state (written only here; public for tests).
-    float c_time = 0.f;
+    float elapsed = 0.f;
     bool StopEnemies = false;
     int i = 0;
 

@@ -38,7 +38,7 @@ void EnemyShipAttack::describe(engine::Describe<EnemyShipAttack>& d) {
 
 void EnemyShipAttack::onCreate() {
     agent = object().getComponent<engine::nav::NavAgent>();
-    AS = object().getComponent<engine::audio::AudioSource>();
+    audioSource = object().getComponent<engine::audio::AudioSource>();
 }
 
 void EnemyShipAttack::onFirstFrame() {
@@ -54,10 +54,10 @@ void EnemyShipAttack::PassTransform(engine::Transform& playerTransform) {
     Player = &player;
     isEnemyDetected = true;
     leftCollider = false;
-    if (AS) {
+    if (audioSource) {
         const int index = world().random().range(0, static_cast<int>(RoboSounds.size()));
-        if (!RoboSounds.empty() && !AS->isPlaying() && RoboSounds[static_cast<std::size_t>(index)]) {
-            AS->playOneShot(RoboSounds[static_cast<std::size_t>(index)]);
+        if (!RoboSounds.empty() && !audioSource->isPlaying() && RoboSounds[static_cast<std::size_t>(index)]) {
+            audioSource->playOneShot(RoboSounds[static_cast<std::size_t>(index)]);
         }
     }
 }
@@ -86,7 +86,7 @@ void EnemyShipAttack::LaunchAttack(int x) {
     if (Player && Shooter) aimShooter();
     const EnemyProjectiles& attack = Attacks[static_cast<std::size_t>(x)];
     isAttacking = true;
-    c_time = attack.attackDelay;
+    attackCountdown = attack.attackDelay;
     if (!attack.prefab) return;
     if (!setDamagedTag(*attack.prefab, "Player")) {
         engine::logf("EnemyShipAttack '{}': the template of attack {} has no Damage with a tag list; nothing is fired",
@@ -147,7 +147,7 @@ void EnemyShipAttack::onUpdate() {
     }
 
     // 2. Keep the gun on the player while the attack's wait runs; only a jet's gun keeps its pitch.
-    if (c_time > 0.f && isAttacking) {
+    if (attackCountdown > 0.f && isAttacking) {
         if (Player && Shooter) {
             aimShooter();
             if (Vehicle != VehicleType::Jet) {
@@ -155,18 +155,18 @@ void EnemyShipAttack::onUpdate() {
                 Shooter->transform().setLocalEulerAngles({0.f, e.y, 0.f});
             }
         }
-        c_time -= dt;
-        if (c_time <= 0.f) isAttacking = false;
+        attackCountdown -= dt;
+        if (attackCountdown <= 0.f) isAttacking = false;
     }
 
     // 3. The next volley, in the same frame in which the last one's wait ran out.
-    if (Player && isEnemyDetected && c_time <= 0.f && !playerIsDead() && !isAttacking && !Attacks.empty()) {
+    if (Player && isEnemyDetected && attackCountdown <= 0.f && !playerIsDead() && !isAttacking && !Attacks.empty()) {
         isAttacking = true;
         LaunchAttack(world().random().range(0, static_cast<int>(Attacks.size())));
     }
 
     // 4.
-    if (isAttacking && isEnemyDetected && c_time <= 0.f) isAttacking = false;
+    if (isAttacking && isEnemyDetected && attackCountdown <= 0.f) isAttacking = false;
 }
 
 }  // namespace game

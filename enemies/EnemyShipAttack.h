@@ -43,12 +43,12 @@ public:
     bool isDead = false;
 
     std::vector<EnemyProjectiles> Attacks;  ///< designer-set
-    float c_time = 0.f;                     ///< countdown of the current attack's wait, seconds
+    float attackCountdown = 0.f;            ///< countdown of the current attack's wait, seconds
     engine::nav::NavAgent* agent = nullptr;
     engine::Ref<engine::SceneObject> Shooter;      ///< designer-set gun or turret
     engine::Ref<engine::SceneObject> TargetArrow;  ///< designer-set marker of a live target
     std::vector<std::shared_ptr<engine::audio::AudioClip>> RoboSounds;  ///< designer-set
-    engine::audio::AudioSource* AS = nullptr;
+    engine::audio::AudioSource* audioSource = nullptr;
 
     static void describe(engine::Describe<EnemyShipAttack>& d);
 

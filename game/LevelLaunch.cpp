@@ -5,14 +5,14 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
-#include "progression/LevelManger.h"
+#include "progression/LevelManager.h"
 #include "progression/Levels.h"
 
 namespace game {
 
 std::string startLevelFromSelection(engine::World& world, int level) {
     world.loadSceneNow("LevelSelection");
-    LevelManger* m = LevelManger::ins.get();
+    LevelManager* m = LevelManager::ins.get();
     if (!m) return "The scene LevelSelection has no LevelManger, so no level can be started from it";
     if (level < 1 || level > m->TotalLevels) {
         return fmt::format("Level {} is not in the level table: the levels are 1 to {}", level, m->TotalLevels);

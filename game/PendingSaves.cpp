@@ -6,7 +6,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "progression/LevelData.h"
-#include "progression/LevelManger.h"
+#include "progression/LevelManager.h"
 #include "progression/Player.h"
 #include "progression/PlayerData.h"
 #include "progression/SaveFiles.h"
@@ -33,8 +33,8 @@ void PendingSaves::onSceneLoaded(engine::World& world) {
 }
 
 void PendingSaves::onEnterBackground(engine::World& world) {
-    if (LevelManger::ins) {
-        LevelManger& m = *LevelManger::ins;
+    if (LevelManager::ins) {
+        LevelManager& m = *LevelManager::ins;
         LevelData now;
         now.Stars = m.Stars;
         now.highScore = m.highScore;

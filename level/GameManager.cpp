@@ -32,8 +32,8 @@
 
 // The level-selection manager belongs to the progression subsystem; until it is built a skip reloads
 // the scene instead of recording the level.
-#if __has_include("progression/LevelManger.h")
-#include "progression/LevelManger.h"
+#if __has_include("progression/LevelManager.h")
+#include "progression/LevelManager.h"
 #define VELSTRAND_HAS_LEVEL_MANAGER 1
 #endif
 
@@ -235,7 +235,7 @@ void GameManager::PlayerInit() {
             if (form != C_Player) ReadyPlayer(form);
         }
         ReadyPlayer(C_Player);
-        if (C_Player == 2) {
+        if (C_Player == kJetForm) {
             vHC = engine::Ref<Health>(engine::character::findHealth(*p.player));
             linkFlight(FC, *p.player);
         } else {
@@ -370,7 +370,7 @@ void GameManager::ActivePlayer(int NewPlayer) {
     // What the old form had left, as shares of its own maxima: every form keeps its own maxima, so a
     // form switch never makes any of them grow.
     Vitals was;
-    if (C_Player == 2) {
+    if (C_Player == kJetForm) {
         if (vHC) was.health = share(vHC->currentHealth, vHC->maxHealth), was.hasHealth = true;
         float stamina = 0.f, maxStamina = 0.f;
         if (flightStamina(FC, stamina, maxStamina)) was.stamina = share(stamina, maxStamina), was.hasStamina = true;
@@ -380,7 +380,7 @@ void GameManager::ActivePlayer(int NewPlayer) {
         was.hasHealth = was.hasStamina = true;
     }
 
-    if (NewPlayer == 2) {
+    if (NewPlayer == kJetForm) {
         vHC = engine::Ref<Health>(engine::character::findHealth(*next.player));
         linkFlight(FC, *next.player);
         if (vHC && was.hasHealth) vHC->changeHealth(carriedHealth(was.health, vHC->maxHealth));
@@ -388,7 +388,7 @@ void GameManager::ActivePlayer(int NewPlayer) {
         const engine::Transform& from = current.player->transform();
         next.player->transform().setPositionAndRotation(from.position() + engine::Vec3(0.f, 5.f, 0.f), from.rotation());
     } else {
-        if (C_Player == 2) {
+        if (C_Player == kJetForm) {
             current.player->transform().translate(engine::Vec3(0.f, -5.f, 0.f), true);
         } else {
             vTPC_old = vTPC;
@@ -504,18 +504,18 @@ void GameManager::PlaySFX(std::string name) {
 }
 
 float GameManager::activeHealth() const {
-    if (C_Player == 2) return vHC ? vHC->currentHealth : -1.f;
+    if (C_Player == kJetForm) return vHC ? vHC->currentHealth : -1.f;
     return vTPC ? vTPC->currentHealth : -1.f;
 }
 
 void GameManager::onLateUpdate() {
     const float rate = time().deltaTime * 1.5f;
-    if (vTPC && C_Player != 2) {
+    if (vTPC && C_Player != kJetForm) {
         if (imgHealthBar) imgHealthBar->setFillAmount(towards(imgHealthBar->fillAmount(), ratio(vTPC->currentHealth, vTPC->maxHealth), rate));
         if (imgStaminaBar) imgStaminaBar->setFillAmount(towards(imgStaminaBar->fillAmount(), ratio(vTPC->currentStamina, vTPC->maxStamina), rate));
     }
     float stamina = 0.f, maxStamina = 0.f;
-    if (vHC && C_Player == 2 && flightStamina(FC, stamina, maxStamina)) {
+    if (vHC && C_Player == kJetForm && flightStamina(FC, stamina, maxStamina)) {
         if (imgHealthBar) imgHealthBar->setFillAmount(towards(imgHealthBar->fillAmount(), ratio(vHC->currentHealth, vHC->maxHealth), rate));
         if (imgStaminaBar) imgStaminaBar->setFillAmount(towards(imgStaminaBar->fillAmount(), ratio(stamina, maxStamina), rate));
     }
@@ -564,9 +564,9 @@ void GameManager::onLevelSkip() {
     engine::log("onLevelSkip");
     countLevelFail = 0;
 #ifdef VELSTRAND_HAS_LEVEL_MANAGER
-    if (LevelManger::ins) {
+    if (LevelManager::ins) {
         // Skipping means going on: the level counts as won and the next one starts.
-        LevelManger::ins->LevelSkipped(3);
+        LevelManager::ins->LevelSkipped(3);
         return;
     }
 #endif

@@ -46,7 +46,11 @@ struct PlayerModifications {
     static void describe(engine::Describe<PlayerModifications>& d);
 };
 
-/// One player form (designer data). Index 2 of the form table is always the flying form.
+/// The flying form's index in the form table (`GameManager::Players`); every other index is a ground
+/// form. Levels name their starting form by this index, so it is fixed by the designer data.
+inline constexpr int kJetForm = 2;
+
+/// One player form (designer data). Index `kJetForm` of the form table is always the flying form.
 struct Players {
     engine::Ref<engine::SceneObject> player;          ///< the form's body, active while it is the active form
     engine::Ref<engine::SceneObject> PlayerCam;

@@ -175,7 +175,9 @@ void FlyControllerC::DestroyShip() {
     if (BlastEffect) BlastEffect->setActive(true);
     GameManager* gm = GameManager::ins.get();
     if (!gm) return;
-    if (gm->Players.size() > 2 && gm->Players[2].PlayerControls) gm->Players[2].PlayerControls->setActive(false);
+    if (gm->Players.size() > kJetForm && gm->Players[kJetForm].PlayerControls) {
+        gm->Players[kJetForm].PlayerControls->setActive(false);
+    }
     for (auto& form : gm->Players) {
         if (form.SwitchBtn) form.SwitchBtn->setActive(false);
     }

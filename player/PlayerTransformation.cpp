@@ -82,7 +82,7 @@ void PlayerTransformation::TransformPlayer(int ToPlayer) {
     engine::SceneObject& oldBody = *MainPlayers[static_cast<std::size_t>(OldPlayer)];
     oldBody.setActive(false);
     engine::Vec3 at = oldBody.transform().position();
-    if (OldPlayer == 2) at.y -= kFlightHeight;
+    if (OldPlayer == kJetForm) at.y -= kFlightHeight;
     Switcher->transform().setPosition(at);
     Switcher->transform().setRotation(oldBody.transform().rotation());
     startRoutine(TransfromStart());
@@ -121,7 +121,7 @@ engine::Routine PlayerTransformation::TransformEnd() {
     m_inSequence = false;
     if (!GM) co_return;
     GM->ActivePlayer(NewPlayer);
-    if (OldPlayer == 2 && NewPlayer != 2) standOnGround(NewPlayer);
+    if (OldPlayer == kJetForm && NewPlayer != kJetForm) standOnGround(NewPlayer);
 }
 
 void PlayerTransformation::hideModel(engine::SceneObject& model) {

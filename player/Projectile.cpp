@@ -24,7 +24,7 @@ void Projectile::describe(engine::Describe<Projectile>& d) {
         .field("clusterBombNum", &Projectile::clusterBombNum)
         .field("weaponType", &Projectile::weaponType)
         .field("FollowSpecific", &Projectile::FollowSpecific)
-        .field("SpecifitTarget", &Projectile::SpecifitTarget)
+        .field("SpecifitTarget", &Projectile::SpecificTarget)
         .method("MultiplyDamage", &Projectile::MultiplyDamage)
         .method("MultiplyInitialForce", &Projectile::MultiplyInitialForce);
 }
@@ -38,9 +38,9 @@ void Projectile::onFirstFrame() {
 
 void Projectile::refreshCandidates() {
     if (FollowSpecific) {
-        if (SpecifitTarget) {
+        if (SpecificTarget) {
             enemyList.clear();
-            enemyList.emplace_back(SpecifitTarget.get());
+            enemyList.emplace_back(SpecificTarget.get());
             targetListUpdateTimer = 0.f;
             m_listBuilt = true;
             return;

@@ -40,7 +40,7 @@ public:
     float targetListUpdateTimer = 0.f;
     std::vector<engine::Ref<engine::SceneObject>> enemyList;
     bool FollowSpecific = false;
-    engine::Ref<engine::SceneObject> SpecifitTarget;
+    engine::Ref<engine::SceneObject> SpecificTarget;
 
     static void describe(engine::Describe<Projectile>& d);
 

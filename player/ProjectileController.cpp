@@ -34,12 +34,12 @@ void setPressBinding(engine::ui::Image& gauge, bool on) {
 
 }  // namespace
 
-void myProjectile::describe(engine::Describe<myProjectile>& d) {
-    d.field("prefab", &myProjectile::prefab)
-        .field("spawnPoints", &myProjectile::spawnPoints)
-        .field("Fill_Image", &myProjectile::Fill_Image)
-        .field("resetTime", &myProjectile::resetTime)
-        .field("useActive", &myProjectile::useActive);
+void ProjectileSlot::describe(engine::Describe<ProjectileSlot>& d) {
+    d.field("prefab", &ProjectileSlot::prefab)
+        .field("spawnPoints", &ProjectileSlot::spawnPoints)
+        .field("Fill_Image", &ProjectileSlot::Fill_Image)
+        .field("resetTime", &ProjectileSlot::resetTime)
+        .field("useActive", &ProjectileSlot::useActive);
 }
 
 void ProjectileController::describe(engine::Describe<ProjectileController>& d) {
@@ -58,7 +58,7 @@ void ProjectileController::Shoot(int index) {
         engine::logf("ProjectileController on {}: there is no attack slot {}", object().path(), index);
         return;
     }
-    myProjectile& p = projectiles[static_cast<std::size_t>(index)];
+    ProjectileSlot& p = projectiles[static_cast<std::size_t>(index)];
     if (!p.prefab) return;
     // A destroyed form's buttons and keys may still arrive until the failure panel: it fires nothing.
     if (const auto* health = engine::character::findHealth(object()); health && health->isDead()) return;
@@ -82,7 +82,7 @@ void ProjectileController::Shoot(int index) {
                             settings->projectileType = ProjectileType::Seeker;
                         }
                         settings->FollowSpecific = true;
-                        settings->SpecifitTarget = target;
+                        settings->SpecificTarget = target;
                     }
                 } else {
                     point->transform().setLocalRotation(engine::kIdentity);
@@ -125,7 +125,7 @@ void ProjectileController::Shoot(int index) {
 }
 
 engine::Routine ProjectileController::PowerAttack(int index) {
-    myProjectile& p = projectiles[static_cast<std::size_t>(index)];
+    ProjectileSlot& p = projectiles[static_cast<std::size_t>(index)];
     engine::Ref<engine::SceneObject> effect = p.prefab;
     if (p.Fill_Image) {
         p.Fill_Image->setFillAmount(0.f);
@@ -146,7 +146,7 @@ void ProjectileController::onUpdate() {
     const float dt = world().time().deltaTime;
     if (resetting.size() != projectiles.size()) resetting.resize(projectiles.size(), false);
     for (std::size_t j = 0; j < projectiles.size(); ++j) {
-        myProjectile& p = projectiles[j];
+        ProjectileSlot& p = projectiles[j];
         if (!p.Fill_Image || p.Fill_Image->fillAmount() >= 1.f) continue;
         resetting[j] = true;
         // A slot without a positive reload time has nothing to count down: it is full at once.

@@ -6,7 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
-#include "player/myProjectile.h"
+#include "player/ProjectileSlot.h"
 
 namespace game {
 
@@ -21,7 +21,7 @@ class AimAssist;
 /// launcher) homes or flies straight as the last shot decided.
 class ProjectileController : public engine::Component {
 public:
-    std::vector<myProjectile> projectiles;
+    std::vector<ProjectileSlot> projectiles;
     std::string ShooterTag = "Player";  ///< "Player" aims with the aim assistance; "Enemy" at the player
     bool Reset_Attack = false;           ///< some slot is reloading
     std::vector<bool> resetting;         ///< per slot: reloading

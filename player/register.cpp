@@ -19,7 +19,7 @@
 #include "player/TargetScript.h"
 #include "player/TransformEvent.h"
 #include "player/TransformGameObject.h"
-#include "player/myProjectile.h"
+#include "player/ProjectileSlot.h"
 
 namespace game {
 
@@ -27,7 +27,7 @@ void registerPlayer() {
     engine::Registry& r = engine::registry();
     r.enumeration<ProjectileType>("ProjectileType", {{"Standard", 0}, {"Seeker", 1}, {"ClusterBomb", 2}});
     r.enumeration<DamageType>("DamageType", {{"Direct", 0}, {"Explosion", 1}});
-    r.record<myProjectile>("myProjectile");
+    r.record<ProjectileSlot>("myProjectile");
     r.component<ARPGcameraC>("ARPGcameraC");
     r.component<FlyControllerC>("FlyControllerC");
     r.component<AimAssist>("AimAssist");
@@ -48,7 +48,7 @@ void registerPlayer() {
         if (!body) return nullptr;
         const engine::Vec3 p = body->transform().position();
         nlohmann::json j = {{"position", {p.x, p.y, p.z}}};
-        if (const FlyControllerC* fc = gm->FC.get(); fc && gm->C_Player == 2) {
+        if (const FlyControllerC* fc = gm->FC.get(); fc && gm->C_Player == kJetForm) {
             j["ground_distance"] = fc->groundDistance;
             j["stamina"] = fc->Stamina;
             j["in_boost"] = fc->inBoost;

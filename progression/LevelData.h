@@ -9,7 +9,7 @@ namespace game {
 
 /// The record stored in the level progress file "LevelData.dat": stars and unlock flags per level
 /// (index = level number - 1). `highScore` is always 0. `IsGameStartedFirstTime` is false in every file
-/// the first initialisation writes and true in one written by `LevelManger::Reset`.
+/// the first initialisation writes and true in one written by `LevelManager::Reset`.
 class LevelData {
 public:
     std::vector<int> Stars;

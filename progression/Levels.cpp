@@ -13,7 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "progression/LevelManger.h"
+#include "progression/LevelManager.h"
 
 namespace game::selection {
 
@@ -39,7 +39,7 @@ int Levels::levelNumber() const {
 
 void Levels::onFirstFrame() {
     world().time().timeScale = 1.f;
-    LevelManger* m = LevelManger::ins.get();
+    LevelManager* m = LevelManager::ins.get();
     if (!m) {
         engine::logf("Level button {}: no LevelManger in the scene to read the progress from", object().path());
         return;
@@ -53,7 +53,7 @@ void Levels::InitializeLevel() { show(false); }
 void Levels::InitializeIcons() { show(true); }
 
 void Levels::show(bool withIcon) {
-    LevelManger* m = LevelManger::ins.get();
+    LevelManager* m = LevelManager::ins.get();
     if (!m) return;
     if (LevelNo) LevelNo->setText(object().name());
     const int n = levelNumber();

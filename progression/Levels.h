@@ -21,7 +21,7 @@ namespace game::selection {
 
 /// One level button of the selection screen; its object's name is its level number ("1" .. TotalLevels).
 /// The template starts in the locked look (button not interactable, lock shown, number, stars and
-/// current marker hidden); the first frame switches on what `LevelManger::ins` says.
+/// current marker hidden); the first frame switches on what `LevelManager::ins` says.
 class Levels : public engine::Component {
 public:
     bool Unlock = false;

@@ -10,32 +10,32 @@
 #include "progression/CutSceneManager.h"
 #include "progression/LevelInit.h"
 #include "progression/LevelData.h"
-#include "progression/LevelManger.h"
+#include "progression/LevelManager.h"
 #include "progression/Levels.h"
 #include "progression/Loading.h"
 #include "progression/Player.h"
 #include "progression/SaveFiles.h"
 #include "progression/loadingPanel.h"
-#include "progression/test.h"
+#include "progression/SceneButtons.h"
 
 namespace game {
 
 void registerProgression() {
     auto& r = engine::registry();
-    r.component<LevelManger>("LevelManger");
+    r.component<LevelManager>("LevelManger");
     r.component<selection::Levels>("Levels");
     r.component<Player>("Player");
     r.component<Loading>("Loading");
     r.component<loadingPanel>("loadingPanel");
     r.component<CutSceneManager>("CutSceneManager");
-    r.component<test>("test");
+    r.component<SceneButtons>("test");
     r.component<LevelInit>("LevelInit");
 
     // The level selection's progress as the next start will find it: read back from the file, with
     // `saved` false when the last save failed or the file does not hold what the game shows (null
     // before a manager exists). When the file cannot be read the shown progress is reported instead.
     addReportField("progress", [](engine::World& world) -> nlohmann::json {
-        const LevelManger* m = LevelManger::ins.get();
+        const LevelManager* m = LevelManager::ins.get();
         if (!m) return nullptr;
         const std::optional<std::string> bytes = readSaveFile(world.dataDir() / "LevelData.dat");
         const std::optional<LevelData> stored = bytes ? LevelData::deserialize(*bytes) : std::nullopt;

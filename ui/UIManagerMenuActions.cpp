@@ -17,7 +17,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/Slider.h"
 #include "platform/web/Web.h"
-#include "progression/LevelManger.h"
+#include "progression/LevelManager.h"
 #include "ui/PlayerSettings.h"
 #include "ui/UIManager.h"
 
@@ -184,7 +184,7 @@ void UIManager::NextLevel() {
     const GameManager* gm = GameManager::ins.get();
     const bool last = gm && GameManager::levelNo + 1 >= static_cast<int>(gm->levels.size()) && endingPnl;
     if (rootGameplay && !last) rootGameplay->setActive(false);
-    LevelManger* levels = LevelManger::ins.get();
+    LevelManager* levels = LevelManager::ins.get();
     if (levels && last) {
         // Recording would reload the game scene (and the last level has no successor to unlock).
     } else if (levels) {

@@ -1,7 +1,7 @@
 #include "ui/register.h"
 
 #include "platform/core/Registry.h"
-#include "ui/ContainerWiddth.h"
+#include "ui/ContainerWidth.h"
 #include "ui/GameEventAsset.h"
 #include "ui/HudLinks.h"
 #include "ui/HelpPanel.h"
@@ -13,7 +13,7 @@
 #include "ui/SkinShowcase.h"
 #include "ui/UIManager.h"
 #include "ui/WatchVideoType.h"
-#include "ui/inappurchase.h"
+#include "ui/CharacterShop.h"
 
 namespace game {
 
@@ -23,9 +23,9 @@ void registerMenus() {
     r.record<GameEventAsset>("GameEvent");
     r.component<GameEventListener>("GameEventListener");
     r.component<UIManager>("UIManager");
-    r.component<ContainerWiddth>("ContainerWiddth");
+    r.component<ContainerWidth>("ContainerWiddth");
     r.record<Playerinfo>("Playerinfo");
-    r.component<inappurchase>("inappurchase");
+    r.component<CharacterShop>("inappurchase");
     r.component<SkinShowcase>("SkinShowcase");
     r.component<HudLinks>("HudLinks");
     r.component<SettingsPanel>("SettingsPanel");

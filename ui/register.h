@@ -3,7 +3,7 @@
 namespace game {
 
 /// Registers the menu types: WatchVideoType, the GameEvent asset and its listener, UIManager,
-/// ContainerWiddth, the shop and its character records.
+/// ContainerWidth, the shop and its character records.
 void registerMenus();
 
 }  // namespace game

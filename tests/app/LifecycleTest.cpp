@@ -15,7 +15,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "progression/LevelData.h"
-#include "progression/LevelManger.h"
+#include "progression/LevelManager.h"
 #include "progression/Player.h"
 #include "progression/PlayerData.h"
 #include "support/Emulation.h"
@@ -103,7 +103,7 @@ TEST(LifecycleTest, BackgroundWritesPendingProgressAndLeavesUntouchedFilesAlone)
     const auto profileFile = tw.dataDir() / "player.dat";
     tw->loadSceneNow("LevelSelection");
     tw.step(2);
-    ASSERT_TRUE(game::LevelManger::ins);
+    ASSERT_TRUE(game::LevelManager::ins);
     const std::string written = engine::Paths::readFile(levelFile).value_or("");
     ASSERT_FALSE(written.empty());
 
@@ -124,8 +124,8 @@ TEST(LifecycleTest, BackgroundWritesPendingProgressAndLeavesUntouchedFilesAlone)
     EXPECT_FALSE(tw->lifecycle().inBackground());
 
     // Progress held in memory but not in the file (a save that failed) is written on the way out.
-    game::LevelManger::ins->Stars[0] = 3;
-    game::LevelManger::ins->Levels[1] = true;
+    game::LevelManager::ins->Stars[0] = 3;
+    game::LevelManager::ins->Levels[1] = true;
     std::filesystem::remove(levelFile);
     tw->lifecycle().enterBackground();
     const auto saved = game::LevelData::deserialize(engine::Paths::readFile(levelFile).value_or(""));

@@ -89,7 +89,7 @@ TEST_F(GroundAI, AttacksReleaseThroughTheAnimationAndDamageThePlayer) {
     load({{"Aggressive", true}, {"AttackDistance", 5}, {"StayIdle", true}});
     placePlayer(3.f);
     engage();
-    EXPECT_EQ(ai->state, 3);
+    EXPECT_EQ(ai->state, game::AIController::State::Engaged);
     EXPECT_TRUE(tw.log().contains("following"));
     tw.step();
     EXPECT_TRUE(tw.log().contains("Preparing -- 0"));
@@ -159,7 +159,7 @@ TEST_F(GroundAI, LeavingTheSphereGivesUpOnlyAtLostSightDistance) {
         placePlayer(c.distance);
         tw.step(3);
         EXPECT_EQ(ai->isEnemyDetected, c.stillEngaged) << "at " << c.distance;
-        EXPECT_EQ(ai->state == 3, c.stillEngaged) << "at " << c.distance;
+        EXPECT_EQ(ai->state == game::AIController::State::Engaged, c.stillEngaged) << "at " << c.distance;
         EXPECT_EQ(ai->leftCollider, c.stillEngaged) << "at " << c.distance;
     }
 }
@@ -169,7 +169,7 @@ TEST_F(GroundAI, ANonAggressiveEnemyRunsOnceToThePlayerAndNeverAttacks) {
     placePlayer(10.f);
     const Vec3 where = player->transform().position();
     engage();
-    EXPECT_EQ(ai->state, 3);
+    EXPECT_EQ(ai->state, game::AIController::State::Engaged);
     EXPECT_LT(glm::distance(ai->destPos, where), 1e-4f);
     tw.advance(4.0);
     EXPECT_LT(glm::length(glm::vec2(robot->transform().position().x - where.x, robot->transform().position().z - where.z)), 1.5f);
@@ -220,7 +220,7 @@ TEST_F(GroundAI, WithoutMoveFreelyItClearsItsBooleansEveryFrameAndNeverMoves) {
         tw.step();
         EXPECT_FALSE(anim->getBool("Idle"));
         EXPECT_FALSE(anim->getBool("Walk"));
-        EXPECT_EQ(ai->state, 0);
+        EXPECT_EQ(ai->state, game::AIController::State::Idle);
     }
     tw.advance(4.0);
     EXPECT_LT(glm::distance(robot->transform().position(), start), 1e-3f);
@@ -230,13 +230,13 @@ TEST_F(GroundAI, StayIdleKeepsItIdleWithItsTimerUntouchedUntilItDetectsThePlayer
     load({{"StayIdle", true}, {"moveFreely", true}, {"Aggressive", true}});
     const Vec3 start = robot->transform().position();
     tw.advance(5.0);
-    EXPECT_EQ(ai->state, 0);
-    EXPECT_EQ(ai->c_time, 0.f);
+    EXPECT_EQ(ai->state, game::AIController::State::Idle);
+    EXPECT_EQ(ai->countdown, 0.f);
     EXPECT_TRUE(anim->getBool("Idle"));
     EXPECT_LT(glm::distance(robot->transform().position(), start), 1e-3f);
     placePlayer(20.f);
     engage();
-    EXPECT_EQ(ai->state, 3);
+    EXPECT_EQ(ai->state, game::AIController::State::Engaged);
     EXPECT_TRUE(anim->getBool("Follow"));
     tw.advance(1.0);
     EXPECT_GT(robot->transform().position().x, start.x + 2.f) << "it runs toward the player";
@@ -245,7 +245,7 @@ TEST_F(GroundAI, StayIdleKeepsItIdleWithItsTimerUntouchedUntilItDetectsThePlayer
 TEST_F(GroundAI, ItWandersToReachablePointsAndRestsInBetween) {
     load({{"moveFreely", true}, {"idleTime", 0.5}, {"walkTime", 3}, {"MoveRadius", 30}});
     tw.advance(0.6);
-    ASSERT_EQ(ai->state, 1);
+    ASSERT_EQ(ai->state, game::AIController::State::Wandering);
     EXPECT_TRUE(anim->getBool("Walk"));
     EXPECT_TRUE(ai->startMove);
     EXPECT_EQ(ai->agent->speed, 2.f);
@@ -253,7 +253,7 @@ TEST_F(GroundAI, ItWandersToReachablePointsAndRestsInBetween) {
     tw.advance(1.0);
     EXPECT_GT(glm::distance(robot->transform().position(), start), 1.f);
     tw.advance(2.1);
-    EXPECT_EQ(ai->state, 0) << "the walk time is over";
+    EXPECT_EQ(ai->state, game::AIController::State::Idle) << "the walk time is over";
     EXPECT_TRUE(ai->agent->isStopped);
 }
 
@@ -296,8 +296,8 @@ TEST(GroundAIPicks, TenFailedPicksSendItIdleAndTheCountCarriesOver) {
     }
     const std::vector<float> expected{1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0};
     EXPECT_EQ(counts, expected);
-    EXPECT_EQ(ai->state, 0);
-    EXPECT_GT(ai->c_time, 0.4f) << "the tenth failure armed the idle time";
+    EXPECT_EQ(ai->state, game::AIController::State::Idle);
+    EXPECT_GT(ai->countdown, 0.4f) << "the tenth failure armed the idle time";
     tw.advance(0.4);
     EXPECT_EQ(ai->tempStoppingDist, 0.f) << "resting";
     tw.advance(0.15);
@@ -324,7 +324,7 @@ TEST(GroundAIPicks, APickThatFindsNothingIsTheOriginJudgedByThePathTest) {
         AIController* ai = wanderer(tw, g, c.robotAt, 5.f);
         tw.step(2);
         EXPECT_EQ(ai->destPos, Vec3(0.f)) << c.name;
-        EXPECT_EQ(ai->state == 1, c.reachable) << c.name;
+        EXPECT_EQ(ai->state == game::AIController::State::Wandering, c.reachable) << c.name;
         EXPECT_EQ(ai->tempStoppingDist > 0.f, !c.reachable) << c.name;
     }
 }
@@ -357,7 +357,7 @@ TEST_F(GroundAI, TheDetectionSphereTakesTheRangeAndReportsOnlyThePlayersRoot) {
     tw.step(2);
     EXPECT_TRUE(ai->isEnemyDetected);
     EXPECT_EQ(ai->Player.get(), tw->find("Player")) << "the root, not the child collider's object";
-    EXPECT_EQ(ai->state, 3) << "engaged";
+    EXPECT_EQ(ai->state, game::AIController::State::Engaged) << "engaged";
     tw->find("Player")->transform().setPosition({20.f, 0.f, 0.f});
     tw.step(2);
     EXPECT_EQ(countLines(tw.log(), "FPS exit"), 1);

@@ -54,7 +54,7 @@ TEST(LevelAssault, EnemiesEngageFightAndDieAndTheLevelSucceeds) {
                     continue;
                 }
                 if (ai->isEnemyDetected) detected.insert(ai);
-                if (ai->state == 3) chased.insert(ai);
+                if (ai->state == game::AIController::State::Engaged) chased.insert(ai);
                 if (ai->isAttacking) attacked.insert(ai);
             }
         }

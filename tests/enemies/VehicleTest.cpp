@@ -143,7 +143,7 @@ TEST_F(Vehicles, LeavingBetweenVolleysResumesThePatrolAtOnceWhileTheWaitRunsOut)
     EXPECT_FALSE(patrol->interrupted) << "the patrol is reset at once";
     EXPECT_TRUE(tw.log().contains("Left Collider"));
     EXPECT_TRUE(ship->isAttacking) << "the running wait is not cut short";
-    EXPECT_GT(ship->c_time, 0.f);
+    EXPECT_GT(ship->attackCountdown, 0.f);
     tw.advance(0.5);
     EXPECT_GT(glm::distance(vehicle->transform().position(), held), 0.5f) << "it drives on";
     tw.advance(0.3);

@@ -1,6 +1,6 @@
 // A writer for the crash-safety test: in a headless game world it saves, over and over, the
 // preferences, a progress file through the atomic file write, the level progress ("LevelData.dat"
-// through LevelManger.Save) and the player profile ("player.dat" through SaveSystem.SavePlayer). After
+// through LevelManager.Save) and the player profile ("player.dat" through SaveSystem.SavePlayer). After
 // each save has returned it reports it as one line on stdout ("prefs N", "file N", "levels N",
 // "player N"), until it is killed. "ready 0" comes first, once the world is up. It continues from the
 // highest write number it finds, so a series of kills builds on what each writer left behind.
@@ -21,7 +21,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "progression/LevelData.h"
-#include "progression/LevelManger.h"
+#include "progression/LevelManager.h"
 #include "progression/Player.h"
 #include "progression/PlayerData.h"
 #include "progression/SaveFiles.h"
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     // The level manager reads (or starts) "LevelData.dat" as it is created, as at a game start.
     engine::SceneObject* manager = world.createObject("LevelManger");
     manager->setActive(false);
-    auto* levels = manager->addComponent<game::LevelManger>();
+    auto* levels = manager->addComponent<game::LevelManager>();
     levels->TotalLevels = 10;
     manager->setActive(true);
     auto* player = world.createObject("Player")->addComponent<game::Player>();

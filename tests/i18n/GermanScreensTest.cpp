@@ -26,7 +26,7 @@
 #include "support/TestWorld.h"
 #include "ui/SettingsPanel.h"
 #include "ui/UIManager.h"
-#include "ui/inappurchase.h"
+#include "ui/CharacterShop.h"
 
 namespace {
 
@@ -134,7 +134,7 @@ TEST_F(GermanScreensTest, EveryScreenReadsInGerman) {
     t->loadSceneNow("Shop");
     t.step(3);
     check("shop");
-    auto* shop = t->find("Shop")->getComponent<game::inappurchase>();
+    auto* shop = t->find("Shop")->getComponent<game::CharacterShop>();
     ASSERT_NE(shop, nullptr);
     shop->NextPlayer();
     t.step(2);

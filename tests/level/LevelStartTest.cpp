@@ -135,8 +135,8 @@ TEST_F(LevelTest, SwitchingCarriesHealthAndPlacesFiveUnitsApart) {
     robot->currentStamina = 41.7f;
     robot->transform().setPosition({10, 0, 20});
 
-    gm().ActivePlayer(2);
-    EXPECT_EQ(gm().C_Player, 2);
+    gm().ActivePlayer(game::kJetForm);
+    EXPECT_EQ(gm().C_Player, game::kJetForm);
     EXPECT_FALSE(object("Robot").activeSelf());
     EXPECT_TRUE(object("Jet").activeSelf());
     EXPECT_EQ(gm().vHC.get(), jet);
@@ -178,7 +178,7 @@ TEST_F(LevelTest, RoundTripsKeepEachFormsMaximaAndCarryTheShare) {
     robot->currentStamina = 300.f;
     for (int trip = 0; trip < 5; ++trip) {
         SCOPED_TRACE(trip);
-        gm().ActivePlayer(2);
+        gm().ActivePlayer(game::kJetForm);
         EXPECT_FLOAT_EQ(jet->maxHealth, 100.f);
         EXPECT_FLOAT_EQ(jet->currentHealth, 100.f) << "full health stays full";
         EXPECT_FLOAT_EQ(gm().FC->maxStamina, 100.f);
@@ -194,7 +194,7 @@ TEST_F(LevelTest, RoundTripsKeepEachFormsMaximaAndCarryTheShare) {
 
     // Half of the robot's health is half of the jet's; a sliver of health arrives alive.
     robot->currentHealth = 100.f;
-    gm().ActivePlayer(2);
+    gm().ActivePlayer(game::kJetForm);
     EXPECT_FLOAT_EQ(jet->currentHealth, 50.f);
     jet->changeHealth(0.4f);
     gm().ActivePlayer(0);
@@ -214,7 +214,7 @@ TEST_F(LevelTest, StaminaGoesIntoTheFlightControllerAndBack) {
     auto* car = object("Car").getComponent<CharacterController>();
     car->currentStamina = 41.7f;
     car->staminaRegen = 0.f;
-    gm().ActivePlayer(2);
+    gm().ActivePlayer(game::kJetForm);
     ASSERT_TRUE(gm().FC);
     EXPECT_EQ(gm().FC.get(), object("Jet").getComponent<game::FlyControllerC>());
     EXPECT_FLOAT_EQ(gm().FC->Stamina, 41.7f) << "the car's share of its stamina";

@@ -36,7 +36,7 @@ TEST(AttackTemplatesTest, AHomingMissileFindsAndDamagesTheMarkedDummy) {
     auto* launcher = form->addComponent<game::ProjectileController>();
     SceneObject* muzzle = tw.make("Muzzle", form);
     muzzle->transform().setLocalPosition({0.f, 0.f, 1.5f});
-    game::myProjectile slot;
+    game::ProjectileSlot slot;
     slot.prefab = tw->templateObject("templates/HomingMissile");
     slot.spawnPoints.emplace_back(muzzle);
     launcher->projectiles.push_back(slot);

@@ -44,7 +44,7 @@ protected:
     /// Level 1, with the jet taken at once over the plaza.
     void flyInLevelOne() {
         play(1);
-        gm->ActivePlayer(2);
+        gm->ActivePlayer(game::kJetForm);
         tw.step(2);
         jet = gm->Players[2].player.get();
         fc = jet->getComponent<game::FlyControllerC>();
@@ -71,7 +71,7 @@ protected:
 
 TEST_F(JetInPlayTest, ALevelStartingHighInTheJetHidesTheSwitchButtonsFromItsFirstFrame) {
     play(8, false);
-    ASSERT_EQ(gm->C_Player, 2);
+    ASSERT_EQ(gm->C_Player, game::kJetForm);
     auto* flight = gm->Players[2].player->getComponent<game::FlyControllerC>();
     EXPECT_GT(flight->groundDistance, 5.f);
     EXPECT_FALSE(flight->canChange);

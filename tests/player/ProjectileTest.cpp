@@ -76,7 +76,7 @@ protected:
     int count(const char* tag) { return static_cast<int>(tw->findAllWithTag(tag).size()); }
     void slot(SceneObject* prefab, std::vector<SceneObject*> points, engine::ui::Image* gauge = nullptr,
               float resetTime = 0.f, bool useActive = false) {
-        game::myProjectile p;
+        game::ProjectileSlot p;
         p.prefab = prefab;
         for (SceneObject* s : points) p.spawnPoints.emplace_back(s);
         p.Fill_Image = gauge;
@@ -121,7 +121,7 @@ TEST_F(ProjectileTest, ShotsWriteTheTemplateForEveryLaterCopy) {
         EXPECT_EQ(rocketTemplate()->getComponent<engine::character::Damage>()->tags.at(0), "Enemy");
         const Vec3 aimed = point->transform().forward();
         if (c.target) {
-            EXPECT_EQ(settings->SpecifitTarget.get(), enemy);
+            EXPECT_EQ(settings->SpecificTarget.get(), enemy);
             const Vec3 toEnemy = glm::normalize(enemy->transform().position() - point->transform().position());
             EXPECT_GT(glm::dot(aimed, toEnemy), 0.9999f);
         } else {
@@ -262,7 +262,7 @@ TEST_F(ProjectileTest, ASeekerFollowingASpecificTargetIgnoresEveryOtherCandidate
     auto* settings = rocketTemplate()->getComponent<Projectile>();
     settings->projectileType = ProjectileType::Seeker;
     settings->FollowSpecific = true;
-    settings->SpecifitTarget = chosen;
+    settings->SpecificTarget = chosen;
     settings->seekRate = 3.f;
     SceneObject* rocket = tw->instantiate(*rocketTemplate(), {0.f, 0.f, 0.f}, engine::kIdentity);
     tw.step(20);

@@ -67,7 +67,7 @@ TEST_F(TransformationTest, TheNewFormTakesOverThreePointOneSecondsAfterTheSwapPo
     EXPECT_GT(toSwap, 0.9);  // the old model's animation up to its swap event
     EXPECT_LT(toSwap, 1.3);
     EXPECT_TRUE(model(0)->activeSelf());
-    const double toTakeOver = until([&] { return gm->C_Player == 2; });
+    const double toTakeOver = until([&] { return gm->C_Player == game::kJetForm; });
     EXPECT_NEAR(toTakeOver, PlayerTransformation::kSwapToTakeOver, 1.5 * TestWorld::kFrame);
     EXPECT_FALSE(rig->Switcher->activeSelf());
     EXPECT_TRUE(body(2)->activeSelf());
@@ -110,7 +110,7 @@ TEST_F(TransformationTest, TheOldFormFoldsIntoACoreAtTheSwapPointAndTheNewOneUnf
 
 TEST_F(TransformationTest, LeavingTheJetPlacesTheRigFiveUnitsBelowIt) {
     rig->TransformPlayer(2);
-    until([&] { return gm->C_Player == 2; });
+    until([&] { return gm->C_Player == game::kJetForm; });
     tw.step(5);
     const Vec3 jetAt = body(2)->transform().position();
     rig->TransformPlayer(1);
@@ -121,7 +121,7 @@ TEST_F(TransformationTest, LeavingTheJetPlacesTheRigFiveUnitsBelowIt) {
 
 TEST_F(TransformationTest, LandingFromALowJetStandsTheFormOnTheGround) {
     rig->TransformPlayer(2);
-    until([&] { return gm->C_Player == 2; });
+    until([&] { return gm->C_Player == game::kJetForm; });
     engine::Transform& jet = body(2)->transform();
     jet.setPosition(jet.position() - Vec3{0.f, 3.f, 0.f});  // 2 units up: switching is offered
     tw.step(2);
@@ -132,7 +132,7 @@ TEST_F(TransformationTest, LandingFromALowJetStandsTheFormOnTheGround) {
 
 TEST_F(TransformationTest, TheJetOffersTheSwitchButtonsNearTheGroundAndLosesThemWhenDestroyed) {
     rig->TransformPlayer(2);
-    until([&] { return gm->C_Player == 2; });
+    until([&] { return gm->C_Player == game::kJetForm; });
     auto* fc = body(2)->getComponent<game::FlyControllerC>();
     const auto buttonsShown = [&] {
         int shown = 0;
@@ -165,7 +165,7 @@ TEST_F(TransformationTest, APauseStretchesTheSequence) {
     tw.advance(2.0);
     EXPECT_EQ(gm->C_Player, 0);
     tw->time().timeScale = 1.f;
-    const double rest = until([&] { return gm->C_Player == 2; });
+    const double rest = until([&] { return gm->C_Player == game::kJetForm; });
     EXPECT_NEAR(rest, PlayerTransformation::kSwapToTakeOver - 2.0 * 0.00099, 2.0 * TestWorld::kFrame);
 }
 
@@ -196,7 +196,7 @@ TEST_F(TransformationTest, AChangeOfFormEndingAfterTheLevelEndedLeavesTheOutcome
     tw.advance(0.5);
     gm->OnPlayerDead();  // the form dies from a shell that was on its way
     engine::SceneObject& failPanel = ui.rootGameplay->transform().find("FailPnl")->object();
-    until([&] { return gm->C_Player == 2; });
+    until([&] { return gm->C_Player == game::kJetForm; });
     ASSERT_FALSE(rig->inSequence());
     tw.step(2);
     EXPECT_TRUE(failPanel.activeInHierarchy()) << "the outcome panel shows";
@@ -214,7 +214,7 @@ TEST_F(TransformationTest, ASecondChangeDuringTheSequenceIsIgnored) {
     rig->TransformPlayer(1);
     EXPECT_EQ(rig->NewPlayer, 2);
     until([&] { return gm->C_Player != 0; });
-    EXPECT_EQ(gm->C_Player, 2);
+    EXPECT_EQ(gm->C_Player, game::kJetForm);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Prefs.h"
 #include "progression/LevelData.h"
-#include "progression/LevelManger.h"
+#include "progression/LevelManager.h"
 #include "progression/Player.h"
 #include "progression/PlayerData.h"
 #include "progression/SaveSystem.h"
@@ -37,10 +37,10 @@ TEST_F(SaveFileMonoTest, MonoReadsTheFilesTheGameWrites) {
     t->loadSceneNow("LevelSelection");
     t.step(2);
     t->prefs().setInt(game::keys::kComplete, 1);
-    game::LevelManger::ins->LevelCompleted(3);
+    game::LevelManager::ins->LevelCompleted(3);
     EXPECT_EQ(MonoPeer::read(t.dataDir() / "LevelData.dat"),
               "LevelData Stars=[3,0,0,0,0,0,0,0,0,0] highScore=0 Levels=[1,1,0,0,0,0,0,0,0,0] IsGameStartedFirstTime=0");
-    game::LevelManger::ins->Reset();
+    game::LevelManager::ins->Reset();
     EXPECT_EQ(MonoPeer::read(t.dataDir() / "LevelData.dat"),
               "LevelData Stars=[0,0,0,0,0,0,0,0,0,0] highScore=0 Levels=[1,0,0,0,0,0,0,0,0,0] IsGameStartedFirstTime=1");
 
@@ -87,7 +87,7 @@ TEST_F(SaveFileMonoTest, TheGameReadsTheFilesMonoWrites) {
     ASSERT_EQ(MonoPeer::run("write-level " + q(dir / "LevelData.dat") + " 3,3,3,0,0,0,0,0,0,0 0 1,1,1,1,0,0,0,0,0,0 0").exitCode, 0);
     t->loadSceneNow("LevelSelection");
     t.step(2);
-    EXPECT_EQ(game::LevelManger::ins->currentLevel, 4);
+    EXPECT_EQ(game::LevelManager::ins->currentLevel, 4);
 }
 
 // Run as a program of its own with no Mono on its PATH: under CI=true the interop test fails (a skip

@@ -14,7 +14,7 @@
 #include "support/TestWorld.h"
 #include "ui/UIManager.h"
 #include "ui/WatchVideoType.h"
-#include "ui/inappurchase.h"
+#include "ui/CharacterShop.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ using testing_support::TestWorld;
 class ShopTest : public ::testing::Test {
 protected:
     TestWorld t;
-    game::inappurchase* shop = nullptr;
+    game::CharacterShop* shop = nullptr;
     engine::SceneObject *buyBtn, *playBtn, *buyPnl, *videoPanel, *tag;
     engine::ui::Text *score, *price, *buyText;
     engine::SceneObject* equipped;
@@ -43,7 +43,7 @@ protected:
         buyText = t.add<engine::ui::Text>(t.make("BuyLabel", buyBtn));
         auto* buyLabel = t.add<engine::i18n::Localize>(&buyText->object());
         equipped = t.make("Equipped");
-        shop = t.makeWith<game::inappurchase>("Shop");
+        shop = t.makeWith<game::CharacterShop>("Shop");
         shop->buyLabel = buyLabel;
         shop->equippedTag = equipped;
         for (int i = 0; i < 3; ++i) {
@@ -170,7 +170,7 @@ TEST(ShopSceneTest, TheVideoOfferPaysForAWatchedVideoOnlyAndSaysWhenThereIsNone)
     t.step(2);
     t->loadSceneNow("Shop");
     t.step(3);
-    auto* shop = t->find("Shop")->getComponent<game::inappurchase>();
+    auto* shop = t->find("Shop")->getComponent<game::CharacterShop>();
     ASSERT_NE(shop, nullptr);
     game::AdsSequence* ads = game::AdsSequence::instance.get();
     ASSERT_NE(ads, nullptr);

@@ -22,7 +22,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "support/TestWorld.h"
 #include "ui/SkinShowcase.h"
-#include "ui/inappurchase.h"
+#include "ui/CharacterShop.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ TEST(SkinShowcaseTest, EachShopCharacterWearsItsOwnSkinOnTheTurningModelWhileBro
     t->prefs().setInt(game::keys::kSetTexture, 1);
     t->loadSceneNow("Shop");
     t.step(2);
-    auto* shop = t->find("Shop")->getComponent<game::inappurchase>();
+    auto* shop = t->find("Shop")->getComponent<game::CharacterShop>();
     ASSERT_NE(shop, nullptr);
     ASSERT_EQ(shop->PlayerData.size(), 5u);
     const auto shared = t->assets().load<Material>("materials/PlayerRobotSkin");

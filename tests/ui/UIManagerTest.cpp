@@ -12,7 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/web/Web.h"
-#include "ui/ContainerWiddth.h"
+#include "ui/ContainerWidth.h"
 #include "support/TestWorld.h"
 #include "ui/GameEventAsset.h"
 #include "ui/UIManager.h"
@@ -148,7 +148,7 @@ TEST(ContainerWiddthTest, WidensToTheChildPlus200AfterOneSecond) {
     engine::SceneObject* child = tw.make("Label", box);
     auto* childRect = child->addComponent<engine::ui::RectTransform>();
     childRect->sizeDelta = {340, 40};
-    box->addComponent<game::ContainerWiddth>()->Child = childRect;
+    box->addComponent<game::ContainerWidth>()->Child = childRect;
     tw.advance(0.9);
     EXPECT_FLOAT_EQ(rect->size().x, 100.f);
     tw.advance(0.2);

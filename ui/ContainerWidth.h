@@ -12,11 +12,11 @@ namespace game {
 
 /// Widens its rectangle to its child's width plus 200 units, once, a second after it starts (when
 /// the child's contents have been laid out).
-class ContainerWiddth : public engine::Component {
+class ContainerWidth : public engine::Component {
 public:
     engine::Ref<engine::ui::RectTransform> Child;
 
-    static void describe(engine::Describe<ContainerWiddth>& d);
+    static void describe(engine::Describe<ContainerWidth>& d);
     void onFirstFrame() override;
 
 private:

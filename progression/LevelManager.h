@@ -27,9 +27,9 @@ namespace game {
 ///
 /// The first instance survives scene loads (`ins`); a later one removes its own object at the end of
 /// the frame but still builds its own scene's buttons and reads the file. Buttons read from `ins`.
-class LevelManger : public engine::Component {
+class LevelManager : public engine::Component {
 public:
-    static engine::Ref<LevelManger> ins;
+    static engine::Ref<LevelManager> ins;
 
     /// The record last read from or written to the file.
     std::optional<LevelData> data;
@@ -49,7 +49,7 @@ public:
     bool icons = false;
     std::vector<std::shared_ptr<engine::render::Texture>> icon;
 
-    static void describe(engine::Describe<LevelManger>& d);
+    static void describe(engine::Describe<LevelManager>& d);
 
     void onCreate() override;
     void onRemove() override;

@@ -32,7 +32,7 @@ namespace game {
 /// The video panel's watch button asks the ad layer for a rewarded video (slot 3, through the menu
 /// manager) and pays `kVideoReward` when that video has been watched to the end; while no video can
 /// be shown (offline, nothing loaded) the button is dimmed and says so.
-class inappurchase : public engine::Component {
+class CharacterShop : public engine::Component {
 public:
     static constexpr int kVideoReward = 1000;
 
@@ -52,7 +52,7 @@ public:
     /// Shown while the character on show is the one a level starts with ("setTexture").
     engine::Ref<engine::SceneObject> equippedTag;
 
-    static void describe(engine::Describe<inappurchase>& d);
+    static void describe(engine::Describe<CharacterShop>& d);
 
     void onFirstFrame() override;
     void onEnable() override;

@@ -16,7 +16,7 @@
 #include "game/ReportFields.h"
 #include "level/GameManager.h"
 #include "progression/LevelData.h"
-#include "progression/LevelManger.h"
+#include "progression/LevelManager.h"
 #include "progression/Levels.h"
 #include "support/TestWorld.h"
 #include "ui/UIManager.h"
@@ -24,10 +24,10 @@
 namespace {
 
 using game::LevelData;
-using game::LevelManger;
+using game::LevelManager;
 using testing_support::TestWorld;
 
-class LevelMangerTest : public ::testing::Test {
+class LevelManagerTest : public ::testing::Test {
 protected:
     TestWorld t{TestWorld::Options::game()};
 
@@ -52,9 +52,9 @@ protected:
         t->loadSceneNow("LevelSelection");
         t.step(2);
     }
-    LevelManger& manager() {
-        EXPECT_TRUE(LevelManger::ins);
-        return *LevelManger::ins;
+    LevelManager& manager() {
+        EXPECT_TRUE(LevelManager::ins);
+        return *LevelManager::ins;
     }
     game::selection::Levels& button(int n) {
         auto* o = t->find("Canvas/Grid/" + std::to_string(n));
@@ -80,7 +80,7 @@ protected:
     }
 };
 
-TEST_F(LevelMangerTest, FirstStartUnlocksLevelOneAndWritesTheFile) {
+TEST_F(LevelManagerTest, FirstStartUnlocksLevelOneAndWritesTheFile) {
     ASSERT_FALSE(std::filesystem::exists(file()));
     open();
     EXPECT_EQ(manager().currentLevel, 1);
@@ -104,11 +104,11 @@ TEST_F(LevelMangerTest, FirstStartUnlocksLevelOneAndWritesTheFile) {
     EXPECT_FALSE(second.CurrentLevel->activeSelf());
 }
 
-TEST_F(LevelMangerTest, WinningLevelOneOfTenUnlocksLevelTwoWithThreeStars) {
+TEST_F(LevelManagerTest, WinningLevelOneOfTenUnlocksLevelTwoWithThreeStars) {
     open();
-    LevelManger* first = LevelManger::ins.get();
+    LevelManager* first = LevelManager::ins.get();
     win(1);
-    EXPECT_EQ(LevelManger::ins.get(), first) << "the reloaded scene's manager removes itself";
+    EXPECT_EQ(LevelManager::ins.get(), first) << "the reloaded scene's manager removes itself";
     EXPECT_EQ(t->activeScene().name, "LevelSelection");
 
     const LevelData d = readProgress();
@@ -128,7 +128,7 @@ TEST_F(LevelMangerTest, WinningLevelOneOfTenUnlocksLevelTwoWithThreeStars) {
     EXPECT_TRUE(button(2).Unlock);
 }
 
-TEST_F(LevelMangerTest, AButtonReadsTheEntryBeforeItsNumber) {
+TEST_F(LevelManagerTest, AButtonReadsTheEntryBeforeItsNumber) {
     writeProgress({3, 3, 2, 0, 0, 0, 0, 0, 0, 0}, unlockedUpTo(4));
     open();
     EXPECT_EQ(manager().currentLevel, 4);
@@ -141,7 +141,7 @@ TEST_F(LevelMangerTest, AButtonReadsTheEntryBeforeItsNumber) {
     EXPECT_FALSE(button(5).Unlock);
 }
 
-TEST_F(LevelMangerTest, AReplayRestoresThreeStarsAndUnlocksNothingNew) {
+TEST_F(LevelManagerTest, AReplayRestoresThreeStarsAndUnlocksNothingNew) {
     writeProgress({3, 1, 3, 3, 0, 0, 0, 0, 0, 0}, unlockedUpTo(5));
     open();
     win(2);
@@ -151,7 +151,7 @@ TEST_F(LevelMangerTest, AReplayRestoresThreeStarsAndUnlocksNothingNew) {
     EXPECT_EQ(manager().currentLevel, 5);
 }
 
-TEST_F(LevelMangerTest, AnyWonLevelRecordsItsStarsKeepingTheBestAndUnlockingStopsAtTheLast) {
+TEST_F(LevelManagerTest, AnyWonLevelRecordsItsStarsKeepingTheBestAndUnlockingStopsAtTheLast) {
     struct Case {
         int won;
         int star;
@@ -165,7 +165,7 @@ TEST_F(LevelMangerTest, AnyWonLevelRecordsItsStarsKeepingTheBestAndUnlockingStop
         std::vector<int> stars(10, 3);
         stars[static_cast<std::size_t>(c.won - 1)] = c.storedStars;
         writeProgress(stars, unlockedUpTo(10));
-        LevelManger::ins.reset();
+        LevelManager::ins.reset();
         open();
         t->prefs().setInt(game::keys::kComplete, c.won);
         manager().LevelCompleted(c.star);
@@ -177,7 +177,7 @@ TEST_F(LevelMangerTest, AnyWonLevelRecordsItsStarsKeepingTheBestAndUnlockingStop
     }
     // The last level reached for the first time (all ten unlocked by winning level 9) records its stars too.
     writeProgress({3, 3, 3, 3, 3, 3, 3, 3, 0, 0}, unlockedUpTo(9));
-    LevelManger::ins.reset();
+    LevelManager::ins.reset();
     open();
     win(9);
     win(10);
@@ -185,7 +185,7 @@ TEST_F(LevelMangerTest, AnyWonLevelRecordsItsStarsKeepingTheBestAndUnlockingStop
     EXPECT_EQ(starsShown(button(9)), 3);
 }
 
-TEST_F(LevelMangerTest, ACompletionOfALevelOutsideTheTableIsNotRecorded) {
+TEST_F(LevelManagerTest, ACompletionOfALevelOutsideTheTableIsNotRecorded) {
     open();
     const auto before = engine::Paths::readFile(file());
     for (int n : {0, -1, 11}) {
@@ -206,7 +206,7 @@ std::vector<std::string> keptAside(const std::filesystem::path& file) {
     }
 }
 
-TEST_F(LevelMangerTest, AFileThatCannotBeUsedIsKeptAsideWithOneLineAndFreshProgressStarts) {
+TEST_F(LevelManagerTest, AFileThatCannotBeUsedIsKeptAsideWithOneLineAndFreshProgressStarts) {
     LevelData good;
     good.Stars = std::vector<int>(10, 3);
     good.Levels = unlockedUpTo(10);
@@ -223,7 +223,7 @@ TEST_F(LevelMangerTest, AFileThatCannotBeUsedIsKeptAsideWithOneLineAndFreshProgr
         ASSERT_FALSE(LevelData::deserialize(content));
         ASSERT_TRUE(engine::Paths::writeFileAtomically(file(), content));
         t.log().clear();
-        LevelManger::ins.reset();
+        LevelManager::ins.reset();
         t->loadSceneNow("LevelSelection");
         t.step(2);
         EXPECT_EQ(manager().currentLevel, 1);
@@ -241,12 +241,12 @@ TEST_F(LevelMangerTest, AFileThatCannotBeUsedIsKeptAsideWithOneLineAndFreshProgr
     EXPECT_TRUE(t.log().containsSubstring("is more than a save file holds, so it was not read); it is kept as"));
 }
 
-TEST_F(LevelMangerTest, AFileThatUnlocksNoLevelCountsAsNoProgress) {
+TEST_F(LevelManagerTest, AFileThatUnlocksNoLevelCountsAsNoProgress) {
     for (const std::vector<bool>& levels : {std::vector<bool>{}, std::vector<bool>(10, false)}) {
         SCOPED_TRACE(levels.size());
         writeProgress(levels.empty() ? std::vector<int>{} : std::vector<int>(10, 0), levels);
         t.log().clear();
-        LevelManger::ins.reset();
+        LevelManager::ins.reset();
         open();
         EXPECT_EQ(manager().currentLevel, 1);
         EXPECT_TRUE(button(1).Unlock);
@@ -258,7 +258,7 @@ TEST_F(LevelMangerTest, AFileThatUnlocksNoLevelCountsAsNoProgress) {
     }
 }
 
-TEST_F(LevelMangerTest, BackAndResetWorkOnEveryVisitOfTheSelection) {
+TEST_F(LevelManagerTest, BackAndResetWorkOnEveryVisitOfTheSelection) {
     writeProgress({3, 0, 0, 0, 0, 0, 0, 0, 0, 0}, unlockedUpTo(2));
     open();
     win(2);  // the selection loads again: its own manager removes itself, its buttons stay bound to it
@@ -295,7 +295,7 @@ TEST_F(LevelMangerTest, BackAndResetWorkOnEveryVisitOfTheSelection) {
     EXPECT_FALSE(t.log().containsSubstring("was not called")) << "every bound call reached the live manager";
 }
 
-TEST_F(LevelMangerTest, ASkippedLevelIsRecordedAndTheNextOneStarts) {
+TEST_F(LevelManagerTest, ASkippedLevelIsRecordedAndTheNextOneStarts) {
     writeProgress({3, 3, 0, 0, 0, 0, 0, 0, 0, 0}, unlockedUpTo(3));
     open();
     // Level 3 is started from its button and failed; its skip video completes.
@@ -320,7 +320,7 @@ TEST_F(LevelMangerTest, ASkippedLevelIsRecordedAndTheNextOneStarts) {
     EXPECT_EQ(readProgress().Stars[9], 3);
 }
 
-TEST_F(LevelMangerTest, ResetStoresTheFirstTimeFlagAndTheNextStartRebuildsFreshProgress) {
+TEST_F(LevelManagerTest, ResetStoresTheFirstTimeFlagAndTheNextStartRebuildsFreshProgress) {
     writeProgress({3, 3, 0, 0, 0, 0, 0, 0, 0, 0}, unlockedUpTo(3));
     open();
     manager().Reset();
@@ -335,7 +335,7 @@ TEST_F(LevelMangerTest, ResetStoresTheFirstTimeFlagAndTheNextStartRebuildsFreshP
     EXPECT_FALSE(button(2).Unlock);
 }
 
-TEST_F(LevelMangerTest, AnOlderFileWithFewerLevelsKeepsItsProgress) {
+TEST_F(LevelManagerTest, AnOlderFileWithFewerLevelsKeepsItsProgress) {
     writeProgress({3, 3, 0}, {true, true, true});
     open();
     EXPECT_EQ(manager().currentLevel, 3);
@@ -344,7 +344,7 @@ TEST_F(LevelMangerTest, AnOlderFileWithFewerLevelsKeepsItsProgress) {
     EXPECT_EQ(starsShown(button(2)), 3);
 }
 
-TEST_F(LevelMangerTest, PlayWritesTheLevelAndLoadsTheLoadingScene) {
+TEST_F(LevelManagerTest, PlayWritesTheLevelAndLoadsTheLoadingScene) {
     writeProgress(std::vector<int>(10, 0), unlockedUpTo(3));
     open();
     ASSERT_TRUE(button(3).btn->press());
@@ -353,10 +353,10 @@ TEST_F(LevelMangerTest, PlayWritesTheLevelAndLoadsTheLoadingScene) {
     EXPECT_EQ(t->prefs().getInt(game::keys::kCurrentLevel), 3);
     EXPECT_EQ(t->prefs().getInt(game::keys::kComplete), 3);
     EXPECT_EQ(t->activeScene().name, "Loading");
-    EXPECT_TRUE(LevelManger::ins) << "the manager lives on for the next-level action";
+    EXPECT_TRUE(LevelManager::ins) << "the manager lives on for the next-level action";
 }
 
-TEST_F(LevelMangerTest, TheReportedProgressIsWhatTheFileHolds) {
+TEST_F(LevelManagerTest, TheReportedProgressIsWhatTheFileHolds) {
     open();
     win(1);
     nlohmann::json report;

@@ -1,4 +1,4 @@
-#include "progression/LevelManger.h"
+#include "progression/LevelManager.h"
 
 #include <algorithm>
 #include <string>
@@ -14,35 +14,35 @@
 
 namespace game {
 
-engine::Ref<LevelManger> LevelManger::ins;
+engine::Ref<LevelManager> LevelManager::ins;
 
-void LevelManger::describe(engine::Describe<LevelManger>& d) {
-    d.liveInstance(LevelManger::ins)
-        .field("TotalLevels", &LevelManger::TotalLevels)
-        .field("parentFirst", &LevelManger::parentFirst)
-        .field("IconPrefab", &LevelManger::IconPrefab)
-        .field("zigzag", &LevelManger::zigzag)
-        .field("icons", &LevelManger::icons)
-        .field("icon", &LevelManger::icon)
-        .method("LevelCompleted", &LevelManger::LevelCompleted)
-        .method("LevelSkipped", &LevelManger::LevelSkipped)
-        .method("Completed", &LevelManger::Completed)
-        .method("Reset", &LevelManger::Reset)
-        .method("MainMenu", &LevelManger::MainMenu);
+void LevelManager::describe(engine::Describe<LevelManager>& d) {
+    d.liveInstance(LevelManager::ins)
+        .field("TotalLevels", &LevelManager::TotalLevels)
+        .field("parentFirst", &LevelManager::parentFirst)
+        .field("IconPrefab", &LevelManager::IconPrefab)
+        .field("zigzag", &LevelManager::zigzag)
+        .field("icons", &LevelManager::icons)
+        .field("icon", &LevelManager::icon)
+        .method("LevelCompleted", &LevelManager::LevelCompleted)
+        .method("LevelSkipped", &LevelManager::LevelSkipped)
+        .method("Completed", &LevelManager::Completed)
+        .method("Reset", &LevelManager::Reset)
+        .method("MainMenu", &LevelManager::MainMenu);
 }
 
-void LevelManger::onCreate() {
+void LevelManager::onCreate() {
     MakeSingleton();
     if (zigzag) InitializeLevel();
     if (icons) InitializeIcon();
     InitializVariables();
 }
 
-void LevelManger::onRemove() {
+void LevelManager::onRemove() {
     if (ins.get() == this) ins.reset();
 }
 
-void LevelManger::MakeSingleton() {
+void LevelManager::MakeSingleton() {
     if (ins && ins.get() != this) {
         world().remove(object());
         return;
@@ -51,7 +51,7 @@ void LevelManger::MakeSingleton() {
     world().keepAcrossLoads(object());
 }
 
-void LevelManger::createButtons() {
+void LevelManager::createButtons() {
     if (!IconPrefab || !parentFirst) {
         engine::logf("LevelManger on {}: set IconPrefab and parentFirst to build the level buttons", object().path());
         return;
@@ -63,13 +63,13 @@ void LevelManger::createButtons() {
     }
 }
 
-void LevelManger::InitializeLevel() { createButtons(); }
+void LevelManager::InitializeLevel() { createButtons(); }
 
-void LevelManger::InitializeIcon() { createButtons(); }
+void LevelManager::InitializeIcon() { createButtons(); }
 
-std::filesystem::path LevelManger::filePath() const { return world().dataDir() / "LevelData.dat"; }
+std::filesystem::path LevelManager::filePath() const { return world().dataDir() / "LevelData.dat"; }
 
-void LevelManger::Load() {
+void LevelManager::Load() {
     m_loadProblem.clear();
     SaveFileRead file = inspectSaveFile(filePath());
     if (!file.present) return;
@@ -84,7 +84,7 @@ void LevelManger::Load() {
     }
 }
 
-void LevelManger::Save() {
+void LevelManager::Save() {
     if (!data) data.emplace();
     data->Stars = Stars;
     data->highScore = highScore;
@@ -93,7 +93,7 @@ void LevelManger::Save() {
     m_lastSaveSucceeded = writeSaveFile(filePath(), data->serialize());
 }
 
-void LevelManger::freshProgress(bool firstTimeFlag) {
+void LevelManager::freshProgress(bool firstTimeFlag) {
     const auto n = static_cast<std::size_t>(std::max(TotalLevels, 0));
     Stars.assign(n, 0);
     IsGameStartedFirstTime = firstTimeFlag;
@@ -108,7 +108,7 @@ void LevelManger::freshProgress(bool firstTimeFlag) {
     data = std::move(fresh);
 }
 
-void LevelManger::recomputeCurrentLevel() {
+void LevelManager::recomputeCurrentLevel() {
     currentLevel = 0;
     for (std::size_t i = Levels.size(); i-- > 0;) {
         if (Levels[i]) {
@@ -118,7 +118,7 @@ void LevelManger::recomputeCurrentLevel() {
     }
 }
 
-void LevelManger::InitializVariables() {
+void LevelManager::InitializVariables() {
     Load();
     // A readable file that unlocks nothing (null or all-false flags) would lock every level, the first
     // one too: it holds no progress to keep.
@@ -155,7 +155,7 @@ void LevelManger::InitializVariables() {
     recomputeCurrentLevel();
 }
 
-void LevelManger::record(int level, int star) {
+void LevelManager::record(int level, int star) {
     // `level` comes from the preference store (or the unlock flags); one that is not a level of the
     // table would index outside the lists, so it records nothing.
     if (level < 1 || static_cast<std::size_t>(level) > Levels.size() || static_cast<std::size_t>(level) > Stars.size()) {
@@ -171,12 +171,12 @@ void LevelManger::record(int level, int star) {
     Save();
 }
 
-void LevelManger::LevelCompleted(int star) {
+void LevelManager::LevelCompleted(int star) {
     record(engine::prefs().getInt(keys::kComplete), star);
     world().loadScene(world().activeScene().name);
 }
 
-void LevelManger::LevelSkipped(int star) {
+void LevelManager::LevelSkipped(int star) {
     const int skipped = engine::prefs().getInt(keys::kComplete);
     record(skipped, star);
     if (skipped >= 1 && skipped < TotalLevels && static_cast<std::size_t>(skipped) < Levels.size()) {
@@ -189,19 +189,19 @@ void LevelManger::LevelSkipped(int star) {
     }
 }
 
-void LevelManger::Completed(int star) {
+void LevelManager::Completed(int star) {
     engine::log(std::to_string(currentLevel));
     record(currentLevel, star);
     world().loadScene(world().activeScene().name);
 }
 
-void LevelManger::Reset() {
+void LevelManager::Reset() {
     freshProgress(true);
     recomputeCurrentLevel();
     Save();
     world().loadScene(world().activeScene().name);
 }
 
-void LevelManger::MainMenu() { world().loadScene("MainMenu"); }
+void LevelManager::MainMenu() { world().loadScene("MainMenu"); }
 
 }  // namespace game

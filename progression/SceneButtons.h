@@ -10,9 +10,9 @@ class Describe;
 namespace game {
 
 /// Two buttons that load the scenes of build index 0 and 1.
-class test : public engine::Component {
+class SceneButtons : public engine::Component {
 public:
-    static void describe(engine::Describe<test>& d);
+    static void describe(engine::Describe<SceneButtons>& d);
 
     void Scene();
     void Scene1();

@@ -12,7 +12,7 @@ class Image;
 namespace game {
 
 /// One attack slot of a ProjectileController.
-struct myProjectile {
+struct ProjectileSlot {
     /// The projectile template launched, or for a power attack the attached effect switched on.
     engine::Ref<engine::SceneObject> prefab;
     /// Launch points: one projectile per point per shot.
@@ -22,7 +22,7 @@ struct myProjectile {
     float resetTime = 0.f;   ///< reload seconds; 0 or less: no reload
     bool useActive = false;  ///< a power attack
 
-    static void describe(engine::Describe<myProjectile>& d);
+    static void describe(engine::Describe<ProjectileSlot>& d);
 };
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "ui/inappurchase.h"
+#include "ui/CharacterShop.h"
 
 #include <fmt/format.h>
 
@@ -22,59 +22,59 @@ void Playerinfo::describe(engine::Describe<Playerinfo>& d) {
     d.field("Player", &Playerinfo::Player).field("Price", &Playerinfo::Price);
 }
 
-void inappurchase::describe(engine::Describe<inappurchase>& d) {
-    d.field("buyBtn", &inappurchase::buyBtn)
-        .field("BuyPnl", &inappurchase::BuyPnl)
-        .field("playbtn", &inappurchase::playbtn)
-        .field("scoretxt", &inappurchase::scoretxt)
-        .field("Playerprice", &inappurchase::Playerprice)
-        .field("textureNo", &inappurchase::textureNo)
-        .field("watchVideoPanel", &inappurchase::watchVideoPanel)
-        .field("PlayerData", &inappurchase::PlayerData)
-        .field("buyLabel", &inappurchase::buyLabel)
-        .field("watchBtn", &inappurchase::watchBtn)
-        .field("watchLabel", &inappurchase::watchLabel)
-        .field("equippedTag", &inappurchase::equippedTag)
-        .method("OfferPurchase", &inappurchase::OfferPurchase)
-        .method("NextPlayer", &inappurchase::NextPlayer)
-        .method("PreviousPlayer", &inappurchase::PreviousPlayer)
-        .method("BuyNow", &inappurchase::BuyNow)
-        .method("buy", &inappurchase::buy)
-        .method("BuyLater", &inappurchase::BuyLater)
-        .method("WatchVideo", &inappurchase::WatchVideo)
-        .method("ifVideoWatched", &inappurchase::ifVideoWatched)
-        .method("ifVideoNotWatched", &inappurchase::ifVideoNotWatched)
-        .method("play", &inappurchase::play)
-        .method("GotoHome", &inappurchase::GotoHome);
+void CharacterShop::describe(engine::Describe<CharacterShop>& d) {
+    d.field("buyBtn", &CharacterShop::buyBtn)
+        .field("BuyPnl", &CharacterShop::BuyPnl)
+        .field("playbtn", &CharacterShop::playbtn)
+        .field("scoretxt", &CharacterShop::scoretxt)
+        .field("Playerprice", &CharacterShop::Playerprice)
+        .field("textureNo", &CharacterShop::textureNo)
+        .field("watchVideoPanel", &CharacterShop::watchVideoPanel)
+        .field("PlayerData", &CharacterShop::PlayerData)
+        .field("buyLabel", &CharacterShop::buyLabel)
+        .field("watchBtn", &CharacterShop::watchBtn)
+        .field("watchLabel", &CharacterShop::watchLabel)
+        .field("equippedTag", &CharacterShop::equippedTag)
+        .method("OfferPurchase", &CharacterShop::OfferPurchase)
+        .method("NextPlayer", &CharacterShop::NextPlayer)
+        .method("PreviousPlayer", &CharacterShop::PreviousPlayer)
+        .method("BuyNow", &CharacterShop::BuyNow)
+        .method("buy", &CharacterShop::buy)
+        .method("BuyLater", &CharacterShop::BuyLater)
+        .method("WatchVideo", &CharacterShop::WatchVideo)
+        .method("ifVideoWatched", &CharacterShop::ifVideoWatched)
+        .method("ifVideoNotWatched", &CharacterShop::ifVideoNotWatched)
+        .method("play", &CharacterShop::play)
+        .method("GotoHome", &CharacterShop::GotoHome);
 }
 
-void inappurchase::setActive(const engine::Ref<engine::SceneObject>& o, bool active) {
+void CharacterShop::setActive(const engine::Ref<engine::SceneObject>& o, bool active) {
     if (o) o->setActive(active);
 }
 
-engine::SceneObject* inappurchase::priceTag() const {
+engine::SceneObject* CharacterShop::priceTag() const {
     if (!Playerprice) return nullptr;
     engine::Transform* parent = Playerprice->transform().parent();
     return parent ? &parent->object() : nullptr;
 }
 
-void inappurchase::showOwned() {
+void CharacterShop::showOwned() {
     setActive(buyBtn, false);
     setActive(playbtn, true);
     if (auto* tag = priceTag()) tag->setActive(false);
 }
 
-void inappurchase::showForSale() {
+void CharacterShop::showForSale() {
     setActive(buyBtn, true);
     setActive(playbtn, false);
     if (auto* tag = priceTag()) tag->setActive(true);
 }
 
-void inappurchase::showScore() {
+void CharacterShop::showScore() {
     if (scoretxt) scoretxt->setText(fmt::format("{}", scorecount));
 }
 
-void inappurchase::onFirstFrame() {
+void CharacterShop::onFirstFrame() {
     showOwned();
     scorecount = engine::prefs().getInt(keys::kScore);
     showScore();
@@ -88,30 +88,30 @@ void inappurchase::onFirstFrame() {
     showCharacter();
 }
 
-void inappurchase::onEnable() {
+void CharacterShop::onEnable() {
     if (m_subscribed) return;
-    UIManager::watchVideoCoin.subscribe(this, &inappurchase::ifVideoWatched);
+    UIManager::watchVideoCoin.subscribe(this, &CharacterShop::ifVideoWatched);
     m_subscribed = true;
 }
 
-void inappurchase::leaveVideoEvent() {
+void CharacterShop::leaveVideoEvent() {
     if (!m_subscribed) return;
-    UIManager::watchVideoCoin.unsubscribe(this, &inappurchase::ifVideoWatched);
+    UIManager::watchVideoCoin.unsubscribe(this, &CharacterShop::ifVideoWatched);
     m_subscribed = false;
 }
 
-void inappurchase::onDisable() { leaveVideoEvent(); }
+void CharacterShop::onDisable() { leaveVideoEvent(); }
 
 // A world torn down without disabling its objects must not leave this shop in the class-wide event.
-void inappurchase::onRemove() { leaveVideoEvent(); }
+void CharacterShop::onRemove() { leaveVideoEvent(); }
 
-bool inappurchase::videoAvailable() {
+bool CharacterShop::videoAvailable() {
     const AdsSequence* ads = AdsSequence::instance.get();
     if (!ads || ads->NoInternet) return false;
     return adAvailable::UnityRewardLoaded || adAvailable::AdmobRewardLoaded || adAvailable::FbRewardLoaded;
 }
 
-void inappurchase::onUpdate() {
+void CharacterShop::onUpdate() {
     if (!watchVideoPanel || !watchVideoPanel->activeInHierarchy()) return;
     // The panel may stay open while a video loads or the connection drops: it follows the ad layer.
     const bool available = videoAvailable();
@@ -122,12 +122,12 @@ void inappurchase::onUpdate() {
     if (watchLabel) watchLabel->setTerm(available ? "shop_watch" : "shop_no_video");
 }
 
-bool inappurchase::affordable() const {
+bool CharacterShop::affordable() const {
     if (textureNo < 0 || static_cast<std::size_t>(textureNo) >= PlayerData.size()) return false;
     return engine::prefs().getInt(keys::kScore) >= PlayerData[static_cast<std::size_t>(textureNo)].Price;
 }
 
-void inappurchase::showCharacter() {
+void CharacterShop::showCharacter() {
     if (textureNo < 0 || static_cast<std::size_t>(textureNo) >= PlayerData.size()) return;
     const Playerinfo& shown = PlayerData[static_cast<std::size_t>(textureNo)];
     if (shown.Player && engine::prefs().getInt(shown.Player->name()) == 1) {
@@ -143,7 +143,7 @@ void inappurchase::showCharacter() {
     }
 }
 
-void inappurchase::browse(int step) {
+void CharacterShop::browse(int step) {
     const int n = static_cast<int>(PlayerData.size());
     if (n == 0) return;
     const int old = textureNo;
@@ -153,11 +153,11 @@ void inappurchase::browse(int step) {
     showCharacter();
 }
 
-void inappurchase::NextPlayer() { browse(1); }
+void CharacterShop::NextPlayer() { browse(1); }
 
-void inappurchase::PreviousPlayer() { browse(-1); }
+void CharacterShop::PreviousPlayer() { browse(-1); }
 
-void inappurchase::BuyNow() {
+void CharacterShop::BuyNow() {
     scorecount = engine::prefs().getInt(keys::kScore);
     if (textureNo < 0 || static_cast<std::size_t>(textureNo) >= PlayerData.size()) return;
     if (scorecount >= PlayerData[static_cast<std::size_t>(textureNo)].Price) {
@@ -168,7 +168,7 @@ void inappurchase::BuyNow() {
     }
 }
 
-void inappurchase::buy() {
+void CharacterShop::buy() {
     setActive(playbtn, true);
     setActive(buyBtn, false);
     if (auto* tag = priceTag()) tag->setActive(false);
@@ -183,13 +183,13 @@ void inappurchase::buy() {
     showCharacter();
 }
 
-void inappurchase::BuyLater() {
+void CharacterShop::BuyLater() {
     setActive(BuyPnl, false);
     setActive(buyBtn, true);
     if (auto* tag = priceTag()) tag->setActive(true);
 }
 
-void inappurchase::OfferPurchase() {
+void CharacterShop::OfferPurchase() {
     if (affordable()) {
         setActive(BuyPnl, true);
     } else {
@@ -198,7 +198,7 @@ void inappurchase::OfferPurchase() {
     }
 }
 
-void inappurchase::WatchVideo() {
+void CharacterShop::WatchVideo() {
     if (!videoAvailable()) {
         engine::log("Shop: no rewarded video can be shown now; nothing is paid");
         return;
@@ -212,7 +212,7 @@ void inappurchase::WatchVideo() {
     ui->WatchRewardedVideo(static_cast<int>(WatchVideoType::Coins));
 }
 
-void inappurchase::ifVideoWatched() {
+void CharacterShop::ifVideoWatched() {
     // Any completed coins video reaches this event; only one this shop asked for pays, and only once.
     if (!m_videoAsked) return;
     m_videoAsked = false;
@@ -223,12 +223,12 @@ void inappurchase::ifVideoWatched() {
     showCharacter();
 }
 
-void inappurchase::ifVideoNotWatched() {
+void CharacterShop::ifVideoNotWatched() {
     m_videoAsked = false;
     showCharacter();
 }
 
-void inappurchase::play() {
+void CharacterShop::play() {
     engine::prefs().setInt(keys::kSetTexture, textureNo);
     showCharacter();
     if (UIManager* ui = UIManager::ins.get()) {
@@ -239,6 +239,6 @@ void inappurchase::play() {
     }
 }
 
-void inappurchase::GotoHome() { world().loadScene("MainMenu"); }
+void CharacterShop::GotoHome() { world().loadScene("MainMenu"); }
 
 }  // namespace game
