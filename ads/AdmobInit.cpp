@@ -5,28 +5,21 @@
 
 namespace game {
 
-AdmobInit::~AdmobInit() { unsubscribe(); }
+AdmobInit::AdmobInit()
+    : m_events(this, {.loaded = &AdmobInit::HandleInterstitialLoaded,
+                      .failedToLoad = &AdmobInit::HandleInterstitialFailedToLoad,
+                      .opening = &AdmobInit::HandleInterstitialOpened,
+                      .closed = &AdmobInit::HandleInterstitialClosed,
+                      .leftApplication = &AdmobInit::HandleInterstitialLeftApplication}) {}
 
-void AdmobInit::unsubscribe() {
-    if (!interstitial) return;
-    interstitial->onAdLoaded.unsubscribe(this, &AdmobInit::HandleInterstitialLoaded);
-    interstitial->onAdFailedToLoad.unsubscribe(this, &AdmobInit::HandleInterstitialFailedToLoad);
-    interstitial->onAdOpening.unsubscribe(this, &AdmobInit::HandleInterstitialOpened);
-    interstitial->onAdClosed.unsubscribe(this, &AdmobInit::HandleInterstitialClosed);
-    interstitial->onAdLeavingApplication.unsubscribe(this, &AdmobInit::HandleInterstitialLeftApplication);
-}
+AdmobInit::~AdmobInit() = default;
 
 void AdmobInit::initialize(const std::string& id) { RequestInterstitial(id); }
 
 void AdmobInit::RequestInterstitial(const std::string& adUnitId) {
     // The old interstitial may still deliver events while it lives; it no longer reaches us.
-    unsubscribe();
     interstitial = std::make_shared<engine::adnet::InterstitialAd>(adUnitId);
-    interstitial->onAdLoaded.subscribe(this, &AdmobInit::HandleInterstitialLoaded);
-    interstitial->onAdFailedToLoad.subscribe(this, &AdmobInit::HandleInterstitialFailedToLoad);
-    interstitial->onAdOpening.subscribe(this, &AdmobInit::HandleInterstitialOpened);
-    interstitial->onAdClosed.subscribe(this, &AdmobInit::HandleInterstitialClosed);
-    interstitial->onAdLeavingApplication.subscribe(this, &AdmobInit::HandleInterstitialLeftApplication);
+    m_events.subscribeTo(interstitial);
     interstitial->loadAd(CreateAdRequest());
 }
 

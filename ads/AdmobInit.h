@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "ads/AdEventSubscription.h"
+
 namespace engine::adnet {
 class InterstitialAd;
 struct AdRequest;
@@ -13,6 +15,7 @@ namespace game {
 /// Interstitials of the first network. Owned by the sequencer; no scene object, no lifecycle calls.
 class AdmobInit {
 public:
+    AdmobInit();
     ~AdmobInit();
 
     /// The current interstitial; replaced by every RequestInterstitial. Empty before the first.
@@ -32,7 +35,7 @@ public:
     void HandleInterstitialLeftApplication();
 
 private:
-    void unsubscribe();
+    AdEventSubscription<AdmobInit, engine::adnet::InterstitialAd> m_events;
 };
 
 }  // namespace game

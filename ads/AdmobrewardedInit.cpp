@@ -1,5 +1,6 @@
 #include "ads/AdmobrewardedInit.h"
 
+#include "ads/AdmobInit.h"
 #include "ads/AdsSequence.h"
 #include "ads/adAvailable.h"
 #include "platform/core/Log.h"
@@ -7,35 +8,20 @@
 
 namespace game {
 
-AdmobrewardedInit::~AdmobrewardedInit() {
-    // The shared object outlives us; take back the subscription so no event reaches a dead adapter.
-    unsubscribe();
-}
+AdmobrewardedInit::AdmobrewardedInit()
+    : m_events(this, {.loaded = &AdmobrewardedInit::HandlerewardedLoaded,
+                      .failedToLoad = &AdmobrewardedInit::HandlerewardedFailedToLoad,
+                      .opening = &AdmobrewardedInit::HandlerewardedOpened,
+                      .rewarded = &AdmobrewardedInit::HandleRewardBasedVideoRewarded,
+                      .closed = &AdmobrewardedInit::HandlerewardedClosed,
+                      .leftApplication = &AdmobrewardedInit::HandlerewardedLeftApplication}) {}
 
-void AdmobrewardedInit::unsubscribe() {
-    if (!m_subscribedTo) return;
-    auto& v = *m_subscribedTo;
-    v.onAdLoaded.unsubscribe(this, &AdmobrewardedInit::HandlerewardedLoaded);
-    v.onAdFailedToLoad.unsubscribe(this, &AdmobrewardedInit::HandlerewardedFailedToLoad);
-    v.onAdOpening.unsubscribe(this, &AdmobrewardedInit::HandlerewardedOpened);
-    v.onAdRewarded.unsubscribe(this, &AdmobrewardedInit::HandleRewardBasedVideoRewarded);
-    v.onAdClosed.unsubscribe(this, &AdmobrewardedInit::HandlerewardedClosed);
-    v.onAdLeavingApplication.unsubscribe(this, &AdmobrewardedInit::HandlerewardedLeftApplication);
-    m_subscribedTo.reset();
-}
+AdmobrewardedInit::~AdmobrewardedInit() = default;
 
 void AdmobrewardedInit::initialize(const std::string& id) {
     adID = id;
     Requestrewarded(id);
-    if (m_subscribedTo == rewarded) return;
-    unsubscribe();
-    rewarded->onAdLoaded.subscribe(this, &AdmobrewardedInit::HandlerewardedLoaded);
-    rewarded->onAdFailedToLoad.subscribe(this, &AdmobrewardedInit::HandlerewardedFailedToLoad);
-    rewarded->onAdOpening.subscribe(this, &AdmobrewardedInit::HandlerewardedOpened);
-    rewarded->onAdRewarded.subscribe(this, &AdmobrewardedInit::HandleRewardBasedVideoRewarded);
-    rewarded->onAdClosed.subscribe(this, &AdmobrewardedInit::HandlerewardedClosed);
-    rewarded->onAdLeavingApplication.subscribe(this, &AdmobrewardedInit::HandlerewardedLeftApplication);
-    m_subscribedTo = rewarded;
+    m_events.subscribeTo(rewarded);
 }
 
 void AdmobrewardedInit::Requestrewarded(const std::string& adUnitId) {
@@ -63,9 +49,7 @@ void AdmobrewardedInit::Loadreward() {
     if (rewarded->isLoaded()) adAvailable::AdmobRewardLoaded = true;
 }
 
-engine::adnet::AdRequest AdmobrewardedInit::CreateAdRequest() {
-    return engine::adnet::AdRequest::Builder().tagForChildDirectedTreatment(false).addExtra("color_bg", "9B30FF").build();
-}
+engine::adnet::AdRequest AdmobrewardedInit::CreateAdRequest() { return AdmobInit::CreateAdRequest(); }
 
 void AdmobrewardedInit::HandlerewardedLoaded() { engine::log("HandlerewardedLoaded event received"); }
 

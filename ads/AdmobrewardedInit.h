@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "ads/AdEventSubscription.h"
+
 namespace engine::adnet {
 class RewardBasedVideoAd;
 struct AdRequest;
@@ -15,6 +17,7 @@ namespace game {
 /// document with two "IDs" elements) loads again but must not make one watched video pay twice.
 class AdmobrewardedInit {
 public:
+    AdmobrewardedInit();
     ~AdmobrewardedInit();
 
     /// The shared rewarded-video object; null before the first `initialize`.
@@ -26,6 +29,7 @@ public:
     bool ShowAdmob();
     /// Keeps `adAvailable::AdmobRewardLoaded` current and reloads when nothing is loaded.
     void Loadreward();
+    /// The same request as the network's interstitials (`AdmobInit::CreateAdRequest`).
     static engine::adnet::AdRequest CreateAdRequest();
 
     void HandlerewardedLoaded();
@@ -36,9 +40,9 @@ public:
     void HandlerewardedLeftApplication();
 
 private:
-    void unsubscribe();
-    /// The object the handlers are subscribed to; null before the first `initialize`.
-    std::shared_ptr<engine::adnet::RewardBasedVideoAd> m_subscribedTo;
+    // The shared object outlives us: the subscription is taken back when we go, so no event
+    // reaches a dead adapter.
+    AdEventSubscription<AdmobrewardedInit, engine::adnet::RewardBasedVideoAd> m_events;
 };
 
 }  // namespace game

@@ -121,7 +121,7 @@ engine::Routine Promo_Image::GetTexture() {
     }
 }
 
-bool Promo_Image::SaveTexture(const engine::render::Texture& texture, const std::string& imgname) {
+bool Promo_Image::SaveTexture(const engine::Texture& texture, const std::string& imgname) {
     engine::log(imgname);
     if (!isPlainFileName(imgname)) return false;
     std::error_code ec;
@@ -136,14 +136,14 @@ bool Promo_Image::isShowing() const {
     return image && image->object().activeSelf() && image->sprite;
 }
 
-std::shared_ptr<engine::render::Texture> Promo_Image::LoadSprite(const std::string& name) {
+std::shared_ptr<engine::Texture> Promo_Image::LoadSprite(const std::string& name) {
     if (!isPlainFileName(name)) return nullptr;
     const std::filesystem::path file = cacheFolder() / name;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
     auto decoded = engine::Image::decodeFile(file);
     if (!decoded) return nullptr;
-    return std::make_shared<engine::render::Texture>(std::move(*decoded));
+    return std::make_shared<engine::Texture>(std::move(*decoded));
 }
 
 void Promo_Image::showPopUp() {

@@ -10,7 +10,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/Routine.h"
 
-namespace engine::render {
+namespace engine {
 struct Texture;
 }
 namespace engine::ui {
@@ -63,9 +63,9 @@ public:
     void playLink(std::string link);
 
     /// The cached picture of that name; none when there is no such file (or the name is not plain).
-    std::shared_ptr<engine::render::Texture> LoadSprite(const std::string& name);
+    std::shared_ptr<engine::Texture> LoadSprite(const std::string& name);
     /// Writes the picture as PNG into the cache; false (and a log line) when it could not be written.
-    bool SaveTexture(const engine::render::Texture& texture, const std::string& imgname);
+    bool SaveTexture(const engine::Texture& texture, const std::string& imgname);
     /// True while the pop-up is on screen with a picture.
     bool isShowing() const;
     engine::Routine GetTexture();

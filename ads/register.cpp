@@ -10,7 +10,7 @@
 #include "ads/Rewarded_ad.h"
 #include "ads/ShowNativeBanner.h"
 #include "ads/adAvailable.h"
-#include "game/ReportFields.h"
+#include "platform/core/ReportFields.h"
 
 namespace game {
 
@@ -25,7 +25,7 @@ void registerAds() {
     r.component<LoadRewarded>("LoadRewarded");
     r.component<adAvailable>("adAvailable");
     r.component<DestroyNativeBanner>("DestroyNativeBanner");
-    addReportField("ads", [](engine::World&) { return adsReport(); });
+    engine::addReportField("ads", [](engine::World&) { return adsReport(); });
 }
 
 }  // namespace game

@@ -8,7 +8,7 @@
 
 #include "app/PlayScript.h"
 #include "app/RunReport.h"
-#include "game/ReportFields.h"
+#include "level/LevelReport.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/AppLifecycle.h"
 #include "platform/core/LoadError.h"

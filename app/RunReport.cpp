@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "game/ReportFields.h"
+#include "platform/core/ReportFields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/World.h"
@@ -54,7 +54,7 @@ nlohmann::json makeReport(engine::World& world, const std::string& error, std::o
     r["live"] = censusReport(world.census());
     r["log_lines"] = engine::logLineCount();
     r["state_hash"] = fmt::format("{:016x}", world.stateHash());
-    game::fillReport(r, world);
+    engine::fillReport(r, world);
     if (fps) r["fps"] = std::round(*fps * 10.0) / 10.0;
     if (longestFrameMs) r["frame_ms_max"] = std::round(*longestFrameMs * 10.0) / 10.0;
     if (const auto* renderer = world.service<engine::render::Renderer>()) r["render"] = renderFigures(*renderer);

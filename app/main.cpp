@@ -12,7 +12,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/chrono.h>
 
-#include "app/Autoplay.h"
+#include "app/bot/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"

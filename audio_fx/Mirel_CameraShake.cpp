@@ -42,6 +42,8 @@ void Mirel_CameraShake::describe(engine::Describe<Mirel_CameraShake>& d) {
         .method("ResetCam", &Mirel_CameraShake::ResetCam);
 }
 
+std::size_t Mirel_CameraShake::enabledCount() { return enabledShakers().size(); }
+
 // A world that ends takes its components without their disable hooks: the list must not keep a
 // shaker that is gone, or the next one enabled reads freed memory.
 Mirel_CameraShake::~Mirel_CameraShake() { unlist(this); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "platform/core/Component.h"
 #include "platform/core/Curve.h"
 #include "platform/core/Ref.h"
@@ -40,6 +42,8 @@ public:
     float distanceDamper = 0.f;
     engine::Vec3 oldRotation{0.f};
 
+    /// The enabled shakers of every world; none once their worlds have ended.
+    static std::size_t enabledCount();
     static void describe(engine::Describe<Mirel_CameraShake>& d);
 
     /// Ends a running shake where it is and starts a new one.

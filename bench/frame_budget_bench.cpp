@@ -55,8 +55,8 @@ constexpr int kWidth = 2400, kHeight = 1080;
 constexpr float kFrame = 1.f / 60.f;
 bool g_overBudget = false;  // a frame of the heaviest level went over: the exit code says so
 
-std::shared_ptr<render::Texture> checker(int size, std::uint8_t shade) {
-    auto t = std::make_shared<render::Texture>();
+std::shared_ptr<engine::Texture> checker(int size, std::uint8_t shade) {
+    auto t = std::make_shared<engine::Texture>();
     t->width = t->height = size;
     t->rgba.resize(static_cast<std::size_t>(size) * size * 4);
     for (int y = 0; y < size; ++y) {

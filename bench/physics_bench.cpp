@@ -27,6 +27,7 @@
 namespace {
 
 using namespace engine;
+using namespace engine::physics;
 
 constexpr int kColliders = 500;
 constexpr int kRays = 1024;

@@ -4,7 +4,7 @@
 
 #include "enemies/EnemyAttacks.h"
 #include "enemies/EnemyDetector.h"
-#include "level/GameManager.h"
+#include "level/LevelEvents.h"
 #include "player/TargetScript.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioClip.h"
@@ -263,10 +263,7 @@ void AIController::Kill_Enemy() {
         marker->active = false;
         marker->hide();
     }
-    if (GameManager::ins) {
-        GameManager::ins->RoboTargetsLeft -= 1;
-        GameManager::ins->OnEnemyDead();
-    }
+    LevelEvents::enemyKilled.raise(EnemyKind::Robot);
     world().remove(object(), 5.f);
 }
 

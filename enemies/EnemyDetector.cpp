@@ -18,7 +18,7 @@ void EnemyDetector::describe(engine::Describe<EnemyDetector>& d) {
 // The radius is set at creation rather than at the first frame, so the sphere already has it at the
 // first physics step.
 void EnemyDetector::onCreate() {
-    myCollider = object().getComponent<engine::SphereCollider>();
+    myCollider = object().getComponent<engine::physics::SphereCollider>();
     if (!myCollider) {
         engine::logf("EnemyDetector '{}' has no SphereCollider on its object; it detects nothing", object().path());
         return;
@@ -27,7 +27,7 @@ void EnemyDetector::onCreate() {
     if (ESA) myCollider->radius = ESA->DetectRange;
 }
 
-void EnemyDetector::onTriggerEnter(engine::Collider& other) {
+void EnemyDetector::onTriggerEnter(engine::physics::Collider& other) {
     engine::SceneObject& root = other.root();
     if (!root.compareTag("Player")) {
         if (auto* physics = world().service<engine::physics::PhysicsWorld>(); physics && myCollider) {
@@ -45,11 +45,11 @@ void EnemyDetector::onTriggerEnter(engine::Collider& other) {
     }
 }
 
-void EnemyDetector::onTriggerExit(engine::Collider& other) {
+void EnemyDetector::onTriggerExit(engine::physics::Collider& other) {
     engine::SceneObject& root = other.root();
     if (!root.compareTag("Player")) {
         auto* physics = world().service<engine::physics::PhysicsWorld>();
-        auto* first = object().getComponent<engine::Collider>();
+        auto* first = object().getComponent<engine::physics::Collider>();
         if (physics && first) physics->ignoreCollision(*first, other);
         return;
     }

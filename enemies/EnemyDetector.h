@@ -4,7 +4,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
 
-namespace engine {
+namespace engine::physics {
 class SphereCollider;
 }
 
@@ -30,13 +30,13 @@ public:
     engine::Ref<AIController> AI;
     engine::Ref<EnemyShipAttack> ESA;
     /// The sphere on this object, looked up when the detector is created (the enemy disables it on death).
-    engine::SphereCollider* myCollider = nullptr;
+    engine::physics::SphereCollider* myCollider = nullptr;
 
     static void describe(engine::Describe<EnemyDetector>& d);
 
     void onCreate() override;
-    void onTriggerEnter(engine::Collider& other) override;
-    void onTriggerExit(engine::Collider& other) override;
+    void onTriggerEnter(engine::physics::Collider& other) override;
+    void onTriggerExit(engine::physics::Collider& other) override;
 };
 
 }  // namespace game

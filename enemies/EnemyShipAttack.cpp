@@ -2,7 +2,7 @@
 
 #include "enemies/EnemyAttacks.h"
 #include "enemies/ExplodeAndDestroy.h"
-#include "level/GameManager.h"
+#include "level/LevelEvents.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -106,7 +106,7 @@ void EnemyShipAttack::KillEnemy() {
     isDead = true;
     isEnemyDetected = false;
     leftCollider = true;
-    if (auto* sphere = object().getComponentInChildren<engine::SphereCollider>()) sphere->setEnabled(false);
+    if (auto* sphere = object().getComponentInChildren<engine::physics::SphereCollider>()) sphere->setEnabled(false);
     if (auto* patrol = object().getComponent<engine::patrol::Patrol>()) {
         patrol->interrupted = true;
         patrol->setEnabled(false);
@@ -116,14 +116,6 @@ void EnemyShipAttack::KillEnemy() {
         marker->active = false;
         marker->hide();
     }
-    if (GameManager::ins) {
-        switch (Vehicle) {
-            case VehicleType::Car: GameManager::ins->CarTargetsLeft -= 1; break;
-            case VehicleType::Tank: GameManager::ins->TankTargetsLeft -= 1; break;
-            case VehicleType::Jet: GameManager::ins->JetTargetsLeft -= 1; break;
-            case VehicleType::NPC: break;
-        }
-    }
     // The wreck stays a few seconds before it goes: the aim must not lock onto it meanwhile.
     if (auto* target = object().getComponentInChildren<TargetScript>(true)) {
         target->RemoveTarget();
@@ -131,7 +123,12 @@ void EnemyShipAttack::KillEnemy() {
     }
     if (TargetArrow) TargetArrow->setActive(false);
     if (auto* explode = object().getComponent<ExplodeAndDestroy>()) explode->ExplodeVehicle();
-    if (GameManager::ins) GameManager::ins->OnEnemyDead();
+    switch (Vehicle) {
+        case VehicleType::Car: LevelEvents::enemyKilled.raise(EnemyKind::Car); break;
+        case VehicleType::Tank: LevelEvents::enemyKilled.raise(EnemyKind::Tank); break;
+        case VehicleType::Jet: LevelEvents::enemyKilled.raise(EnemyKind::Jet); break;
+        case VehicleType::NPC: LevelEvents::enemyKilled.raise(EnemyKind::Bystander); break;
+    }
 }
 
 void EnemyShipAttack::onUpdate() {

@@ -1,7 +1,7 @@
 #include "enemies/ExplodeAndDestroy.h"
 
 #include "enemies/EnemyShipAttack.h"
-#include "level/GameManager.h"
+#include "level/LevelEvents.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavAgent.h"
@@ -25,7 +25,7 @@ void ExplodeAndDestroy::describe(engine::Describe<ExplodeAndDestroy>& d) {
         .method("provideForce", &ExplodeAndDestroy::provideForce);
 }
 
-void ExplodeAndDestroy::onCreate() { RB = object().getComponent<engine::Rigidbody>(); }
+void ExplodeAndDestroy::onCreate() { RB = object().getComponent<engine::physics::Rigidbody>(); }
 
 void ExplodeAndDestroy::ExplodeVehicle() {
     if (auto* patrol = object().getComponent<engine::patrol::Patrol>()) {
@@ -45,13 +45,13 @@ void ExplodeAndDestroy::ExplodeVehicle() {
         for (engine::render::MeshRenderer* r : m_renderers) r->setMaterial(DestroyedMat);
     }
     // Destroying a bystander pays a bonus of 50 to 99 into the level's cash.
-    if (!shipAttack) GameManager::levelScore += world().random().range(50, 100);
+    if (!shipAttack) LevelEvents::bonusEarned.raise(world().random().range(50, 100));
     world().remove(object(), DestroyTime);
 }
 
 void ExplodeAndDestroy::provideForce() {
     const engine::Vec3 centre = ExplossionEffect ? ExplossionEffect->transform().position() : transform().position();
-    auto throwBody = [&](engine::Rigidbody& body) {
+    auto throwBody = [&](engine::physics::Rigidbody& body) {
         // A thrown body is no longer held on the navigation mesh by its agent.
         if (auto* agent = body.object().getComponent<engine::nav::NavAgent>()) agent->setEnabled(false);
         body.isKinematic = false;
@@ -61,7 +61,7 @@ void ExplodeAndDestroy::provideForce() {
     // The object's own body is among these as well, so it is pushed a second time.
     m_bodies.clear();
     object().getComponentsInChildren(m_bodies);
-    for (engine::Rigidbody* body : m_bodies) throwBody(*body);
+    for (engine::physics::Rigidbody* body : m_bodies) throwBody(*body);
 }
 
 }  // namespace game

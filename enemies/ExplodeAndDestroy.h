@@ -8,7 +8,9 @@
 #include "platform/core/Registry.h"
 
 namespace engine {
+namespace physics {
 class Rigidbody;
+}
 namespace render {
 class MeshRenderer;
 struct Material;
@@ -26,7 +28,7 @@ public:
     engine::Ref<engine::SceneObject> ExplossionEffect;  ///< designer-set; inactive until the blast, its centre
     float Force = 0.f;                                  ///< designer-set blast strength
     float DestroyTime = 5.f;                            ///< seconds
-    engine::Rigidbody* RB = nullptr;                    ///< the rigid body of this object, looked up at start
+    engine::physics::Rigidbody* RB = nullptr;                    ///< the rigid body of this object, looked up at start
     std::shared_ptr<engine::render::Material> DestroyedMat;  ///< designer-set wreck look
 
     static void describe(engine::Describe<ExplodeAndDestroy>& d);
@@ -38,7 +40,7 @@ public:
 
 private:
     std::vector<engine::render::MeshRenderer*> m_renderers;  // scratch for the wreck material
-    std::vector<engine::Rigidbody*> m_bodies;                // scratch for the blast
+    std::vector<engine::physics::Rigidbody*> m_bodies;                // scratch for the blast
 };
 
 }  // namespace game

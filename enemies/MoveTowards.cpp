@@ -24,7 +24,7 @@ void MoveTowards::onUpdate() {
     t.setPosition(engine::moveTowards(t.position(), target->transform().position(), speed * time().deltaTime));
 }
 
-void MoveTowards::onTriggerEnter(engine::Collider& other) {
+void MoveTowards::onTriggerEnter(engine::physics::Collider& other) {
     if (other.object().compareTag("Enemy")) Trig = true;
 }
 

@@ -24,7 +24,7 @@ public:
 
     void onFirstFrame() override;
     void onUpdate() override;
-    void onTriggerEnter(engine::Collider& other) override;
+    void onTriggerEnter(engine::physics::Collider& other) override;
 };
 
 }  // namespace game

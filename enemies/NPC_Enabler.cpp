@@ -16,7 +16,7 @@ void NPC_Enabler::describe(engine::Describe<NPC_Enabler>& d) {
 }
 
 void NPC_Enabler::onCreate() {
-    myCollider = object().getComponent<engine::SphereCollider>();
+    myCollider = object().getComponent<engine::physics::SphereCollider>();
     if (!myCollider) {
         engine::logf("NPC_Enabler '{}' has no SphereCollider on its object; it switches nothing", object().path());
         return;
@@ -24,7 +24,7 @@ void NPC_Enabler::onCreate() {
     myCollider->radius = HideRadius;
 }
 
-void NPC_Enabler::inside(engine::Collider& other) {
+void NPC_Enabler::inside(engine::physics::Collider& other) {
     if (!other.root().compareTag("Player")) {
         auto* physics = world().service<engine::physics::PhysicsWorld>();
         if (physics && myCollider) physics->ignoreCollision(*myCollider, other);
@@ -33,14 +33,14 @@ void NPC_Enabler::inside(engine::Collider& other) {
     if (AI && !AI->enabled()) HideNPC(true);
 }
 
-void NPC_Enabler::onTriggerEnter(engine::Collider& other) { inside(other); }
+void NPC_Enabler::onTriggerEnter(engine::physics::Collider& other) { inside(other); }
 
-void NPC_Enabler::onTriggerStay(engine::Collider& other) { inside(other); }
+void NPC_Enabler::onTriggerStay(engine::physics::Collider& other) { inside(other); }
 
-void NPC_Enabler::onTriggerExit(engine::Collider& other) {
+void NPC_Enabler::onTriggerExit(engine::physics::Collider& other) {
     if (!other.root().compareTag("Player")) {
         auto* physics = world().service<engine::physics::PhysicsWorld>();
-        auto* first = object().getComponent<engine::Collider>();
+        auto* first = object().getComponent<engine::physics::Collider>();
         if (physics && first) physics->ignoreCollision(*first, other);
         return;
     }

@@ -7,7 +7,9 @@
 #include "platform/core/Registry.h"
 
 namespace engine {
+namespace physics {
 class SphereCollider;
+}
 namespace render {
 class Drawable;
 }
@@ -24,7 +26,7 @@ class AIController;
 class NPC_Enabler : public engine::Component {
 public:
     engine::Ref<AIController> AI;                  ///< designer-set
-    engine::SphereCollider* myCollider = nullptr;  ///< the sphere on this object, looked up at creation
+    engine::physics::SphereCollider* myCollider = nullptr;  ///< the sphere on this object, looked up at creation
     float HideRadius = 75.f;
 
     static void describe(engine::Describe<NPC_Enabler>& d);
@@ -33,12 +35,12 @@ public:
     void HideNPC(bool hide);
 
     void onCreate() override;
-    void onTriggerEnter(engine::Collider& other) override;
-    void onTriggerStay(engine::Collider& other) override;
-    void onTriggerExit(engine::Collider& other) override;
+    void onTriggerEnter(engine::physics::Collider& other) override;
+    void onTriggerStay(engine::physics::Collider& other) override;
+    void onTriggerExit(engine::physics::Collider& other) override;
 
 private:
-    void inside(engine::Collider& other);
+    void inside(engine::physics::Collider& other);
 
     std::vector<engine::render::Drawable*> m_drawn;  // scratch for HideNPC
 };

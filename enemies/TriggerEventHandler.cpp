@@ -12,15 +12,15 @@ void TriggerEventHandler::describe(engine::Describe<TriggerEventHandler>& d) {
         .field("Stay", &TriggerEventHandler::Stay);
 }
 
-void TriggerEventHandler::onTriggerEnter(engine::Collider& other) {
+void TriggerEventHandler::onTriggerEnter(engine::physics::Collider& other) {
     if (other.object().compareTag(tagToCompare)) Enter.invoke();
 }
 
-void TriggerEventHandler::onTriggerStay(engine::Collider& other) {
+void TriggerEventHandler::onTriggerStay(engine::physics::Collider& other) {
     if (other.object().compareTag(tagToCompare)) Stay.invoke();
 }
 
-void TriggerEventHandler::onTriggerExit(engine::Collider& other) {
+void TriggerEventHandler::onTriggerExit(engine::physics::Collider& other) {
     if (other.object().compareTag(tagToCompare)) Exit.invoke();
 }
 

@@ -21,9 +21,9 @@ public:
 
     static void describe(engine::Describe<TriggerEventHandler>& d);
 
-    void onTriggerEnter(engine::Collider& other) override;
-    void onTriggerStay(engine::Collider& other) override;
-    void onTriggerExit(engine::Collider& other) override;
+    void onTriggerEnter(engine::physics::Collider& other) override;
+    void onTriggerStay(engine::physics::Collider& other) override;
+    void onTriggerExit(engine::physics::Collider& other) override;
 };
 
 }  // namespace game

@@ -288,7 +288,7 @@ Outcome runImage(std::string_view bytes, std::string& error) {
         error = d.note;
         return Outcome::Rejected;
     }
-    const engine::render::Texture& t = *d.texture;
+    const engine::Texture& t = *d.texture;
     if (t.width <= 0 || t.height <= 0 || t.width > limits.maxImageSide || t.height > limits.maxImageSide ||
         t.rgba.size() != static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4) {
         fault("a decoded picture's size is outside the limits or does not match its pixels");
@@ -577,7 +577,7 @@ std::vector<std::string> seeds(std::string_view kind) {
  <IDs MainMenu="ADMOBINTERSTITIAL"/></C>)");
     }
     if (kind == "image") {
-        engine::render::Texture t;
+        engine::Texture t;
         t.width = 3;
         t.height = 2;
         t.rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 9, 9, 9, 9, 200, 100, 50, 255, 1, 2, 3, 4};

@@ -2,8 +2,8 @@
 
 #include "ads/register.h"
 #include "audio_fx/register.h"
+#include "game/ClassWide.h"
 #include "game/PendingSaves.h"
-#include "game/ReportFields.h"
 #include "level/register.h"
 #include "ui/register.h"
 
@@ -60,7 +60,6 @@ void registerAll() {
     registerAudioFx();
     registerLevel();
     registerMenus();
-    registerLevelReportFields();
     registerEnemies();
     registerProgression();
     registerAds();
@@ -83,6 +82,7 @@ void addServices(engine::World& world) {
     world.addService(std::make_unique<engine::web::Web>(std::move(web)));
     world.addService(std::make_unique<engine::adnet::AdNetworks>(world));
     world.addService(std::make_unique<PendingSaves>());
+    world.addService(std::make_unique<ClassWideReset>());
 }
 
 }  // namespace game

@@ -9,6 +9,8 @@
 #include "audio_fx/AudioPlayer.h"
 #include "audio_fx/GlobalAudioPlayer.h"
 #include "level/GlobalValue.h"
+#include "level/LevelProgress.h"
+#include "level/LevelScreens.h"
 #include "level/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -21,21 +23,12 @@
 #include "platform/packages/i18n/Translations.h"
 #include "platform/packages/minimap/MinimapController.h"
 #include "platform/render/Material.h"
-#include "platform/render/Texture.h"
+#include "platform/data/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "player/FlyControllerC.h"
-#include "ui/UIManager.h"
-
-// The level-selection manager belongs to the progression subsystem; until it is built a skip reloads
-// the scene instead of recording the level.
-#if __has_include("progression/LevelManager.h")
-#include "progression/LevelManager.h"
-#define VELSTRAND_HAS_LEVEL_MANAGER 1
-#endif
 
 namespace game {
 
@@ -44,20 +37,27 @@ using engine::character::Health;
 
 namespace {
 
-void linkFlight(engine::Ref<FlyControllerC>& fc, engine::SceneObject& body) {
-    fc = engine::Ref<FlyControllerC>(body.getComponent<FlyControllerC>());
+void linkFlight(engine::Ref<engine::Component>& fc, engine::SceneObject& body) {
+    fc = engine::Ref<engine::Component>(dynamic_cast<engine::Component*>(body.getComponent<FlightStamina>()));
 }
 
 /// The flight controller's stamina; false when the flying form has none.
-bool flightStamina(const engine::Ref<FlyControllerC>& fc, float& stamina, float& maxStamina) {
+bool flightStamina(const FlightStamina* fc, float& stamina, float& maxStamina) {
     if (!fc) return false;
-    stamina = fc->Stamina;
-    maxStamina = fc->maxStamina;
+    stamina = fc->flightStamina();
+    maxStamina = fc->flightMaxStamina();
     return true;
 }
 
-void setText(const engine::Ref<engine::ui::Text>& t, std::string value) {
+void setText(engine::ui::Text* t, std::string value) {
     if (t) t->setText(std::move(value));
+}
+
+/// One of the HUD's texts or bars as the game's screens lay it out; null without screens.
+template <class T>
+T* hud(T* (LevelScreens::*which)() const) {
+    const LevelScreens* screens = LevelScreens::current();
+    return screens ? (screens->*which)() : nullptr;
 }
 
 std::string progress(int total, int left) { return std::to_string(total - left) + " / " + std::to_string(total); }
@@ -104,26 +104,15 @@ void GameManager::describe(engine::Describe<GameManager>& d) {
         .field("MainCamera", &GameManager::MainCamera)
         .field("Map", &GameManager::Map)
         .field("C_Player", &GameManager::C_Player)
-        .field("btnSkipLevel", &GameManager::btnSkipLevel)
-        .field("imgHealthBar", &GameManager::imgHealthBar)
-        .field("imgStaminaBar", &GameManager::imgStaminaBar)
-        .field("txtSuccessTotalCash", &GameManager::txtSuccessTotalCash)
-        .field("txtFailCash", &GameManager::txtFailCash)
-        .field("txtIns", &GameManager::txtIns)
-        .field("txtRoboTargets", &GameManager::txtRoboTargets)
-        .field("txtCarsTargets", &GameManager::txtCarsTargets)
-        .field("txtTanksTargets", &GameManager::txtTanksTargets)
-        .field("txtJetsTargets", &GameManager::txtJetsTargets)
         .field("MainControls", &GameManager::MainControls)
         .field("CanvasHUD", &GameManager::CanvasHUD)
         .field("NPC_Cars", &GameManager::NPC_Cars)
         .field("NPC_Humans", &GameManager::NPC_Humans)
-        .field("vTPC", &GameManager::vTPC)
-        .field("vTPC_old", &GameManager::vTPC_old)
+        .field("vTPC", &GameManager::groundController)
+        .field("vTPC_old", &GameManager::previousGroundController)
         .field("vHC", &GameManager::vHC)
-        .field("FC", &GameManager::FC)
+        .field("FC", &GameManager::flightController)
         .field("Message", &GameManager::Message)
-        .method("UIReferences", &GameManager::UIReferences)
         .method("PlayerInit", &GameManager::PlayerInit)
         .method("StartLevel", &GameManager::StartLevel)
         .method("CutSceneEnded", &GameManager::CutSceneEnded)
@@ -153,14 +142,19 @@ const Levels& GameManager::level() const {
 
 void GameManager::onCreate() {
     ins = engine::Ref<GameManager>(this);
-    if (!UIManager::ins) {
+    // Kills count while the controller exists, enabled or not, as the level's enemies die whatever
+    // the controller's state.
+    LevelEvents::enemyKilled.subscribe(this, &GameManager::onEnemyKilled);
+    LevelEvents::bonusEarned.subscribe(this, &GameManager::onBonusEarned);
+    m_hearsKills = true;
+    if (!LevelScreens::current()) {
         if (engine::SceneObject* tpl = world().templateObject("resources/UIManager")) {
             world().instantiate(*tpl);
         } else {
             engine::log("GameManager: no \"UIManager\" template in resources; the level runs without menus");
         }
     }
-    if (UIManager::ins) UIManager::raise(UIManager::ins->EventBeforeStart);
+    if (LevelScreens* screens = LevelScreens::current()) screens->levelCreated();
 
     levelNo = GlobalValue::CurrentLevel();
     pId = GlobalValue::PlayerId();
@@ -193,24 +187,8 @@ void GameManager::onFirstFrame() {
     CarTargetsLeft = l.CarTargets;
     TankTargetsLeft = l.TankTargets;
     JetTargetsLeft = l.JetTargets;
-    UIReferences();
     PlayerInit();
     StartLevel();
-}
-
-void GameManager::UIReferences() {
-    UIManager* ui = UIManager::ins.get();
-    if (!ui) return;
-    txtIns = ui->txtIns;
-    txtSuccessTotalCash = ui->txtSuccessTotalCash;
-    txtFailCash = ui->txtFailCash;
-    txtCarsTargets = ui->txtCarsTargets;
-    txtRoboTargets = ui->txtRoboTargets;
-    txtTanksTargets = ui->txtTanksTargets;
-    txtJetsTargets = ui->txtJetsTargets;
-    imgHealthBar = ui->imgHealthBar;
-    imgStaminaBar = ui->imgStaminaBar;
-    btnSkipLevel = ui->btnSkipLevel;
 }
 
 bool GameManager::validForm(int index, std::string_view what) const {
@@ -237,9 +215,9 @@ void GameManager::PlayerInit() {
         ReadyPlayer(C_Player);
         if (C_Player == kJetForm) {
             vHC = engine::Ref<Health>(engine::character::findHealth(*p.player));
-            linkFlight(FC, *p.player);
+            linkFlight(flightController, *p.player);
         } else {
-            vTPC = engine::Ref<CharacterController>(p.player->getComponent<CharacterController>());
+            groundController = engine::Ref<CharacterController>(p.player->getComponent<CharacterController>());
         }
         if (level().playerPos) {
             const engine::Transform& start = level().playerPos->transform();
@@ -251,10 +229,10 @@ void GameManager::PlayerInit() {
 
 void GameManager::refreshTargetTexts() {
     const Levels& l = level();
-    setText(txtCarsTargets, progress(l.CarTargets, CarTargetsLeft));
-    setText(txtRoboTargets, progress(l.RoboTargets, RoboTargetsLeft));
-    setText(txtTanksTargets, progress(l.TankTargets, TankTargetsLeft));
-    setText(txtJetsTargets, progress(l.JetTargets, JetTargetsLeft));
+    setText(hud(&LevelScreens::carTargetsText), progress(l.CarTargets, CarTargetsLeft));
+    setText(hud(&LevelScreens::robotTargetsText), progress(l.RoboTargets, RoboTargetsLeft));
+    setText(hud(&LevelScreens::tankTargetsText), progress(l.TankTargets, TankTargetsLeft));
+    setText(hud(&LevelScreens::jetTargetsText), progress(l.JetTargets, JetTargetsLeft));
     showTargetRows();
 }
 
@@ -262,10 +240,10 @@ void GameManager::showTargetRows() {
     // Each counter is the text of one HUD row; a level without a kind shows no row of it (no "0 / 0"),
     // and the rows it has close up from the top.
     const Levels& l = level();
-    const std::array<std::pair<engine::ui::Text*, int>, 4> rows{{{txtRoboTargets.get(), l.RoboTargets},
-                                                                 {txtCarsTargets.get(), l.CarTargets},
-                                                                 {txtTanksTargets.get(), l.TankTargets},
-                                                                 {txtJetsTargets.get(), l.JetTargets}}};
+    const std::array<std::pair<engine::ui::Text*, int>, 4> rows{{{hud(&LevelScreens::robotTargetsText), l.RoboTargets},
+                                                                 {hud(&LevelScreens::carTargetsText), l.CarTargets},
+                                                                 {hud(&LevelScreens::tankTargetsText), l.TankTargets},
+                                                                 {hud(&LevelScreens::jetTargetsText), l.JetTargets}}};
     std::array<engine::ui::RectTransform*, 4> rects{};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         engine::Transform* row = rows[i].first ? rows[i].first->transform().parent() : nullptr;
@@ -297,15 +275,16 @@ void GameManager::StartLevel() {
     setActive(NPC_Cars, true);
     setActive(NPC_Humans, true);
     if (l.hasIns && !l.instruction.empty()) {
-        if (UIManager::ins) UIManager::raise(UIManager::ins->EventInstruction);
+        if (LevelScreens* screens = LevelScreens::current()) screens->instructionShown();
         startRoutine(Wait_String(l.instruction));
         return;
     }
-    if (UIManager::ins) UIManager::raise(UIManager::ins->EventGameStart);
-    UIManager::gameStart.raise();
+    if (LevelScreens* screens = LevelScreens::current()) screens->levelStarted();
+    LevelEvents::gameStart.raise();
 }
 
 engine::Routine GameManager::Wait_String(std::string s) {
+    engine::ui::Text* txtIns = hud(&LevelScreens::instructionText);
     if (!txtIns) co_return;
     if (auto* loc = txtIns->object().getComponent<engine::i18n::Localize>()) {
         loc->setTerm(s);
@@ -323,6 +302,8 @@ engine::Routine GameManager::Wait_String(std::string s) {
         else if (lead >= 0xE0) n = 3;
         else if (lead >= 0xC0) n = 2;
         n = std::min(n, Message.size() - i);
+        // The HUD may have gone while the routine waited.
+        txtIns = hud(&LevelScreens::instructionText);
         if (!txtIns) co_return;
         txtIns->text.append(Message, i, n);
         i += n;
@@ -373,32 +354,32 @@ void GameManager::ActivePlayer(int NewPlayer) {
     if (C_Player == kJetForm) {
         if (vHC) was.health = share(vHC->currentHealth, vHC->maxHealth), was.hasHealth = true;
         float stamina = 0.f, maxStamina = 0.f;
-        if (flightStamina(FC, stamina, maxStamina)) was.stamina = share(stamina, maxStamina), was.hasStamina = true;
-    } else if (vTPC) {
-        was.health = share(vTPC->currentHealth, vTPC->maxHealth);
-        was.stamina = share(vTPC->currentStamina, vTPC->maxStamina);
+        if (flightStamina(flight(), stamina, maxStamina)) was.stamina = share(stamina, maxStamina), was.hasStamina = true;
+    } else if (groundController) {
+        was.health = share(groundController->currentHealth, groundController->maxHealth);
+        was.stamina = share(groundController->currentStamina, groundController->maxStamina);
         was.hasHealth = was.hasStamina = true;
     }
 
     if (NewPlayer == kJetForm) {
         vHC = engine::Ref<Health>(engine::character::findHealth(*next.player));
-        linkFlight(FC, *next.player);
+        linkFlight(flightController, *next.player);
         if (vHC && was.hasHealth) vHC->changeHealth(carriedHealth(was.health, vHC->maxHealth));
-        if (FC && was.hasStamina) FC->Stamina = was.stamina * FC->maxStamina;
+        if (FlightStamina* fc = flight(); fc && was.hasStamina) fc->setFlightStamina(was.stamina * fc->flightMaxStamina());
         const engine::Transform& from = current.player->transform();
         next.player->transform().setPositionAndRotation(from.position() + engine::Vec3(0.f, 5.f, 0.f), from.rotation());
     } else {
         if (C_Player == kJetForm) {
             current.player->transform().translate(engine::Vec3(0.f, -5.f, 0.f), true);
         } else {
-            vTPC_old = vTPC;
+            previousGroundController = groundController;
         }
-        vTPC = engine::Ref<CharacterController>(next.player->getComponent<CharacterController>());
+        groundController = engine::Ref<CharacterController>(next.player->getComponent<CharacterController>());
         const engine::Transform& from = current.player->transform();
         next.player->transform().setPositionAndRotation(from.position(), from.rotation());
-        if (vTPC) {
-            if (was.hasHealth) vTPC->changeHealth(carriedHealth(was.health, vTPC->maxHealth));
-            if (was.hasStamina) vTPC->changeStamina(was.stamina * vTPC->maxStamina - vTPC->currentStamina);
+        if (groundController) {
+            if (was.hasHealth) groundController->changeHealth(carriedHealth(was.health, groundController->maxHealth));
+            if (was.hasStamina) groundController->changeStamina(was.stamina * groundController->maxStamina - groundController->currentStamina);
         }
     }
     C_Player = NewPlayer;
@@ -413,7 +394,7 @@ void GameManager::ToggleCanvasHUD(bool toggle) {
     if (toggle && m_ended) return;
     if (CanvasHUD) CanvasHUD->setEnabled(toggle);
     setActive(MainControls, toggle);
-    if (UIManager::ins) setActive(UIManager::ins->MainPnl, toggle);
+    if (LevelScreens* screens = LevelScreens::current()) screens->showMainPanel(toggle);
 }
 
 // ---- objectives and outcome ----
@@ -423,6 +404,23 @@ void GameManager::OnEnemyDead() {
     if (JetTargetsLeft <= 0 && CarTargetsLeft <= 0 && RoboTargetsLeft <= 0 && TankTargetsLeft <= 0 && !levelUpInProgress) {
         LevelUP(2.5f);
     }
+}
+
+void GameManager::onEnemyKilled(EnemyKind kind) {
+    // Only the newest controller keeps the level's account (the one `ins` names).
+    if (ins.get() != this) return;
+    switch (kind) {
+        case EnemyKind::Robot: RoboTargetsLeft -= 1; break;
+        case EnemyKind::Car: CarTargetsLeft -= 1; break;
+        case EnemyKind::Tank: TankTargetsLeft -= 1; break;
+        case EnemyKind::Jet: JetTargetsLeft -= 1; break;
+        case EnemyKind::Bystander: break;
+    }
+    OnEnemyDead();
+}
+
+void GameManager::onBonusEarned(int cash) {
+    if (ins.get() == this) levelScore += cash;
 }
 
 void GameManager::OnPlayerDead() { LevelFail(2.f); }
@@ -466,21 +464,14 @@ engine::Routine GameManager::LevelEnd(float time, std::string sfx) {
 engine::Routine GameManager::ILevelUp(float time) {
     co_await engine::waitSeconds(time + 1.0);
     CalculateStats();
-    if (!UIManager::ins) co_return;
-    if (levelNo % 2 != 0) UIManager::raise(UIManager::ins->EventLevelUpRate);
-    else UIManager::raise(UIManager::ins->EventLevelUp);
+    if (LevelScreens* screens = LevelScreens::current()) screens->levelWon(levelNo % 2 != 0);
 }
 
 engine::Routine GameManager::ILevelFailed(float time) {
     countLevelFail = countLevelFail + 1;
     co_await engine::waitSeconds(time + 1.5);
     CalculateStats();
-    if (UIManager::ins) {
-        UIManager::ins->showSkipLevel(countLevelFail >= 2);
-    } else {
-        setActive(btnSkipLevel, countLevelFail >= 2);
-    }
-    if (UIManager::ins) UIManager::raise(UIManager::ins->EventGameOver);
+    if (LevelScreens* screens = LevelScreens::current()) screens->levelFailed(countLevelFail >= 2);
 }
 
 void GameManager::CalculateStats() {
@@ -491,8 +482,8 @@ void GameManager::CalculateStats() {
     if (bonus > 0) levelScore = levelScore + bonus;
     engine::Prefs& store = engine::prefs();
     store.setInt(keys::kScore, store.getInt(keys::kScore) + levelScore);
-    setText(txtSuccessTotalCash, std::to_string(levelScore));
-    setText(txtFailCash, std::to_string(levelScore));
+    setText(hud(&LevelScreens::successCashText), std::to_string(levelScore));
+    setText(hud(&LevelScreens::failCashText), std::to_string(levelScore));
 }
 
 void GameManager::PlaySFX(std::string name) {
@@ -505,17 +496,19 @@ void GameManager::PlaySFX(std::string name) {
 
 float GameManager::activeHealth() const {
     if (C_Player == kJetForm) return vHC ? vHC->currentHealth : -1.f;
-    return vTPC ? vTPC->currentHealth : -1.f;
+    return groundController ? groundController->currentHealth : -1.f;
 }
 
 void GameManager::onLateUpdate() {
     const float rate = time().deltaTime * 1.5f;
-    if (vTPC && C_Player != kJetForm) {
-        if (imgHealthBar) imgHealthBar->setFillAmount(towards(imgHealthBar->fillAmount(), ratio(vTPC->currentHealth, vTPC->maxHealth), rate));
-        if (imgStaminaBar) imgStaminaBar->setFillAmount(towards(imgStaminaBar->fillAmount(), ratio(vTPC->currentStamina, vTPC->maxStamina), rate));
+    engine::ui::Image* imgHealthBar = hud(&LevelScreens::healthBar);
+    engine::ui::Image* imgStaminaBar = hud(&LevelScreens::staminaBar);
+    if (groundController && C_Player != kJetForm) {
+        if (imgHealthBar) imgHealthBar->setFillAmount(towards(imgHealthBar->fillAmount(), ratio(groundController->currentHealth, groundController->maxHealth), rate));
+        if (imgStaminaBar) imgStaminaBar->setFillAmount(towards(imgStaminaBar->fillAmount(), ratio(groundController->currentStamina, groundController->maxStamina), rate));
     }
     float stamina = 0.f, maxStamina = 0.f;
-    if (vHC && C_Player == kJetForm && flightStamina(FC, stamina, maxStamina)) {
+    if (vHC && C_Player == kJetForm && flightStamina(flight(), stamina, maxStamina)) {
         if (imgHealthBar) imgHealthBar->setFillAmount(towards(imgHealthBar->fillAmount(), ratio(vHC->currentHealth, vHC->maxHealth), rate));
         if (imgStaminaBar) imgStaminaBar->setFillAmount(towards(imgStaminaBar->fillAmount(), ratio(stamina, maxStamina), rate));
     }
@@ -524,26 +517,32 @@ void GameManager::onLateUpdate() {
 void GameManager::onEnable() {
     if (m_subscribed) return;
     m_subscribed = true;
-    UIManager::pause.subscribe(this, &GameManager::onPause);
-    UIManager::resume.subscribe(this, &GameManager::onResume);
-    UIManager::gameStart.subscribe(this, &GameManager::onGameStart);
-    UIManager::skipLevel.subscribe(this, &GameManager::onLevelSkip);
-    UIManager::coin2x.subscribe(this, &GameManager::onCoins2X);
+    LevelEvents::pause.subscribe(this, &GameManager::onPause);
+    LevelEvents::resume.subscribe(this, &GameManager::onResume);
+    LevelEvents::gameStart.subscribe(this, &GameManager::onGameStart);
+    LevelEvents::skipLevel.subscribe(this, &GameManager::onLevelSkip);
+    LevelEvents::coin2x.subscribe(this, &GameManager::onCoins2X);
 }
 
 void GameManager::onDisable() {
     if (!m_subscribed) return;
     m_subscribed = false;
-    UIManager::pause.unsubscribe(this, &GameManager::onPause);
-    UIManager::resume.unsubscribe(this, &GameManager::onResume);
-    UIManager::gameStart.unsubscribe(this, &GameManager::onGameStart);
-    UIManager::skipLevel.unsubscribe(this, &GameManager::onLevelSkip);
-    UIManager::coin2x.unsubscribe(this, &GameManager::onCoins2X);
+    LevelEvents::pause.unsubscribe(this, &GameManager::onPause);
+    LevelEvents::resume.unsubscribe(this, &GameManager::onResume);
+    LevelEvents::gameStart.unsubscribe(this, &GameManager::onGameStart);
+    LevelEvents::skipLevel.unsubscribe(this, &GameManager::onLevelSkip);
+    LevelEvents::coin2x.unsubscribe(this, &GameManager::onCoins2X);
 }
 
 // The class-wide events outlive every scene: a manager destroyed without being disabled (its world
 // torn down) must not stay on them.
-GameManager::~GameManager() { onDisable(); }
+GameManager::~GameManager() {
+    onDisable();
+    if (m_hearsKills) {
+        LevelEvents::enemyKilled.unsubscribe(this, &GameManager::onEnemyKilled);
+        LevelEvents::bonusEarned.unsubscribe(this, &GameManager::onBonusEarned);
+    }
+}
 
 void GameManager::onPause() {
     engine::log("onPause");
@@ -563,13 +562,11 @@ void GameManager::onGameStart() {
 void GameManager::onLevelSkip() {
     engine::log("onLevelSkip");
     countLevelFail = 0;
-#ifdef VELSTRAND_HAS_LEVEL_MANAGER
-    if (LevelManager::ins) {
+    if (LevelProgress* record = LevelProgress::current()) {
         // Skipping means going on: the level counts as won and the next one starts.
-        LevelManager::ins->LevelSkipped(3);
+        record->levelSkipped();
         return;
     }
-#endif
     // Without a level-selection manager the completion cannot be recorded; the level starts again.
     engine::log("GameManager: no level-selection manager to record the skip; reloading the level");
     world().loadScene(world().activeScene().name);
@@ -577,7 +574,7 @@ void GameManager::onLevelSkip() {
 
 void GameManager::onCoins2X() {
     engine::log("onCoins2X");
-    setText(txtSuccessTotalCash, std::to_string(2 * levelScore));
+    setText(hud(&LevelScreens::successCashText), std::to_string(2 * levelScore));
     engine::Prefs& store = engine::prefs();
     store.setInt(keys::kScore, store.getInt(keys::kScore) + levelScore);
 }

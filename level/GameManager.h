@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "level/FlightStamina.h"
+#include "level/LevelEvents.h"
 #include "level/LevelRecords.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -23,13 +25,9 @@ class MinimapController;
 }
 namespace engine::ui {
 class Canvas;
-class Image;
-class Text;
 }  // namespace engine::ui
 
 namespace game {
-
-class FlyControllerC;
 
 /// The level controller of the game scene. It picks the level from the stored "CurrentLevel", places
 /// and activates the starting form with its skin, fills the target counters and texts, starts the
@@ -53,25 +51,17 @@ public:
     engine::Ref<engine::SceneObject> MainCamera;
     engine::Ref<engine::minimap::MinimapController> Map;
     int C_Player = 0;
-    engine::Ref<engine::SceneObject> btnSkipLevel;
-    engine::Ref<engine::ui::Image> imgHealthBar;
-    engine::Ref<engine::ui::Image> imgStaminaBar;
-    engine::Ref<engine::ui::Text> txtSuccessTotalCash;
-    engine::Ref<engine::ui::Text> txtFailCash;
-    engine::Ref<engine::ui::Text> txtIns;
-    engine::Ref<engine::ui::Text> txtRoboTargets;
-    engine::Ref<engine::ui::Text> txtCarsTargets;
-    engine::Ref<engine::ui::Text> txtTanksTargets;
-    engine::Ref<engine::ui::Text> txtJetsTargets;
     engine::Ref<engine::SceneObject> MainControls;
     engine::Ref<engine::ui::Canvas> CanvasHUD;
     engine::Ref<engine::SceneObject> NPC_Cars;
     engine::Ref<engine::SceneObject> NPC_Humans;
-    engine::Ref<engine::character::CharacterController> vTPC;
-    engine::Ref<engine::character::CharacterController> vTPC_old;
+    /// The active ground form's character controller ("vTPC"); the flying form has none.
+    engine::Ref<engine::character::CharacterController> groundController;
+    /// The ground form's controller before the last change between ground forms ("vTPC_old").
+    engine::Ref<engine::character::CharacterController> previousGroundController;
     engine::Ref<engine::character::Health> vHC;
-    /// The flying form's flight controller; empty while the flying form has none.
-    engine::Ref<FlyControllerC> FC;
+    /// The flying form's flight controller ("FC"), a FlightStamina; empty while the flying form has none.
+    engine::Ref<engine::Component> flightController;
     std::string Message;
 
     static void describe(engine::Describe<GameManager>& d);
@@ -79,7 +69,6 @@ public:
     // ---- level start ----
     void onCreate() override;
     void onFirstFrame() override;
-    void UIReferences();
     void PlayerInit();
     void StartLevel();
     /// Types the translation of the term `s` into the instruction text, 0.08 s of game time a character.
@@ -95,7 +84,12 @@ public:
     void ToggleCanvasHUD(bool toggle);
 
     // ---- objectives and outcome ----
+    /// Checks the counters after a kill: the level is won when every target kind is down to none.
     void OnEnemyDead();
+    /// An enemy reported its death: its kind's counter goes down, then the kill is checked.
+    void onEnemyKilled(EnemyKind kind);
+    /// A wreck paid a bonus: it goes into `levelScore`.
+    void onBonusEarned(int cash);
     void OnPlayerDead();
     /// Starts the success sequence, unless the level already has an outcome (then logged once, ignored).
     void LevelUP(float time);
@@ -117,6 +111,8 @@ public:
     static const std::string& firstOutcome() { return s_outcome; }
     /// Current health of the active form, or a negative value when it has none.
     float activeHealth() const;
+    /// The flying form's stamina, or null while it has no flight controller.
+    FlightStamina* flight() const { return dynamic_cast<FlightStamina*>(flightController.get()); }
 
 private:
     engine::Routine LevelEnd(float time, std::string sfx);
@@ -131,7 +127,8 @@ private:
     const Levels& level() const;
 
     static inline std::string s_outcome;
-    bool m_subscribed = false;  // to the menu manager's class-wide events
+    bool m_subscribed = false;  // to the run's steps in LevelEvents
+    bool m_hearsKills = false;  // on LevelEvents::enemyKilled and bonusEarned from creation to removal
     std::array<float, 4> m_targetSlots{};  // the HUD's target rows' heights, top down, as laid out
     bool m_targetSlotsTaken = false;
     bool m_lateOutcomeLogged = false;

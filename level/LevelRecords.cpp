@@ -3,7 +3,7 @@
 #include "platform/core/SceneObject.h"
 
 #include "platform/render/Material.h"
-#include "platform/render/Texture.h"
+#include "platform/data/Texture.h"
 
 namespace game {
 

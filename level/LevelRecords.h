@@ -11,9 +11,11 @@
 namespace engine {
 class SceneObject;
 }
+namespace engine {
+struct Texture;
+}
 namespace engine::render {
 struct Material;
-struct Texture;
 }  // namespace engine::render
 
 namespace game {
@@ -41,7 +43,7 @@ struct Levels {
 /// One skinnable material of a form: its main texture is set to TextureVal[skin index].
 struct PlayerModifications {
     std::shared_ptr<engine::render::Material> MaterialVal;
-    std::vector<std::shared_ptr<engine::render::Texture>> TextureVal;
+    std::vector<std::shared_ptr<engine::Texture>> TextureVal;
 
     static void describe(engine::Describe<PlayerModifications>& d);
 };

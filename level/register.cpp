@@ -2,6 +2,7 @@
 
 #include "level/GameManager.h"
 #include "level/LevelRecords.h"
+#include "level/LevelReport.h"
 #include "platform/core/Registry.h"
 
 namespace game {
@@ -12,6 +13,7 @@ void registerLevel() {
     r.record<PlayerModifications>("PlayerModifications");
     r.record<Players>("Players");
     r.component<GameManager>("GameManager");
+    registerLevelReportFields();
 }
 
 }  // namespace game

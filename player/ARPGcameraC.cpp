@@ -27,7 +27,7 @@ void ARPGcameraC::describe(engine::Describe<ARPGcameraC>& d) {
 void ARPGcameraC::onFirstFrame() {
     if (!target) target = world().findWithTag("Player");
     if (target) x = target->transform().eulerAngles().y;
-    if (auto* body = object().getComponent<engine::Rigidbody>()) body->freezeRotation = true;
+    if (auto* body = object().getComponent<engine::physics::Rigidbody>()) body->freezeRotation = true;
 }
 
 void ARPGcameraC::onLateUpdate() {
@@ -52,8 +52,9 @@ void ARPGcameraC::onLateUpdate() {
     const engine::Vec3 lookPoint = followed.position() + raise;
     engine::Vec3 position = followed.position() - rotation * engine::Vec3{0.f, 0.f, distance} + raise;
 
-    engine::RaycastHit hit;
-    if (engine::Physics::linecast(lookPoint, position, hit) && hit.object() && hit.object()->compareTag("Wall")) {
+    engine::physics::RaycastHit hit;
+    if (engine::physics::Physics::linecast(lookPoint, position, hit) && hit.object() &&
+        hit.object()->compareTag("Wall")) {
         const float d = engine::distance(lookPoint, hit.point) - kWallMargin;
         position = followed.position() - rotation * engine::Vec3{0.f, 0.f, d} + raise;
     }

@@ -31,7 +31,7 @@ void FlyControllerC::describe(engine::Describe<FlyControllerC>& d) {
 }
 
 void FlyControllerC::onFirstFrame() {
-    controller = object().getComponent<engine::CharacterMover>();
+    controller = object().getComponent<engine::physics::CharacterMover>();
     m_health = engine::character::findHealth(object());
     c_Speed = normalSpeed;
     if (Cam) {
@@ -153,7 +153,7 @@ void FlyControllerC::CheckGroundDistance() {
     const float half = controller->height * 0.5f;
     const engine::Vec3 position = transform().position();
     const engine::Vec3 origin = position + engine::vec3::up * half;
-    if (engine::Physics::raycast(origin, engine::vec3::down, groundHit, half + dist, groundLayer) &&
+    if (engine::physics::Physics::raycast(origin, engine::vec3::down, groundHit, half + dist, groundLayer) &&
         !groundHit.collider->isTrigger) {
         groundDistance = engine::distance(position, groundHit.point);
     }

@@ -3,13 +3,16 @@
 #include <cstdint>
 #include <limits>
 
+#include "level/FlightStamina.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace engine {
+namespace physics {
 class CharacterMover;
+}
 namespace character {
 class Health;
 }
@@ -28,7 +31,7 @@ class ARPGcameraC;
 /// Every frame it measures the height above the ground and shows the forms' switch buttons only
 /// while the jet is within `MaxGroundDistance` of it. A destroyed jet (its Health at 0) takes no
 /// input and offers no switch.
-class FlyControllerC : public engine::Component {
+class FlyControllerC : public engine::Component, public FlightStamina {
 public:
     float Stamina = 0.f;           ///< set to maxStamina on the first frame; the level controller writes it
     float normalSpeed = 2.f;       ///< cruise speed, units per second
@@ -36,12 +39,15 @@ public:
     float BackSpeed = 10.f;        ///< speed whenever "Vertical" is negative
     float TurnSpeed = 5.f;         ///< handed to the camera on the first frame
     float maxStamina = 100.f;
+    float flightStamina() const override { return Stamina; }
+    float flightMaxStamina() const override { return maxStamina; }
+    void setFlightStamina(float value) override { Stamina = value; }
     float GoUp = 0.f;              ///< climb of the next frame's move: 2, -2 or 0
     float Turn = 0.f;              ///< roll, degrees
     float xRotation = 0.f;         ///< pitch, degrees (positive: nose down)
     bool GotoIdleX = false;
     bool GotoIdleZ = false;
-    engine::Ref<engine::CharacterMover> controller;
+    engine::Ref<engine::physics::CharacterMover> controller;
     float c_Speed = 0.f;
     engine::Ref<ARPGcameraC> Cam;
     bool inBoost = false;
@@ -53,7 +59,7 @@ public:
     engine::Ref<engine::render::Camera> MyCam;
     engine::Ref<engine::SceneObject> SpeedParticles;
     float MaxGroundDistance = 5.f;
-    engine::RaycastHit groundHit;  ///< valid only within the frame that cast it
+    engine::physics::RaycastHit groundHit;  ///< valid only within the frame that cast it
     engine::Ref<engine::SceneObject> BlastEffect;
     bool canChange = false;        ///< the switch buttons are shown by this controller
     float dist = 50.f;             ///< ground ray length beyond half the capsule height

@@ -152,11 +152,12 @@ void PlayerTransformation::standOnGround(int form) {
     if (!body) return;
     const engine::Vec3 feet = body->transform().position();
     const engine::Vec3 from = feet + engine::vec3::up * (kFlightHeight + 0.5f);
-    std::array<engine::RaycastHit, 8> hits;
-    const int n = engine::Physics::raycastAll(from, engine::vec3::down, hits, kFlightHeight + 0.5f, kGroundLayers);
-    const engine::RaycastHit* ground = nullptr;
+    std::array<engine::physics::RaycastHit, 8> hits;
+    const int n =
+        engine::physics::Physics::raycastAll(from, engine::vec3::down, hits, kFlightHeight + 0.5f, kGroundLayers);
+    const engine::physics::RaycastHit* ground = nullptr;
     for (int i = 0; i < n; ++i) {
-        const engine::RaycastHit& h = hits[static_cast<std::size_t>(i)];
+        const engine::physics::RaycastHit& h = hits[static_cast<std::size_t>(i)];
         if (h.collider->isTrigger || h.transform->isChildOf(body->transform()) || h.transform == &body->transform()) continue;
         if (!ground || h.distance < ground->distance) ground = &h;
     }

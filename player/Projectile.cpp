@@ -31,8 +31,8 @@ void Projectile::describe(engine::Describe<Projectile>& d) {
 
 void Projectile::onFirstFrame() {
     refreshCandidates();
-    if (auto* body = object().getComponent<engine::Rigidbody>()) {
-        body->addForce(transform().forward() * initialForce, engine::ForceMode::Force);
+    if (auto* body = object().getComponent<engine::physics::Rigidbody>()) {
+        body->addForce(transform().forward() * initialForce, engine::physics::ForceMode::Force);
     }
 }
 
@@ -67,7 +67,7 @@ void Projectile::onUpdate() {
     }
     engine::Transform& t = transform();
     if (initialForce == 0.f) {
-        if (auto* body = object().getComponent<engine::Rigidbody>()) body->setVelocity(t.forward() * speed);
+        if (auto* body = object().getComponent<engine::physics::Rigidbody>()) body->setVelocity(t.forward() * speed);
     }
     if (projectileType != ProjectileType::Seeker) return;
 
@@ -91,7 +91,7 @@ void Projectile::onUpdate() {
     t.setRotation(engine::slerp(t.rotation(), engine::lookRotation(goal - position), dt * seekRate));
 }
 
-void Projectile::onCollision(const engine::Collision& collision) {
+void Projectile::onCollision(const engine::physics::Collision& collision) {
     if (m_exploded) return;
     explode(collision.contactCount > 0 ? collision.point() : transform().position(), collision.transform);
 }

@@ -50,7 +50,7 @@ public:
 
     void onFirstFrame() override;
     void onUpdate() override;
-    void onCollision(const engine::Collision& collision) override;
+    void onCollision(const engine::physics::Collision& collision) override;
 
 private:
     void refreshCandidates();

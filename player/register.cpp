@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/ReportFields.h"
+#include "platform/core/ReportFields.h"
 #include "level/GameManager.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
@@ -41,14 +41,14 @@ void registerPlayer() {
     r.component<TransformEvent>("TransformEvent");
 
     // The active form's body and flight, for play-test reports.
-    addReportField("player", [](engine::World&) -> nlohmann::json {
+    engine::addReportField("player", [](engine::World&) -> nlohmann::json {
         const GameManager* gm = GameManager::ins.get();
         if (!gm || gm->C_Player < 0 || gm->C_Player >= static_cast<int>(gm->Players.size())) return nullptr;
         const engine::SceneObject* body = gm->Players[static_cast<std::size_t>(gm->C_Player)].player.get();
         if (!body) return nullptr;
         const engine::Vec3 p = body->transform().position();
         nlohmann::json j = {{"position", {p.x, p.y, p.z}}};
-        if (const FlyControllerC* fc = gm->FC.get(); fc && gm->C_Player == kJetForm) {
+        if (const auto* fc = dynamic_cast<const FlyControllerC*>(gm->flightController.get()); fc && gm->C_Player == kJetForm) {
             j["ground_distance"] = fc->groundDistance;
             j["stamina"] = fc->Stamina;
             j["in_boost"] = fc->inBoost;
@@ -61,7 +61,7 @@ void registerPlayer() {
         return j;
     });
     // Hit points of the practice targets (objects named "TargetDummy") still in the scene.
-    addReportField("target_dummies", [](engine::World& w) -> nlohmann::json {
+    engine::addReportField("target_dummies", [](engine::World& w) -> nlohmann::json {
         nlohmann::json list = nlohmann::json::array();
         std::vector<const engine::Transform*> open;
         for (const engine::SceneObject* root : w.roots()) open.push_back(&root->transform());

@@ -9,7 +9,7 @@
 #include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
-#include "platform/render/Texture.h"
+#include "platform/data/Texture.h"
 #include "progression/SaveFiles.h"
 
 namespace game {
@@ -40,6 +40,7 @@ void LevelManager::onCreate() {
 
 void LevelManager::onRemove() {
     if (ins.get() == this) ins.reset();
+    LevelProgress::uninstall(*this);
 }
 
 void LevelManager::MakeSingleton() {
@@ -48,6 +49,7 @@ void LevelManager::MakeSingleton() {
         return;
     }
     ins = this;
+    LevelProgress::install(*this, *this);
     world().keepAcrossLoads(object());
 }
 

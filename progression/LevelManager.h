@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "level/LevelProgress.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "progression/LevelData.h"
@@ -14,9 +15,7 @@ namespace engine {
 class SceneObject;
 template <class T>
 class Describe;
-namespace render {
 struct Texture;
-}
 }  // namespace engine
 
 namespace game {
@@ -27,7 +26,7 @@ namespace game {
 ///
 /// The first instance survives scene loads (`ins`); a later one removes its own object at the end of
 /// the frame but still builds its own scene's buttons and reads the file. Buttons read from `ins`.
-class LevelManager : public engine::Component {
+class LevelManager : public engine::Component, public LevelProgress {
 public:
     static engine::Ref<LevelManager> ins;
 
@@ -47,7 +46,7 @@ public:
     /// Layout styles: plain buttons, or buttons with a picture per level from `icon`.
     bool zigzag = false;
     bool icons = false;
-    std::vector<std::shared_ptr<engine::render::Texture>> icon;
+    std::vector<std::shared_ptr<engine::Texture>> icon;
 
     static void describe(engine::Describe<LevelManager>& d);
 
@@ -68,6 +67,8 @@ public:
     /// A level skipped by its rewarded video: recorded as LevelCompleted does, then the next level starts
     /// through the loading screen (the level selection after the last level).
     void LevelSkipped(int star);
+    /// A skipped level counts as won with three stars.
+    void levelSkipped() override { LevelSkipped(3); }
     /// As LevelCompleted, for the level `currentLevel`.
     void Completed(int star);
     /// Back to the fresh progress, with the first-time flag stored; reloads the active scene.

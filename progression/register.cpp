@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ReportFields.h"
+#include "platform/core/ReportFields.h"
 #include "platform/core/Registry.h"
 #include "platform/core/World.h"
 #include "progression/CutSceneManager.h"
@@ -34,7 +34,7 @@ void registerProgression() {
     // The level selection's progress as the next start will find it: read back from the file, with
     // `saved` false when the last save failed or the file does not hold what the game shows (null
     // before a manager exists). When the file cannot be read the shown progress is reported instead.
-    addReportField("progress", [](engine::World& world) -> nlohmann::json {
+    engine::addReportField("progress", [](engine::World& world) -> nlohmann::json {
         const LevelManager* m = LevelManager::ins.get();
         if (!m) return nullptr;
         const std::optional<std::string> bytes = readSaveFile(world.dataDir() / "LevelData.dat");

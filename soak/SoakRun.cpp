@@ -5,10 +5,10 @@
 
 #include <fmt/format.h>
 
-#include "app/Autoplay.h"
+#include "app/bot/Autoplay.h"
 #include "app/HeadlessRunner.h"
 #include "game/RegisterAll.h"
-#include "game/ReportFields.h"
+#include "platform/core/ReportFields.h"
 #include "platform/core/Log.h"
 #include "platform/core/ResidentMemory.h"
 #include "platform/core/SceneObject.h"
@@ -150,7 +150,7 @@ public:
 private:
     static nlohmann::json reportField(engine::World& world, const char* name) {
         nlohmann::json r;
-        game::fillReport(r, world);
+        engine::fillReport(r, world);
         return r.contains(name) ? r[name] : nlohmann::json();
     }
 

@@ -16,6 +16,7 @@ Deterministic; the output is committed:  python3 tools/make_levels.py
 """
 import json
 import os
+import sys
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "templates")
 
@@ -85,9 +86,13 @@ def spawn_wave(name, points):
         for k, p in enumerate(points)]}
 
 
-def circling_spawner(name, p, every):
-    # A drop point that circles slowly (about 6 m across) and lets a robot out every `every` seconds.
-    return {"name": name, "position": [float(p[0]), 0.0, float(p[1])],
+def circling_spawner(name, p, every, model=None):
+    # A drop point that circles slowly (about 6 m across) and lets a robot out every `every` seconds;
+    # `model` is what the player sees circling there (a dropship), none for a bare drop point.
+    spawner = {"name": name}
+    if model:
+        spawner["model"] = model
+    return spawner | {"position": [float(p[0]), 0.0, float(p[1])],
             "components": [{"type": "Spawner", "prefabToSpawn": {"asset": "templates/EnemyRobot"}, "spawnFrequency": every,
                             "moveAmount": 0.05, "turnAmount": 0.5}]}
 
@@ -157,7 +162,8 @@ def level1():
     # the aim assistance offers first.
     enemies = [robot("Robot1", (-12, 0, 28), yaw=160), robot("Robot2", (15, 0, 30), yaw=200),
                robot("Sentry", (-16, 0, 38), yaw=160, moveFreely=False),
-               {"name": "SentryWake", "position": [-16, 0, 38],
+               # The wake-up sphere sits on the detector layer (10), which meets the player's layer alone.
+               {"name": "SentryWake", "layer": 10, "position": [-16, 0, 38],
                 "components": [{"type": "SphereCollider", "isTrigger": True},
                                {"type": "NPC_Enabler", "AI": {"ref": "Enemies/Sentry", "component": "AIController"},
                                 "HideRadius": 40}]},
@@ -230,7 +236,7 @@ def level7():
                vehicle("Car", "Car3", (-120, 0, -40), "ParkRing", active=False),
                activator("Backup", 12, ["Enemies/Car1", "Enemies/Tank3", "Enemies/Car2", "Enemies/Car3"]),
                robot("Robot1", (-70, 0, 6), yaw=90), robot("Robot2", (-88, 0, -8), yaw=90),
-               circling_spawner("Dropship", (-92, 0), 30)]
+               circling_spawner("Dropship", (-92, 0), 30, model="models/Dropship")]
     return [point("Start", (-24, 0.05, 0), yaw=270),
             routes(route("ParkLoop", PARK_LOOP), route("ParkRing", PARK_RING), route("ParkWalk", [(-96, -12), (-64, -12)]))], \
         stage, enemies
@@ -283,6 +289,7 @@ LEVELS = [level1, level2, level3, level4, level5, level6, level7, level8, level9
 
 
 def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else OUT  # a folder to write into instead (the committed-files check)
     for n, make in enumerate(LEVELS, start=1):
         places, stage, enemies = make()
         # The stage (beacons, alarms, onlookers) comes up when the level starts, the enemies when the
@@ -290,7 +297,7 @@ def main():
         content = {"name": f"Level{n}Enemies", "children": places + [
             {"name": "Stage", "active": False, "children": stage},
             {"name": "Enemies", "active": False, "children": enemies}]}
-        with open(os.path.join(OUT, f"Level{n}Enemies.json"), "w") as f:
+        with open(os.path.join(out, f"Level{n}Enemies.json"), "w") as f:
             json.dump(content, f, indent=1)
             f.write("\n")
 

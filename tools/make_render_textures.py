@@ -7,6 +7,7 @@ committed, so run this only after changing a pattern:  python3 tools/make_render
 import math
 import os
 import struct
+import sys
 import zlib
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "textures")
@@ -87,6 +88,9 @@ def star(x, y):
 
 
 def main():
+    global OUT
+    if len(sys.argv) > 1:
+        OUT = sys.argv[1]  # a folder to write into instead (the committed-files check)
     os.makedirs(OUT, exist_ok=True)
     write_png("Checker", 64, 64, checker)
     write_png("Metal", 64, 64, metal)

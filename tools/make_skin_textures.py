@@ -9,6 +9,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_render_textures  # noqa: E402
 from make_render_textures import write_png  # noqa: E402
 
 
@@ -60,6 +61,8 @@ def circuit(base, trace):
 
 
 def main():
+    if len(sys.argv) > 1:
+        make_render_textures.OUT = sys.argv[1]  # a folder to write into instead (the committed-files check)
     write_png("Skin0", 64, 64, plates((70, 110, 170), (35, 50, 80)))
     write_png("Skin1", 64, 64, stripes((150, 40, 35), (235, 225, 210)))
     write_png("Skin2", 64, 64, hexes((205, 165, 60), (90, 70, 25)))

@@ -3,6 +3,7 @@
 import math
 import os
 import struct
+import sys
 import zlib
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "AdsXML", "promo")
@@ -47,6 +48,8 @@ def sky(x, y):
 
 
 if __name__ == "__main__":
+    if len(sys.argv) > 1:
+        OUT = sys.argv[1]  # a folder to write into instead (the committed-files check)
     os.makedirs(OUT, exist_ok=True)
     png(os.path.join(OUT, "StarRally.png"), 512, 256, rally)
     png(os.path.join(OUT, "SkyGuard.png"), 512, 256, sky)

@@ -4,16 +4,11 @@
 
 namespace game {
 
-// The menu manager's class-wide game events: callback lists without arguments. Subscribing adds an
-// (object, method) pair, unsubscribing removes the most recently added equal pair, raising calls them
+// The menu manager's own class-wide game events (the run's steps are the level's, in LevelEvents):
+// callback lists without arguments. Subscribing adds an (object, method) pair, unsubscribing removes the most recently added equal pair, raising calls them
 // in the order they were added; raising an event nobody listens to does nothing.
-struct GameStartEvent : engine::Event<> {};
-struct PauseEvent : engine::Event<> {};
-struct ResumeEvent : engine::Event<> {};
-struct SkipLevelEvent : engine::Event<> {};
 struct GameOverEvent : engine::Event<> {};
 struct LevelUpEvent : engine::Event<> {};
 struct WatchVideCoins : engine::Event<> {};
-struct Coin2XEvent : engine::Event<> {};
 
 }  // namespace game

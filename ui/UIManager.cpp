@@ -72,6 +72,7 @@ void UIManager::onCreate() {
         return;
     }
     ins = engine::Ref<UIManager>(this);
+    LevelScreens::install(*this, *this);
     world().keepAcrossLoads(object());
     settings = world().assets().resource<GameSettings>("GameSettings");
     if (settings) {
@@ -95,7 +96,10 @@ void UIManager::onFirstFrame() {
     m_subscribed = true;
 }
 
+void UIManager::showMainPanel(bool show) { setActive(MainPnl, show); }
+
 void UIManager::onRemove() {
+    if (!m_duplicate) LevelScreens::uninstall(*this);
     // The world outlives us only in tests and at shutdown; its notifications must not reach a removed
     // manager.
     if (m_subscribed) {

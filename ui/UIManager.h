@@ -9,6 +9,8 @@
 #include "platform/core/Registry.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneInfo.h"
+#include "level/LevelEvents.h"
+#include "level/LevelScreens.h"
 #include "ui/GameEvents.h"
 #include "ui/WatchVideoType.h"
 
@@ -30,7 +32,7 @@ struct GameSettings;
 /// themselves). It carries the menu and HUD root panels, switches them as the main menu and the
 /// game scene load and unload, owns the class-wide game events and raises the designer-bound event
 /// assets the panels listen to.
-class UIManager : public engine::Component {
+class UIManager : public engine::Component, public LevelScreens {
 public:
     // ---- designer data and state, in the order the menu scenes know them ----
     WatchVideoType watchVideoType = WatchVideoType::Coins;
@@ -76,14 +78,15 @@ public:
     std::shared_ptr<GameSettings> settings;
 
     // ---- class-wide game events ----
-    static inline GameStartEvent gameStart;
-    static inline PauseEvent pause;
-    static inline ResumeEvent resume;
-    static inline SkipLevelEvent skipLevel;
+    // The run's steps are the level's own events; the menus raise them under these names.
+    static inline engine::Event<>& gameStart = LevelEvents::gameStart;
+    static inline engine::Event<>& pause = LevelEvents::pause;
+    static inline engine::Event<>& resume = LevelEvents::resume;
+    static inline engine::Event<>& skipLevel = LevelEvents::skipLevel;
     static inline GameOverEvent gameOver;
     static inline LevelUpEvent levelUp;
     static inline WatchVideCoins watchVideoCoin;
-    static inline Coin2XEvent coin2x;
+    static inline engine::Event<>& coin2x = LevelEvents::coin2x;
 
     static void describe(engine::Describe<UIManager>& d);
 
@@ -97,6 +100,26 @@ public:
     /// The instruction panel's confirm button: raises EventGameStart, shows the HUD and the level's
     /// item, then raises gameStart.
     void Ok();
+
+    // ---- the level's screens ----
+    engine::ui::Text* instructionText() const override { return txtIns.get(); }
+    engine::ui::Text* successCashText() const override { return txtSuccessTotalCash.get(); }
+    engine::ui::Text* failCashText() const override { return txtFailCash.get(); }
+    engine::ui::Text* robotTargetsText() const override { return txtRoboTargets.get(); }
+    engine::ui::Text* carTargetsText() const override { return txtCarsTargets.get(); }
+    engine::ui::Text* tankTargetsText() const override { return txtTanksTargets.get(); }
+    engine::ui::Text* jetTargetsText() const override { return txtJetsTargets.get(); }
+    engine::ui::Image* healthBar() const override { return imgHealthBar.get(); }
+    engine::ui::Image* staminaBar() const override { return imgStaminaBar.get(); }
+    void levelCreated() override { raise(EventBeforeStart); }
+    void instructionShown() override { raise(EventInstruction); }
+    void levelStarted() override { raise(EventGameStart); }
+    void showMainPanel(bool show) override;
+    void levelWon(bool askRating) override { raise(askRating ? EventLevelUpRate : EventLevelUp); }
+    void levelFailed(bool offerSkip) override {
+        showSkipLevel(offerSkip);
+        raise(EventGameOver);
+    }
 
     /// Raises an event asset when it is set.
     static void raise(const std::shared_ptr<GameEventAsset>& event);

@@ -1,6 +1,8 @@
 #include "ui/register.h"
 
 #include "platform/core/Registry.h"
+#include "platform/core/ReportFields.h"
+#include "platform/core/SceneObject.h"
 #include "ui/ContainerWidth.h"
 #include "ui/GameEventAsset.h"
 #include "ui/HudLinks.h"
@@ -16,6 +18,25 @@
 #include "ui/CharacterShop.h"
 
 namespace game {
+
+namespace {
+
+/// The name of the panel shown on top: the last active child of the active root panel, or the root.
+nlohmann::json shownPanel() {
+    const UIManager* ui = UIManager::ins.get();
+    if (!ui) return nullptr;
+    for (const auto* root : {&ui->rootGameplay, &ui->rootMainMenu, &ui->rootInApp}) {
+        if (!*root || !(*root)->activeInHierarchy()) continue;
+        const auto& children = (*root)->transform().children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            if ((*it)->object().activeSelf()) return (*it)->object().name();
+        }
+        return (*root)->name();
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 void registerMenus() {
     engine::Registry& r = engine::registry();
@@ -33,6 +54,8 @@ void registerMenus() {
     r.component<HelpPanel>("HelpPanel");
     r.component<KeyHint>("KeyHint");
     r.component<HitFeedback>("HitFeedback");
+
+    engine::addReportField("panel", [](engine::World&) -> nlohmann::json { return shownPanel(); });
 }
 
 }  // namespace game

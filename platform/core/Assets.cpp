@@ -4,11 +4,11 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/core/AssetSource.h"
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Registry.h"
-#include "platform/fs/AssetSource.h"
 
 namespace engine {
 namespace {
@@ -22,7 +22,7 @@ std::unordered_map<std::type_index, AssetLoader>& loaders() {
 
 void registerAssetLoader(std::type_index type, AssetLoader loader) { loaders()[type] = std::move(loader); }
 
-Assets::Assets(const std::filesystem::path& root, World& world) : m_source(fs::AssetSource::open(root)), m_world(world) {}
+Assets::Assets(const std::filesystem::path& root, World& world) : m_source(AssetSource::open(root)), m_world(world) {}
 
 Assets::~Assets() = default;
 

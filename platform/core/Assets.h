@@ -14,9 +14,7 @@
 namespace engine {
 
 class World;
-namespace fs {
 class AssetSource;
-}
 
 /// Loader of one kind of asset from a path relative to the assets folder, without extension
 /// ("audio/Kick", "resources/GameSettings"). Throws LoadError when the file is missing or malformed.
@@ -31,7 +29,7 @@ void registerAssetLoader(std::function<std::shared_ptr<T>(const std::string&, Wo
 }
 
 /// The world's assets: loaded once by path and shared by every user. Every file is read through the
-/// file layer (`fs::AssetSource`), so the same code reads the assets folder or an app package.
+/// file layer (`AssetSource`), so the same code reads the assets folder or an app package.
 class Assets {
 public:
     /// `root` is the assets folder or an app package file; throws LoadError when it is neither.
@@ -41,7 +39,7 @@ public:
     /// The folder or package the assets come from.
     const std::filesystem::path& root() const;
     /// The file layer behind these assets.
-    const fs::AssetSource& source() const { return *m_source; }
+    const AssetSource& source() const { return *m_source; }
     /// Whether the file `relative` ("scenes/MainMenu.json") exists in the assets.
     bool exists(std::string_view relative) const;
     /// The bytes of the file `relative`; none when it is absent or unreadable.
@@ -88,7 +86,7 @@ public:
 private:
     std::shared_ptr<void> loadRecord(std::type_index type, const std::string& path);
 
-    std::unique_ptr<fs::AssetSource> m_source;
+    std::unique_ptr<AssetSource> m_source;
     World& m_world;
     std::unordered_map<std::string, std::pair<std::type_index, std::shared_ptr<void>>> m_cache;
 };

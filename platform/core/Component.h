@@ -15,10 +15,12 @@ namespace engine {
 class SceneObject;
 class Transform;
 class World;
-class Collider;
-struct Collision;
 struct Time;
 struct TypeInfo;
+namespace physics {
+class Collider;
+struct Collision;
+}  // namespace physics
 
 /// Base class of every component. All hooks are optional; the world calls them in the frame order
 /// (see World::tick). A component belongs to exactly one scene object and lives as long as it.
@@ -62,10 +64,10 @@ public:
     virtual void onUpdate() { hookUnused(kHookUpdate); }
     virtual void onLateUpdate() { hookUnused(kHookLateUpdate); }
     virtual void onPhysicsStep() { hookUnused(kHookPhysicsStep); }
-    virtual void onTriggerEnter(Collider&) {}
-    virtual void onTriggerStay(Collider&) {}
-    virtual void onTriggerExit(Collider&) {}
-    virtual void onCollision(const Collision&) {}
+    virtual void onTriggerEnter(physics::Collider&) {}
+    virtual void onTriggerStay(physics::Collider&) {}
+    virtual void onTriggerExit(physics::Collider&) {}
+    virtual void onCollision(const physics::Collision&) {}
     virtual void onDisable() {}
     virtual void onRemove() {}
 

@@ -319,7 +319,7 @@ GltfScene GltfScene::fromGlb(std::span<const std::uint8_t> bytes, const std::str
     GltfScene scene;
     const AccessorReader read(model, file);
     for (const tinygltf::Image& img : model.images) {
-        render::Texture t;
+        engine::Texture t;
         t.name = img.name;
         if (img.component == 4 && img.bits == 8 && img.image.size() == static_cast<std::size_t>(img.width) * img.height * 4) {
             t.width = img.width;

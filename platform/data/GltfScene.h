@@ -7,7 +7,7 @@
 
 #include "platform/core/MathUtil.h"
 #include "platform/data/MeshData.h"
-#include "platform/render/Texture.h"
+#include "platform/data/Texture.h"
 
 namespace engine {
 
@@ -74,7 +74,7 @@ struct GltfScene {
     std::vector<int> roots;  ///< the nodes of the default scene (or of the first, or every parentless node)
     std::vector<Mesh> meshes;
     std::vector<Material> materials;
-    std::vector<render::Texture> images;
+    std::vector<engine::Texture> images;
     std::vector<Animation> animations;
 
     /// Reads a .glb from memory; `file` names the source in errors. Throws LoadError for anything that is

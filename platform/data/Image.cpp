@@ -12,7 +12,7 @@
 
 namespace engine {
 
-std::optional<render::Texture> Image::decodeQuietly(std::span<const std::uint8_t> bytes, const std::string& name,
+std::optional<engine::Texture> Image::decodeQuietly(std::span<const std::uint8_t> bytes, const std::string& name,
                                                    std::string* whyNot) {
     std::string ignored;
     std::string& why = whyNot ? *whyNot : ignored;
@@ -46,7 +46,7 @@ std::optional<render::Texture> Image::decodeQuietly(std::span<const std::uint8_t
         why = fmt::format("could not be decoded ({})", stbi_failure_reason());
         return std::nullopt;
     }
-    render::Texture t;
+    engine::Texture t;
     t.name = name;
     t.width = w;
     t.height = h;
@@ -55,19 +55,19 @@ std::optional<render::Texture> Image::decodeQuietly(std::span<const std::uint8_t
     return t;
 }
 
-std::optional<render::Texture> Image::decode(std::span<const std::uint8_t> bytes, const std::string& nameForLog) {
+std::optional<engine::Texture> Image::decode(std::span<const std::uint8_t> bytes, const std::string& nameForLog) {
     std::string whyNot;
     auto t = decodeQuietly(bytes, nameForLog, &whyNot);
     if (!t) logf("Image '{}' {}; supply a PNG or JPEG file", nameForLog, whyNot);
     return t;
 }
 
-std::optional<render::Texture> Image::decode(std::span<const std::byte> bytes, const std::string& nameForLog) {
+std::optional<engine::Texture> Image::decode(std::span<const std::byte> bytes, const std::string& nameForLog) {
     return decode(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
                   nameForLog);
 }
 
-std::optional<render::Texture> Image::decodeFile(const std::filesystem::path& file) {
+std::optional<engine::Texture> Image::decodeFile(const std::filesystem::path& file) {
     auto content = Paths::readFile(file);
     if (!content) {
         logf("Image file '{}' is missing or unreadable", file.string());
@@ -101,11 +101,11 @@ std::vector<std::uint8_t> Image::encodePng(int width, int height, std::span<cons
     return out;
 }
 
-std::vector<std::uint8_t> Image::encodePng(const render::Texture& texture) {
+std::vector<std::uint8_t> Image::encodePng(const engine::Texture& texture) {
     return encodePng(texture.width, texture.height, texture.rgba);
 }
 
-bool Image::writePng(const std::filesystem::path& file, const render::Texture& texture) {
+bool Image::writePng(const std::filesystem::path& file, const engine::Texture& texture) {
     auto png = encodePng(texture);
     if (png.empty()) return false;
     return Paths::writeFileAtomically(

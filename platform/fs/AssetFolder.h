@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/fs/AssetSource.h"
+#include "platform/core/AssetSource.h"
 
 namespace engine::fs {
 

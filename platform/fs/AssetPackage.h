@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/fs/AssetSource.h"
+#include "platform/core/AssetSource.h"
 
 namespace engine::fs {
 

@@ -26,73 +26,8 @@ constexpr float kWheelNotchScale = 0.1f;
 constexpr float kPadLookPerFrame = 1.5f;
 constexpr float kStickDeadZone = 0.2f;
 constexpr float kTriggerPressed = 0.5f;
-constexpr int kTriggerLeft = SDL_CONTROLLER_BUTTON_MAX;
-constexpr int kTriggerRight = SDL_CONTROLLER_BUTTON_MAX + 1;
-
-struct DefaultBinding {
-    const char* name;  // a virtual key, or "<Axis>.negative" / "<Axis>.positive"
-    const char* keys;
-    const char* pad;
-};
-
-// The keyboard mirrors the on-screen controls: the joystick's two axes on arrows and WASD, the touch
-// buttons on the letters of their virtual keys, the HUD's pause button on Escape.
-constexpr DefaultBinding kDefaults[] = {
-    {"Horizontal.negative", "Left,A", "dpleft"},
-    {"Horizontal.positive", "Right,D", "dpright"},
-    {"Vertical.negative", "Down,S", "dpdown"},
-    {"Vertical.positive", "Up,W", "dpup"},
-    {"K", "K", "a,righttrigger"},
-    {"H", "H", "b"},
-    {"L", "L", "rightshoulder"},
-    {"U", "U", "y"},
-    {"I", "I", "x"},
-    {"M", "M", "leftshoulder"},
-    {"B", "B", "lefttrigger"},
-    {"Pause", "Escape", "start"},
-    {"Fire1", "Left Ctrl", ""},
-    {"Fire2", "Left Alt", ""},
-    {"Jump", "Space", ""},
-    {"Run", "Left Shift", "leftshoulder"},
-    // The HUD's form switch buttons, in the order of the forms.
-    {"SwitchRobot", "1", "leftstick"},
-    {"SwitchCar", "2", "rightstick"},
-    {"SwitchJet", "3", "back"},
-    {"Submit", "Return,Keypad Enter,Space", "a"},
-    {"Cancel", "Escape", "back,b"},
-    // Menus: focus moves to the next or previous widget (the UI reads these).
-    {"UiNext", "Tab,Down,Right", "dpdown,dpright"},
-    {"UiPrevious", "Up,Left", "dpup,dpleft"},
-};
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
-template <class F>
-void forEachName(std::string_view list, F&& f) {
-    while (!list.empty()) {
-        std::size_t comma = list.find(',');
-        std::string_view item = trim(list.substr(0, comma));
-        if (!item.empty()) f(item);
-        if (comma == std::string_view::npos) break;
-        list.remove_prefix(comma + 1);
-    }
-}
-
-int padButtonFromName(const std::string& name) {
-    if (name == "lefttrigger") return kTriggerLeft;
-    if (name == "righttrigger") return kTriggerRight;
-    return SDL_GameControllerGetButtonFromString(name.c_str());
-}
-
-const char* padButtonName(int button) {
-    if (button == kTriggerLeft) return "lefttrigger";
-    if (button == kTriggerRight) return "righttrigger";
-    return SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
-}
+constexpr int kTriggerLeft = KeyBindings::kTriggerLeft;
+constexpr int kTriggerRight = KeyBindings::kTriggerRight;
 
 float deadZone(float v) {
     if (std::fabs(v) < kStickDeadZone) return 0.f;
@@ -115,8 +50,6 @@ Input::Input() {
     m_sources.reserve(16);
     m_keys.reserve(32);
     m_axes.reserve(8);
-    m_touches.reserve(16);
-    m_pointers.reserve(17);
     m_keyboardSource = sourceId("keyboard");
     m_mouseSource = sourceId("mouse");
     m_gamepadSource = sourceId("gamepad");
@@ -146,43 +79,31 @@ Input* Input::current() {
 // ------------------------------------------------------------------ names
 
 int Input::sourceId(std::string_view name) {
-    if (auto it = m_sourceIndex.find(name); it != m_sourceIndex.end()) return it->second;
-    if (static_cast<int>(m_sources.size()) >= kMaxSources) {
+    if (int s = m_sourceIndex.find(name); s >= 0) return s;
+    if (m_sourceIndex.size() >= kMaxSources) {
         logf("Input: more than {} input sources; '{}' is ignored (reuse a source name per widget kind)",
              kMaxSources, name);
         return -1;
     }
-    int id = static_cast<int>(m_sources.size());
     m_sources.emplace_back(name);
-    m_sourceIndex.emplace(std::string(name), id);
-    return id;
+    return m_sourceIndex.intern(name);
 }
 
 int Input::keyId(std::string_view name) {
-    if (int k = findKey(name); k >= 0) return k;
-    int id = static_cast<int>(m_keys.size());
-    m_keys.push_back(KeyState{std::string(name)});
-    m_keyIndex.emplace(std::string(name), id);
+    const int id = m_keyIndex.intern(name);
+    if (id == static_cast<int>(m_keys.size())) m_keys.push_back(KeyState{std::string(name)});
     return id;
 }
 
 int Input::axisId(std::string_view name) {
-    if (int a = findAxis(name); a >= 0) return a;
-    int id = static_cast<int>(m_axes.size());
-    m_axes.push_back(AxisState{std::string(name)});
-    m_axisIndex.emplace(std::string(name), id);
+    const int id = m_axisIndex.intern(name);
+    if (id == static_cast<int>(m_axes.size())) m_axes.push_back(AxisState{std::string(name)});
     return id;
 }
 
-int Input::findKey(std::string_view name) const {
-    auto it = m_keyIndex.find(name);
-    return it == m_keyIndex.end() ? -1 : it->second;
-}
+int Input::findKey(std::string_view name) const { return m_keyIndex.find(name); }
 
-int Input::findAxis(std::string_view name) const {
-    auto it = m_axisIndex.find(name);
-    return it == m_axisIndex.end() ? -1 : it->second;
-}
+int Input::findAxis(std::string_view name) const { return m_axisIndex.find(name); }
 
 // ------------------------------------------------------------------ reading
 
@@ -266,9 +187,8 @@ void Input::clearSource(std::string_view source) {
         e.source = source;
         if (!tapeAdmits(std::move(e))) return;
     }
-    auto it = m_sourceIndex.find(source);
-    if (it == m_sourceIndex.end()) return;
-    const int s = it->second;
+    const int s = m_sourceIndex.find(source);
+    if (s < 0) return;
     for (std::size_t k = 0; k < m_keys.size(); ++k) setKeyHeld(static_cast<int>(k), s, false);
     for (AxisState& a : m_axes) a.bySource[static_cast<std::size_t>(s)] = 0.f;
 }
@@ -283,77 +203,26 @@ void Input::scriptPointer(int id, Vec2 position, bool down) {
         if (!tapeAdmits(std::move(e))) return;
     }
     m_mousePosition = position;
-    TouchPoint* t = findTouch(id, true);
-    if (!t) {
-        if (!down) return;
-        t = &addTouch(id, true, id);
-    }
-    t->pointer.position = position;
-    if (down && !t->active) {
-        t->active = true;
-        t->pendingPress = true;
-    } else if (!down && t->active) {
-        t->active = false;
-        t->pendingRelease = true;
-    }
+    m_touchPoints.script(id, position, down);
 }
 
 // ------------------------------------------------------------------ bindings
 
 void Input::applyDefaults() {
-    for (const DefaultBinding& d : kDefaults) applyBinding(d.name, d.keys, d.pad, "built-in defaults");
-}
-
-Input::Binding* Input::findBinding(std::string_view bindingName) {
-    auto it = m_bindingIndex.find(bindingName);
-    return it == m_bindingIndex.end() ? nullptr : &m_bindings[static_cast<std::size_t>(it->second)];
+    for (const KeyBindings::Default& d : KeyBindings::defaults()) applyBinding(d.name, d.keys, d.pad, "built-in defaults");
 }
 
 void Input::applyBinding(std::string_view bindingName, const std::string& keyNames, const std::string& padNames,
                          std::string_view prefsKey) {
-    Binding* b = findBinding(bindingName);
+    Binding* b = m_bindings.find(bindingName);
     if (!b) {
-        Binding fresh;
         std::string_view target = bindingName;
-        if (target.ends_with(".negative")) {
-            target.remove_suffix(9);
-            fresh.sign = -1;
-        } else if (target.ends_with(".positive")) {
-            target.remove_suffix(9);
-            fresh.sign = 1;
-        }
-        fresh.target = fresh.sign == 0 ? keyId(target) : axisId(target);
-        m_bindingIndex.emplace(std::string(bindingName), static_cast<int>(m_bindings.size()));
-        m_bindingNames.emplace_back(bindingName);
-        m_bindings.push_back(std::move(fresh));
-        b = &m_bindings.back();
+        const int sign = KeyBindings::takeSign(target);
+        b = &m_bindings.add(bindingName, sign == 0 ? keyId(target) : axisId(target), sign);
     }
-    b->scancodes.clear();
-    forEachName(keyNames, [&](std::string_view name) {
-        std::string n(name);
-        SDL_Scancode code = SDL_GetScancodeFromName(n.c_str());
-        if (code == SDL_SCANCODE_UNKNOWN || code >= kScancodes) {
-            logf("Input: unknown key name '{}' in {} for '{}'; use key names such as \"K\", \"Left\", \"Space\"",
-                 n, prefsKey, bindingName);
-            return;
-        }
-        b->scancodes.push_back(code);
-    });
-    b->padButtons.clear();
-    forEachName(padNames, [&](std::string_view name) {
-        std::string n(name);
-        int button = padButtonFromName(n);
-        if (button < 0 || button >= kPadButtons) {
-            logf("Input: unknown gamepad button '{}' in {} for '{}'; use names such as \"a\", \"start\", "
-                 "\"leftshoulder\", \"righttrigger\"",
-                 n, prefsKey, bindingName);
-            return;
-        }
-        b->padButtons.push_back(button);
-    });
+    m_bindings.assign(*b, bindingName, keyNames, padNames, prefsKey);
     refreshKeyboardTarget(*b);
     refreshPadTarget(*b);
-    ++m_bindingsVersion;
 }
 
 void Input::loadBindings(const Prefs& prefs) {
@@ -362,7 +231,7 @@ void Input::loadBindings(const Prefs& prefs) {
     const float sensitivity = prefs.getFloat(kLookSensitivityPrefKey, 1.f);
     // A hand-edited or damaged value must not freeze or spin the view.
     m_lookSensitivity = std::isfinite(sensitivity) ? std::clamp(sensitivity, kMinLookSensitivity, kMaxLookSensitivity) : 1.f;
-    for (const DefaultBinding& d : kDefaults) {
+    for (const KeyBindings::Default& d : KeyBindings::defaults()) {
         const std::string keyPref = std::string("input.bind.") + d.name;
         const std::string padPref = std::string("input.pad.") + d.name;
         applyBinding(d.name, prefs.getString(keyPref, d.keys), prefs.getString(padPref, d.pad), keyPref);
@@ -372,27 +241,13 @@ void Input::loadBindings(const Prefs& prefs) {
 void Input::bindKey(Prefs& prefs, std::string_view virtualKey, std::string_view keyNames) {
     const std::string prefKey = "input.bind." + std::string(virtualKey);
     prefs.setString(prefKey, keyNames);
-    Binding* b = findBinding(virtualKey);
-    std::string pads;
-    if (b) {
-        for (int p : b->padButtons) {
-            if (!pads.empty()) pads += ',';
-            pads += padButtonName(p);
-        }
-    }
-    applyBinding(virtualKey, std::string(keyNames), pads, prefKey);
+    applyBinding(virtualKey, std::string(keyNames), KeyBindings::padNames(m_bindings.find(virtualKey)), prefKey);
 }
 
 void Input::resetKeyBindings(Prefs& prefs) {
-    for (const DefaultBinding& d : kDefaults) {
+    for (const KeyBindings::Default& d : KeyBindings::defaults()) {
         prefs.deleteKey(std::string("input.bind.") + d.name);
-        Binding* b = findBinding(d.name);
-        std::string pads;
-        for (int p : b ? b->padButtons : std::vector<int>{}) {
-            if (!pads.empty()) pads += ',';
-            pads += padButtonName(p);
-        }
-        applyBinding(d.name, d.keys, pads, "built-in defaults");
+        applyBinding(d.name, d.keys, KeyBindings::padNames(m_bindings.find(d.name)), "built-in defaults");
     }
 }
 
@@ -422,14 +277,7 @@ void Input::setLookSensitivity(Prefs& prefs, float value) {
 }
 
 std::string Input::keyBinding(std::string_view virtualKey) const {
-    auto it = m_bindingIndex.find(virtualKey);
-    if (it == m_bindingIndex.end()) return {};
-    std::string out;
-    for (int code : m_bindings[static_cast<std::size_t>(it->second)].scancodes) {
-        if (!out.empty()) out += ',';
-        out += SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
-    }
-    return out;
+    return m_bindings.keyNames(virtualKey);
 }
 
 void Input::refreshKeyboardTarget(const Binding& binding) {
@@ -440,7 +288,7 @@ void Input::refreshKeyboardTarget(const Binding& binding) {
         return;
     }
     float value = 0.f;
-    for (const Binding& b : m_bindings) {
+    for (const Binding& b : m_bindings.all()) {
         if (b.sign == 0 || b.target != binding.target) continue;
         bool held = false;
         for (int code : b.scancodes) held = held || m_scancodeDown[static_cast<std::size_t>(code)];
@@ -463,7 +311,7 @@ void Input::refreshPadTarget(const Binding& binding) {
         return;
     }
     float value = 0.f;
-    for (const Binding& b : m_bindings) {
+    for (const Binding& b : m_bindings.all()) {
         if (b.sign != 0 && b.target == binding.target && padHolds(b)) value += static_cast<float>(b.sign);
     }
     // The left stick drives the movement axes alongside the d-pad.
@@ -485,7 +333,7 @@ void Input::handleKey(int scancode, bool down) {
         return;
     }
     m_scancodeDown[static_cast<std::size_t>(scancode)] = down;
-    for (const Binding& b : m_bindings) {
+    for (const Binding& b : m_bindings.all()) {
         if (std::find(b.scancodes.begin(), b.scancodes.end(), scancode) != b.scancodes.end()) {
             refreshKeyboardTarget(b);
         }
@@ -497,7 +345,7 @@ void Input::handlePadButton(int instance, int button, bool down) {
     for (auto& pad : m_gamepads) {
         if (pad->instance == instance) pad->buttons[static_cast<std::size_t>(button)] = down;
     }
-    for (const Binding& b : m_bindings) {
+    for (const Binding& b : m_bindings.all()) {
         if (std::find(b.padButtons.begin(), b.padButtons.end(), button) != b.padButtons.end()) refreshPadTarget(b);
     }
 }
@@ -521,7 +369,7 @@ void Input::handlePadAxis(int instance, int axis, float value) {
             return;
         default: return;
     }
-    for (const Binding& b : m_bindings) {
+    for (const Binding& b : m_bindings.all()) {
         if (b.sign != 0 && (b.target == m_horizontalAxis || b.target == m_verticalAxis)) refreshPadTarget(b);
     }
 }
@@ -551,13 +399,13 @@ void Input::closeGamepad(int instance) {
     if (it == m_gamepads.end()) return;
     SDL_GameControllerClose((*it)->handle);
     m_gamepads.erase(it);
-    for (const Binding& b : m_bindings) refreshPadTarget(b);
+    for (const Binding& b : m_bindings.all()) refreshPadTarget(b);
 }
 
 void Input::releaseDevices() {
     m_scancodeDown.fill(false);
-    for (const Binding& b : m_bindings) refreshKeyboardTarget(b);
-    if (m_mouseButtons & SDL_BUTTON_LMASK) m_mousePendingRelease = true;
+    for (const Binding& b : m_bindings.all()) refreshKeyboardTarget(b);
+    if (m_mouseButtons & SDL_BUTTON_LMASK) m_touchPoints.mouseReleased();
     m_mouseButtons = 0;
 }
 
@@ -599,9 +447,8 @@ void Input::handleEvent(const void* sdlEvent) {
             break;
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events too
-            m_mouseSeen = true;
             m_mousePosition = toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), e.motion.windowID);
-            m_mousePointer.position = m_mousePosition;
+            m_touchPoints.mouseAt(m_mousePosition);
             if (e.motion.state & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK)) {
                 m_mouseDelta += Vec2(static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel));
             }
@@ -610,14 +457,13 @@ void Input::handleEvent(const void* sdlEvent) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
-            m_mouseSeen = true;
             m_mousePosition = toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), e.button.windowID);
-            m_mousePointer.position = m_mousePosition;
+            m_touchPoints.mouseAt(m_mousePosition);
             const std::uint32_t mask = SDL_BUTTON(e.button.button);
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             if (e.button.button == SDL_BUTTON_LEFT) {
-                if (down && !(m_mouseButtons & mask)) m_mousePendingPress = true;
-                if (!down && (m_mouseButtons & mask)) m_mousePendingRelease = true;
+                if (down && !(m_mouseButtons & mask)) m_touchPoints.mousePressed();
+                if (!down && (m_mouseButtons & mask)) m_touchPoints.mouseReleased();
             }
             m_mouseButtons = down ? (m_mouseButtons | mask) : (m_mouseButtons & ~mask);
             break;
@@ -651,17 +497,10 @@ void Input::handleEvent(const void* sdlEvent) {
 void Input::handleFinger(const void* sdlFingerEvent) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(sdlFingerEvent);
     const Vec2 p{e.tfinger.x * static_cast<float>(Screen::width()), (1.f - e.tfinger.y) * static_cast<float>(Screen::height())};
-    TouchPoint* t = findTouch(e.tfinger.fingerId, false);
-    if (e.type == SDL_FINGERDOWN) {
-        if (!t) t = &addTouch(e.tfinger.fingerId, false, freeFingerId());
-        t->active = true;
-        t->pendingPress = true;
-    }
-    if (!t) return;
-    t->pointer.position = p;
-    if (e.type == SDL_FINGERUP && t->active) {
-        t->active = false;
-        t->pendingRelease = true;
+    switch (e.type) {
+        case SDL_FINGERDOWN: m_touchPoints.fingerDown(e.tfinger.fingerId, p); break;
+        case SDL_FINGERUP: m_touchPoints.fingerUp(e.tfinger.fingerId, p); break;
+        default: m_touchPoints.fingerMoved(e.tfinger.fingerId, p); break;
     }
 }
 
@@ -682,52 +521,6 @@ void Input::injectTouch(TouchPhase phase, std::int64_t finger, Vec2 position) {
         if (!tapeAdmits(std::move(e))) return;
     }
     handleFinger(&event);
-}
-
-// ------------------------------------------------------------------ pointers
-
-Input::TouchPoint* Input::findTouch(std::int64_t finger, bool scripted) {
-    for (TouchPoint& t : m_touches) {
-        if (t.finger == finger && t.scripted == scripted && (t.active || t.pendingPress || t.pendingRelease)) return &t;
-    }
-    return nullptr;
-}
-
-Input::TouchPoint& Input::addTouch(std::int64_t finger, bool scripted, int id) {
-    TouchPoint t;
-    t.finger = finger;
-    t.scripted = scripted;
-    t.pointer.id = id;
-    m_touches.push_back(t);
-    return m_touches.back();
-}
-
-int Input::freeFingerId() const {
-    for (int id = 0;; ++id) {
-        bool used = false;
-        for (const TouchPoint& t : m_touches) used = used || (!t.scripted && t.pointer.id == id);
-        if (!used) return id;
-    }
-}
-
-void Input::advancePointers() {
-    // A pointer released last frame has been seen released once; it goes now.
-    std::erase_if(m_touches, [](const TouchPoint& t) { return !t.active && !t.pendingPress && !t.pendingRelease; });
-    m_pointers.clear();
-    if (m_mouseSeen) {
-        m_mousePointer.pressed = m_mousePendingPress;
-        m_mousePointer.released = m_mousePendingRelease;
-        m_mousePointer.down = (m_mouseButtons & SDL_BUTTON_LMASK) != 0;
-        m_mousePendingPress = m_mousePendingRelease = false;
-        m_pointers.push_back(m_mousePointer);
-    }
-    for (TouchPoint& t : m_touches) {
-        t.pointer.pressed = t.pendingPress;
-        t.pointer.released = t.pendingRelease;
-        t.pointer.down = t.active;
-        t.pendingPress = t.pendingRelease = false;
-        m_pointers.push_back(t.pointer);
-    }
 }
 
 // ------------------------------------------------------------------ frame
@@ -812,7 +605,7 @@ void Input::onInput(World& world) {
     m_mouseDelta = Vec2(0.f);
     m_wheelDelta = 0.f;
 
-    advancePointers();
+    m_touchPoints.advance((m_mouseButtons & SDL_BUTTON_LMASK) != 0);
 }
 
 void Input::onRender(World&) { m_inFrame = false; }

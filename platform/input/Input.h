@@ -6,11 +6,13 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/MathUtil.h"
 #include "platform/core/Service.h"
+#include "platform/input/KeyBindings.h"
+#include "platform/input/NameIndex.h"
+#include "platform/input/TouchPoints.h"
 
 namespace engine {
 class Prefs;
@@ -20,16 +22,6 @@ namespace engine::input {
 
 class InputTape;
 struct TapeEvent;
-
-/// One pointer the UI hit-tests: the mouse (id -1), a finger (id 0, 1, ... in touch order) or a
-/// scripted pointer (the id its script chose, usually 100 and up).
-struct Pointer {
-    int id = 0;
-    Vec2 position{0.f};    ///< screen pixels, origin bottom-left
-    bool down = false;      ///< held this frame
-    bool pressed = false;   ///< went down this frame
-    bool released = false;  ///< went up this frame (the pointer is listed for this one frame more)
-};
 
 /// Named virtual axes and keys fed by several sources, plus the pointers for the UI.
 ///
@@ -80,7 +72,7 @@ public:
     /// A physical keyboard key by SDL key name ("Q"), bypassing the virtual keys.
     bool getPhysicalKey(std::string_view keyName) const;
     /// Pointers this frame: held ones and those released this frame. Valid until the next `onInput`.
-    std::span<const Pointer> pointers() const { return m_pointers; }
+    std::span<const Pointer> pointers() const { return m_touchPoints.pointers(); }
     /// The pointer position in screen pixels (origin bottom-left): where the mouse or a scripted
     /// pointer last was, whichever moved last.
     Vec2 mousePosition() const { return m_mousePosition; }
@@ -113,7 +105,7 @@ public:
     /// The key names bound to a virtual key (or "<Axis>.negative"/".positive"), comma-separated.
     std::string keyBinding(std::string_view virtualKey) const;
     /// Goes up by one each time a binding changes (loaded, bound, reset): what shows keys redraws then.
-    std::uint64_t bindingsVersion() const { return m_bindingsVersion; }
+    std::uint64_t bindingsVersion() const { return m_bindings.version(); }
     /// Forgets every stored keyboard binding ("input.bind.*" of the built-in names) and applies the
     /// built-in keys again; gamepad bindings stay as they are.
     void resetKeyBindings(Prefs& prefs);
@@ -158,8 +150,8 @@ public:
     void onRender(World& world) override;
 
 private:
-    static constexpr int kScancodes = 512;
-    static constexpr int kPadButtons = 32;  // SDL's buttons, then the two triggers as buttons
+    static constexpr int kScancodes = KeyBindings::kScancodes;
+    static constexpr int kPadButtons = KeyBindings::kPadButtons;
     static constexpr int kMaxSources = 64;
 
     struct KeyState {
@@ -173,27 +165,8 @@ private:
         std::array<float, kMaxSources> bySource{};
         bool unclamped = false;
     };
-    struct Binding {
-        int target = 0;  // key index, or axis index for axis bindings
-        int sign = 0;    // 0: key; -1/+1: axis direction
-        std::vector<int> scancodes;
-        std::vector<int> padButtons;
-    };
-    struct TouchPoint {
-        std::int64_t finger = 0;  // SDL finger id, or the scripted pointer's id
-        bool scripted = false;
-        Pointer pointer;
-        bool active = false;
-        bool pendingPress = false;
-        bool pendingRelease = false;
-    };
+    using Binding = KeyBindings::Binding;
     struct Gamepad;
-
-    struct StringHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    using NameIndex = std::unordered_map<std::string, int, StringHash, std::equal_to<>>;
 
     int sourceId(std::string_view name);
     int keyId(std::string_view name);
@@ -207,11 +180,7 @@ private:
     void applyDefaults();
     void applyBinding(std::string_view bindingName, const std::string& keyNames, const std::string& padNames,
                       std::string_view prefsKey);
-    Binding* findBinding(std::string_view bindingName);
     std::int64_t edgeFrame() const { return m_inFrame ? m_frame : m_frame + 1; }
-    TouchPoint* findTouch(std::int64_t finger, bool scripted);
-    TouchPoint& addTouch(std::int64_t finger, bool scripted, int id);
-    int freeFingerId() const;
     void handleKey(int scancode, bool down);
     void handleFinger(const void* sdlFingerEvent);
     void handlePadButton(int instance, int button, bool down);
@@ -219,19 +188,15 @@ private:
     void openGamepad(int deviceIndex);
     void closeGamepad(int instance);
     Vec2 toScreen(float x, float y, unsigned windowId) const;
-    void advancePointers();
 
     NameIndex m_sourceIndex;
     NameIndex m_keyIndex;
     NameIndex m_axisIndex;
-    NameIndex m_bindingIndex;
     std::vector<std::string> m_sources;
     std::vector<KeyState> m_keys;
     std::vector<AxisState> m_axes;
-    std::vector<Binding> m_bindings;
-    std::vector<std::string> m_bindingNames;
+    KeyBindings m_bindings;
     bool m_bindingsLoaded = false;
-    std::uint64_t m_bindingsVersion = 0;
     bool m_touchControlsShown = true;
     float m_lookSensitivity = 1.f;
 
@@ -255,14 +220,9 @@ private:
     Vec2 m_mouseDelta{0.f};  // pixels since the last frame, y up
     float m_wheelDelta = 0.f;
     std::uint32_t m_mouseButtons = 0;  // SDL button mask
-    bool m_mouseSeen = false;
-    bool m_mousePendingPress = false;
-    bool m_mousePendingRelease = false;
-    Pointer m_mousePointer{-1};
     Vec2 m_mousePosition{0.f};
 
-    std::vector<TouchPoint> m_touches;  // fingers and scripted pointers
-    std::vector<Pointer> m_pointers;    // this frame's view
+    TouchPoints m_touchPoints;
 
     enum class TapeMode : std::uint8_t { Off, Record, Replay };
     // True for a change handed in from outside a frame while a tape records or replays.

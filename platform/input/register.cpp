@@ -2,7 +2,6 @@
 
 #include "platform/core/Registry.h"
 #include "platform/input/AxisMover.h"
-#include "platform/input/KeyTrigger.h"
 #include "platform/input/VirtualInput.h"
 
 namespace engine::input {
@@ -10,7 +9,6 @@ namespace engine::input {
 void registerInput() {
     registry().component<AxisMover>("AxisMover");
     registry().component<VirtualInput>("VirtualInput");
-    registry().component<KeyTrigger>("KeyTrigger");
 }
 
 }  // namespace engine::input

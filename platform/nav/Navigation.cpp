@@ -103,12 +103,12 @@ int Navigation::placedAgentCount() const {
 
 void Navigation::gatherGeometry(World& world, NavGeometry& out) {
     out.clear();
-    std::vector<Collider*> colliders;
+    std::vector<physics::Collider*> colliders;
     auto visit = [&](auto& self, SceneObject& o) -> void {
         if (!o.activeInHierarchy() || o.isRemoved()) return;
         colliders.clear();
-        o.getComponents<Collider>(colliders);
-        for (Collider* c : colliders) {
+        o.getComponents<physics::Collider>(colliders);
+        for (physics::Collider* c : colliders) {
             if (c->isActiveAndEnabled() && c->navigationStatic && !c->isTrigger) {
                 c->appendWorldTriangles(out.vertices, out.indices);
             }

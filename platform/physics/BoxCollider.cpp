@@ -2,7 +2,7 @@
 
 #include "platform/core/Transform.h"
 
-namespace engine {
+namespace engine::physics {
 
 ColliderShape BoxCollider::shape() const {
     const Vec3 scale = transform().lossyScale();
@@ -23,4 +23,4 @@ void BoxCollider::describe(Describe<BoxCollider>& d) {
     d.field("size", &BoxCollider::size).field("center", &BoxCollider::center);
 }
 
-}  // namespace engine
+}  // namespace engine::physics

@@ -2,7 +2,7 @@
 
 #include "platform/physics/Collider.h"
 
-namespace engine {
+namespace engine::physics {
 
 /// An oriented box, `size` metres along the object's axes before its scale, centred at `center`.
 class BoxCollider : public Collider {
@@ -15,4 +15,4 @@ public:
     static void describe(Describe<BoxCollider>& d);
 };
 
-}  // namespace engine
+}  // namespace engine::physics

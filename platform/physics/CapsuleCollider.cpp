@@ -2,7 +2,7 @@
 
 #include "platform/core/Transform.h"
 
-namespace engine {
+namespace engine::physics {
 
 ColliderShape CapsuleCollider::shape() const {
     const Vec3 signedScale = transform().lossyScale();
@@ -32,4 +32,4 @@ void CapsuleCollider::describe(Describe<CapsuleCollider>& d) {
         .field("direction", &CapsuleCollider::direction);
 }
 
-}  // namespace engine
+}  // namespace engine::physics

@@ -2,7 +2,7 @@
 
 #include "platform/physics/Collider.h"
 
-namespace engine {
+namespace engine::physics {
 
 /// A capsule `height` metres end to end (caps included) along one of the object's axes. A height
 /// below twice the radius makes it a sphere.
@@ -20,4 +20,4 @@ public:
     static void describe(Describe<CapsuleCollider>& d);
 };
 
-}  // namespace engine
+}  // namespace engine::physics

@@ -8,11 +8,9 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
-namespace engine {
+namespace engine::physics {
 
-using physics::Access;
-using physics::Body;
-using SweepHit = physics::PhysicsWorld::Impl::SweepHit;
+using SweepHit = PhysicsWorld::Impl::SweepHit;
 
 ColliderShape CharacterMover::shape() const {
     const Vec3 signedScale = transform().lossyScale();
@@ -200,4 +198,4 @@ void CharacterMover::describe(Describe<CharacterMover>& d) {
         .field("skinWidth", &CharacterMover::skinWidth);
 }
 
-}  // namespace engine
+}  // namespace engine::physics

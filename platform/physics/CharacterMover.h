@@ -4,7 +4,7 @@
 
 #include "platform/physics/Collider.h"
 
-namespace engine {
+namespace engine::physics {
 
 /// An upright capsule moved by code with collide-and-slide: it stops at walls and slides along them,
 /// climbs slopes up to `slopeLimit` and steps up ledges up to `stepOffset`. It is a collider too:
@@ -44,4 +44,4 @@ private:
     Vec3 m_velocity{0.f};
 };
 
-}  // namespace engine
+}  // namespace engine::physics

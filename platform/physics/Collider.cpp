@@ -13,7 +13,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
-namespace engine {
+namespace engine::physics {
 namespace {
 
 // A unit primitive capsule (radius 0.5, height 2 along Y) reshaped to `radius` and `height` along
@@ -133,4 +133,4 @@ void Collider::worldBounds(Vec3& minCorner, Vec3& maxCorner) const {
     }
 }
 
-}  // namespace engine
+}  // namespace engine::physics

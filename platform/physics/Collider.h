@@ -8,17 +8,17 @@
 #include "platform/core/Registry.h"
 
 namespace engine {
-
-class Rigidbody;
 class SceneObject;
 class Transform;
 struct MeshData;
+}  // namespace engine
 
-namespace physics {
+namespace engine::physics {
+
 class PhysicsWorld;
+class Rigidbody;
 struct Access;
 struct Body;
-}  // namespace physics
 
 /// Geometry of one collider, already scaled by its object's world scale and placed relative to the
 /// object's world position and rotation. The physics service builds its shapes from this.
@@ -146,4 +146,4 @@ struct Collision {
     const Vec3& normal() const { return contacts[0].normal; }
 };
 
-}  // namespace engine
+}  // namespace engine::physics

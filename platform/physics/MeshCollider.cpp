@@ -5,7 +5,7 @@
 #include "platform/core/Transform.h"
 #include "platform/data/Model.h"
 
-namespace engine {
+namespace engine::physics {
 
 void MeshCollider::setMesh(MeshData mesh) {
     m_ownMesh = std::move(mesh);
@@ -88,4 +88,4 @@ void MeshCollider::describe(Describe<MeshCollider>& d) {
     d.field("model", &MeshCollider::model).field("primitive", &MeshCollider::primitive).field("convex", &MeshCollider::convex);
 }
 
-}  // namespace engine
+}  // namespace engine::physics

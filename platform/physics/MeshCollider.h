@@ -7,8 +7,10 @@
 #include "platform/physics/Collider.h"
 
 namespace engine {
-
 struct Model;
+}  // namespace engine
+
+namespace engine::physics {
 
 /// A triangle-mesh collider from a composite model asset (`model`), a built-in primitive
 /// (`primitive`: "cube", "plane", ...) or a mesh set in code; the first one set wins in that order.
@@ -43,4 +45,4 @@ private:
     mutable std::uint32_t m_version = 0;
 };
 
-}  // namespace engine
+}  // namespace engine::physics

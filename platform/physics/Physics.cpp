@@ -4,7 +4,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
 
-namespace engine {
+namespace engine::physics {
 namespace {
 
 physics::PhysicsWorld* service() {
@@ -73,4 +73,4 @@ void Physics::ignoreCollision(Collider& a, Collider& b, bool ignore) {
     if (auto* p = service()) p->ignoreCollision(a, b, ignore);
 }
 
-}  // namespace engine
+}  // namespace engine::physics

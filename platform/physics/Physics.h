@@ -5,13 +5,10 @@
 
 #include "platform/physics/RaycastHit.h"
 
-namespace engine {
+namespace engine::physics {
 
 class Collider;
-
-namespace physics {
 class PhysicsWorld;
-}
 
 /// Class-wide access to the current world's physics service, the way game code casts rays:
 /// `if (Physics::raycast(origin, vec3::down, hit, 10.f, groundMask)) ...`.
@@ -41,4 +38,4 @@ public:
     static void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
 };
 
-}  // namespace engine
+}  // namespace engine::physics

@@ -10,11 +10,10 @@
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Rigidbody.h"
 
-namespace engine {
+namespace engine::physics {
 
 SceneObject* RaycastHit::object() const { return collider ? &collider->object() : nullptr; }
 
-namespace physics {
 namespace {
 
 bool layerAllowed(const Collider& c, std::uint32_t mask) { return (layerBit(c.layer()) & mask) != 0; }
@@ -359,5 +358,4 @@ void PhysicsWorld::Impl::placeMover(Body& mover, const Vec3& centre) {
     if (mover.inWorld) world.updateSingleAabb(mover.object.get());
 }
 
-}  // namespace physics
-}  // namespace engine
+}  // namespace engine::physics

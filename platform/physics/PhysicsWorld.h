@@ -8,13 +8,11 @@
 #include "platform/core/Service.h"
 #include "platform/physics/RaycastHit.h"
 
-namespace engine {
+namespace engine::physics {
 
 class CharacterMover;
 class Collider;
 class Rigidbody;
-
-namespace physics {
 
 /// The physics service: one Bullet dynamics world per engine World. Add it with
 /// `world.addService(std::make_unique<engine::physics::PhysicsWorld>())`.
@@ -100,9 +98,9 @@ public:
     const Impl& impl() const { return *m_impl; }
 
 private:
-    friend class engine::Collider;
-    friend class engine::Rigidbody;
-    friend class engine::CharacterMover;
+    friend class Collider;
+    friend class Rigidbody;
+    friend class CharacterMover;
 
     void addCollider(Collider& collider);
     /// With `reportExit`, colliders that overlapped it hear onTriggerExit at once.
@@ -113,5 +111,4 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-}  // namespace physics
-}  // namespace engine
+}  // namespace engine::physics

@@ -6,13 +6,15 @@
 #include "platform/core/MathUtil.h"
 
 namespace engine {
+class SceneObject;
+class Transform;
+}  // namespace engine
+
+namespace engine::physics {
 
 class Collider;
 class Rigidbody;
-class SceneObject;
-class Transform;
 
-namespace physics {
 /// A layer mask with every one of the 32 layers set. Bit n stands for layer n.
 inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
 /// The mask of one layer (0..31).
@@ -20,7 +22,6 @@ constexpr std::uint32_t layerBit(int layer) { return 1u << (static_cast<unsigned
 /// "No limit" for query distances. Rays are clipped to kMaxRayLength internally.
 inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 inline constexpr float kMaxRayLength = 100000.f;
-}  // namespace physics
 
 /// What a ray or sweep hit. Pointers stay valid until the end of the frame.
 struct RaycastHit {
@@ -35,4 +36,4 @@ struct RaycastHit {
     SceneObject* object() const;
 };
 
-}  // namespace engine
+}  // namespace engine::physics

@@ -8,7 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
-namespace engine {
+namespace engine::physics {
 namespace {
 
 bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -102,4 +102,4 @@ void Rigidbody::describe(Describe<Rigidbody>& d) {
         .field("freezeRotation", &Rigidbody::freezeRotation);
 }
 
-}  // namespace engine
+}  // namespace engine::physics

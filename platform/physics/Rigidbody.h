@@ -4,13 +4,11 @@
 #include "platform/core/MathUtil.h"
 #include "platform/core/Registry.h"
 
-namespace engine {
+namespace engine::physics {
 
-namespace physics {
 class PhysicsWorld;
 struct Access;
 struct Body;
-}  // namespace physics
 
 /// How addForce reads its vector.
 enum class ForceMode {
@@ -66,4 +64,4 @@ private:
     Vec3 m_angularVelocity{0.f};
 };
 
-}  // namespace engine
+}  // namespace engine::physics

@@ -2,7 +2,7 @@
 
 #include "platform/core/Transform.h"
 
-namespace engine {
+namespace engine::physics {
 
 ColliderShape SphereCollider::shape() const {
     const Vec3 scale = glm::abs(transform().lossyScale());
@@ -23,4 +23,4 @@ void SphereCollider::describe(Describe<SphereCollider>& d) {
     d.field("radius", &SphereCollider::radius).field("center", &SphereCollider::center);
 }
 
-}  // namespace engine
+}  // namespace engine::physics

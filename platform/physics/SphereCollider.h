@@ -2,7 +2,7 @@
 
 #include "platform/physics/Collider.h"
 
-namespace engine {
+namespace engine::physics {
 
 /// A sphere of `radius` metres around `center`, scaled by the largest axis of the object's scale.
 /// A radius changed at run time takes effect at the next physics step.
@@ -16,4 +16,4 @@ public:
     static void describe(Describe<SphereCollider>& d);
 };
 
-}  // namespace engine
+}  // namespace engine::physics

@@ -3,7 +3,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 
-namespace engine {
+namespace engine::physics {
 
 void TriggerRelay::describe(Describe<TriggerRelay>& d) {
     d.field("tag", &TriggerRelay::tag).field("onEnter", &TriggerRelay::onEnter).field("onExit", &TriggerRelay::onExit);
@@ -23,4 +23,4 @@ void TriggerRelay::onTriggerExit(Collider& other) {
     onExit.invoke();
 }
 
-}  // namespace engine
+}  // namespace engine::physics

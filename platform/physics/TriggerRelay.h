@@ -6,7 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 
-namespace engine {
+namespace engine::physics {
 
 /// Turns the trigger reports of its object's collider into designer-bound events, so a scene can
 /// react to something entering an area (open a door, pulse a beacon) without code. With a tag set,
@@ -31,4 +31,4 @@ private:
     int m_occupants = 0;
 };
 
-}  // namespace engine
+}  // namespace engine::physics

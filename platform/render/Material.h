@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/core/MathUtil.h"
-#include "platform/render/Texture.h"
+#include "platform/data/Texture.h"
 
 namespace engine {
 template <class T>

@@ -7,7 +7,7 @@
 
 #include "platform/core/MathUtil.h"
 #include "platform/render/Drawable.h"
-#include "platform/render/Texture.h"
+#include "platform/data/Texture.h"
 
 namespace engine {
 template <class T>

@@ -7,7 +7,7 @@
 
 #include "platform/core/Service.h"
 #include "platform/render/RenderQuality.h"
-#include "platform/render/Texture.h"
+#include "platform/data/Texture.h"
 
 namespace engine::render {
 

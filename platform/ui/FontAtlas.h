@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/MathUtil.h"
-#include "platform/render/Texture.h"
+#include "platform/data/Texture.h"
 
 namespace engine::ui {
 
@@ -28,7 +28,7 @@ public:
     struct Face {
         float pixelSize = 0.f;  ///< em size in pixels this face was baked at
         float ascent = 0.f, descent = 0.f, lineGap = 0.f;  ///< baked pixels; descent negative
-        render::Texture texture;
+        engine::Texture texture;
         std::vector<Glyph> glyphs;  // parallel to the covered code point ranges
     };
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/Texture.h"
+#include "platform/data/Texture.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiTheme.h"
 
@@ -18,7 +18,7 @@ constexpr float kPi = 3.14159265358979f;
 constexpr Vec2 kUvBottomLeft{0.f, 1.f};
 constexpr Vec2 kUvTopRight{1.f, 0.f};
 
-void pushQuad(UiDrawList& out, const Rect& r, Vec2 uvMin, Vec2 uvMax, const Color& color, const render::Texture* tex) {
+void pushQuad(UiDrawList& out, const Rect& r, Vec2 uvMin, Vec2 uvMax, const Color& color, const engine::Texture* tex) {
     UiQuad q;
     q.min = r.min;
     q.max = r.max;
@@ -32,7 +32,7 @@ void pushQuad(UiDrawList& out, const Rect& r, Vec2 uvMin, Vec2 uvMax, const Colo
 // The theme's panel cut in nine: the corners keep their drawn size, the edges stretch along one axis and
 // the middle along both. A rectangle too small for two corners each way stays a plain quad (false).
 bool pushPanel(UiDrawList& out, const Rect& r, const UiTheme& theme, Vec2 pixelScale, const Color& color) {
-    const render::Texture& art = *theme.panel;
+    const engine::Texture& art = *theme.panel;
     const Vec2 uvMin = theme.panelUvMin(), uvMax = theme.panelUvMax();
     const float texelsWide = (uvMax.x - uvMin.x) * static_cast<float>(art.width);
     const float texelsHigh = (uvMax.y - uvMin.y) * static_cast<float>(art.height);
@@ -71,7 +71,7 @@ Vec2 squareBorder(float radians) {
 // Between two consecutive multiples of 45 degrees the square's border is one straight segment, so a
 // sweep cut at those angles is covered exactly by triangles from the centre: at most 8 of them.
 void pushRadial(UiDrawList& out, const Rect& r, float amount, int origin, bool clockwise, const Color& color,
-                const render::Texture* tex, const UvMap& map) {
+                const engine::Texture* tex, const UvMap& map) {
     const float startDegrees[4] = {-90.f, 0.f, 90.f, 180.f};  // bottom, right, top, left
     const float start = startDegrees[std::clamp(origin, 0, 3)];
     const float direction = clockwise ? -1.f : 1.f;
@@ -129,7 +129,7 @@ void Image::onCreate() { setFillAmount(m_fillAmount); }
 void Image::draw(const DrawArgs& args) const {
     const Color c = color * args.tint;
     if (c.a <= 0.f || !args.out) return;
-    const render::Texture* tex = sprite.get();
+    const engine::Texture* tex = sprite.get();
     UvMap map;
     Vec2 pictureSize{0.f, 0.f};
     if (tex && tex->width > 0 && tex->height > 0) {

@@ -4,7 +4,7 @@
 
 #include "platform/ui/Graphic.h"
 
-namespace engine::render {
+namespace engine {
 struct Texture;
 }
 
@@ -18,7 +18,7 @@ enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
 class Image : public Graphic {
 public:
     /// The picture; none draws the plain colour.
-    std::shared_ptr<render::Texture> sprite;
+    std::shared_ptr<engine::Texture> sprite;
     /// The part of the sprite shown, in texels: x and y from its top-left corner, then width and height.
     /// A zero size shows the whole sprite. Pictures packed in one texture draw in one batch.
     Vec4 spriteRect{0.f, 0.f, 0.f, 0.f};

@@ -41,7 +41,7 @@ void UiDrawList::drawOrder(std::vector<std::uint32_t>& order, std::vector<int>& 
         // Within a layer nothing overlaps but quads of one texture: group each texture's quads behind
         // its first, keeping their order, so the grouping does not hang on the textures' addresses.
         for (std::size_t i = start; i < end; ++i) {
-            const render::Texture* t = quads[order[i]].texture;
+            const engine::Texture* t = quads[order[i]].texture;
             std::size_t k = i + 1;
             for (std::size_t m = i + 1; m < end; ++m) {
                 if (quads[order[m]].texture == t) {

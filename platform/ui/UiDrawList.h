@@ -5,7 +5,7 @@
 
 #include "platform/core/MathUtil.h"
 
-namespace engine::render {
+namespace engine {
 struct Texture;
 }
 
@@ -27,7 +27,7 @@ struct UiQuad {
     Vec2 min{0.f, 0.f}, max{0.f, 0.f};  ///< screen pixels, origin bottom-left
     Vec2 uvMin{0.f, 0.f}, uvMax{1.f, 1.f};
     Color color{1.f};
-    const render::Texture* texture = nullptr;  ///< null = plain colour; owned by the UI, valid until the next build
+    const engine::Texture* texture = nullptr;  ///< null = plain colour; owned by the UI, valid until the next build
     float radialFill = -1.f;                   ///< unused = -1 (radial fills arrive pre-cut)
     bool useCorners = false;
     Vec2 corners[4]{};   ///< counter-clockwise, screen pixels; used when useCorners

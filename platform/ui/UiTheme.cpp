@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/render/Texture.h"
+#include "platform/data/Texture.h"
 
 namespace engine::ui {
 

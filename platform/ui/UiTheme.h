@@ -5,7 +5,7 @@
 #include "platform/core/MathUtil.h"
 #include "platform/core/Registry.h"
 
-namespace engine::render {
+namespace engine {
 struct Texture;
 }
 
@@ -16,7 +16,7 @@ namespace engine::ui {
 /// and sliced in nine so that its rounded corners, border and shading keep their size at any size of
 /// the rectangle. Without the resource the rectangles draw flat.
 struct UiTheme {
-    std::shared_ptr<render::Texture> panel;  ///< white panel art: corners, border, top-lit shading
+    std::shared_ptr<engine::Texture> panel;  ///< white panel art: corners, border, top-lit shading
     /// Where the panel lies in its texture, in texels (x, y from the top-left, width, height); a zero
     /// size means the whole texture. The texture may hold other interface art beside it (an atlas).
     Vec4 panelRect{0.f, 0.f, 0.f, 0.f};

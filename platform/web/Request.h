@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/Routine.h"
-#include "platform/render/Texture.h"
+#include "platform/data/Texture.h"
 
 namespace engine::web {
 
@@ -41,7 +41,7 @@ public:
     /// The body of a text download (or the raw bytes of an image download).
     const std::string& text() const { return m_text; }
     /// The decoded picture of an image download; none when the bytes were not an image.
-    const std::shared_ptr<render::Texture>& texture() const { return m_texture; }
+    const std::shared_ptr<engine::Texture>& texture() const { return m_texture; }
 
 private:
     friend class Web;
@@ -52,7 +52,7 @@ private:
     std::optional<std::string> m_error;
     long m_status = 0;
     std::string m_text;
-    std::shared_ptr<render::Texture> m_texture;
+    std::shared_ptr<engine::Texture> m_texture;
 };
 
 /// Awaitable for a timed routine: resumes in the first frame after the download has finished.

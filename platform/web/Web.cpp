@@ -34,7 +34,7 @@ struct Result {
     std::optional<std::string> error;
     long status = 0;
     std::string body;
-    std::shared_ptr<render::Texture> texture;
+    std::shared_ptr<engine::Texture> texture;
     std::string note;  // logged on the main thread when the request is handed over
 };
 
@@ -231,7 +231,7 @@ DecodedImage decodeImage(std::string_view bytes, const std::string& url, const L
     auto decoded = Image::decodeQuietly(
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), url, &whyNot);
     if (decoded) {
-        out.texture = std::make_shared<render::Texture>(std::move(*decoded));
+        out.texture = std::make_shared<engine::Texture>(std::move(*decoded));
     } else {
         out.note = fmt::format("Image download {} gave no picture ({} bytes): {}", url, bytes.size(), whyNot);
     }

@@ -105,7 +105,7 @@ Reachability reachabilityFromRoutes(std::string_view ipv4Routes, std::string_vie
 /// only `note`, the one line the web service logs for them when it hands the request over. Runs on
 /// the download worker; exposed for tests and the fuzzers.
 struct DecodedImage {
-    std::shared_ptr<render::Texture> texture;
+    std::shared_ptr<engine::Texture> texture;
     ErrorKind errorKind = ErrorKind::None;
     std::optional<std::string> error;
     std::string note;

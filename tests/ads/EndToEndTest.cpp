@@ -42,7 +42,7 @@ struct BinaryFixture : ::testing::Test {
 };
 
 std::string png(std::uint8_t shade) {
-    engine::render::Texture t;
+    engine::Texture t;
     t.width = 6;
     t.height = 3;
     t.rgba.assign(6 * 3 * 4, shade);

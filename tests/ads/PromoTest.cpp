@@ -18,7 +18,7 @@ using testing_support::LoopbackServer;
 namespace {
 
 std::string png(int w, int h, std::uint8_t shade) {
-    engine::render::Texture t;
+    engine::Texture t;
     t.width = w;
     t.height = h;
     t.rgba.assign(static_cast<std::size_t>(w) * h * 4, shade);
@@ -140,7 +140,7 @@ TEST_F(PromoFixture, TappedEntriesUseUpTheDrawBudget) {
 }
 
 TEST_F(PromoFixture, PlayLinkOpensTheEntryDrawnLastMarksItAndDrawsAgain) {
-    engine::render::Texture t;
+    engine::Texture t;
     t.width = t.height = 2;
     t.rgba.assign(16, 90);
     promo->PromoLinks({"https://s/0", "market://details?id=one"}, {"", ""});
@@ -206,7 +206,7 @@ TEST_F(PromoFixture, ThePopUpAskedForBeforeTheLinksArrivedShowsWhenTheyDo) {
     EXPECT_FALSE(picture->activeSelf());
 
     // Cached by an earlier run: shown as soon as the links come.
-    engine::render::Texture old;
+    engine::Texture old;
     old.width = old.height = 2;
     old.rgba.assign(16, 90);
     ASSERT_TRUE(promo->SaveTexture(old, "old.png"));

@@ -113,7 +113,7 @@ TEST_F(AdsFixture, BannerPanelsTieTheBannerAndPopUpToTheirLife) {
     tw.step();
     promo->PromoLinks({"https://s/a"}, {""});
     prefs().setString("ImageName_0", "a.png");
-    engine::render::Texture t;
+    engine::Texture t;
     t.width = t.height = 2;
     t.rgba.assign(16, 255);
     promo->SaveTexture(t, "a.png");

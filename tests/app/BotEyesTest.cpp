@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/BotEyes.h"
+#include "app/bot/BotEyes.h"
 #include "platform/packages/minimap/MinimapController.h"
 #include "platform/packages/minimap/MinimapMarker.h"
 #include "platform/physics/BoxCollider.h"
@@ -128,10 +128,10 @@ TEST_F(BotEyesTest, ABuildingHidesAnEnemyBeyondTheMinimapButATriggerOrAMovingBod
         if (std::string_view(c.between) != "nothing") {
             wall = tw.make("Wall");
             wall->transform().setPosition(Vec3(0.f, 3.f, 60.f));
-            auto* box = tw.add<engine::BoxCollider>(wall);
+            auto* box = tw.add<engine::physics::BoxCollider>(wall);
             box->size = Vec3(40.f, 20.f, 1.f);
             box->isTrigger = c.trigger;
-            if (c.moving) tw.add<engine::Rigidbody>(wall)->isKinematic = true;
+            if (c.moving) tw.add<engine::physics::Rigidbody>(wall)->isKinematic = true;
         }
         tw.step(2);
         app::BotEyes eyes(true, 1);

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "app/BotHands.h"
+#include "app/bot/BotHands.h"
 #include "platform/packages/touch/Joystick.h"
 #include "platform/packages/touch/TouchButton.h"
 #include "platform/packages/touch/TouchPad.h"

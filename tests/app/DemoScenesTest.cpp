@@ -23,7 +23,7 @@ TEST(DemoScenesTest, EveryBuildListSceneLoadsAndRuns) {
 TEST(DemoScenesTest, TheWalkerSetsOffTheTriggerZone) {
     TestWorld tw{TestWorld::Options::game()};
     tw->loadSceneNow("PhysicsDemo");
-    auto* relay = tw->find("TriggerZone")->getComponent<engine::TriggerRelay>();
+    auto* relay = tw->find("TriggerZone")->getComponent<engine::physics::TriggerRelay>();
     ASSERT_NE(relay, nullptr);
     bool entered = false;
     relay->onEnter.addListener([&] { entered = true; });

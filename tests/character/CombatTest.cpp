@@ -20,6 +20,7 @@
 namespace {
 
 using namespace engine;
+using namespace engine::physics;
 using engine::character::CharacterController;
 using engine::character::Damage;
 using engine::character::Health;

@@ -15,6 +15,7 @@
 namespace {
 
 using namespace engine;
+using namespace engine::physics;
 using engine::character::FollowCamera;
 
 TEST(FollowCameraTest, AWallWithTheObstacleTagPullsTheCameraIn) {

@@ -36,10 +36,10 @@ TEST(DetectionLayer, TemplatesPutSpheresAndThePlayersCollidersOnTheirLayers) {
         SceneObject* root = tw->templateObject(c.templ);
         ASSERT_NE(root, nullptr) << c.templ;
         if (c.player) {
-            std::vector<engine::Collider*> colliders;
+            std::vector<engine::physics::Collider*> colliders;
             root->getComponentsInChildren(colliders, true);
             EXPECT_FALSE(colliders.empty()) << c.templ;
-            for (engine::Collider* col : colliders) {
+            for (engine::physics::Collider* col : colliders) {
                 EXPECT_EQ(col->object().layer(), game::kPlayerLayer) << c.templ << ": " << col->object().path();
             }
         } else {

@@ -349,7 +349,8 @@ TEST_F(GroundAI, TheDetectionSphereTakesTheRangeAndReportsOnlyThePlayersRoot) {
     EXPECT_EQ(detector->myCollider->radius, 6.f);
     tw.step(3);
     auto* physics = tw->service<engine::physics::PhysicsWorld>();
-    EXPECT_TRUE(physics->isIgnoringCollision(*detector->myCollider, *tw->find("Crate")->getComponent<engine::Collider>()))
+    EXPECT_TRUE(physics->isIgnoringCollision(*detector->myCollider,
+                                             *tw->find("Crate")->getComponent<engine::physics::Collider>()))
         << "a collider of another root is ignored from its first report";
     EXPECT_FALSE(ai->isEnemyDetected);
 

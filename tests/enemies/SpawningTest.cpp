@@ -306,7 +306,7 @@ TEST(ProximitySwitch, TheEnemyRunsAndIsDrawnOnlyWhileThePlayerIsNear) {
     tw.step(3);
     EXPECT_FALSE(ai->enabled()) << "the crate does not switch it on";
     EXPECT_TRUE(tw->service<engine::physics::PhysicsWorld>()->isIgnoringCollision(
-        *enabler->myCollider, *tw->find("Crate")->getComponent<engine::Collider>()));
+        *enabler->myCollider, *tw->find("Crate")->getComponent<engine::physics::Collider>()));
     EXPECT_TRUE(drawn()) << "outside every sphere it keeps the state its scene gave it";
 
     tw->find("Player")->transform().setPosition({8.f, 0.f, 0.f});

@@ -178,7 +178,7 @@ TEST_F(Vehicles, EachKindShowsItsMarkerAndLowersItsOwnCounterOnce) {
         EXPECT_EQ(gm->TankTargetsLeft, c.tanks) << c.kind;
         EXPECT_EQ(gm->JetTargetsLeft, c.jets) << c.kind;
         EXPECT_FALSE(tw->findByPath("Vehicle/Arrow")->activeSelf()) << c.kind;
-        EXPECT_FALSE(tw->find("Vehicle/Detector")->getComponent<engine::SphereCollider>()->enabled());
+        EXPECT_FALSE(tw->find("Vehicle/Detector")->getComponent<engine::physics::SphereCollider>()->enabled());
         EXPECT_FALSE(patrol->enabled());
         EXPECT_TRUE(patrol->interrupted);
         EXPECT_TRUE(tw->find("Vehicle/Wreck")->getComponent<engine::patrol::Rotator>()->enabled()) << "the wreck spins";
@@ -203,7 +203,7 @@ TEST_F(Vehicles, TheBlastThrowsOnlyEnemyCarsAndBystandersAndOnlyBystandersPay) {
         } else {
             vehicle->getComponent<game::ExplodeAndDestroy>()->ExplodeVehicle();
         }
-        auto* body = vehicle->getComponent<engine::Rigidbody>();
+        auto* body = vehicle->getComponent<engine::physics::Rigidbody>();
         EXPECT_EQ(!body->isKinematic, c.thrown) << name;
         tw.advance(0.2);
         EXPECT_EQ(vehicle->transform().position().y > 0.2f, c.thrown) << name;

@@ -18,7 +18,7 @@
 namespace {
 
 using engine::fs::AssetPackage;
-using engine::fs::AssetSource;
+using engine::AssetSource;
 using testing_support::TestWorld;
 
 const std::filesystem::path kAssets = VELSTRAND_ASSETS_DIR;

@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 constexpr const char* kDocument = "/AdsXML/com.Quenmark.velstrand.xml";
 
 std::string png(std::uint8_t shade, int width = 6, int height = 3) {
-    engine::render::Texture t;
+    engine::Texture t;
     t.width = width;
     t.height = height;
     t.rgba.assign(static_cast<std::size_t>(width) * height * 4, shade);

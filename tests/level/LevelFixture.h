@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "level/GameManager.h"
+#include "level/LevelEvents.h"
 #include "level/PrefKeys.h"
 #include "platform/core/Prefs.h"
+#include "player/FlyControllerC.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"
@@ -37,6 +39,8 @@ protected:
 
     game::GameManager& gm() { return *game::GameManager::ins; }
     game::UIManager& ui() { return *game::UIManager::ins; }
+    /// The flying form's flight controller as the level controller holds it; null while it has none.
+    game::FlyControllerC* flight() { return dynamic_cast<game::FlyControllerC*>(gm().flightController.get()); }
     engine::SceneObject& object(const std::string& path) {
         engine::SceneObject* o = tw->findByPath(path);
         EXPECT_NE(o, nullptr) << path;
@@ -50,11 +54,8 @@ protected:
     }
     bool shown(const std::string& path) { return panel(path).activeSelf(); }
     int score() { return tw->prefs().getInt(game::keys::kScore); }
-    /// Lowers a counter by one and reports the death, as a destroyed enemy does.
-    void kill(int game::GameManager::*counter) {
-        --(gm().*counter);
-        gm().OnEnemyDead();
-    }
+    /// Reports the death of an enemy of `kind`, as a destroyed enemy does.
+    void kill(game::EnemyKind kind) { game::LevelEvents::enemyKilled.raise(kind); }
     /// Records every raise of an event asset into `raised` under `name`.
     void record(const std::shared_ptr<game::GameEventAsset>& event, const std::string& name) {
         auto* l = tw.make("Recorder" + name)->addComponent<game::GameEventListener>();

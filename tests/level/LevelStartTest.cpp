@@ -7,7 +7,7 @@
 #include "platform/packages/character/CharacterController.h"
 #include "platform/packages/character/Health.h"
 #include "platform/render/Material.h"
-#include "platform/render/Texture.h"
+#include "platform/data/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -50,7 +50,7 @@ TEST_F(LevelTest, StartFormIsActivatedPlacedAndSkinned) {
     EXPECT_FALSE(object("HUD/Controls/SwitchRobot").getComponent<engine::ui::Button>()->interactable);
     EXPECT_TRUE(object("HUD/Controls/SwitchJet").getComponent<engine::ui::Button>()->interactable);
     EXPECT_EQ(gm().MainCamera.get(), &object("Robot/Camera"));
-    EXPECT_EQ(gm().vTPC.get(), robot.getComponent<CharacterController>());
+    EXPECT_EQ(gm().groundController.get(), robot.getComponent<CharacterController>());
     EXPECT_NEAR(glm::distance(robot.transform().position(), engine::Vec3(3, 0, 4)), 0.f, 1e-4f);
     EXPECT_NEAR(robot.transform().eulerAngles().y, 90.f, 1e-3f);
     auto skin = tw->assets().load<engine::render::Material>("materials/PlayerRobotSkin");
@@ -64,12 +64,12 @@ TEST_F(LevelTest, StartFormIsActivatedPlacedAndSkinned) {
 
 TEST_F(LevelTest, TargetTextsShowDestroyedOfTotal) {
     start(1);
-    EXPECT_EQ(gm().txtRoboTargets->text, "0 / 3");
-    EXPECT_EQ(gm().txtCarsTargets->text, "0 / 2");
-    EXPECT_EQ(gm().txtTanksTargets->text, "0 / 0");
-    EXPECT_EQ(gm().txtJetsTargets->text, "0 / 0");
-    kill(&game::GameManager::CarTargetsLeft);
-    EXPECT_EQ(gm().txtCarsTargets->text, "1 / 2");
+    EXPECT_EQ(ui().txtRoboTargets->text, "0 / 3");
+    EXPECT_EQ(ui().txtCarsTargets->text, "0 / 2");
+    EXPECT_EQ(ui().txtTanksTargets->text, "0 / 0");
+    EXPECT_EQ(ui().txtJetsTargets->text, "0 / 0");
+    kill(game::EnemyKind::Car);
+    EXPECT_EQ(ui().txtCarsTargets->text, "1 / 2");
 }
 
 TEST_F(LevelTest, BriefingIsTypedAndTheGameWaitsForOk) {
@@ -88,18 +88,18 @@ TEST_F(LevelTest, BriefingIsTypedAndTheGameWaitsForOk) {
     EXPECT_EQ(gm().Message, full);
     // One character now, then one more after each wait of 0.08 s of game time (a wait ends in the
     // first frame at or past its end).
-    EXPECT_EQ(gm().txtIns->text, "E");
+    EXPECT_EQ(ui().txtIns->text, "E");
     std::vector<double> appended{tw->time().time};
     std::size_t length = 1;
     while (length < full.size() && tw->time().time < 20.0) {
         tw.step(1);
-        if (gm().txtIns->text.size() != length) {
-            EXPECT_EQ(gm().txtIns->text.size(), length + 1);
-            length = gm().txtIns->text.size();
+        if (ui().txtIns->text.size() != length) {
+            EXPECT_EQ(ui().txtIns->text.size(), length + 1);
+            length = ui().txtIns->text.size();
             appended.push_back(tw->time().time);
         }
     }
-    EXPECT_EQ(gm().txtIns->text, full);
+    EXPECT_EQ(ui().txtIns->text, full);
     for (std::size_t i = 1; i < appended.size(); ++i) {
         const double gap = appended[i] - appended[i - 1];
         EXPECT_GE(gap, 0.08 - 1e-6);
@@ -151,7 +151,7 @@ TEST_F(LevelTest, SwitchingCarriesHealthAndPlacesFiveUnitsApart) {
     jet->changeHealth(55.9f);
     gm().ActivePlayer(1);
     auto* car = object("Car").getComponent<CharacterController>();
-    EXPECT_EQ(gm().vTPC.get(), car);
+    EXPECT_EQ(gm().groundController.get(), car);
     EXPECT_NEAR(glm::distance(car->transform().position(), engine::Vec3(-4, 25, 8)), 0.f, 1e-4f);
     EXPECT_NEAR(glm::distance(jet->transform().position(), engine::Vec3(-4, 25, 8)), 0.f, 1e-4f);
     EXPECT_FLOAT_EQ(car->currentHealth, 55.f);
@@ -161,7 +161,7 @@ TEST_F(LevelTest, SwitchingCarriesHealthAndPlacesFiveUnitsApart) {
     car->currentStamina = 20.f;
     robot->currentStamina = 50.f;
     gm().ActivePlayer(0);
-    EXPECT_EQ(gm().vTPC_old.get(), car);
+    EXPECT_EQ(gm().previousGroundController.get(), car);
     EXPECT_FLOAT_EQ(robot->currentStamina, 20.f);
     EXPECT_FLOAT_EQ(robot->maxStamina, 100.f);
     EXPECT_FLOAT_EQ(robot->currentHealth, 55.f);
@@ -181,8 +181,8 @@ TEST_F(LevelTest, RoundTripsKeepEachFormsMaximaAndCarryTheShare) {
         gm().ActivePlayer(game::kJetForm);
         EXPECT_FLOAT_EQ(jet->maxHealth, 100.f);
         EXPECT_FLOAT_EQ(jet->currentHealth, 100.f) << "full health stays full";
-        EXPECT_FLOAT_EQ(gm().FC->maxStamina, 100.f);
-        EXPECT_FLOAT_EQ(gm().FC->Stamina, 100.f);
+        EXPECT_FLOAT_EQ(flight()->maxStamina, 100.f);
+        EXPECT_FLOAT_EQ(flight()->Stamina, 100.f);
         gm().ActivePlayer(0);
         EXPECT_FLOAT_EQ(robot->maxHealth, 200.f);
         EXPECT_FLOAT_EQ(robot->currentHealth, 200.f);
@@ -190,7 +190,7 @@ TEST_F(LevelTest, RoundTripsKeepEachFormsMaximaAndCarryTheShare) {
         EXPECT_FLOAT_EQ(robot->currentStamina, 300.f);
     }
     tw.advance(5.0);
-    EXPECT_NEAR(gm().imgHealthBar->fillAmount(), 1.f, 0.01f) << "the bar reads full at full health";
+    EXPECT_NEAR(ui().imgHealthBar->fillAmount(), 1.f, 0.01f) << "the bar reads full at full health";
 
     // Half of the robot's health is half of the jet's; a sliver of health arrives alive.
     robot->currentHealth = 100.f;
@@ -215,17 +215,17 @@ TEST_F(LevelTest, StaminaGoesIntoTheFlightControllerAndBack) {
     car->currentStamina = 41.7f;
     car->staminaRegen = 0.f;
     gm().ActivePlayer(game::kJetForm);
-    ASSERT_TRUE(gm().FC);
-    EXPECT_EQ(gm().FC.get(), object("Jet").getComponent<game::FlyControllerC>());
-    EXPECT_FLOAT_EQ(gm().FC->Stamina, 41.7f) << "the car's share of its stamina";
-    EXPECT_FLOAT_EQ(gm().FC->maxStamina, 100.f);
+    ASSERT_TRUE(flight());
+    EXPECT_EQ(flight(), object("Jet").getComponent<game::FlyControllerC>());
+    EXPECT_FLOAT_EQ(flight()->Stamina, 41.7f) << "the car's share of its stamina";
+    EXPECT_FLOAT_EQ(flight()->maxStamina, 100.f);
     tw.step(1);
-    gm().FC->Stamina = 30.6f;
-    gm().FC->maxStamina = 120.f;
+    flight()->Stamina = 30.6f;
+    flight()->maxStamina = 120.f;
     tw.advance(5.0);
-    EXPECT_NEAR(gm().imgStaminaBar->fillAmount(), gm().FC->Stamina / gm().FC->maxStamina, 0.02f);
+    EXPECT_NEAR(ui().imgStaminaBar->fillAmount(), flight()->Stamina / flight()->maxStamina, 0.02f);
     car->currentStamina = 10.f;
-    gm().FC->Stamina = 30.f;  // a quarter of 120
+    flight()->Stamina = 30.f;  // a quarter of 120
     gm().ActivePlayer(1);
     EXPECT_FLOAT_EQ(car->maxStamina, 100.f) << "the car keeps its own maximum";
     EXPECT_FLOAT_EQ(car->currentStamina, 25.f) << "the jet's share of its stamina, not added on";

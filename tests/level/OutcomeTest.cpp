@@ -76,16 +76,16 @@ TEST_F(LevelTest, OutcomeTimelines) {
 
 TEST_F(LevelTest, PayoutOfFiveKillsAndItsDoubling) {
     start(1);
-    for (int i = 0; i < 3; ++i) kill(&GameManager::RoboTargetsLeft);
+    for (int i = 0; i < 3; ++i) kill(game::EnemyKind::Robot);
     EXPECT_FALSE(GameManager::levelUpInProgress);
-    for (int i = 0; i < 2; ++i) kill(&GameManager::CarTargetsLeft);
+    for (int i = 0; i < 2; ++i) kill(game::EnemyKind::Car);
     EXPECT_TRUE(GameManager::levelUpInProgress);
     tw.advance(3.6);
     EXPECT_TRUE(shown("SuccessPnl"));
-    EXPECT_EQ(gm().txtSuccessTotalCash->text, "496");
+    EXPECT_EQ(ui().txtSuccessTotalCash->text, "496");
     EXPECT_EQ(score(), 496);
     game::UIManager::coin2x.raise();
-    EXPECT_EQ(gm().txtSuccessTotalCash->text, "992");
+    EXPECT_EQ(ui().txtSuccessTotalCash->text, "992");
     EXPECT_EQ(score(), 992);
     EXPECT_TRUE(tw.log().contains("onCoins2X"));
 }
@@ -97,7 +97,7 @@ TEST_F(LevelTest, FailurePaysEarningsButNoNegativeBonus) {
     gm().OnPlayerDead();
     tw.advance(3.6);
     EXPECT_TRUE(shown("FailPnl"));
-    EXPECT_EQ(gm().txtFailCash->text, "70");
+    EXPECT_EQ(ui().txtFailCash->text, "70");
     EXPECT_EQ(score(), 1070);
 }
 
@@ -105,16 +105,16 @@ TEST_F(LevelTest, ExtraKillsCountAndSuccessRunsOnce) {
     start(3);  // 2 robots, 2 tanks, 1 jet, no briefing
     record(ui().EventLevelUp, "EventLevelUp");
     record(ui().EventLevelUpRate, "EventLevelUpRate");
-    for (int i = 0; i < 4; ++i) kill(&GameManager::RoboTargetsLeft);  // two more than asked
-    kill(&GameManager::TankTargetsLeft);
-    kill(&GameManager::TankTargetsLeft);
-    kill(&GameManager::JetTargetsLeft);
-    kill(&GameManager::TankTargetsLeft);  // after the success started
+    for (int i = 0; i < 4; ++i) kill(game::EnemyKind::Robot);  // two more than asked
+    kill(game::EnemyKind::Tank);
+    kill(game::EnemyKind::Tank);
+    kill(game::EnemyKind::Jet);
+    kill(game::EnemyKind::Tank);  // after the success started
     tw.advance(4.0);
     // Level 3 is 0-based 2, even: the success panel itself.
     EXPECT_EQ(raised, std::vector<std::string>{"EventLevelUp"});
     EXPECT_EQ(score(), 8 * 100 - 4);
-    EXPECT_EQ(gm().txtRoboTargets->text, "4 / 2");
+    EXPECT_EQ(ui().txtRoboTargets->text, "4 / 2");
 }
 
 TEST_F(LevelTest, OddLevelRaisesTheRatingPrompt) {
@@ -139,8 +139,8 @@ TEST_F(LevelTest, TheFirstOutcomeHoldsAndPaysOnce) {
     {
         SCOPED_TRACE("a death after the success started");
         start(1);
-        for (int i = 0; i < 3; ++i) kill(&GameManager::RoboTargetsLeft);
-        for (int i = 0; i < 2; ++i) kill(&GameManager::CarTargetsLeft);
+        for (int i = 0; i < 3; ++i) kill(game::EnemyKind::Robot);
+        for (int i = 0; i < 2; ++i) kill(game::EnemyKind::Car);
         tw.advance(1.0);
         // The form dies through its health: the death event is bound to OnPlayerDead.
         object("Robot").getComponent<engine::character::CharacterController>()->takeDamage(500);
@@ -155,18 +155,18 @@ TEST_F(LevelTest, TheFirstOutcomeHoldsAndPaysOnce) {
         EXPECT_EQ(lateOutcomeLines(), 1) << "logged once";
         game::UIManager::coin2x.raise();
         EXPECT_EQ(score(), 992);
-        EXPECT_EQ(gm().txtSuccessTotalCash->text, "992");
+        EXPECT_EQ(ui().txtSuccessTotalCash->text, "992");
     }
     {
         SCOPED_TRACE("the last kills after the failure started");
         tw->prefs().setInt(game::keys::kScore, 0);
         tw.log().clear();
         start(1);
-        for (int i = 0; i < 3; ++i) kill(&GameManager::RoboTargetsLeft);
-        kill(&GameManager::CarTargetsLeft);
+        for (int i = 0; i < 3; ++i) kill(game::EnemyKind::Robot);
+        kill(game::EnemyKind::Car);
         gm().OnPlayerDead();
         tw.advance(0.5);
-        kill(&GameManager::CarTargetsLeft);  // a bomb still falling finishes the targets
+        kill(game::EnemyKind::Car);  // a bomb still falling finishes the targets
         tw.advance(4.0);
         EXPECT_TRUE(shown("FailPnl"));
         EXPECT_FALSE(shown("SuccessPnl"));
@@ -214,13 +214,13 @@ TEST_F(LevelTest, HudBarsFollowTheActiveForm) {
     car->currentStamina = 50.f;
     car->staminaRegen = 0.f;
     tw.advance(5.0);
-    EXPECT_NEAR(gm().imgHealthBar->fillAmount(), 0.25f, 0.01f);
-    EXPECT_NEAR(gm().imgStaminaBar->fillAmount(), car->currentStamina / car->maxStamina, 0.02f);
-    const float before = gm().imgHealthBar->fillAmount();
+    EXPECT_NEAR(ui().imgHealthBar->fillAmount(), 0.25f, 0.01f);
+    EXPECT_NEAR(ui().imgStaminaBar->fillAmount(), car->currentStamina / car->maxStamina, 0.02f);
+    const float before = ui().imgHealthBar->fillAmount();
     car->currentHealth = 100.f;
     tw.step(1);
     // One frame moves the fill by 1.5 × frame time of the way.
-    EXPECT_NEAR(gm().imgHealthBar->fillAmount(), before + (1.f - before) * 1.5f / 60.f, 1e-4f);
+    EXPECT_NEAR(ui().imgHealthBar->fillAmount(), before + (1.f - before) * 1.5f / 60.f, 1e-4f);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 namespace physics_test {
 
 using namespace engine;
+using namespace engine::physics;
 
 /// Records every report it receives as "<own object> <event> <other object>".
 class Recorder : public Component {

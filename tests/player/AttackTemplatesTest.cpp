@@ -21,7 +21,7 @@ SceneObject* dummy(TestWorld& tw, Vec3 at) {
     SceneObject* d = tw.make("Dummy");
     d->setTag("Enemy");
     d->transform().setPosition(at);
-    d->addComponent<engine::BoxCollider>()->size = {2.f, 2.f, 2.f};
+    d->addComponent<engine::physics::BoxCollider>()->size = {2.f, 2.f, 2.f};
     d->addComponent<engine::character::Health>();
     return d;
 }
@@ -55,7 +55,7 @@ TEST(AttackTemplatesTest, TheJetBombBurstsIntoSevenSmallBlasts) {
     TestWorld tw{TestWorld::Options::game()};
     SceneObject* ground = tw.make("Ground");
     ground->transform().setPosition({0.f, -0.5f, 0.f});
-    ground->addComponent<engine::BoxCollider>()->size = {50.f, 1.f, 50.f};
+    ground->addComponent<engine::physics::BoxCollider>()->size = {50.f, 1.f, 50.f};
     tw->instantiate(*tw->templateObject("templates/JetBomb"), {0.f, 8.f, 0.f}, engine::euler(90.f, 0.f, 0.f));
     int blasts = 0;
     for (int i = 0; i < 120 && blasts == 0; ++i) {

@@ -42,7 +42,7 @@ protected:
         body->setTag("Player");
         body->setLayer(kPlayerLayer);
         body->transform().setPosition(position);
-        body->addComponent<engine::CharacterMover>();
+        body->addComponent<engine::physics::CharacterMover>();
         jet = body->addComponent<FlyControllerC>();
         engine::SceneObject* camObject = tw().make("JetCam");
         camObject->addComponent<engine::render::Camera>()->fieldOfView = 40.f;  // the cruise view
@@ -55,7 +55,7 @@ protected:
         engine::SceneObject* g = tw().make("Ground");
         g->setTag(tag);
         g->transform().setPosition({0.f, top - 0.5f, 0.f});
-        g->addComponent<engine::BoxCollider>()->size = {200.f, 1.f, 200.f};
+        g->addComponent<engine::physics::BoxCollider>()->size = {200.f, 1.f, 200.f};
     }
     void key(const char* k, bool down) { input->setVirtualKey("test", k, down); }
     void axis(const char* a, float v) { input->setVirtualAxis("test", a, v); }
@@ -165,7 +165,7 @@ TEST_F(FlightTest, SwitchButtonsAreOfferedWithinFiveUnitsOfTheGround) {
 
 TEST_F(FlightTest, TheGroundCheckIsCalledThroughTheOverride) {
     engine::SceneObject* body = tw().make("Jet");
-    body->addComponent<engine::CharacterMover>();
+    body->addComponent<engine::physics::CharacterMover>();
     auto* counting = body->addComponent<CountingJet>();
     tw().step(3);
     EXPECT_EQ(counting->checks, 3);
@@ -229,7 +229,7 @@ TEST_F(FlightTest, OnlyAWallPullsTheCameraIn) {
         engine::SceneObject* wall = tw().make("Obstacle");
         wall->setTag(c.tag);
         wall->transform().setPosition({0.f, 1.2f, -3.5f});  // near face 3 units behind the look point
-        wall->addComponent<engine::BoxCollider>()->size = {10.f, 10.f, 1.f};
+        wall->addComponent<engine::physics::BoxCollider>()->size = {10.f, 10.f, 1.f};
         engine::SceneObject* target = tw().make("Target");
         cam = tw().make("Cam")->addComponent<ARPGcameraC>();
         cam->target = target;

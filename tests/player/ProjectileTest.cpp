@@ -8,8 +8,8 @@
 #include "platform/core/Screen.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
-#include "platform/input/KeyTrigger.h"
 #include "platform/packages/character/Damage.h"
+#include "platform/packages/touch/KeyTrigger.h"
 #include "platform/packages/touch/TouchButton.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Canvas.h"
@@ -229,7 +229,7 @@ TEST_F(ProjectileTest, HoldingTheShipsGunKeyLogsOnlyTheShotsFired) {
 TEST_F(ProjectileTest, AKeyboardKeyWaitsForTheReloadAsItsTouchButtonDoes) {
     engine::ui::Image* gauge = gaugeButton("Missile", "M", 0.f);
     slot(rocketTemplate(), {spawnPoint("Muzzle", {0.f, 1.f, 0.f})}, gauge, 1.f);
-    auto* trigger = form->addComponent<engine::input::KeyTrigger>();
+    auto* trigger = form->addComponent<engine::touch::KeyTrigger>();
     trigger->key = "M";
     trigger->gate = buttonOf(gauge);
     trigger->onPress.addListener([this] { launcher->Shoot(0); });
@@ -301,7 +301,7 @@ TEST_F(ProjectileTest, AProjectileExplodesAtTheEndOfItsLifetimeUnattached) {
 TEST_F(ProjectileTest, AnImpactExplodesOnceAtTheContactStuckToWhatWasHit) {
     SceneObject* wall = tw.make("Wall");
     wall->transform().setPosition({0.f, 0.f, 5.f});
-    wall->addComponent<engine::BoxCollider>()->size = {4.f, 4.f, 1.f};
+    wall->addComponent<engine::physics::BoxCollider>()->size = {4.f, 4.f, 1.f};
     tw->instantiate(*rocketTemplate(), {0.f, 0.f, 0.f}, engine::kIdentity);
     tw.advance(1.0);
     EXPECT_EQ(count("Rocket"), 0);

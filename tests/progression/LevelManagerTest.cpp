@@ -13,7 +13,7 @@
 #include "platform/core/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "game/ReportFields.h"
+#include "platform/core/ReportFields.h"
 #include "level/GameManager.h"
 #include "progression/LevelData.h"
 #include "progression/LevelManager.h"
@@ -360,7 +360,7 @@ TEST_F(LevelManagerTest, TheReportedProgressIsWhatTheFileHolds) {
     open();
     win(1);
     nlohmann::json report;
-    game::fillReport(report, t.world());
+    engine::fillReport(report, t.world());
     EXPECT_EQ(report["progress"]["current_level"], 2);
     EXPECT_EQ(report["progress"]["stars"][0], 3);
     EXPECT_EQ(report["progress"]["saved"], true);
@@ -368,7 +368,7 @@ TEST_F(LevelManagerTest, TheReportedProgressIsWhatTheFileHolds) {
     // The file changed behind the game's back: the report says what the next start will find.
     writeProgress({3, 3, 0, 0, 0, 0, 0, 0, 0, 0}, unlockedUpTo(3));
     report = {};
-    game::fillReport(report, t.world());
+    engine::fillReport(report, t.world());
     EXPECT_EQ(report["progress"]["current_level"], 3);
     EXPECT_EQ(report["progress"]["saved"], false);
 
@@ -378,7 +378,7 @@ TEST_F(LevelManagerTest, TheReportedProgressIsWhatTheFileHolds) {
     win(2);
     EXPECT_FALSE(manager().lastSaveSucceeded());
     report = {};
-    game::fillReport(report, t.world());
+    engine::fillReport(report, t.world());
     EXPECT_EQ(report["progress"]["saved"], false);
     std::filesystem::remove(file());
 }

@@ -65,7 +65,7 @@ engine::render::Window* FrameBudgetTest::s_window = nullptr;
 
 TEST_F(FrameBudgetTest, CountsDrawsTrianglesAndTextureMemoryOfAFrame) {
     auto textured = std::make_shared<engine::render::Material>();
-    auto texture = std::make_shared<engine::render::Texture>();
+    auto texture = std::make_shared<engine::Texture>();
     texture->width = 64;
     texture->height = 32;
     texture->rgba.assign(64 * 32 * 4, 200);

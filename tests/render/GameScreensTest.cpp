@@ -31,7 +31,7 @@
 
 namespace {
 
-using engine::render::Texture;
+using engine::Texture;
 using engine::ui::Rect;
 
 enum class Screen { MainMenu, LevelSelection, RunningLevel, SuccessPanel, PausePanel };

@@ -14,7 +14,7 @@ namespace {
 
 using engine::Image;
 using engine::render::Material;
-using engine::render::Texture;
+using engine::Texture;
 
 // Two rows: the top one red, the bottom one blue.
 Texture twoRows() {

@@ -13,7 +13,7 @@ namespace {
 
 using engine::render::Material;
 using engine::render::MeshRenderer;
-using engine::render::Texture;
+using engine::Texture;
 
 std::shared_ptr<Material> plainTexture(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     auto tex = std::make_shared<Texture>();

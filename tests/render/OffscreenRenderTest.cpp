@@ -30,7 +30,7 @@ using engine::render::Camera;
 using engine::render::ClearFlags;
 using engine::render::Material;
 using engine::render::MeshRenderer;
-using engine::render::Texture;
+using engine::Texture;
 
 constexpr int kWidth = 192;
 constexpr int kHeight = 108;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/Renderer.h"
-#include "platform/render/Texture.h"
+#include "platform/data/Texture.h"
 #include "tests/render/ShotSupport.h"
 
 namespace {
@@ -28,7 +28,7 @@ TEST(PrepareTest, ALoadedSceneIsDrawnUnseenBeforeItsFirstFrame) {
                                            "material": {"asset": "materials/Asphalt"}}]}
         ]})");
         EXPECT_EQ(renderer.heldTextureCount(), prepare ? 1u : 0u) << "the road's texture is uploaded while loading";
-        engine::render::Texture pixels;
+        engine::Texture pixels;
         EXPECT_FALSE(renderer.readPixels(pixels)) << "no frame has been drawn yet";
         EXPECT_EQ(renderer.stats().drawCalls, 0);
         EXPECT_EQ(renderer.peakStats().drawCalls, 0);

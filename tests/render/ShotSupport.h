@@ -12,7 +12,7 @@
 #include "platform/core/Screen.h"
 #include "platform/data/Image.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Texture.h"
+#include "platform/data/Texture.h"
 #include "platform/render/Window.h"
 #include "support/TestWorld.h"
 
@@ -39,7 +39,7 @@ inline std::unique_ptr<engine::render::Window> openWindow(bool gles, int width =
 
 /// What one rendered scene gave.
 struct SceneShot {
-    engine::render::Texture pixels;
+    engine::Texture pixels;
     int glErrors = 0;
     engine::render::Renderer::Stats stats;
     std::string loadError;
@@ -71,7 +71,7 @@ inline SceneShot renderScene(const std::string& scene, int width, int height, in
 }
 
 /// Keeps a copy of a test picture when VELSTRAND_TEST_SHOTS names a folder (to look at by eye).
-inline void keepShot(const engine::render::Texture& pixels, const std::string& name) {
+inline void keepShot(const engine::Texture& pixels, const std::string& name) {
     const char* dir = std::getenv("VELSTRAND_TEST_SHOTS");
     if (!dir || !*dir) return;
     std::filesystem::create_directories(dir);
@@ -85,7 +85,7 @@ struct ImageDiff {
     int maxDifference = 0;
 };
 
-inline ImageDiff compareImages(const engine::render::Texture& a, const engine::render::Texture& b, int tolerance) {
+inline ImageDiff compareImages(const engine::Texture& a, const engine::Texture& b, int tolerance) {
     ImageDiff d;
     const std::size_t pixels = a.rgba.size() / 4;
     if (pixels == 0 || a.rgba.size() != b.rgba.size()) {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/render/Texture.h"
+#include "platform/data/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FontAtlas.h"
 #include "platform/ui/Text.h"
@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(DrawListTest, SimpleImageIsOneQuadShowingTheWholeSpriteUpright) {
-    auto sprite = std::make_shared<engine::render::Texture>();
+    auto sprite = std::make_shared<engine::Texture>();
     sprite->width = sprite->height = 2;
     Image* image = makeImage("Picture", {200.f, 100.f});
     image->sprite = sprite;
@@ -233,7 +233,7 @@ TEST_F(DrawListTest, PlainRectanglesDrawAsTheThemePanelInNineSlices) {
 TEST_F(DrawListTest, TheThemesWhiteTexelIsWhiteAndItsPanelInsideItsTexture) {
     const auto theme = tw->assets().resource<engine::ui::UiTheme>("UiTheme");
     ASSERT_TRUE(theme && theme->panel && theme->hasWhite());
-    const engine::render::Texture& art = *theme->panel;
+    const engine::Texture& art = *theme->panel;
     ASSERT_EQ(art.rgba.size(), static_cast<std::size_t>(art.width * art.height * 4));
     const std::size_t at = (static_cast<std::size_t>(theme->whiteTexel.y) * art.width + static_cast<std::size_t>(theme->whiteTexel.x)) * 4;
     for (int channel = 0; channel < 4; ++channel) EXPECT_EQ(art.rgba[at + channel], 255) << "channel " << channel;
@@ -247,7 +247,7 @@ TEST_F(DrawListTest, TheThemesWhiteTexelIsWhiteAndItsPanelInsideItsTexture) {
 // A sprite rectangle shows that part of the texture only: its uv span the rectangle, for a plain
 // picture and for a partly filled one, and keeping the aspect uses the rectangle's proportions.
 TEST_F(DrawListTest, ASpriteRectangleShowsThatPartOfTheTexture) {
-    auto texture = std::make_shared<engine::render::Texture>();
+    auto texture = std::make_shared<engine::Texture>();
     texture->width = 400;
     texture->height = 200;
     texture->rgba.assign(400 * 200 * 4, 255);
@@ -285,7 +285,7 @@ TEST_F(DrawListTest, TextIsGlyphQuadsFromTheFontAtlas) {
     makeText("Hello, Welt! Ünïcödé", {600.f, 100.f}, TextAnchor::MiddleCenter);
     const UiDrawList list = build();
     ASSERT_EQ(list.quads.size(), 18u);  // one per visible character, none for the spaces
-    const engine::render::Texture* atlas = list.quads[0].texture;
+    const engine::Texture* atlas = list.quads[0].texture;
     ASSERT_NE(atlas, nullptr);
     EXPECT_GT(atlas->width, 0);
     EXPECT_EQ(atlas->rgba.size(), static_cast<std::size_t>(atlas->width * atlas->height * 4));
@@ -377,8 +377,8 @@ TEST(FontAtlasTest, MissingOrBrokenFontFileIsRefusedWithAHint) {
 // The draw order batches by texture without changing the picture: quads that overlap keep their
 // order, quads apart may move ahead, and a texture's quads stay in list order among themselves.
 TEST(DrawOrderTest, BatchesTexturesAcrossQuadsApartAndKeepsOverlappingOnesInOrder) {
-    engine::render::Texture plates, font;
-    auto quad = [](float x0, float x1, const engine::render::Texture* t) {
+    engine::Texture plates, font;
+    auto quad = [](float x0, float x1, const engine::Texture* t) {
         UiQuad q;
         q.min = {x0, 0.f};
         q.max = {x1, 10.f};

@@ -14,7 +14,7 @@
 #include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/packages/i18n/Localize.h"
-#include "platform/render/Texture.h"
+#include "platform/data/Texture.h"
 #include "platform/packages/touch/TouchButton.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -102,7 +102,7 @@ bool overlap(const engine::ui::Rect& a, const engine::ui::Rect& b) {
     return a.min.x < b.max.x - 0.5f && b.min.x < a.max.x - 0.5f && a.min.y < b.max.y - 0.5f && b.min.y < a.max.y - 0.5f;
 }
 
-bool drawn(const engine::ui::UiDrawList& list, const engine::render::Texture* texture) {
+bool drawn(const engine::ui::UiDrawList& list, const engine::Texture* texture) {
     for (const engine::ui::UiQuad& q : list.quads) {
         if (q.texture == texture) return true;
     }
@@ -133,7 +133,7 @@ TEST(HudTemplateTest, EveryHudButtonShowsThePictureOfItsActionBesideItsLabel) {
                             {"HUD/MainControls/RobotControls", 0, 6}, {"HUD/MainControls/CarControls", 1, 4},
                             {"HUD/MainControls/JetControls", 2, 5}};
     // A picture is a texture and the part of it shown (the icons share one atlas).
-    using Picture = std::pair<const engine::render::Texture*, std::array<float, 4>>;
+    using Picture = std::pair<const engine::Texture*, std::array<float, 4>>;
     std::map<std::string, Picture> pictureOfTerm;
     std::set<Picture> pictures;
     for (const Group& g : groups) {

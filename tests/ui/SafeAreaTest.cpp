@@ -125,7 +125,7 @@ std::vector<TextQuads> glyphsOfEachText(engine::World& world, engine::ui::UiSyst
     }
     std::vector<TextQuads> out;
     const auto theme = world.assets().resource<engine::ui::UiTheme>("UiTheme");
-    std::set<const engine::render::Texture*> pictures{theme ? theme->panel.get() : nullptr};
+    std::set<const engine::Texture*> pictures{theme ? theme->panel.get() : nullptr};
     for (const engine::ui::Image* image : allActive<engine::ui::Image>(world)) pictures.insert(image->sprite.get());
     engine::ui::UiDrawList list;
     for (engine::ui::Text* t : texts) {
@@ -210,7 +210,7 @@ TEST(MainMenuPhoneShapeTest, ScreenshotsShowNothingOfTheMenuInTheUnsafeStrips) {
         auto& renderer = tw->addService(std::make_unique<engine::render::Renderer>(ro));
         tw->loadSceneNow("MainMenu");
         tw.step(2);
-        engine::render::Texture withMenu, without;
+        engine::Texture withMenu, without;
         ASSERT_TRUE(renderer.readPixels(withMenu));
         auto* canvas = tw->find("Canvas")->getComponent<engine::ui::Canvas>();
         canvas->setEnabled(false);

@@ -24,7 +24,7 @@ using testing_support::TestWorld;
 namespace {
 
 std::string pngBytes(int w, int h) {
-    engine::render::Texture t;
+    engine::Texture t;
     t.width = w;
     t.height = h;
     t.rgba.assign(static_cast<std::size_t>(w) * h * 4, 200);

@@ -72,7 +72,7 @@ void CharacterController::changeMaxStamina(float amount) {
 }
 
 void CharacterController::onCreate() {
-    m_mover = object().getComponent<CharacterMover>();
+    m_mover = object().getComponent<physics::CharacterMover>();
     m_animator = object().getComponent<anim::Animator>();
 }
 
@@ -158,7 +158,7 @@ void CharacterController::drive(Vec2 input, bool run, float dt, float look) {
         m_verticalSpeed -= gravity * dt;
         motion.y = m_verticalSpeed * dt;
         const std::uint8_t flags = m_mover->move(motion);
-        if ((flags & CharacterMover::Above) && m_verticalSpeed > 0.f) m_verticalSpeed = 0.f;
+        if ((flags & physics::CharacterMover::Above) && m_verticalSpeed > 0.f) m_verticalSpeed = 0.f;
     } else {
         transform().translate(motion, true);
     }
@@ -207,7 +207,8 @@ constexpr int kMaxNearby = 64;
 
 // The body a melee strike would hurt through `collider`: solid colliders only (an enemy's detection
 // sphere reaches far beyond its body), the nearest object up that has a live Health, tagged as asked.
-SceneObject* strikeableBody(const Collider& collider, const SceneObject& self, const std::vector<std::string>& tags) {
+SceneObject* strikeableBody(const physics::Collider& collider, const SceneObject& self,
+                            const std::vector<std::string>& tags) {
     if (collider.isTrigger) return nullptr;
     SceneObject& body = Damage::bodyOf(collider);
     if (&body == &self) return nullptr;
@@ -231,7 +232,7 @@ void CharacterController::lockOn() {
     if (!physics || lockRange <= 0.f) return;
     const Vec3 at = transform().position();
     const Vec3 nose = normalizedOrZero(Vec3(transform().forward().x, 0.f, transform().forward().z));
-    std::array<Collider*, kMaxNearby> found{};
+    std::array<physics::Collider*, kMaxNearby> found{};
     const int n = physics->overlapSphere(at + Vec3(0.f, 1.f, 0.f), lockRange, found);
     SceneObject& self = object();
     SceneObject* best = nullptr;
@@ -267,7 +268,7 @@ int CharacterController::sweep() {
     if (!physics) return 0;
     const Vec3 at = transform().position();
     const Vec3 nose = normalizedOrZero(Vec3(transform().forward().x, 0.f, transform().forward().z));
-    std::array<Collider*, kMaxNearby> found{};
+    std::array<physics::Collider*, kMaxNearby> found{};
     const int n = physics->overlapSphere(at + Vec3(0.f, 1.f, 0.f), strikeReach, found);
     SceneObject& self = object();
     int hits = 0;

@@ -10,8 +10,10 @@
 #include "platform/packages/character/Health.h"
 
 namespace engine {
-class CharacterMover;
 class SceneObject;
+namespace physics {
+class CharacterMover;
+}
 namespace anim {
 class Animator;
 }
@@ -129,7 +131,7 @@ private:
 
     static constexpr int kMaxStruck = 16;
 
-    Ref<CharacterMover> m_mover;
+    Ref<physics::CharacterMover> m_mover;
     Ref<anim::Animator> m_animator;
     float m_verticalSpeed = 0.f;
     double m_lastStrike = -1e9;

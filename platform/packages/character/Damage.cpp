@@ -15,7 +15,7 @@ bool Damage::damages(const SceneObject& root) const {
     return std::find(tags.begin(), tags.end(), root.tag()) != tags.end();
 }
 
-SceneObject& Damage::bodyOf(const Collider& collider) {
+SceneObject& Damage::bodyOf(const physics::Collider& collider) {
     // A character placed under a level's content object is not a scene root: its body is the nearest
     // object up from the collider that carries a Health, and only without one the hierarchy's root.
     for (Transform* t = &collider.transform(); t; t = t->parent()) {
@@ -35,7 +35,7 @@ bool Damage::hit(SceneObject& root) {
     return true;
 }
 
-void Damage::onTriggerEnter(Collider& other) {
+void Damage::onTriggerEnter(physics::Collider& other) {
     SceneObject& root = bodyOf(other);
     // Forget roots that were removed while inside.
     std::erase_if(m_inside, [](const Contact& c) { return !c.root; });
@@ -48,14 +48,14 @@ void Damage::onTriggerEnter(Collider& other) {
     hit(root);
 }
 
-void Damage::onTriggerExit(Collider& other) {
+void Damage::onTriggerExit(physics::Collider& other) {
     SceneObject& root = bodyOf(other);
     auto it = std::find_if(m_inside.begin(), m_inside.end(), [&](const Contact& c) { return c.root.get() == &root; });
     if (it == m_inside.end()) return;
     if (--it->colliders <= 0) m_inside.erase(it);
 }
 
-void Damage::onCollision(const Collision& collision) {
+void Damage::onCollision(const physics::Collision& collision) {
     if (!collision.collider) return;
     SceneObject& root = bodyOf(*collision.collider);
     const double now = time().time;

@@ -31,11 +31,11 @@ public:
     bool damages(const SceneObject& root) const;
     /// The body hurt through `collider`: the nearest object up from it that has a Health, else the
     /// hierarchy's root (characters placed under a level's content object are not scene roots).
-    static SceneObject& bodyOf(const Collider& collider);
+    static SceneObject& bodyOf(const physics::Collider& collider);
 
-    void onTriggerEnter(Collider& other) override;
-    void onTriggerExit(Collider& other) override;
-    void onCollision(const Collision& collision) override;
+    void onTriggerEnter(physics::Collider& other) override;
+    void onTriggerExit(physics::Collider& other) override;
+    void onCollision(const physics::Collision& collision) override;
 
 private:
     struct Contact {

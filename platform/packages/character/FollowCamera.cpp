@@ -91,11 +91,11 @@ float FollowCamera::clearance(const Vec3& look, const Vec3& position, float full
     const std::array<Vec3, 5> offsets{Vec3(0.f), side, -side, up, -up};
     const SceneObject* self = target ? &target->transform().root()->object() : nullptr;
     float nearest = full;
-    std::array<RaycastHit, 16> hits;
+    std::array<physics::RaycastHit, 16> hits;
     for (const Vec3& o : offsets) {
-        const int n = Physics::raycastAll(look + o, dir, hits, full);
+        const int n = physics::Physics::raycastAll(look + o, dir, hits, full);
         for (int i = 0; i < n; ++i) {
-            const RaycastHit& h = hits[static_cast<std::size_t>(i)];
+            const physics::RaycastHit& h = hits[static_cast<std::size_t>(i)];
             // Every hit along the line, so a trigger (an enemy's detection sphere) in front of a wall
             // does not hide it; the nearest solid obstacle wins.
             if (!h.collider || h.collider->isTrigger || !h.object()) continue;

@@ -3,7 +3,6 @@
 #include <glm/geometric.hpp>
 
 #include "platform/core/SceneObject.h"
-#include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
 
@@ -18,32 +17,24 @@ void Joystick::describe(Describe<Joystick>& d) {
         .field("handle", &Joystick::handle);
 }
 
-bool Joystick::isShown() const {
-    const input::Input* in = world().service<input::Input>();
-    return !in || in->touchControlsShown();
-}
-
-void Joystick::onCreate() { m_source = "touch/" + object().path(); }
-
 void Joystick::apply(Vec2 value) {
     if (axes == JoystickAxes::OnlyHorizontal) value.y = 0.f;
     if (axes == JoystickAxes::OnlyVertical) value.x = 0.f;
     m_value = value;
-    if (input::Input* in = world().service<input::Input>()) {
-        if (axes != JoystickAxes::OnlyVertical) in->setVirtualAxis(m_source, horizontalAxisName, value.x);
-        if (axes != JoystickAxes::OnlyHorizontal) in->setVirtualAxis(m_source, verticalAxisName, value.y);
+    if (input::Input* in = input()) {
+        if (axes != JoystickAxes::OnlyVertical) in->setVirtualAxis(source(), horizontalAxisName, value.x);
+        if (axes != JoystickAxes::OnlyHorizontal) in->setVirtualAxis(source(), verticalAxisName, value.y);
     }
     if (ui::RectTransform* h = handle.get()) h->anchoredPosition = m_handleStart + value * movementRange;
 }
 
-void Joystick::onPointerDown(const ui::PointerEvent& event) {
-    m_dragging = true;
+void Joystick::onPress(const ui::PointerEvent& event) {
     if (ui::RectTransform* h = handle.get()) m_handleStart = h->anchoredPosition;
     onDrag(event);
 }
 
 void Joystick::onDrag(const ui::PointerEvent& event) {
-    if (!m_dragging || movementRange <= 0.f) return;
+    if (!isHeld() || movementRange <= 0.f) return;
     const ui::RectTransform* rt = object().getComponent<ui::RectTransform>();
     if (!rt) return;
     const ui::Placement p = rt->placement();
@@ -55,15 +46,6 @@ void Joystick::onDrag(const ui::PointerEvent& event) {
     apply(delta / movementRange);
 }
 
-void Joystick::onPointerUp(const ui::PointerEvent&) {
-    if (!m_dragging) return;
-    m_dragging = false;
-    apply(Vec2{0.f});
-}
-
-void Joystick::onDisable() {
-    // A stick hidden mid-drag must not leave the player running.
-    if (m_dragging) onPointerUp(ui::PointerEvent{});
-}
+void Joystick::onRelease() { apply(Vec2{0.f}); }
 
 }  // namespace engine::touch

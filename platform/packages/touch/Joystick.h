@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/core/Ref.h"
-#include "platform/ui/Selectable.h"
+#include "platform/packages/touch/TouchControl.h"
 
 namespace engine::ui {
 class RectTransform;
@@ -16,7 +16,7 @@ enum class JoystickAxes { Both = 0, OnlyHorizontal, OnlyVertical };
 /// An on-screen stick. A finger that goes down on it and drags away from its centre feeds the named
 /// virtual axes with -1..1 (full deflection at `movementRange` canvas units); letting go returns them
 /// to 0. The optional handle follows the finger within the range.
-class Joystick : public ui::Selectable {
+class Joystick : public TouchControl {
 public:
     float movementRange = 100.f;
     JoystickAxes axes = JoystickAxes::Both;
@@ -30,22 +30,17 @@ public:
     /// The current deflection, each axis -1..1.
     Vec2 value() const { return m_value; }
 
-    /// Hidden with every other on-screen control when the player switches them off
-    /// (`input::Input::touchControlsShown`).
-    bool isShown() const override;
-    void onCreate() override;
-    void onDisable() override;
-    void onPointerDown(const ui::PointerEvent& event) override;
     void onDrag(const ui::PointerEvent& event) override;
-    void onPointerUp(const ui::PointerEvent& event) override;
+
+protected:
+    void onPress(const ui::PointerEvent& event) override;
+    void onRelease() override;
 
 private:
     void apply(Vec2 value);
 
-    std::string m_source;
     Vec2 m_value{0.f};
     Vec2 m_handleStart{0.f};
-    bool m_dragging = false;
 };
 
 }  // namespace engine::touch

@@ -1,7 +1,5 @@
 #include "platform/packages/touch/TouchButton.h"
 
-#include "platform/core/SceneObject.h"
-#include "platform/core/World.h"
 #include "platform/input/Input.h"
 
 namespace engine::touch {
@@ -13,43 +11,25 @@ void TouchButton::describe(Describe<TouchButton>& d) {
         .method("setPressBindingEnabled", &TouchButton::setPressBindingEnabled);
 }
 
-bool TouchButton::isShown() const {
-    const input::Input* in = world().service<input::Input>();
-    return !in || in->touchControlsShown();
-}
-
-void TouchButton::onCreate() { m_source = "touch/" + object().path(); }
-
 void TouchButton::setPressBindingEnabled(bool enabled) {
     m_pressBinding = enabled;
     refresh();
 }
 
 void TouchButton::refresh() {
-    const bool produce = m_held && m_pressBinding && isActiveAndEnabled() && !key.empty();
+    const bool produce = isHeld() && m_pressBinding && isActiveAndEnabled() && !key.empty();
     if (produce == m_producing && (!produce || m_sentKey == key)) return;
-    input::Input* in = world().service<input::Input>();
-    if (m_producing && in) in->setVirtualKey(m_source, m_sentKey, false);
+    input::Input* in = input();
+    if (m_producing && in) in->setVirtualKey(source(), m_sentKey, false);
     m_producing = produce;
     if (produce) {
         m_sentKey = key;
-        if (in) in->setVirtualKey(m_source, m_sentKey, true);
+        if (in) in->setVirtualKey(source(), m_sentKey, true);
     }
 }
 
-void TouchButton::onPointerDown(const ui::PointerEvent&) {
-    m_held = true;
-    refresh();
-}
+void TouchButton::onPress(const ui::PointerEvent&) { refresh(); }
 
-void TouchButton::onPointerUp(const ui::PointerEvent&) {
-    m_held = false;
-    refresh();
-}
-
-void TouchButton::onDisable() {
-    m_held = false;
-    refresh();
-}
+void TouchButton::onRelease() { refresh(); }
 
 }  // namespace engine::touch

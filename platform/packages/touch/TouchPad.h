@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/ui/Selectable.h"
+#include "platform/packages/touch/TouchControl.h"
 
 namespace engine::touch {
 
@@ -10,7 +10,7 @@ namespace engine::touch {
 /// the finger's movement of this frame in canvas units times `sensitivity`, like a mouse's "Mouse X".
 /// Not moving, or lifting the finger, gives 0. Hidden with the other on-screen controls when the
 /// player switches them off (`input::Input::touchControlsShown`).
-class TouchPad : public ui::Selectable {
+class TouchPad : public TouchControl {
 public:
     std::string horizontalAxisName = "Mouse X";
     std::string verticalAxisName;  ///< empty: not fed
@@ -18,19 +18,16 @@ public:
 
     static void describe(Describe<TouchPad>& d);
 
-    bool isShown() const override;
-    void onCreate() override;
-    void onDisable() override;
-    void onPointerDown(const ui::PointerEvent& event) override;
     void onDrag(const ui::PointerEvent& event) override;
-    void onPointerUp(const ui::PointerEvent& event) override;
+
+protected:
+    void onPress(const ui::PointerEvent& event) override;
+    void onRelease() override;
 
 private:
     void feed(Vec2 value);
 
-    std::string m_source;
     Vec2 m_last{0.f};
-    bool m_dragging = false;
 };
 
 }  // namespace engine::touch

@@ -2,6 +2,7 @@
 
 #include "platform/core/Registry.h"
 #include "platform/packages/touch/Joystick.h"
+#include "platform/packages/touch/KeyTrigger.h"
 #include "platform/packages/touch/TouchButton.h"
 #include "platform/packages/touch/TouchPad.h"
 
@@ -9,6 +10,7 @@ namespace engine::touch {
 
 void registerTouch() {
     Registry& r = registry();
+    r.component<KeyTrigger>("KeyTrigger");
     r.enumeration<JoystickAxes>("JoystickAxes", {{"Both", 0}, {"OnlyHorizontal", 1}, {"OnlyVertical", 2}});
     r.component<Joystick>("Joystick");
     r.component<TouchButton>("TouchButton");

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
-#include "platform/render/Texture.h"
+#include "platform/data/Texture.h"
 
 namespace engine::render::gl {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <epoxy/gl.h>
 
-namespace engine::render {
+namespace engine {
 struct Texture;
 }
 

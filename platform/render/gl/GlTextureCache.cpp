@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
-#include "platform/render/Texture.h"
+#include "platform/data/Texture.h"
 
 namespace engine::render::gl {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <epoxy/gl.h>
 
-namespace engine::render {
+namespace engine {
 struct Texture;
 }
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/BotIntent.h"
+#include "app/bot/BotIntent.h"
 
 namespace engine {
 class World;

@@ -1,55 +1,14 @@
-#include "game/ReportFields.h"
-
-#include <utility>
+#include "level/LevelReport.h"
 
 #include <fmt/format.h>
-#include <vector>
 
 #include "level/GameManager.h"
 #include "level/PrefKeys.h"
 #include "platform/core/Prefs.h"
-#include "platform/core/SceneObject.h"
+#include "platform/core/ReportFields.h"
 #include "platform/core/World.h"
-#include "ui/UIManager.h"
 
 namespace game {
-namespace {
-
-std::vector<std::pair<std::string, ReportField>>& fields() {
-    static std::vector<std::pair<std::string, ReportField>> list;
-    return list;
-}
-
-/// The name of the panel shown on top: the last active child of the active root panel, or the root.
-nlohmann::json shownPanel() {
-    const UIManager* ui = UIManager::ins.get();
-    if (!ui) return nullptr;
-    for (const auto* root : {&ui->rootGameplay, &ui->rootMainMenu, &ui->rootInApp}) {
-        if (!*root || !(*root)->activeInHierarchy()) continue;
-        const auto& children = (*root)->transform().children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            if ((*it)->object().activeSelf()) return (*it)->object().name();
-        }
-        return (*root)->name();
-    }
-    return nullptr;
-}
-
-}  // namespace
-
-void addReportField(std::string name, ReportField field) {
-    for (auto& [n, f] : fields()) {
-        if (n == name) {
-            f = std::move(field);
-            return;
-        }
-    }
-    fields().emplace_back(std::move(name), std::move(field));
-}
-
-void fillReport(nlohmann::json& report, engine::World& world) {
-    for (const auto& [name, field] : fields()) report[name] = field(world);
-}
 
 std::string progressSummary(engine::World&) {
     const GameManager* g = GameManager::ins.get();
@@ -61,6 +20,7 @@ std::string progressSummary(engine::World&) {
 }
 
 void registerLevelReportFields() {
+    using engine::addReportField;
     auto gm = [] { return GameManager::ins.get(); };
     addReportField("level", [gm](engine::World&) -> nlohmann::json {
         if (!gm()) return nullptr;
@@ -89,7 +49,6 @@ void registerLevelReportFields() {
         if (!g || g->activeHealth() < 0.f) return nullptr;
         return g->activeHealth();
     });
-    addReportField("panel", [](engine::World&) -> nlohmann::json { return shownPanel(); });
 }
 
 }  // namespace game

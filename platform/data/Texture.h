@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace engine::render {
+namespace engine {
 
 /// A number no texture of the run had before (see Texture::serial). Any thread.
 std::uint64_t newTextureSerial();
@@ -28,4 +28,4 @@ struct Texture {
     std::uint64_t serial = newTextureSerial();
 };
 
-}  // namespace engine::render
+}  // namespace engine

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/BotEyes.h"
-#include "app/BotIntent.h"
+#include "app/bot/BotEyes.h"
+#include "app/bot/BotIntent.h"
 #include "platform/core/Random.h"
 #include "platform/core/MathUtil.h"
 #include "platform/nav/NavPath.h"

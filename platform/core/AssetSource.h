@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine::fs {
+namespace engine {
 
 /// Where the game's read-only files come from: the assets folder on the desktop, or an app package
 /// (a zip archive, as an APK's assets are) on phones and in the package tests. Paths are relative to
@@ -18,7 +18,9 @@ public:
     virtual ~AssetSource() = default;
 
     /// Opens `root`: a folder is read as it is, a regular file as a package. Throws LoadError (init
-    /// time only) when `root` is neither, or when the package is not a readable archive.
+    /// time only) when `root` is neither, or when the package is not a readable archive. The file layer
+    /// (platform/fs) defines it, beside the folder and package readers it chooses between, so the
+    /// core reads assets without knowing how they are stored.
     static std::unique_ptr<AssetSource> open(const std::filesystem::path& root);
 
     /// Whether `relative` names a file (not a folder). False for a path that leaves the root.
@@ -35,4 +37,4 @@ public:
     static std::optional<std::string> normalize(std::string_view relative);
 };
 
-}  // namespace engine::fs
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "app/BotEyes.h"
+#include "app/bot/BotEyes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,10 +28,10 @@ bool clearView(const engine::Vec3& eye, const engine::Vec3& p) {
     const engine::Vec3 d = p - eye;
     const float length = glm::length(d);
     if (length < 1e-3f) return true;
-    std::array<engine::RaycastHit, kRayHits> hits{};
-    const int n = engine::Physics::raycastAll(eye, d / length, hits, length - 0.5f);
+    std::array<engine::physics::RaycastHit, kRayHits> hits{};
+    const int n = engine::physics::Physics::raycastAll(eye, d / length, hits, length - 0.5f);
     for (int i = 0; i < n; ++i) {
-        const engine::RaycastHit& h = hits[static_cast<std::size_t>(i)];
+        const engine::physics::RaycastHit& h = hits[static_cast<std::size_t>(i)];
         if (h.collider && !h.collider->isTrigger && !h.rigidbody) return false;
     }
     return true;

@@ -1,4 +1,4 @@
-#include "app/Autoplay.h"
+#include "app/bot/Autoplay.h"
 
 #include "platform/core/World.h"
 

@@ -1,12 +1,12 @@
-#include "platform/render/Texture.h"
+#include "platform/data/Texture.h"
 
 #include <atomic>
 
-namespace engine::render {
+namespace engine {
 
 std::uint64_t newTextureSerial() {
     static std::atomic<std::uint64_t> next{1};
     return next.fetch_add(1, std::memory_order_relaxed);
 }
 
-}  // namespace engine::render
+}  // namespace engine

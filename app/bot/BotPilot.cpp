@@ -1,4 +1,4 @@
-#include "app/BotPilot.h"
+#include "app/bot/BotPilot.h"
 
 #include <algorithm>
 #include <charconv>

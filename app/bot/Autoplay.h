@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/BotHands.h"
-#include "app/BotIntent.h"
-#include "app/BotPilot.h"
+#include "app/bot/BotHands.h"
+#include "app/bot/BotIntent.h"
+#include "app/bot/BotPilot.h"
 
 namespace engine {
 class World;

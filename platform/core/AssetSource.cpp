@@ -1,18 +1,6 @@
-#include "platform/fs/AssetSource.h"
+#include "platform/core/AssetSource.h"
 
-#include "platform/core/LoadError.h"
-#include "platform/core/Paths.h"
-#include "platform/fs/AssetFolder.h"
-#include "platform/fs/AssetPackage.h"
-
-namespace engine::fs {
-
-std::unique_ptr<AssetSource> AssetSource::open(const std::filesystem::path& root) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(root, ec)) return std::make_unique<AssetFolder>(root);
-    if (Paths::isFile(root)) return std::make_unique<AssetPackage>(root);
-    throw LoadError(root.string() + ": no assets folder or package here; pass --assets a folder or an app package (.zip, .apk)");
-}
+namespace engine {
 
 std::optional<std::string> AssetSource::normalize(std::string_view relative) {
     if (relative.empty() || relative.front() == '/' || relative.find('\\') != std::string_view::npos ||
@@ -37,4 +25,4 @@ std::optional<std::string> AssetSource::normalize(std::string_view relative) {
     return out;
 }
 
-}  // namespace engine::fs
+}  // namespace engine

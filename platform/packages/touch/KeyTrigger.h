@@ -8,10 +8,8 @@
 #include "platform/core/Registry.h"
 
 namespace engine::touch {
-class TouchButton;
-}
 
-namespace engine::input {
+class TouchButton;
 
 /// Invokes a designer-bound event in the frame a virtual key goes down: how an on-screen button's key
 /// (or the keyboard's) reaches a method that no component reads keys for.
@@ -21,11 +19,11 @@ namespace engine::input {
 class KeyTrigger : public Component {
 public:
     std::string key;
-    Ref<touch::TouchButton> gate;
+    Ref<TouchButton> gate;
     BoundEvent onPress;
 
     static void describe(Describe<KeyTrigger>& d);
     void onUpdate() override;
 };
 
-}  // namespace engine::input
+}  // namespace engine::touch

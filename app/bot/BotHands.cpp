@@ -1,4 +1,4 @@
-#include "app/BotHands.h"
+#include "app/bot/BotHands.h"
 
 #include <algorithm>
 #include <cmath>
