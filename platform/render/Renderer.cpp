@@ -117,7 +117,7 @@ struct Renderer::Impl {
     RenderQuality quality;
     gl::FrameTarget target;
     gl::GlTextureCache textures;
-    gl::GlProgram meshPrograms[2], skyProgram, particleProgram, uiProgram;  // mesh: opaque, cut-out
+    gl::GlProgram skyProgram, particleProgram, uiProgram;
     gl::GlProgram depthProgram, extractProgram, blurProgram, composeProgram;
     std::array<gl::GlMesh, kPrimitiveCount> primitives;
     // GPU copies of modelled meshes by piece serial, uploaded when first drawn; in draw keys their slots
@@ -153,9 +153,31 @@ struct Renderer::Impl {
         // Lambert
         GLint texture, unlit, ambient;
     };
-    MeshUniforms meshUniforms[2]{};
-    MeshUniforms* mesh = &meshUniforms[0];
-    int meshProgramCount = 1;
+    // The surface programs: one per set of features a material and the frame use, built the first
+    // time a frame needs it, so that no pixel pays for maps, reflections or shadow taps its surface
+    // does not have (a CPU rasteriser shades both sides of a branch; a phone fetches less).
+    enum MeshFeature : unsigned {
+        kCutOut = 1u, kUnlit = 2u, kNormalMap = 4u, kMetalRoughMap = 8u, kOcclusionMap = 16u, kEmission = 32u,
+        kEmissionMap = 64u, kReflection = 128u, kShadows = 256u, kSoftShadows = 512u, kMeshFeatureSets = 1024u
+    };
+    struct MeshProgram {
+        gl::GlProgram program;
+        MeshUniforms uniforms{};
+        std::uint64_t frame = 0;  // the drawMeshes call whose frame uniforms it holds
+        bool built = false;
+    };
+    std::vector<MeshProgram> meshPrograms = std::vector<MeshProgram>(kMeshFeatureSets);
+    MeshUniforms* mesh = nullptr;
+    unsigned meshFeatures = ~0u;  // of the program in use
+    std::uint64_t meshFrame = 0;
+    // What every surface program of one drawMeshes call is given.
+    struct {
+        Mat4 viewProjection{1.f}, shadow0{1.f}, shadow1{1.f};
+        Vec3 lightDirection{0.f}, cameraPosition{0.f}, cameraForward{0.f}, lightColor{0.f}, fogColor{0.f}, ambient{0.f};
+        float fog[4]{}, shadow[4]{}, shadowTexel[4]{};
+        float exposure = 1.f;
+        bool shadows = false;
+    } frameUniforms;
     struct {
         GLint inverseViewProjection, cameraPosition, exposure, skyScale, toSun, sunColor, top, bottom;
     } skyU{};
@@ -211,6 +233,10 @@ struct Renderer::Impl {
     void drawSky(const Camera& camera, const Mat4& viewProjection, const Environment& env);
     /// With `sky`, the sky fills what the opaque surfaces left uncovered, before anything transparent.
     void drawMeshes(World& world, const Camera& camera, const Mat4& viewProjection, const Environment* sky);
+    unsigned meshFeaturesOf(const Material& m) const;
+    /// Makes the surface program for `features` current (building it the first time) with this
+    /// drawMeshes call's frame uniforms.
+    void useMeshProgram(unsigned features);
     void drawParticles(World& world, const Camera& camera, const Mat4& viewProjection);
     void drawBloom();
     void buildUi(World& world);
@@ -241,15 +267,8 @@ void Renderer::Impl::init() {
     }
     const std::string tone = gl::shaders::kToneChunk;
     const std::string instanced = gl::shaders::kInstanceInputs;
-    if (options.lambert) {
-        meshPrograms[0].build("lambert", instanced + gl::shaders::kMeshVertex, gl::shaders::kLambertFragment);
-        skyProgram.build("gradient sky", gl::shaders::kSkyVertex, gl::shaders::kGradientSkyFragment);
-    } else {
-        meshPrograms[0].build("mesh", instanced + gl::shaders::kLitVertex, tone + gl::shaders::kMeshFragment);
-        meshPrograms[1].build("cut-out mesh", instanced + gl::shaders::kLitVertex, "#define ALPHA_CUTOFF\n" + tone + gl::shaders::kMeshFragment);
-        meshProgramCount = 2;
-        skyProgram.build("sky", gl::shaders::kSkyVertex, tone + gl::shaders::kSkyFragment);
-    }
+    skyProgram.build(options.lambert ? "gradient sky" : "sky", gl::shaders::kSkyVertex,
+                     options.lambert ? std::string(gl::shaders::kGradientSkyFragment) : tone + gl::shaders::kSkyFragment);
     particleProgram.build("particle", gl::shaders::kParticleVertex, gl::shaders::kParticleFragment);
     uiProgram.build("ui", gl::shaders::kUiVertex, gl::shaders::kUiFragment);
     depthProgram.build("shadow", gl::shaders::kDepthVertex, gl::shaders::kDepthFragment);
@@ -257,20 +276,7 @@ void Renderer::Impl::init() {
     blurProgram.build("bloom blur", gl::shaders::kFullScreenVertex, gl::shaders::kBlurFragment);
     composeProgram.build("compose", gl::shaders::kFullScreenVertex, gl::shaders::kComposeFragment);
 
-    for (int p = 0; p < meshProgramCount; ++p) {
-    const gl::GlProgram& m = meshPrograms[p];
-    meshUniforms[p] = {m.uniform("uViewProjection"), m.uniform("uTiling"),        m.uniform("uExposure"),
-            m.uniform("uMaterial"),       m.uniform("uEmissive"),      m.uniform("uFlags"),
-            m.uniform("uLightDirection"), m.uniform("uLightColor"),    m.uniform("uCameraPosition"),
-            m.uniform("uCameraForward"),  m.uniform("uSky"),           m.uniform("uEnvironmentLevels"),
-            m.uniform("uFog"),            m.uniform("uFogColor"),      m.uniform("uShadowMatrix0"),
-            m.uniform("uShadowMatrix1"),  m.uniform("uShadow"),        m.uniform("uShadowTexel"),
-            m.uniform("uTexture"),        m.uniform("uUnlit"),         m.uniform("uAmbient")};
-    m.use();
-    const char* samplers[] = {"uBaseMap", "uMetalRoughMap", "uNormalMap", "uOcclusionMap", "uEmissiveMap", "uEnvironment", "uShadowMap"};
-    for (int i = 0; i < 7; ++i) glUniform1i(m.uniform(samplers[i]), i);
-    glUniform1i(meshUniforms[p].texture, 0);
-    }
+    useMeshProgram(0);
     const gl::GlProgram& k = skyProgram;
     skyU = {k.uniform("uInverseViewProjection"), k.uniform("uCameraPosition"), k.uniform("uExposure"),
             k.uniform("uSkyScale"), k.uniform("uToSun"), k.uniform("uSunColor"), k.uniform("uTop"), k.uniform("uBottom")};
@@ -890,6 +896,85 @@ bool meetsUiControl(const ui::UiSystem& ui, const Camera& camera, const Vec3& ce
 
 }  // namespace
 
+unsigned Renderer::Impl::meshFeaturesOf(const Material& m) const {
+    if (options.lambert) return 0;
+    unsigned f = m.alphaCutoff > 0.f && !m.transparent ? kCutOut : 0u;
+    const bool emits = m.emissiveStrength > 0.f && (m.emissive.r > 0.f || m.emissive.g > 0.f || m.emissive.b > 0.f);
+    if (emits) f |= m.emissiveTexture ? kEmission | kEmissionMap : kEmission;
+    if (m.unlit) return f | kUnlit;
+    if (m.normalTexture) f |= kNormalMap;
+    if (m.metallicRoughnessTexture) f |= kMetalRoughMap;
+    if (m.occlusionTexture) f |= kOcclusionMap;
+    // A rough surface's reflection of the sky is about the sky's diffuse light; only smoother ones
+    // (or a map that may make them smooth) look the reflection up.
+    if (m.roughness < 0.6f || m.metallicRoughnessTexture) f |= kReflection;
+    if (frameUniforms.shadows) f |= quality.shadowMapSize >= 1024 ? kShadows | kSoftShadows : kShadows;
+    return f;
+}
+
+void Renderer::Impl::useMeshProgram(unsigned features) {
+    MeshProgram& p = meshPrograms[features];
+    if (!p.built) {
+        const gl::GlProgram& m = p.program;
+        if (options.lambert) {
+            p.program.build("lambert", std::string(gl::shaders::kInstanceInputs) + gl::shaders::kMeshVertex,
+                            gl::shaders::kLambertFragment);
+        } else {
+            static constexpr std::pair<unsigned, const char*> kDefines[] = {
+                {kCutOut, "ALPHA_CUTOFF"},     {kUnlit, "UNLIT"},         {kNormalMap, "NORMAL_MAP"},
+                {kMetalRoughMap, "METAL_ROUGH_MAP"}, {kOcclusionMap, "OCCLUSION_MAP"}, {kEmission, "EMISSION"},
+                {kEmissionMap, "EMISSION_MAP"}, {kReflection, "REFLECTION"}, {kShadows, "SHADOWS"},
+                {kSoftShadows, "SOFT_SHADOWS"}};
+            std::string fragment;
+            for (const auto& [bit, name] : kDefines)
+                if (features & bit) fragment += fmt::format("#define {}\n", name);
+            fragment += gl::shaders::kToneChunk;
+            fragment += gl::shaders::kMeshFragment;
+            p.program.build(fmt::format("mesh {:#x}", features),
+                            std::string(gl::shaders::kInstanceInputs) + gl::shaders::kLitVertex, fragment);
+        }
+        p.uniforms = {m.uniform("uViewProjection"), m.uniform("uTiling"),        m.uniform("uExposure"),
+                      m.uniform("uMaterial"),       m.uniform("uEmissive"),      m.uniform("uFlags"),
+                      m.uniform("uLightDirection"), m.uniform("uLightColor"),    m.uniform("uCameraPosition"),
+                      m.uniform("uCameraForward"),  m.uniform("uSky"),           m.uniform("uEnvironmentLevels"),
+                      m.uniform("uFog"),            m.uniform("uFogColor"),      m.uniform("uShadowMatrix0"),
+                      m.uniform("uShadowMatrix1"),  m.uniform("uShadow"),        m.uniform("uShadowTexel"),
+                      m.uniform("uTexture"),        m.uniform("uUnlit"),         m.uniform("uAmbient")};
+        m.use();
+        const char* samplers[] = {"uBaseMap", "uMetalRoughMap", "uNormalMap", "uOcclusionMap", "uEmissiveMap", "uEnvironment", "uShadowMap"};
+        for (int i = 0; i < 7; ++i) glUniform1i(m.uniform(samplers[i]), i);
+        glUniform1i(p.uniforms.texture, 0);
+        p.built = true;
+        p.frame = ~std::uint64_t{0};
+    }
+    mesh = &p.uniforms;
+    if (meshFeatures != features) {
+        p.program.use();
+        meshFeatures = features;
+    }
+    if (p.frame == meshFrame) return;
+    p.frame = meshFrame;
+    const auto& f = frameUniforms;
+    glUniformMatrix4fv(mesh->viewProjection, 1, GL_FALSE, &f.viewProjection[0][0]);
+    glUniform3fv(mesh->lightDirection, 1, &f.lightDirection[0]);
+    glUniform3fv(mesh->cameraPosition, 1, &f.cameraPosition[0]);
+    glUniform4fv(mesh->fog, 1, f.fog);
+    glUniform3fv(mesh->lightColor, 1, &f.lightColor[0]);
+    glUniform3fv(mesh->fogColor, 1, &f.fogColor[0]);
+    if (options.lambert) {
+        glUniform3fv(mesh->ambient, 1, &f.ambient[0]);
+        return;
+    }
+    glUniform1f(mesh->exposure, f.exposure);
+    glUniform3fv(mesh->cameraForward, 1, &f.cameraForward[0]);
+    glUniform3fv(mesh->skyTerms, 9, &skyTerms[0][0]);
+    glUniform1f(mesh->environmentLevels, static_cast<float>(environmentLevels));
+    glUniformMatrix4fv(mesh->shadowMatrix0, 1, GL_FALSE, &f.shadow0[0][0]);
+    glUniformMatrix4fv(mesh->shadowMatrix1, 1, GL_FALSE, &f.shadow1[0][0]);
+    glUniform4fv(mesh->shadow, 1, f.shadow);
+    glUniform4fv(mesh->shadowTexel, 1, f.shadowTexel);
+}
+
 void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& viewProjection, const Environment* sky) {
     items.clear();
     unsorted.clear();
@@ -964,46 +1049,43 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
     const Vec3 lightDir = light ? light->direction() : vec3::down;
     const Vec3 forward = camera.transform().rotation() * vec3::forward;
 
-    for (int p = meshProgramCount - 1; p >= 0; --p) {
-    meshPrograms[p].use();
-    mesh = &meshUniforms[p];
-    glUniformMatrix4fv(mesh->viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform3fv(mesh->lightDirection, 1, &lightDir[0]);
-    glUniform3fv(mesh->cameraPosition, 1, &eye[0]);
-    const float fogMode = env.fog ? 1.f + static_cast<float>(env.fogMode) : 0.f;
-    glUniform4f(mesh->fog, fogMode, env.fogMode == FogMode::Linear ? env.fogStart : env.fogDensity, env.fogEnd, 0.f);
+    ++meshFrame;
+    meshFeatures = ~0u;  // other passes used their own programs since
+    auto& f = frameUniforms;
+    f.viewProjection = viewProjection;
+    f.lightDirection = lightDir;
+    f.cameraPosition = eye;
+    f.fog[0] = env.fog ? 1.f + static_cast<float>(env.fogMode) : 0.f;
+    f.fog[1] = env.fogMode == FogMode::Linear ? env.fogStart : env.fogDensity;
+    f.fog[2] = env.fogEnd;
+    f.fog[3] = 0.f;
+    f.shadows = false;
     if (options.lambert) {
-        const Vec3 lightColor = light ? Vec3(light->color) * light->intensity : Vec3(0.f);
-        glUniform3fv(mesh->lightColor, 1, &lightColor[0]);
-        glUniform3f(mesh->ambient, env.ambientColor.r, env.ambientColor.g, env.ambientColor.b);
-        glUniform3f(mesh->fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
+        f.lightColor = light ? Vec3(light->color) * light->intensity : Vec3(0.f);
+        f.ambient = Vec3(env.ambientColor.r, env.ambientColor.g, env.ambientColor.b);
+        f.fogColor = Vec3(env.fogColor.r, env.fogColor.g, env.fogColor.b);
     } else {
-        const Vec3 lightColor = light ? Vec3(srgbToLinear(light->color)) * light->intensity : Vec3(0.f);
-        const Vec3 fogColor = Vec3(srgbToLinear(env.fogColor));
-        glUniform3fv(mesh->lightColor, 1, &lightColor[0]);
-        glUniform3fv(mesh->fogColor, 1, &fogColor[0]);
-        glUniform1f(mesh->exposure, env.exposure);
-        glUniform3fv(mesh->cameraForward, 1, &forward[0]);
-        glUniform3fv(mesh->skyTerms, 9, &skyTerms[0][0]);
-        glUniform1f(mesh->environmentLevels, static_cast<float>(environmentLevels));
+        f.lightColor = light ? Vec3(srgbToLinear(light->color)) * light->intensity : Vec3(0.f);
+        f.fogColor = Vec3(srgbToLinear(env.fogColor));
+        f.exposure = env.exposure;
+        f.cameraForward = forward;
         glActiveTexture(GL_TEXTURE5);
         glBindTexture(GL_TEXTURE_CUBE_MAP, environmentCube);
         glActiveTexture(GL_TEXTURE6);
         glBindTexture(GL_TEXTURE_2D, shadowsThisFrame ? shadowTexture : 0);
         glBindSampler(5, 0);
         glBindSampler(6, 0);
+        f.shadows = shadowsThisFrame;
         if (shadowsThisFrame) {
-            glUniformMatrix4fv(mesh->shadowMatrix0, 1, GL_FALSE, &shadowSample[0][0][0]);
-            glUniformMatrix4fv(mesh->shadowMatrix1, 1, GL_FALSE, &shadowSample[1][0][0]);
-            glUniform4f(mesh->shadow, 1.f, cascades[0].farDistance, cascades[1].farDistance,
-                        quality.shadowMapSize >= 1024 ? 3.f : 2.f);
-            glUniform4f(mesh->shadowTexel, 0.5f / static_cast<float>(shadowSize), 1.f / static_cast<float>(shadowSize),
-                        cascades[0].texelSize * 1.5f, cascades[1].texelSize * 1.5f);
-        } else {
-            glUniform4f(mesh->shadow, 0.f, 0.f, 0.f, 0.f);
+            f.shadow0 = shadowSample[0];
+            f.shadow1 = shadowSample[1];
+            const float s[4] = {1.f, cascades[0].farDistance, cascades[1].farDistance, quality.shadowMapSize >= 1024 ? 3.f : 2.f};
+            const float t[4] = {0.5f / static_cast<float>(shadowSize), 1.f / static_cast<float>(shadowSize),
+                                cascades[0].texelSize * 1.5f, cascades[1].texelSize * 1.5f};
+            std::copy(std::begin(s), std::end(s), f.shadow);
+            std::copy(std::begin(t), std::end(t), f.shadowTexel);
         }
         for (GLuint unit = 1; unit <= 4; ++unit) glBindSampler(unit, meshSampler);
-    }
     }
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, meshSampler);
@@ -1027,10 +1109,7 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
         glUniform4f(mesh->material, m.metallic, m.roughness, m.normalScale, m.occlusionTexture ? m.occlusionStrength : 0.f);
         const Vec3 emission = Vec3(srgbToLinear(m.emissive)) * m.emissiveStrength;
         glUniform4f(mesh->emissive, emission.r, emission.g, emission.b, m.transparent ? 0.f : m.alphaCutoff);
-        const bool emits = m.emissiveStrength > 0.f && (m.emissive.r > 0.f || m.emissive.g > 0.f || m.emissive.b > 0.f);
-        glUniform1i(mesh->flags, (m.unlit ? 1 : 0) | (m.normalTexture ? 2 : 0) | (m.transparent ? 4 : 0) |
-                                    (m.metallicRoughnessTexture ? 8 : 0) | (m.occlusionTexture ? 16 : 0) |
-                                    (emits ? 32 : 0) | (emits && m.emissiveTexture ? 64 : 0));
+        glUniform1i(mesh->flags, m.transparent ? 4 : 0);
     };
     bool blending = false;
     for (std::size_t start = 0; start < items.size();) {
@@ -1046,7 +1125,7 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
             sky = nullptr;
             // The sky took the program and the state: the next batch sets its material up again.
             boundMaterial = nullptr;
-            mesh = nullptr;
+            meshFeatures = ~0u;
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_LEQUAL);
         }
@@ -1061,11 +1140,7 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
         glFrontFace((key & 1u) ? GL_CCW : GL_CW);
         if (material != boundMaterial) {
             boundMaterial = material;
-            if (const int p = material->alphaCutoff > 0.f && !material->transparent ? meshProgramCount - 1 : 0;
-                mesh != &meshUniforms[p]) {
-                meshPrograms[p].use();
-                mesh = &meshUniforms[p];
-            }
+            useMeshProgram(meshFeaturesOf(*material));
             glUniform4f(mesh->tiling, material->tiling.x, material->tiling.y, material->offset.x, material->offset.y);
             if (options.lambert) {
                 glBindTexture(GL_TEXTURE_2D, textures.get(material->mainTexture.get()));

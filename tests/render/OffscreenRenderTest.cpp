@@ -233,6 +233,55 @@ TEST_F(OffscreenRenderTest, PartsSharingAMaterialAreOneDraw) {
     EXPECT_LE(renderer->stats().shadowDrawCalls, 2) << "into the shadow map one draw per mesh and cascade, whatever the material";
 }
 
+TEST_F(OffscreenRenderTest, EachKindOfSurfaceFollowsTheCameraAndItsMaterialFromFrameToFrame) {
+    // Plain, smooth, cut-out and unlit surfaces are shaded by different programs; each must see the
+    // camera of the frame being drawn, and a material that starts to glow must show it at once.
+    standardScene();
+    auto plain = std::make_shared<Material>();
+    auto smooth = std::make_shared<Material>();
+    smooth->roughness = 0.2f;
+    auto cutOut = std::make_shared<Material>();
+    cutOut->alphaCutoff = 0.5f;
+    auto unlit = std::make_shared<Material>();
+    unlit->unlit = true;
+    struct Surface {
+        const char* name;
+        std::shared_ptr<Material> material;
+        Vec3 position;
+    };
+    const Surface surfaces[] = {{"plain", plain, {-1.5f, 0.6f, 0}},
+                                {"smooth", smooth, {1.5f, 0.6f, 0}},
+                                {"cut-out", cutOut, {-1.5f, -0.6f, 0}},
+                                {"unlit", unlit, {1.5f, -0.6f, 0}}};
+    std::vector<MeshRenderer*> cubes;
+    for (const Surface& s : surfaces) {
+        cubes.push_back(cube(s.position, {0.2f, 0.2f, 1, 1}, {0.5f, 0.5f, 0.5f}));
+        cubes.back()->setMaterial(s.material);
+    }
+    const float cameraX[] = {0.f, 0.9f, -0.9f};
+    // All four, then the smooth one alone: the only surface program of a frame is also the last one
+    // of the frame before, and the shadow pass drew with its own program in between.
+    for (bool alone : {false, true}) {
+        for (std::size_t i = 0; i < cubes.size(); ++i) cubes[i]->object().setActive(!alone || i == 1);
+        for (float x : cameraX) {
+            camera->transform().setPosition({x, 0, -4});
+            frame();
+            for (std::size_t i = alone ? 1 : 0; i < (alone ? 2 : cubes.size()); ++i) {
+                const Surface& s = surfaces[i];
+                SCOPED_TRACE(std::string(s.name) + (alone ? " alone" : "") + " with the camera at x " + std::to_string(x));
+                const Vec3 p = camera->worldToScreen(s.position);
+                EXPECT_GT(at(p.x, p.y).b, 120) << "the cube is where this frame's camera sees it";
+                EXPECT_LT(at(p.x, p.y).g, 120);
+            }
+        }
+    }
+    for (MeshRenderer* c : cubes) c->object().setActive(true);
+    plain->emissive = {0, 1, 0, 1};
+    frame();
+    const Vec3 p = camera->worldToScreen(surfaces[0].position);
+    EXPECT_GT(at(p.x, p.y).g, 200) << "the glow shows from the first frame the material has it";
+}
+
 TEST_F(OffscreenRenderTest, ParticlesShowAsCameraFacingDots) {
     standardScene();
     engine::SceneObject* fx = tw.make("Sparks");

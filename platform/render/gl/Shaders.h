@@ -142,7 +142,7 @@ uniform mediump samplerCube uEnvironment;
 uniform highp sampler2DShadow uShadowMap;
 uniform vec4 uMaterial;   // metallic, roughness, normal scale, occlusion strength
 uniform vec4 uEmissive;   // linear emission times strength (rgb), alpha cut-off (w; 0 off)
-uniform int uFlags;       // 1 unlit, 2 normal map, 4 transparent, 8 metal-rough map, 16 occlusion map, 32 emission, 64 emission map
+uniform int uFlags;       // 4 transparent
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uCameraPosition;
@@ -171,8 +171,9 @@ vec3 mapNormal(vec3 n, vec3 tangentNormal) {
     return normalize(mat3(t * scale, -b * scale, n) * tangentNormal);
 }
 
+#ifdef SHADOWS
 float shadowTerm(float depth) {
-    if (uShadow.x < 0.5 || depth > uShadow.z) return 1.0;
+    if (depth > uShadow.z) return 1.0;
     bool nearCascade = depth < uShadow.y;
     vec3 p = nearCascade ? vShadow0 : vShadow1;
     // Keep the taps inside this cascade's half of the atlas.
@@ -184,16 +185,21 @@ float shadowTerm(float depth) {
     // edge over three texels. The far cascade's texels cover a few pixels each at their distance, so
     // one tap softens them as much there, for a quarter of the fetches.
     float sum;
-    if (uShadow.w > 2.5 && nearCascade) {
+#ifdef SOFT_SHADOWS
+    if (nearCascade) {
         vec2 t = uShadowTexel.xy * 0.5;
         sum = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-t.x, -t.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), p.z)) +
                       texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(t.x, t.y), p.z)));
     } else {
         sum = texture(uShadowMap, p.xyz);
     }
+#else
+    sum = texture(uShadowMap, p.xyz);
+#endif
     // The far cascade's shadows fade out before they end, so no edge shows.
     return mix(sum, 1.0, smoothstep(uShadow.z * 0.8, uShadow.z, depth));
 }
+#endif
 
 vec3 environmentBrdf(vec3 f0, float roughness, float nDotV) {
     const vec4 c0 = vec4(-1.0, -0.0275, -0.572, 0.022);
@@ -213,31 +219,42 @@ void main() {
     if (alpha < uEmissive.w) discard;
 #endif
     vec3 base = toLinear(baseSample.rgb) * vColor.rgb;
-    // Maps a material does not have are not sampled: on a phone every fetch counts.
+    // Maps a material does not have are not sampled, and the program is built for the material's
+    // maps rather than branching on them: a rasteriser that shades pixels in SIMD lanes runs both
+    // sides of every branch, and on a phone every fetch counts.
     vec3 emission = vec3(0.0);
-    if ((uFlags & 32) != 0) emission = (uFlags & 64) != 0 ? uEmissive.rgb * toLinear(texture(uEmissiveMap, vUv).rgb) : uEmissive.rgb;
-    float distanceToEye = distance(vWorld, uCameraPosition);
+#if defined(EMISSION_MAP)
+    emission = uEmissive.rgb * toLinear(texture(uEmissiveMap, vUv).rgb);
+#elif defined(EMISSION)
+    emission = uEmissive.rgb;
+#endif
     vec3 rgb;
-    if ((uFlags & 1) != 0) {
-        rgb = base + emission;
-    } else {
+#ifdef UNLIT
+    rgb = base + emission;
+#else
+    {
+        float distanceToEye = distance(vWorld, uCameraPosition);
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
-        if ((uFlags & 2) != 0) {
-            vec3 tn = texture(uNormalMap, vUv).xyz * 2.0 - 1.0;
-            tn.xy *= uMaterial.z;
-            n = mapNormal(n, normalize(tn));
-        }
+#ifdef NORMAL_MAP
+        vec3 tn = texture(uNormalMap, vUv).xyz * 2.0 - 1.0;
+        tn.xy *= uMaterial.z;
+        n = mapNormal(n, normalize(tn));
+#endif
         float metallic = uMaterial.x;
         float roughness = uMaterial.y;
-        if ((uFlags & 8) != 0) {
-            vec4 mr = texture(uMetalRoughMap, vUv);
-            metallic *= mr.b;
-            roughness *= mr.g;
-        }
+#ifdef METAL_ROUGH_MAP
+        vec4 mr = texture(uMetalRoughMap, vUv);
+        metallic *= mr.b;
+        roughness *= mr.g;
+#endif
         metallic = clamp(metallic, 0.0, 1.0);
         roughness = clamp(roughness, 0.045, 1.0);
-        float occlusion = (uFlags & 16) != 0 ? mix(1.0, texture(uOcclusionMap, vUv).r, uMaterial.w) : 1.0;
+#ifdef OCCLUSION_MAP
+        float occlusion = mix(1.0, texture(uOcclusionMap, vUv).r, uMaterial.w);
+#else
+        float occlusion = 1.0;
+#endif
         vec3 v = (uCameraPosition - vWorld) / max(distanceToEye, 1e-4);
         vec3 l = -uLightDirection;
         vec3 h = normalize(l + v);
@@ -256,19 +273,24 @@ void main() {
         float fc = 1.0 - vDotH;
         float fc2 = fc * fc;
         vec3 fresnel = f0 + (1.0 - f0) * (fc2 * fc2 * fc);
+#ifdef SHADOWS
         float shadow = nDotL > 0.0 ? shadowTerm(vDepth) : 0.0;
+#else
+        float shadow = 1.0;
+#endif
         // Light in units where a white matte surface facing a sun of colour c shows c.
         vec3 direct = (diffuseColor * (1.0 - fresnel) + PI * distribution * smith * fresnel) * uLightColor * (nDotL * shadow);
         // A rough surface's reflection of the sky is about the sky's diffuse light; only smoother
         // ones (or a map that may make them smooth) look the reflection up.
+#ifdef REFLECTION
+        vec3 reflection = textureLod(uEnvironment, reflect(-v, n), roughness * (uEnvironmentLevels - 1.0)).rgb;
+#else
         vec3 reflection = vSkyLight;
-        if (uMaterial.y < 0.6 || (uFlags & 8) != 0) {
-            vec3 r = reflect(-v, n);
-            reflection = textureLod(uEnvironment, r, roughness * (uEnvironmentLevels - 1.0)).rgb;
-        }
+#endif
         vec3 ambient = (diffuseColor * vSkyLight + reflection * environmentBrdf(f0, roughness, nDotV)) * occlusion;
         rgb = direct + ambient + emission;
     }
+#endif
     if (uFog.x > 0.5) rgb = mix(uFogColor, rgb, vFog);
     float glow = (uFlags & 4) != 0 ? alpha : clamp(luminance(emission) * uExposure * 0.5, 0.0, 1.0);
     oColor = vec4(toDisplay(rgb), glow);
