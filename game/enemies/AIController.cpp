@@ -4,8 +4,8 @@
 
 #include "game/enemies/EnemyAttacks.h"
 #include "game/enemies/EnemyDetector.h"
+#include "game/level/AimTarget.h"
 #include "game/level/LevelEvents.h"
-#include "game/player/TargetScript.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -251,10 +251,7 @@ void AIController::Kill_Enemy() {
         agent->isStopped = true;
     }
     FreezeAll = true;
-    if (auto* target = object().getComponentInChildren<TargetScript>(true)) {
-        target->RemoveTarget();
-        target->setEnabled(false);
-    }
+    if (auto* target = object().getComponentInChildren<AimTarget>(true)) target->withdraw();
     if (auto* detector = object().getComponentInChildren<EnemyDetector>(true)) {
         if (detector->myCollider) detector->myCollider->setEnabled(false);
     }

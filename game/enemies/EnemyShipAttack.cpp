@@ -2,6 +2,7 @@
 
 #include "game/enemies/EnemyAttacks.h"
 #include "game/enemies/ExplodeAndDestroy.h"
+#include "game/level/AimTarget.h"
 #include "game/level/LevelEvents.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -17,7 +18,6 @@
 #include "platform/packages/patrol/Rotator.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Drawable.h"
-#include "game/player/TargetScript.h"
 
 namespace game {
 
@@ -117,10 +117,7 @@ void EnemyShipAttack::KillEnemy() {
         marker->hide();
     }
     // The wreck stays a few seconds before it goes: the aim must not lock onto it meanwhile.
-    if (auto* target = object().getComponentInChildren<TargetScript>(true)) {
-        target->RemoveTarget();
-        target->setEnabled(false);
-    }
+    if (auto* target = object().getComponentInChildren<AimTarget>(true)) target->withdraw();
     if (TargetArrow) TargetArrow->setActive(false);
     if (auto* explode = object().getComponent<ExplodeAndDestroy>()) explode->ExplodeVehicle();
     switch (Vehicle) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "game/level/Installed.h"
 
 namespace game {
@@ -9,6 +11,10 @@ class LevelProgress : public Installed<LevelProgress> {
 public:
     /// The player skips the running level: it counts as won and the next one starts.
     virtual void levelSkipped() = 0;
+    /// The player won the running level with `stars` and goes on: the win is recorded.
+    virtual void levelCompleted(int stars) = 0;
+    /// The stars recorded for the level of 0-based index `level` (0 for one not won or not known).
+    virtual int starsOf(std::size_t level) const = 0;
 
 protected:
     ~LevelProgress() = default;

@@ -34,6 +34,8 @@ public:
     virtual void levelStarted() = 0;
     /// The main HUD panel goes with the HUD canvas.
     virtual void showMainPanel(bool show) = 0;
+    /// The whole gameplay interface (HUD and controls) hides while a form change plays and returns after it.
+    virtual void showGameplay(bool show) = 0;
     /// Success panel time; `askRating` after an odd 0-based level.
     virtual void levelWon(bool askRating) = 0;
     /// Failure panel time; `offerSkip` once the player failed often enough to skip the level.

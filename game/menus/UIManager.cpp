@@ -97,6 +97,7 @@ void UIManager::onFirstFrame() {
 }
 
 void UIManager::showMainPanel(bool show) { setActive(MainPnl, show); }
+void UIManager::showGameplay(bool show) { setActive(rootGameplay, show); }
 
 void UIManager::onRemove() {
     if (!m_duplicate) LevelScreens::uninstall(*this);

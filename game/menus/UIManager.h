@@ -115,6 +115,7 @@ public:
     void instructionShown() override { raise(EventInstruction); }
     void levelStarted() override { raise(EventGameStart); }
     void showMainPanel(bool show) override;
+    void showGameplay(bool show) override;
     void levelWon(bool askRating) override { raise(askRating ? EventLevelUpRate : EventLevelUp); }
     void levelFailed(bool offerSkip) override {
         showSkipLevel(offerSkip);

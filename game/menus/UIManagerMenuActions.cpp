@@ -8,6 +8,7 @@
 #include "game/effects/GameSettings.h"
 #include "game/effects/GlobalAudioPlayer.h"
 #include "game/level/GameManager.h"
+#include "game/level/LevelProgress.h"
 #include "game/level/PrefKeys.h"
 #include "platform/core/Prefs.h"
 #include "platform/ui/Text.h"
@@ -17,7 +18,6 @@
 #include "platform/core/World.h"
 #include "platform/ui/Slider.h"
 #include "platform/web/Web.h"
-#include "game/progression/LevelManager.h"
 #include "game/menus/PlayerSettings.h"
 #include "game/menus/UIManager.h"
 
@@ -184,11 +184,11 @@ void UIManager::NextLevel() {
     const GameManager* gm = GameManager::ins.get();
     const bool last = gm && GameManager::levelNo + 1 >= static_cast<int>(gm->levels.size()) && endingPnl;
     if (rootGameplay && !last) rootGameplay->setActive(false);
-    LevelManager* levels = LevelManager::ins.get();
+    LevelProgress* levels = LevelProgress::current();
     if (levels && last) {
         // Recording would reload the game scene (and the last level has no successor to unlock).
     } else if (levels) {
-        levels->LevelCompleted(kStarsForAWin);
+        levels->levelCompleted(kStarsForAWin);
     } else {
         engine::log("NextLevel: no LevelManger (the level was not started from the level selection); nothing is recorded");
     }
@@ -200,7 +200,7 @@ void UIManager::NextLevel() {
     int stars = 0;
     const std::size_t count = gm->levels.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const int stored = levels && i < levels->Stars.size() ? levels->Stars[i] : 0;
+        const int stored = levels ? levels->starsOf(i) : 0;
         stars += i + 1 == count ? std::max(stored, kStarsForAWin) : stored;
     }
     if (txtEndingScore) txtEndingScore->setText(std::to_string(world().prefs().getInt(keys::kScore)));

@@ -4,6 +4,7 @@
 
 #include "game/effects/Mirel_CameraShake.h"
 #include "game/level/GameManager.h"
+#include "game/level/LevelScreens.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -12,7 +13,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Drawable.h"
-#include "game/menus/UIManager.h"
 
 namespace game {
 
@@ -77,7 +77,7 @@ void PlayerTransformation::TransformPlayer(int ToPlayer) {
     if (GM->MainCamera) GM->MainCamera->setActive(false);
     GM->ToggleCanvasHUD(false);
     Switcher->setActive(true);
-    if (UIManager::ins && UIManager::ins->rootGameplay) UIManager::ins->rootGameplay->setActive(false);
+    if (auto* screens = LevelScreens::current()) screens->showGameplay(false);
 
     engine::SceneObject& oldBody = *MainPlayers[static_cast<std::size_t>(OldPlayer)];
     oldBody.setActive(false);
@@ -117,7 +117,7 @@ engine::Routine PlayerTransformation::TransformEnd() {
     if (CamShaker) CamShaker->ResetCam();
     if (Switcher) Switcher->setActive(false);
     if (newModel) newModel->setActive(false);
-    if (UIManager::ins && UIManager::ins->rootGameplay) UIManager::ins->rootGameplay->setActive(true);
+    if (auto* screens = LevelScreens::current()) screens->showGameplay(true);
     m_inSequence = false;
     if (!GM) co_return;
     GM->ActivePlayer(NewPlayer);

@@ -19,6 +19,11 @@ void TargetScript::onEnable() { lookUpPlayer(); }
 
 void TargetScript::onDisable() { RemoveTarget(); }
 
+void TargetScript::withdraw() {
+    RemoveTarget();
+    setEnabled(false);
+}
+
 void TargetScript::lookUpPlayer() {
     engine::log("Getting New player");
     GameManager* gm = GameManager::ins.get();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/level/AimTarget.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
@@ -13,7 +14,7 @@ class AimAssist;
 /// sight. Passive for good once it has looked up a form without aim assistance (until re-enabled).
 /// A practice target (`practiceRadius` > 0) is listed only while the form is within that radius of it,
 /// so it never draws the aim away from the enemies of a level fought elsewhere.
-class TargetScript : public engine::Component {
+class TargetScript : public engine::Component, public AimTarget {
 public:
     engine::Ref<AimAssist> aim;
     float dist = 0.f;    ///< to the form's body, units
@@ -33,6 +34,8 @@ public:
     void AddTarget();
     /// Leaves the list and clears the chosen target (the next aim update chooses again).
     void RemoveTarget();
+    /// Leaves the list and stays passive: the enemy it marks was destroyed.
+    void withdraw() override;
 
     void onEnable() override;
     void onDisable() override;

@@ -69,6 +69,8 @@ public:
     void LevelSkipped(int star);
     /// A skipped level counts as won with three stars.
     void levelSkipped() override { LevelSkipped(3); }
+    void levelCompleted(int stars) override { LevelCompleted(stars); }
+    int starsOf(std::size_t level) const override { return level < Stars.size() ? Stars[level] : 0; }
     /// As LevelCompleted, for the level `currentLevel`.
     void Completed(int star);
     /// Back to the fresh progress, with the first-time flag stored; reloads the active scene.
