@@ -6,11 +6,10 @@
 #include <utility>
 #include <cmath>
 
-#include "game/effects/AudioPlayer.h"
-#include "game/effects/GlobalAudioPlayer.h"
 #include "game/level/GlobalValue.h"
 #include "game/level/LevelProgress.h"
 #include "game/level/LevelScreens.h"
+#include "game/level/LevelSounds.h"
 #include "game/level/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -487,11 +486,12 @@ void GameManager::CalculateStats() {
 }
 
 void GameManager::PlaySFX(std::string name) {
-    if (!GlobalAudioPlayer::audioPlayer) {
+    LevelSounds* sounds = LevelSounds::current();
+    if (!sounds) {
         engine::log("GameManager: no audio player for \"" + name + "\"");
         return;
     }
-    GlobalAudioPlayer::audioPlayer->playSFX(std::move(name));
+    sounds->playEffect(std::move(name));
 }
 
 float GameManager::activeHealth() const {
