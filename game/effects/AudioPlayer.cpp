@@ -19,7 +19,6 @@ void AudioPlayer::describe(engine::Describe<AudioPlayer>& d) {
 
 void AudioPlayer::onCreate() {
     GlobalAudioPlayer::audioPlayer = engine::Ref<AudioPlayer>(this);
-    LevelSounds::install(*this, *this);
     source = object().getComponent<engine::audio::AudioSource>();
     settings = world().assets().resource<GameSettings>("GameSettings");
     if (settings) {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "game/effects/AudioItem.h"
-#include "game/level/LevelSounds.h"
 #include "platform/core/Component.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/Ref.h"
@@ -26,7 +25,7 @@ struct GameSettings;
 /// Plays the game's sounds by name from its sound table: flat effects on its own audio source,
 /// positional effects on short-lived objects at a world position, and the music on a top-level
 /// object named "Music". The one created last is reachable through GlobalAudioPlayer.
-class AudioPlayer : public engine::Component, public LevelSounds {
+class AudioPlayer : public engine::Component {
 public:
     std::vector<AudioItem> AudioList;
     engine::Ref<engine::audio::AudioSource> source;
@@ -39,7 +38,6 @@ public:
 
     /// Plays every entry named `name` once on the flat source (one random clip each); logs when none.
     void playSFX(std::string name);
-    void playEffect(std::string name) override { playSFX(std::move(name)); }
     /// Plays every entry named `name` as a positional sound at `position` under `parent`, unless an
     /// entry is still within its interval (that ends the whole call quietly).
     void playSFXAtPosition(const std::string& name, const engine::Vec3& position, engine::Transform* parent);

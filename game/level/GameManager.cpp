@@ -486,12 +486,9 @@ void GameManager::CalculateStats() {
 }
 
 void GameManager::PlaySFX(std::string name) {
-    LevelSounds* sounds = LevelSounds::current();
-    if (!sounds) {
+    if (!LevelSounds::playEffect || !LevelSounds::playEffect(name)) {
         engine::log("GameManager: no audio player for \"" + name + "\"");
-        return;
     }
-    sounds->playEffect(std::move(name));
 }
 
 float GameManager::activeHealth() const {

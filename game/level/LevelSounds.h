@@ -2,19 +2,13 @@
 
 #include <string>
 
-#include "game/level/Installed.h"
-
 namespace game {
 
-/// The game's sound effects as the level sees them: the audio player implements it and installs
-/// itself when it is created (the newest one plays), so the level controller knows no audio player.
-class LevelSounds : public Installed<LevelSounds> {
-public:
-    /// Plays the named flat effect of the game's sound table.
-    virtual void playEffect(std::string name) = 0;
-
-protected:
-    ~LevelSounds() = default;
+/// How the level plays its sound effects. The game's wiring points it at the audio player when the
+/// types are registered, so the level controller knows no audio player and the effects know no level.
+struct LevelSounds {
+    /// Plays the named flat effect of the game's sound table; false when no audio player is there.
+    static inline bool (*playEffect)(std::string name) = nullptr;
 };
 
 }  // namespace game

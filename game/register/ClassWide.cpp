@@ -9,7 +9,6 @@
 #include "game/level/LevelEvents.h"
 #include "game/level/LevelProgress.h"
 #include "game/level/LevelScreens.h"
-#include "game/level/LevelSounds.h"
 #include "platform/packages/character/Health.h"
 #include "game/player/PlayerTransformation.h"
 #include "game/progression/LevelManager.h"
@@ -24,7 +23,6 @@ void resetClassWide() {
     LevelEvents::reset();
     LevelScreens::reset();
     LevelProgress::reset();
-    LevelSounds::reset();
     GameManager::ins = nullptr;
     UIManager::ins = nullptr;
     UIManager::gameOver.clear();

@@ -1,7 +1,10 @@
 #include "game/register/RegisterAll.h"
 
 #include "game/ads/register.h"
+#include "game/effects/AudioPlayer.h"
+#include "game/effects/GlobalAudioPlayer.h"
 #include "game/effects/register.h"
+#include "game/level/LevelSounds.h"
 #include "game/register/ClassWide.h"
 #include "game/register/PendingSaves.h"
 #include "game/level/register.h"
@@ -63,6 +66,11 @@ void registerAll() {
     registerEnemies();
     registerProgression();
     registerAds();
+    LevelSounds::playEffect = [](std::string name) {
+        if (!GlobalAudioPlayer::audioPlayer) return false;
+        GlobalAudioPlayer::audioPlayer->playSFX(std::move(name));
+        return true;
+    };
 }
 
 void addServices(engine::World& world) {

@@ -13,7 +13,6 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelEvents.h"
 #include "game/level/LevelProgress.h"
-#include "game/level/LevelSounds.h"
 #include "game/level/LevelScreens.h"
 #include "game/level/PrefKeys.h"
 #include "platform/core/Prefs.h"
@@ -65,7 +64,6 @@ std::vector<InstanceCase> instances() {
             {"UIManager::ins", [] { return static_cast<bool>(game::UIManager::ins); }},
             {"LevelScreens::current", [] { return game::LevelScreens::current() != nullptr; }},
             {"LevelProgress::current", [] { return game::LevelProgress::current() != nullptr; }},
-            {"LevelSounds::current", [] { return game::LevelSounds::current() != nullptr; }},
             {"LevelManager::ins", [] { return static_cast<bool>(game::LevelManager::ins); }},
             {"PlayerTransformation::ins", [] { return game::PlayerTransformation::ins != nullptr; }},
             {"Promo_Image::ins", [] { return static_cast<bool>(game::Promo_Image::ins); }},
