@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include "game/register/AdSettings.h"
 #include "platform/ui/Density.h"
@@ -30,14 +30,18 @@ const CLI::Validator kNotNegative(
     [](std::string& text) -> std::string {
         char* end = nullptr;
         const double v = std::strtod(text.c_str(), &end);
-        if (end == text.c_str() || *end != '\0' || !std::isfinite(v) || v < 0) return "must be a number of seconds >= 0";
+        if (end == text.c_str() || *end != '\0' || !std::isfinite(v) || v < 0)
+            return "must be a number of seconds >= 0";
         return {};
     },
     ">= 0", "NONNEGATIVE");
 
 const CLI::Validator kInsets(
     [](std::string& text) -> std::string {
-        return engine::ui::SafeArea::parse(text) ? std::string() : fmt::format("must be four pixel counts from 0 to {}: left,top,right,bottom", engine::ui::SafeArea::kMaxInsetPixels);
+        return engine::ui::SafeArea::parse(text)
+                   ? std::string()
+                   : fmt::format("must be four pixel counts from 0 to {}: left,top,right,bottom",
+                                 engine::ui::SafeArea::kMaxInsetPixels);
     },
     "L,T,R,B", "INSETS");
 
@@ -76,7 +80,8 @@ std::string notAFile(const char* option, const std::string& path) {
     if (path.empty()) return {};
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
-    if (ec || status.type() == std::filesystem::file_type::not_found || status.type() == std::filesystem::file_type::regular) {
+    if (ec || status.type() == std::filesystem::file_type::not_found ||
+        status.type() == std::filesystem::file_type::regular) {
         return {};
     }
     return fmt::format("{} {}: not a regular file; a run writes only to files", option, path);
@@ -88,7 +93,9 @@ void addOptions(CLI::App& cli, Options& o) {
     cli.add_flag("--headless", o.headless, "Run without a window, GL or sound device, at a fixed frame time of 1/60 s");
     cli.add_option("--scene", o.scene, "Scene to start in: a name from assets/scenes (MainMenu or MainMenu.json)")
         ->default_str("the first scene of assets/build.json");
-    cli.add_option("--level", o.level, "Start this level (1-based) as its level button does: through the level selection and the loading screen into the game scene, unlocking nothing")
+    cli.add_option("--level", o.level,
+                   "Start this level (1-based) as its level button does: through the level selection and the loading "
+                   "screen into the game scene, unlocking nothing")
         ->check(CLI::PositiveNumber);
     cli.add_option("--max-seconds", o.maxSeconds, "Stop after this many seconds (simulated when headless)")
         ->check(kPositive)
@@ -98,27 +105,36 @@ void addOptions(CLI::App& cli, Options& o) {
         ->default_str("$XDG_DATA_HOME/velstrand, else ~/.local/share/velstrand");
     cli.add_option("--cache-dir", o.cacheDir, "Cache folder (navigation meshes; rebuilt when missing)")
         ->default_str("DATA_DIR/cache with --data-dir, else $XDG_CACHE_HOME/velstrand, else ~/.cache/velstrand");
-    cli.add_option("--assets", o.assetsDir, "Assets folder, or an app package of it (tools/pack_assets.py)")->default_str("the game's own");
+    cli.add_option("--assets", o.assetsDir, "Assets folder, or an app package of it (tools/pack_assets.py)")
+        ->default_str("the game's own");
     cli.add_option("--report", o.reportFile, "Write the run report (JSON) to this file at the end of the run");
     cli.add_option("--script", o.scriptFile, "Play-test script: a JSON list of timed actions (window or headless)");
-    auto* shot = cli.add_option("--screenshot", o.screenshotFile, "Render the frame at --screenshot-at into this PNG, then quit");
+    auto* shot = cli.add_option("--screenshot", o.screenshotFile,
+                                "Render the frame at --screenshot-at into this PNG, then quit");
     cli.add_option("--screenshot-at", o.screenshotAt, "Second at which --screenshot is taken")
         ->check(kNotNegative)
         ->capture_default_str()
         ->needs(shot);
     cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen (F11 or Alt+Enter toggles it)");
-    cli.add_option("--safe-insets", o.safeInsets, "Test display insets in pixels (notch, corners): UI keeps out of them")
+    cli.add_option("--safe-insets", o.safeInsets,
+                   "Test display insets in pixels (notch, corners): UI keeps out of them")
         ->check(kInsets);
-    cli.add_option("--density", o.density, "Screen density in pixels per dp (a phone: its dpi / 160), kept in the window.density setting")
+    cli.add_option("--density", o.density,
+                   "Screen density in pixels per dp (a phone: its dpi / 160), kept in the window.density setting")
         ->check(kDensity)
         ->default_str("the window.density setting, else 1");
-    cli.add_option("--quality", o.quality, "Graphics quality for this run (low, medium, high); the settings panel keeps the player's choice")
+    cli.add_option("--quality", o.quality,
+                   "Graphics quality for this run (low, medium, high); the settings panel keeps the player's choice")
         ->check(CLI::IsMember({"low", "medium", "high"}));
     cli.add_flag("--gles", o.gles, "Render through OpenGL ES 3.0, as on phones (the window.gles setting keeps it on)");
-    auto* width = cli.add_option("--width", o.width, "Window width in pixels")->check(kWindowSide)->capture_default_str();
-    auto* height = cli.add_option("--height", o.height, "Window height in pixels")->check(kWindowSide)->capture_default_str();
-    auto* record = cli.add_option("--record", o.recordFile, "Write the run's options, play script and input, frame by frame, to this file");
-    cli.add_option("--replay", o.replayFile, "Replay a --record file headless (its seed, scene, script, input and frame times)")
+    auto* width =
+        cli.add_option("--width", o.width, "Window width in pixels")->check(kWindowSide)->capture_default_str();
+    auto* height =
+        cli.add_option("--height", o.height, "Window height in pixels")->check(kWindowSide)->capture_default_str();
+    auto* record = cli.add_option("--record", o.recordFile,
+                                  "Write the run's options, play script and input, frame by frame, to this file");
+    cli.add_option("--replay", o.replayFile,
+                   "Replay a --record file headless (its seed, scene, script, input and frame times)")
         ->excludes(record);
     cli.callback([&o, width, height] { o.sizeGiven = width->count() > 0 || height->count() > 0; });
     cli.add_option("--ad-config-host", o.adConfigHost,
@@ -126,15 +142,18 @@ void addOptions(CLI::App& cli, Options& o) {
         ->check([](const std::string& host) {
             return game::isValidAdConfigHost(host) ? std::string() : "expected HOST or HOST:PORT, got '" + host + "'";
         });
-    auto* autoplay = cli.add_flag("--autoplay", o.autoplay,
-                                  "The bot plays like a person: from the main menu level after level until --max-seconds; "
-                                  "with --level it plays that level and stops at its outcome panel");
+    auto* autoplay =
+        cli.add_flag("--autoplay", o.autoplay,
+                     "The bot plays like a person: from the main menu level after level until --max-seconds; "
+                     "with --level it plays that level and stops at its outcome panel");
     cli.add_flag("--touch", o.touch,
-                 "With --autoplay: the bot plays through the touch screen only (taps on buttons, the joystick, the touch buttons)")
+                 "With --autoplay: the bot plays through the touch screen only (taps on buttons, the joystick, the "
+                 "touch buttons)")
         ->needs(autoplay);
-    cli.add_flag("--human", o.human,
-                 "With --autoplay: the bot has a person's limits (sees on-screen and minimap enemies a quarter second late, "
-                 "turns and aims like a thumb on a stick, no frame-exact timing), seeded by --seed")
+    cli.add_flag(
+           "--human", o.human,
+           "With --autoplay: the bot has a person's limits (sees on-screen and minimap enemies a quarter second late, "
+           "turns and aims like a thumb on a stick, no frame-exact timing), seeded by --seed")
         ->needs(autoplay);
     cli.add_flag("--verbose", o.verbose,
                  "Print every log line (and, headless, the whole report) to the terminal; without it the terminal gets "
@@ -158,13 +177,15 @@ std::string checkOptions(const Options& o) {
     for (const std::string& why : {notAFile("--report", o.reportFile), notAFile("--record", o.recordFile)}) {
         if (!why.empty()) return why;
     }
-    if (!o.replayFile.empty() && !o.screenshotFile.empty()) return "--replay runs headless; --screenshot needs a window";
+    if (!o.replayFile.empty() && !o.screenshotFile.empty())
+        return "--replay runs headless; --screenshot needs a window";
     if (o.headless && !o.screenshotFile.empty()) {
         return "--screenshot needs the renderer, which --headless leaves out; drop --headless (without a display, "
                "set SDL_VIDEODRIVER=offscreen)";
     }
     if (o.maxSeconds && !o.screenshotFile.empty() && o.screenshotAt > *o.maxSeconds) {
-        return fmt::format("--screenshot-at {} is after the end of the run (--max-seconds {})", o.screenshotAt, *o.maxSeconds);
+        return fmt::format("--screenshot-at {} is after the end of the run (--max-seconds {})", o.screenshotAt,
+                           *o.maxSeconds);
     }
     return {};
 }

@@ -61,7 +61,8 @@ void saveScreenshotToDataFolder(const engine::World& world, const engine::render
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
     std::filesystem::path file = world.dataDir() / fmt::format("screenshot-{}.png", stamp);
-    for (int n = 2; std::filesystem::exists(file); ++n) file = world.dataDir() / fmt::format("screenshot-{}-{}.png", stamp, n);
+    for (int n = 2; std::filesystem::exists(file); ++n)
+        file = world.dataDir() / fmt::format("screenshot-{}-{}.png", stamp, n);
     renderer.saveScreenshot(file);
 }
 
@@ -87,8 +88,10 @@ void postScriptedAppEvents(engine::World& world, engine::render::Window& window,
         const bool leaves = p.event == engine::AppEvent::Background || p.event == engine::AppEvent::Minimize;
         if (leaves && p.awaySeconds > 0) {
             clock.returnScheduled = true;
-            clock.returnAt = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(p.awaySeconds));
-            clock.returnEvent = p.event == engine::AppEvent::Minimize ? engine::AppEvent::Restore : engine::AppEvent::Foreground;
+            clock.returnAt = Clock::now() +
+                             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(p.awaySeconds));
+            clock.returnEvent =
+                p.event == engine::AppEvent::Minimize ? engine::AppEvent::Restore : engine::AppEvent::Foreground;
         }
     }
 }
@@ -122,8 +125,10 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
     }
     engine::logf("Window: {}", window->glDescription());
     if (options.fullscreen && options.sizeGiven) {
-        engine::logf("Window: full screen covers the whole display; {}x{} is the window's size when full screen is left "
-                     "(F11 or Alt+Enter)", options.width, options.height);
+        engine::logf(
+            "Window: full screen covers the whole display; {}x{} is the window's size when full screen is left "
+            "(F11 or Alt+Enter)",
+            options.width, options.height);
     }
     engine::Screen::setSize(window->drawableWidth(), window->drawableHeight());
     if (world.prefs().getFloat(engine::ui::Density::kPrefKey) <= 0.f) {
@@ -148,14 +153,15 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
         ro.msaaSamples = options.msaaSamples;
         renderer = &world.addService(std::make_unique<engine::render::Renderer>(ro));
         engine::render::RenderQuality quality =
-            options.quality >= 0 ? engine::render::RenderQuality::forLevel(static_cast<engine::render::QualityLevel>(options.quality))
-                                 : engine::render::RenderQuality::fromPrefs(world.prefs());
+            options.quality >= 0
+                ? engine::render::RenderQuality::forLevel(static_cast<engine::render::QualityLevel>(options.quality))
+                : engine::render::RenderQuality::fromPrefs(world.prefs());
         quality.msaaSamples = std::min(quality.msaaSamples, options.msaaSamples);
         renderer->setQuality(quality);
         engine::logf("Renderer: {} quality (shadows {}, {}x multisampling, render scale {} %, bloom {})",
                      quality.level == engine::render::QualityLevel::Low      ? "low"
                      : quality.level == engine::render::QualityLevel::Medium ? "medium"
-                                                                              : "high",
+                                                                             : "high",
                      quality.shadows ? "on" : "off", quality.msaaSamples, quality.renderScalePercent(),
                      quality.bloom ? "on" : "off");
         // The first scene loaded before there was a window; later scenes are prepared as they load.
@@ -294,8 +300,9 @@ RunEnd runDesktop(engine::World& world, const DesktopOptions& options) {
             engine::logf("Screenshot {}: not taken, the run ended before its first frame", options.screenshotFile);
             end.exitCode = 1;
         } else {
-            engine::logf("Screenshot {}: the run ended at {:.1f} s, before --screenshot-at {:.1f}; taking the last frame",
-                         options.screenshotFile, elapsed, shotAt);
+            engine::logf(
+                "Screenshot {}: the run ended at {:.1f} s, before --screenshot-at {:.1f}; taking the last frame",
+                options.screenshotFile, elapsed, shotAt);
             if (!renderer->saveScreenshot(options.screenshotFile)) end.exitCode = 1;
         }
     }

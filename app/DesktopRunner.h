@@ -16,15 +16,15 @@ class PlayScript;
 struct DesktopOptions {
     int width = 1280, height = 720;  ///< window size in pixels (the windowed size when full screen)
     bool fullscreen = false;
-    bool gles = false;               ///< OpenGL ES 3.0 for this run; the window.gles setting turns it on too
-    bool sizeGiven = false;          ///< --width/--height were given (full screen says it keeps them for windowed)
+    bool gles = false;       ///< OpenGL ES 3.0 for this run; the window.gles setting turns it on too
+    bool sizeGiven = false;  ///< --width/--height were given (full screen says it keeps them for windowed)
     bool vsync = true;
-    std::string screenshotFile;      ///< empty: no screenshot
-    double screenshotAt = -1;        ///< seconds since start; the run ends after the shot
-    double maxSeconds = -1;          ///< <= 0: until the window is closed
-    int msaaSamples = 4;             ///< the most the quality level may use
-    int quality = -1;                ///< 0 low, 1 medium, 2 high for this run; -1: the stored one
-    PlayScript* script = nullptr;    ///< applied by the world's real seconds since start
+    std::string screenshotFile;                       ///< empty: no screenshot
+    double screenshotAt = -1;                         ///< seconds since start; the run ends after the shot
+    double maxSeconds = -1;                           ///< <= 0: until the window is closed
+    int msaaSamples = 4;                              ///< the most the quality level may use
+    int quality = -1;                                 ///< 0 low, 1 medium, 2 high for this run; -1: the stored one
+    PlayScript* script = nullptr;                     ///< applied by the world's real seconds since start
     std::function<bool(engine::World&)> beforeFrame;  ///< called before each frame (the bot); false ends the run
 };
 

@@ -43,16 +43,15 @@ AwayStep followAppEvents(engine::World& world, Away& away, float frameTime, bool
                 case engine::AppEvent::Minimize:
                     life.enterBackground();
                     silence(world, true);
-                    away.framesLeft = p.awaySeconds > 0 ? std::max<std::int64_t>(1, std::llround(p.awaySeconds / frameTime)) : -1;
+                    away.framesLeft =
+                        p.awaySeconds > 0 ? std::max<std::int64_t>(1, std::llround(p.awaySeconds / frameTime)) : -1;
                     break;
                 case engine::AppEvent::Foreground:
                 case engine::AppEvent::Restore:
                     life.enterForeground();
                     silence(world, false);
                     break;
-                case engine::AppEvent::LowMemory:
-                    life.lowMemory();
-                    break;
+                case engine::AppEvent::LowMemory: life.lowMemory(); break;
             }
         }
     }
@@ -71,9 +70,11 @@ AwayStep followAppEvents(engine::World& world, Away& away, float frameTime, bool
 
 RunEnd runHeadless(engine::World& world, const HeadlessOptions& options) {
     const bool recordedFrames = !options.frameTimes.empty();
-    const auto totalFrames = recordedFrames ? static_cast<std::int64_t>(options.frameTimes.size())
-                                            : static_cast<std::int64_t>(std::llround(options.maxSeconds / options.frameTime));
-    const std::int64_t progressEvery = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::llround(1.0 / options.frameTime)));
+    const auto totalFrames = recordedFrames
+                                 ? static_cast<std::int64_t>(options.frameTimes.size())
+                                 : static_cast<std::int64_t>(std::llround(options.maxSeconds / options.frameTime));
+    const std::int64_t progressEvery =
+        std::max<std::int64_t>(1, static_cast<std::int64_t>(std::llround(1.0 / options.frameTime)));
     std::string error;
     bool stoppedBeforeFrame = false;
     std::int64_t frame = 0;
@@ -108,7 +109,8 @@ RunEnd runHeadless(engine::World& world, const HeadlessOptions& options) {
             const bool toTerminal = (frame + 1) % (progressEvery * 10) == 0;
             (toTerminal ? engine::tell : engine::log)(
                 fmt::format("[{:6.2f} s] scene {} frame {} objects {}{}{}", world.time().realtimeSinceStartup,
-                            world.activeScene().name, world.time().frameCount, world.objectCount(), level.empty() ? "" : "; ", level));
+                            world.activeScene().name, world.time().frameCount, world.objectCount(),
+                            level.empty() ? "" : "; ", level));
         }
     }
     if (frame == totalFrames && recordedFrames && options.lookAfterLastFrame) {

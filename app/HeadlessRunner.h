@@ -18,8 +18,8 @@ namespace app {
 class PlayScript;
 
 struct HeadlessOptions {
-    double maxSeconds = 10.0;        ///< simulated real seconds to run
-    float frameTime = 1.f / 60.f;    ///< fixed real frame time
+    double maxSeconds = 10.0;      ///< simulated real seconds to run
+    float frameTime = 1.f / 60.f;  ///< fixed real frame time
     /// When not empty, the run is these frames (a replay's recorded frame times) instead of maxSeconds.
     std::vector<float> frameTimes;
     PlayScript* script = nullptr;

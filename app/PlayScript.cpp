@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <fstream>
+#include <memory>
 
 #include <fmt/format.h>
 
@@ -32,9 +32,7 @@ bool nestedDeeperThan(const nlohmann::json& j, int limit) {
     return false;
 }
 
-bool isReference(const nlohmann::json& j) {
-    return j.is_object() && (j.contains("ref") || j.contains("asset"));
-}
+bool isReference(const nlohmann::json& j) { return j.is_object() && (j.contains("ref") || j.contains("asset")); }
 
 // {"at": 3, "app": "minimize", "seconds": 2}: an event of the app's life instead of a component call.
 template <class Bad>
@@ -47,13 +45,15 @@ void readAppAction(const nlohmann::json& e, PlayScript::Action& a, Bad&& bad) {
     a.app = e["app"].get<std::string>();
     for (auto it = e.begin(); it != e.end(); ++it) {
         if (it.key() != "at" && it.key() != "app" && it.key() != "seconds") {
-            bad("an app event has \"at\", \"app\" and, for minimize and background, \"seconds\"; not \"" + it.key() + "\"");
+            bad("an app event has \"at\", \"app\" and, for minimize and background, \"seconds\"; not \"" + it.key() +
+                "\"");
         }
     }
     if (e.contains("seconds")) {
         const bool leaves = event == engine::AppEvent::Background || event == engine::AppEvent::Minimize;
         if (!leaves) bad("\"seconds\" (the time away) belongs to minimize and background only");
-        if (!e["seconds"].is_number() || !(e["seconds"].get<double>() > 0) || !std::isfinite(e["seconds"].get<double>())) {
+        if (!e["seconds"].is_number() || !(e["seconds"].get<double>() > 0) ||
+            !std::isfinite(e["seconds"].get<double>())) {
             bad("\"seconds\" must be a number of seconds > 0");
         }
         a.awaySeconds = e["seconds"].get<double>();
@@ -86,7 +86,8 @@ PlayScript PlayScript::fromJson(const nlohmann::json& list, const std::string& f
             throw engine::LoadError(fmt::format("{}: entry {}: {}", file, i, what));
         };
         if (!e.is_object()) bad("expected an object");
-        if (!e.contains("at") || !e["at"].is_number() || !(e["at"].get<double>() >= 0) || !std::isfinite(e["at"].get<double>())) {
+        if (!e.contains("at") || !e["at"].is_number() || !(e["at"].get<double>() >= 0) ||
+            !std::isfinite(e["at"].get<double>())) {
             bad("\"at\" must be a number of seconds >= 0");
         }
         if (e.contains("app")) {
@@ -101,16 +102,20 @@ PlayScript PlayScript::fromJson(const nlohmann::json& list, const std::string& f
         a.component = e["component"].get<std::string>();
         const engine::TypeInfo* type = engine::registry().find(a.component);
         if (!type || !type->isComponent) {
-            bad("unknown component type '" + a.component + "'; " + engine::validNames(engine::registry().componentNames()));
+            bad("unknown component type '" + a.component + "'; " +
+                engine::validNames(engine::registry().componentNames()));
         }
         const bool hasMethod = e.contains("method");
         const bool hasField = e.contains("field");
-        if (hasMethod == hasField) bad("an entry has either \"method\" (with an optional \"arg\") or \"field\" with \"value\"");
+        if (hasMethod == hasField)
+            bad("an entry has either \"method\" (with an optional \"arg\") or \"field\" with \"value\"");
         if (hasMethod) {
             if (!e["method"].is_string()) bad("\"method\" must name a method");
             a.method = e["method"].get<std::string>();
             const engine::MethodInfo* m = type->method(a.method);
-            if (!m) bad("unknown method '" + a.method + "' of " + a.component + "; " + engine::validNames(type->methodNames()));
+            if (!m)
+                bad("unknown method '" + a.method + "' of " + a.component + "; " +
+                    engine::validNames(type->methodNames()));
             if (e.contains("arg") && e["arg"].is_structured()) bad("\"arg\" must be a bool, a number or a text");
             a.arg = e.value("arg", nlohmann::json());
             engine::Arg converted;
@@ -120,9 +125,12 @@ PlayScript PlayScript::fromJson(const nlohmann::json& list, const std::string& f
         } else {
             if (!e["field"].is_string()) bad("\"field\" must name a field");
             a.field = e["field"].get<std::string>();
-            if (!type->field(a.field)) bad("unknown field '" + a.field + "' of " + a.component + "; " + engine::validNames(type->fieldNames()));
+            if (!type->field(a.field))
+                bad("unknown field '" + a.field + "' of " + a.component + "; " +
+                    engine::validNames(type->fieldNames()));
             if (!e.contains("value")) bad("\"field\" needs a \"value\"");
-            if (nestedDeeperThan(e["value"], kMaxValueDepth)) bad(fmt::format("\"value\" is nested more than {} levels deep", kMaxValueDepth));
+            if (nestedDeeperThan(e["value"], kMaxValueDepth))
+                bad(fmt::format("\"value\" is nested more than {} levels deep", kMaxValueDepth));
             a.value = e["value"];
             // The value is read into a scratch component now, so a value of the wrong type stops the run
             // before it starts. References name objects of the scene that runs, so they are checked when due.
@@ -136,7 +144,8 @@ PlayScript PlayScript::fromJson(const nlohmann::json& list, const std::string& f
         }
         s.m_actions.push_back(std::move(a));
     }
-    std::stable_sort(s.m_actions.begin(), s.m_actions.end(), [](const Action& x, const Action& y) { return x.at < y.at; });
+    std::stable_sort(s.m_actions.begin(), s.m_actions.end(),
+                     [](const Action& x, const Action& y) { return x.at < y.at; });
     return s;
 }
 
@@ -209,7 +218,8 @@ void PlayScript::apply(engine::World& world, const Action& a) const {
         }
     }
     if (byTag && applied == 0) {
-        engine::logf("Script: entry {}: no active object tagged '{}' has a {} component", a.index, a.target.substr(4), a.component);
+        engine::logf("Script: entry {}: no active object tagged '{}' has a {} component", a.index, a.target.substr(4),
+                     a.component);
     }
 }
 

@@ -29,7 +29,7 @@ public:
         std::string field;
         nlohmann::json value;
         std::size_t index = 0;
-        std::string app;          ///< an app event's name; then target and component are empty
+        std::string app;  ///< an app event's name; then target and component are empty
         double awaySeconds = 0.0;
     };
 

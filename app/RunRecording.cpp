@@ -53,7 +53,8 @@ constexpr RecordedField kRecordedFields[] = {
 
 bool hasType(const nlohmann::json& v, nlohmann::json::value_t type) {
     switch (type) {
-        case nlohmann::json::value_t::number_unsigned: return v.is_number_unsigned() || (v.is_number_integer() && v.get<std::int64_t>() >= 0);
+        case nlohmann::json::value_t::number_unsigned:
+            return v.is_number_unsigned() || (v.is_number_integer() && v.get<std::int64_t>() >= 0);
         case nlohmann::json::value_t::number_float: return v.is_number();
         default: return v.type() == type;
     }
@@ -77,11 +78,12 @@ void checkOptions(const nlohmann::json& options, const std::string& file) {
         const nlohmann::json& v = options[f.name];
         if (f.nullable && v.is_null()) continue;
         if (!hasType(v, f.type)) {
-            throw engine::LoadError(fmt::format("{}: options: \"{}\" must be {}{}, not {}", file, f.name, typeName(f.type),
-                                                f.nullable ? " or null" : "", v.dump()));
+            throw engine::LoadError(fmt::format("{}: options: \"{}\" must be {}{}, not {}", file, f.name,
+                                                typeName(f.type), f.nullable ? " or null" : "", v.dump()));
         }
     }
-    if (const nlohmann::json& s = options["max_seconds"]; s.is_number() && !(std::isfinite(s.get<double>()) && s.get<double>() > 0)) {
+    if (const nlohmann::json& s = options["max_seconds"];
+        s.is_number() && !(std::isfinite(s.get<double>()) && s.get<double>() > 0)) {
         throw engine::LoadError(fmt::format("{}: options: \"max_seconds\" must be positive, not {}", file, s.dump()));
     }
 }
@@ -96,8 +98,8 @@ void checkTapeLength(const engine::input::InputTape& tape, const nlohmann::json&
     for (std::size_t i = 0; i + 1 < tape.frameTimes().size(); ++i) started += tape.frameTimes()[i];
     constexpr double kRounding = 1e-3;
     if (started >= length + kRounding) {
-        throw engine::LoadError(fmt::format("{}: input tape: its {} frames run {:.3f} s, past the run's max_seconds {}", file,
-                                            tape.frameTimes().size(), started, length));
+        throw engine::LoadError(fmt::format("{}: input tape: its {} frames run {:.3f} s, past the run's max_seconds {}",
+                                            file, tape.frameTimes().size(), started, length));
     }
 }
 
@@ -107,7 +109,8 @@ RunRecording RunRecording::load(const std::filesystem::path& file) {
     const std::optional<std::string> text = engine::Paths::readFileUpTo(file, kMaxBytes);
     if (!text) throw engine::LoadError(file.string() + ": recording not found");
     if (text->size() > kMaxBytes) {
-        throw engine::LoadError(fmt::format("{}: a recording is at most {} MiB; this one is larger", file.string(), kMaxBytes >> 20));
+        throw engine::LoadError(
+            fmt::format("{}: a recording is at most {} MiB; this one is larger", file.string(), kMaxBytes >> 20));
     }
     nlohmann::json j;
     try {
@@ -124,9 +127,11 @@ RunRecording RunRecording::load(const std::filesystem::path& file) {
         throw engine::LoadError(file.string() + ": a recording of another version (" + j["velstrand_recording"].dump() +
                                 "; this build reads " + std::to_string(kVersion) + ")");
     }
-    if (!j.contains("options") || !j["options"].is_object()) throw engine::LoadError(file.string() + ": \"options\" must be an object");
+    if (!j.contains("options") || !j["options"].is_object())
+        throw engine::LoadError(file.string() + ": \"options\" must be an object");
     if (!j.contains("input")) throw engine::LoadError(file.string() + ": \"input\" is missing");
-    if (!j.contains("script")) throw engine::LoadError(file.string() + ": \"script\" is missing (null for a run without one)");
+    if (!j.contains("script"))
+        throw engine::LoadError(file.string() + ": \"script\" is missing (null for a run without one)");
     if (!j["script"].is_null() && !j["script"].is_array()) {
         throw engine::LoadError(file.string() + ": \"script\" must be a list of actions or null");
     }
@@ -140,7 +145,8 @@ RunRecording RunRecording::load(const std::filesystem::path& file) {
 }
 
 bool RunRecording::save(const std::filesystem::path& file) const {
-    const nlohmann::json j{{"velstrand_recording", kVersion}, {"options", options}, {"script", script}, {"input", tape.toJson()}};
+    const nlohmann::json j{
+        {"velstrand_recording", kVersion}, {"options", options}, {"script", script}, {"input", tape.toJson()}};
     return engine::Paths::writeFileAtomically(file, j.dump(1) + "\n");
 }
 

@@ -4,9 +4,9 @@
 
 #include <fmt/format.h>
 
-#include "platform/core/ReportFields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/ReportFields.h"
 #include "platform/core/World.h"
 #include "platform/render/FrameBudget.h"
 #include "platform/render/Renderer.h"
@@ -19,7 +19,8 @@ namespace {
 nlohmann::json renderFigures(const engine::render::Renderer& renderer) {
     using engine::render::FrameBudget;
     auto figures = [](const engine::render::Renderer::Stats& s) {
-        return nlohmann::json{{"draw_calls", s.drawCalls}, {"triangles", s.triangles}, {"texture_bytes", s.textureBytes}};
+        return nlohmann::json{
+            {"draw_calls", s.drawCalls}, {"triangles", s.triangles}, {"texture_bytes", s.textureBytes}};
     };
     nlohmann::json out = figures(renderer.stats());
     out["peak"] = figures(renderer.peakStats());
@@ -36,9 +37,15 @@ nlohmann::json censusReport(const engine::WorldCensus& c) {
     nlohmann::json services = nlohmann::json::object();
     nlohmann::json inFlight = nlohmann::json::object();
     for (const engine::CensusFigure& f : c.services) (f.inFlight ? inFlight : services)[std::string(f.name)] = f.count;
-    return {{"objects", c.liveObjects},   {"templates", c.templateObjects}, {"components", c.components},
-            {"routines", c.routines},     {"invokes", c.pendingInvokes},    {"removals", c.pendingRemovals},
-            {"event_subscriptions", c.eventSubscriptions}, {"services", services}, {"in_flight", inFlight}};
+    return {{"objects", c.liveObjects},
+            {"templates", c.templateObjects},
+            {"components", c.components},
+            {"routines", c.routines},
+            {"invokes", c.pendingInvokes},
+            {"removals", c.pendingRemovals},
+            {"event_subscriptions", c.eventSubscriptions},
+            {"services", services},
+            {"in_flight", inFlight}};
 }
 
 nlohmann::json makeReport(engine::World& world, const std::string& error, std::optional<double> fps,

@@ -9,18 +9,19 @@
 namespace engine {
 class World;
 struct WorldCensus;
-}
+}  // namespace engine
 
 namespace app {
 
 /// How a run ended, for main to log and report.
 struct RunEnd {
     int exitCode = 0;
-    std::string error;          ///< designer data that failed during the run (empty: none)
+    std::string error;                ///< designer data that failed during the run (empty: none)
     bool stoppedBeforeFrame = false;  ///< the before-frame hook (the bot) ended the run
-    std::optional<double> fps;  ///< window runs: frames per real second while the game ran
-    std::optional<double> longestFrameMs;  ///< window runs: the longest frame's real milliseconds, its wait for the frame rate aside
-    bool ranFrames = true;      ///< false when the run could not start (no window): no report
+    std::optional<double> fps;        ///< window runs: frames per real second while the game ran
+    std::optional<double>
+        longestFrameMs;     ///< window runs: the longest frame's real milliseconds, its wait for the frame rate aside
+    bool ranFrames = true;  ///< false when the run could not start (no window): no report
 };
 
 /// The run report both runners write: scene, build index, frames, simulated and game seconds, time

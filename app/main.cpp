@@ -9,28 +9,28 @@
 
 #include <unistd.h>
 
-#include <CLI/CLI.hpp>
 #include <fmt/chrono.h>
+#include <CLI/CLI.hpp>
 
-#include "app/bot/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
 #include "app/PlayScript.h"
 #include "app/RunRecording.h"
 #include "app/RunReport.h"
+#include "app/bot/Autoplay.h"
 #include "game/register/AdSettings.h"
 #include "game/register/LevelLaunch.h"
 #include "game/register/RegisterAll.h"
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
 #include "platform/core/SceneInfo.h"
 #include "platform/core/World.h"
-#include "platform/web/Web.h"
 #include "platform/input/Input.h"
-#include "platform/core/Prefs.h"
 #include "platform/ui/Density.h"
 #include "platform/ui/SafeArea.h"
+#include "platform/web/Web.h"
 
 namespace {
 
@@ -53,16 +53,18 @@ void logRunStart(const engine::World& world) {
 
 void warnLateActions(const app::PlayScript& script, const std::string& file, double runSeconds) {
     for (const app::PlayScript::Action* a : script.actionsAfter(runSeconds)) {
-        engine::warnf("Script warning: {}: entry {} is due at {} s, after the end of the run ({} s); it will not run", file,
-                     a->index, a->at, runSeconds);
+        engine::warnf("Script warning: {}: entry {} is due at {} s, after the end of the run ({} s); it will not run",
+                      file, a->index, a->at, runSeconds);
     }
 }
 
 // The options that shape a run, as a recording keeps them.
 nlohmann::json recordedOptions(const Options& o, const std::string& scene) {
-    return {{"seed", o.seed}, {"scene", scene}, {"level", o.level}, {"headless", o.headless}, {"assets", o.assetsDir},
-            {"max_seconds", o.maxSeconds ? nlohmann::json(*o.maxSeconds) : nlohmann::json()},
-            {"offline", o.offline}, {"ad_config_host", o.adConfigHost}, {"autoplay", o.autoplay}, {"touch", o.touch},
+    return {{"seed", o.seed},         {"scene", scene},
+            {"level", o.level},       {"headless", o.headless},
+            {"assets", o.assetsDir},  {"max_seconds", o.maxSeconds ? nlohmann::json(*o.maxSeconds) : nlohmann::json()},
+            {"offline", o.offline},   {"ad_config_host", o.adConfigHost},
+            {"autoplay", o.autoplay}, {"touch", o.touch},
             {"human", o.human}};
 }
 
@@ -90,10 +92,13 @@ void applyRecordedOptions(const nlohmann::json& r, const std::string& file, Opti
 
 // The run in one line for the terminal; the report file (or --verbose) has the rest.
 std::string resultLine(const nlohmann::json& report, int exitCode) {
-    std::string line = fmt::format("Result: exit {}, scene {}, {} frames, {:.2f} s", exitCode, report.value("scene", std::string()),
-                                   report.value("frames", 0), report.value("simulated_seconds", 0.0));
+    std::string line =
+        fmt::format("Result: exit {}, scene {}, {} frames, {:.2f} s", exitCode, report.value("scene", std::string()),
+                    report.value("frames", 0), report.value("simulated_seconds", 0.0));
     if (!report.value("level", nlohmann::json()).is_null()) line += fmt::format("; level {}", report["level"].dump());
-    if (report.contains("outcome")) line += fmt::format(", outcome {}", report["outcome"].is_null() ? "none yet" : report["outcome"].get<std::string>());
+    if (report.contains("outcome"))
+        line += fmt::format(", outcome {}",
+                            report["outcome"].is_null() ? "none yet" : report["outcome"].get<std::string>());
     if (report.contains("score")) line += fmt::format(", score {}", report["score"].dump());
     return line;
 }
@@ -123,17 +128,19 @@ int run(Options o) {
     });
     if (!o.adConfigHost.empty()) game::storeAdConfigHost(world, o.adConfigHost);
     if (o.offline) world.service<engine::web::Web>()->setOffline(true);
-    if (!o.density.empty()) world.prefs().setFloat(engine::ui::Density::kPrefKey, *engine::ui::Density::parse(o.density));
+    if (!o.density.empty())
+        world.prefs().setFloat(engine::ui::Density::kPrefKey, *engine::ui::Density::parse(o.density));
     engine::ui::Density::setPixelsPerDp(world.prefs().getFloat(engine::ui::Density::kPrefKey, 1.f));
 
     app::PlayScript script;
-    const nlohmann::json scriptJson = replay ? replay->script
-                                    : o.scriptFile.empty() ? nlohmann::json() : app::RunRecording::readScript(o.scriptFile);
+    const nlohmann::json scriptJson = replay                 ? replay->script
+                                      : o.scriptFile.empty() ? nlohmann::json()
+                                                             : app::RunRecording::readScript(o.scriptFile);
     const std::string scriptName = replay ? o.replayFile : o.scriptFile;
     if (!scriptJson.is_null()) {
         script = app::PlayScript::fromJson(scriptJson, scriptName, &world);
-        const std::optional<double> runSeconds = o.headless ? std::optional(o.maxSeconds.value_or(kHeadlessDefaultSeconds))
-                                                            : o.maxSeconds;
+        const std::optional<double> runSeconds =
+            o.headless ? std::optional(o.maxSeconds.value_or(kHeadlessDefaultSeconds)) : o.maxSeconds;
         if (runSeconds) warnLateActions(script, scriptName, *runSeconds);
     }
     const std::string scene = o.level > 0 ? std::string() : firstScene(world, o);
@@ -160,7 +167,8 @@ int run(Options o) {
 
     std::optional<app::Autoplay> bot;
     if (o.autoplay) {
-        bot.emplace(o.level > 0, o.touch ? app::Autoplay::Hands::Touch : app::Autoplay::Hands::Keys, o.level, o.human, o.seed);
+        bot.emplace(o.level > 0, o.touch ? app::Autoplay::Hands::Touch : app::Autoplay::Hands::Keys, o.level, o.human,
+                    o.seed);
     }
     app::RunEnd end;
     if (!o.headless) {
@@ -188,7 +196,8 @@ int run(Options o) {
         if (bot) ho.beforeFrame = [&bot](engine::World& w) { return bot->step(w); };
         end = app::runHeadless(world, ho);
     }
-    engine::logf("Exit {} after {} frames, {:.2f} s", end.exitCode, world.time().frameCount, world.time().realtimeSinceStartup);
+    engine::logf("Exit {} after {} frames, {:.2f} s", end.exitCode, world.time().frameCount,
+                 world.time().realtimeSinceStartup);
     if (end.ranFrames) {
         nlohmann::json report = app::makeReport(world, end.error, end.fps, end.longestFrameMs);
         if (bot) report["bot"] = bot->report();

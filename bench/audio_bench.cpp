@@ -3,11 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"

@@ -2,9 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 #include "bench/support/PairedTiming.h"
 #include "game/register/RegisterAll.h"

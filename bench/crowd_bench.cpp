@@ -14,12 +14,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <vector>
-#include <unistd.h>
 
 #include "game/enemies/AIController.h"
 #include "game/enemies/EnemyDetector.h"
@@ -27,8 +27,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
-#include "platform/packages/character/Health.h"
 #include "platform/nav/Navigation.h"
+#include "platform/packages/character/Health.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
@@ -40,7 +40,7 @@ constexpr int kFramesPerPhase = 300;  // five seconds at 60 Hz
 struct CrowdRun {
     double firstSecondsNs = 0.0;  // mean frame over the first five seconds
     double steadyNs = 0.0;        // mean frame over the five after
-    int bulletPairs = 0;  // Bullet's pair cache and manifolds at the end
+    int bulletPairs = 0;          // Bullet's pair cache and manifolds at the end
     int manifolds = 0;
 };
 

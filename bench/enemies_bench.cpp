@@ -4,10 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 #include "game/enemies/AIController.h"
 #include "game/enemies/EnemyShipAttack.h"
@@ -57,7 +57,8 @@ std::unique_ptr<engine::World> makeLevel() {
         const float t = static_cast<float>(i) / kVehicles;
         const engine::Vec3 at{-60.f + 120.f * t, 0.f, (i % 2) ? -60.f : 60.f};
         engine::SceneObject* v = world->instantiate(*car, at, engine::kIdentity);
-        if (auto* patrol = v->getComponent<engine::patrol::Patrol>()) patrol->route = world->find("Route")->getComponent<engine::patrol::WaypointRoute>();
+        if (auto* patrol = v->getComponent<engine::patrol::Patrol>())
+            patrol->route = world->find("Route")->getComponent<engine::patrol::WaypointRoute>();
         if (i % 3 == 0) v->getComponent<game::EnemyShipAttack>()->PassTransform(player->transform());
     }
     // Let the robots run in and the first attacks and volleys happen.

@@ -103,8 +103,10 @@ void buildBusyLevel(World& world) {
     // 60 enemies of six parts each (body, head, two arms, two legs), spread over the view.
     for (int e = 0; e < 60; ++e) {
         SceneObject* enemy = world.createObject(fmt::format("Enemy{}", e));
-        enemy->transform().setPosition({static_cast<float>(e % 10 - 5) * 6.f, 0.f, 10.f + static_cast<float>(e / 10) * 12.f});
-        const Vec3 parts[] = {{0, 1.2f, 0}, {0, 2.2f, 0}, {-0.7f, 1.3f, 0}, {0.7f, 1.3f, 0}, {-0.3f, 0.4f, 0}, {0.3f, 0.4f, 0}};
+        enemy->transform().setPosition(
+            {static_cast<float>(e % 10 - 5) * 6.f, 0.f, 10.f + static_cast<float>(e / 10) * 12.f});
+        const Vec3 parts[] = {{0, 1.2f, 0},    {0, 2.2f, 0},     {-0.7f, 1.3f, 0},
+                              {0.7f, 1.3f, 0}, {-0.3f, 0.4f, 0}, {0.3f, 0.4f, 0}};
         for (int p = 0; p < 6; ++p) {
             SceneObject* part = world.createObject("Part", enemy);
             part->transform().setLocalPosition(parts[p]);
@@ -139,7 +141,8 @@ void buildBusyLevel(World& world) {
     for (int i = 0; i < 30; ++i) {
         SceneObject* w = world.createObject("Widget", canvas);
         auto* rt = w->addComponent<ui::RectTransform>();
-        rt->anchorMin = rt->anchorMax = {static_cast<float>(i % 6) / 6.f + 0.08f, static_cast<float>(i / 6) / 5.f + 0.1f};
+        rt->anchorMin =
+            rt->anchorMax = {static_cast<float>(i % 6) / 6.f + 0.08f, static_cast<float>(i / 6) / 5.f + 0.1f};
         rt->sizeDelta = {140, 48};
         w->addComponent<ui::Image>()->color = {0.1f, 0.2f, 0.3f, 0.8f};
         if (i % 3 == 0) {
@@ -209,17 +212,22 @@ void renderBudget(benchmark::State& state, const std::string& scene, render::Qua
             state.counters["particle_draws"] = peak.particleDrawCalls;
             state.counters["ui_draws"] = peak.uiDrawCalls;
             state.counters["draw_calls_of_budget"] = static_cast<double>(peak.drawCalls) / FrameBudget::kDrawCalls;
-            state.counters["triangles_of_budget"] = static_cast<double>(peak.triangles) / static_cast<double>(FrameBudget::kTriangles);
+            state.counters["triangles_of_budget"] =
+                static_cast<double>(peak.triangles) / static_cast<double>(FrameBudget::kTriangles);
             state.counters["texture_of_budget"] = textureMiB / FrameBudget::kTextureMiB;
             const std::string over = FrameBudget::over(peak);
-            const char* quality = level == render::QualityLevel::Low ? "low" : level == render::QualityLevel::Medium ? "medium" : "high";
+            const char* quality = level == render::QualityLevel::Low      ? "low"
+                                  : level == render::QualityLevel::Medium ? "medium"
+                                                                          : "high";
             state.SetLabel(fmt::format("{}, {} quality: {}", what, quality,
                                        over.empty() ? "within the phone budget" : "OVER the phone budget: " + over));
             if (!over.empty() && scene == "HeaviestLevel" && !g_overBudget) {  // said once, not per run
                 g_overBudget = true;
-                fmt::print(stderr, "frame_budget_bench: {} on {} quality is OVER the phone budget ({}): {} draw calls (<= {}), {} triangles (<= {}), {:.1f} MiB of textures (<= {:.0f})\n",
-                           what, quality, over, peak.drawCalls, FrameBudget::kDrawCalls, peak.triangles, FrameBudget::kTriangles,
-                           textureMiB, FrameBudget::kTextureMiB);
+                fmt::print(stderr,
+                           "frame_budget_bench: {} on {} quality is OVER the phone budget ({}): {} draw calls (<= {}), "
+                           "{} triangles (<= {}), {:.1f} MiB of textures (<= {:.0f})\n",
+                           what, quality, over, peak.drawCalls, FrameBudget::kDrawCalls, peak.triangles,
+                           FrameBudget::kTriangles, textureMiB, FrameBudget::kTextureMiB);
             }
         }
         renderer.releaseGpu();
@@ -320,12 +328,18 @@ void BM_LitVsLambert(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(renderBudget, HeaviestLevel, std::string("HeaviestLevel"), render::QualityLevel::High)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(renderBudget, HeaviestLevelLow, std::string("HeaviestLevel"), render::QualityLevel::Low)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(renderBudget, MainScene, std::string("MainScene"), render::QualityLevel::High)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(renderBudget, PhysicsDemo, std::string("PhysicsDemo"), render::QualityLevel::High)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(renderBudget, RenderDemo, std::string("RenderDemo"), render::QualityLevel::High)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(renderBudget, BusyLevel, std::string("BusyLevel"), render::QualityLevel::High)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(renderBudget, HeaviestLevel, std::string("HeaviestLevel"), render::QualityLevel::High)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(renderBudget, HeaviestLevelLow, std::string("HeaviestLevel"), render::QualityLevel::Low)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(renderBudget, MainScene, std::string("MainScene"), render::QualityLevel::High)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(renderBudget, PhysicsDemo, std::string("PhysicsDemo"), render::QualityLevel::High)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(renderBudget, RenderDemo, std::string("RenderDemo"), render::QualityLevel::High)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(renderBudget, BusyLevel, std::string("BusyLevel"), render::QualityLevel::High)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShadowsOnOff)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LitVsLambert)->Unit(benchmark::kMillisecond);
 

@@ -7,11 +7,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
-#include <ctime>
-#include <unistd.h>
 
 #include "bench/support/BusiestLevel.h"
 #include "game/register/RegisterAll.h"
@@ -29,7 +29,8 @@ constexpr int kFrames = 600;  // ten seconds of the fight per run
 void BM_LevelFrame(benchmark::State& state) {
     engine::setLogToStderr(false);
     game::registerAll();
-    const auto dataDir = std::filesystem::temp_directory_path() / ("velstrand-level-bench-" + std::to_string(::getpid()));
+    const auto dataDir =
+        std::filesystem::temp_directory_path() / ("velstrand-level-bench-" + std::to_string(::getpid()));
     {
         engine::WorldOptions o;
         o.dataDir = dataDir;
@@ -76,7 +77,8 @@ double threadNs() {
 void BM_LevelFrameFarAvoidance(benchmark::State& state) {
     engine::setLogToStderr(false);
     game::registerAll();
-    const auto base = std::filesystem::temp_directory_path() / ("velstrand-avoidance-bench-" + std::to_string(::getpid()));
+    const auto base =
+        std::filesystem::temp_directory_path() / ("velstrand-avoidance-bench-" + std::to_string(::getpid()));
     struct Run {
         double frameNs = 0.0;
         int level = 0, enemies = 0, farAgents = 0;

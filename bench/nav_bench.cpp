@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
+#include "bench/support/PairedTiming.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -25,7 +26,6 @@
 #include "platform/nav/NavMeshImpl.h"
 #include "platform/nav/Navigation.h"
 #include "platform/nav/register.h"
-#include "bench/support/PairedTiming.h"
 
 namespace {
 

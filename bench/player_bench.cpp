@@ -3,16 +3,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 #include "bench/support/PairedTiming.h"
+#include "game/player/Projectile.h"
 #include "game/register/RegisterAll.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
-#include "game/player/Projectile.h"
 
 namespace {
 
@@ -49,8 +49,7 @@ void BM_SeekersFrame(benchmark::State& state) {
     std::vector<engine::SceneObject*> found;
     found.reserve(kEnemies);
     bench_support::timePaired(
-        state, "scan_refresh",
-        [&](std::size_t) { world->tick(1.f / 60.f); },
+        state, "scan_refresh", [&](std::size_t) { world->tick(1.f / 60.f); },
         [&](std::size_t) {
             // The refresh by a walk over every root object instead of the tag index, once per seeker.
             for (int s = 0; s < kSeekers; ++s) {

@@ -2,12 +2,12 @@
 // drawn with one draw call per part (what a renderer without batching would issue); and the first
 // frame of a scene against later ones, with and without the renderer's preparation at load.
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -22,8 +22,8 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
-#include "platform/web/Web.h"
 #include "platform/render/Window.h"
+#include "platform/web/Web.h"
 
 namespace {
 
@@ -112,7 +112,8 @@ void firstFrame(benchmark::State& state, bool prepareOnLoad) {
     auto window = bench_support::openBenchWindow(state, 1280, 720);
     if (!window) return;
     Screen::setSize(1280, 720);
-    const auto dataDir = std::filesystem::temp_directory_path() / ("velstrand-first-frame-bench-" + std::to_string(::getpid()));
+    const auto dataDir =
+        std::filesystem::temp_directory_path() / ("velstrand-first-frame-bench-" + std::to_string(::getpid()));
     double loadMs = 0.0, firstMs = 0.0, laterMs = 0.0;
     for (auto _ : state) {
         WorldOptions options;

@@ -3,10 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "game/register/RegisterAll.h"
 #include "platform/core/Log.h"
@@ -64,42 +64,42 @@ void buildHud(engine::World& world, int count) {
         const Vec2 at{40.f + static_cast<float>(i % 20) * 62.f, 30.f + static_cast<float>(i / 20) * 68.f};
         const std::string name = "W" + std::to_string(i);
         switch (i % 4) {
-        case 0: {
-            auto* b = rect(world, name, canvas, at, {56.f, 30.f});
-            b->object().addComponent<ui::Image>();
-            b->object().addComponent<ui::Button>();
-            auto* label = world.createObject("Label", &b->object())->addComponent<ui::RectTransform>();
-            label->anchorMin = Vec2{0.f};
-            label->anchorMax = Vec2{1.f};
-            label->sizeDelta = Vec2{0.f};
-            auto* t = label->object().addComponent<ui::Text>();
-            t->text = "Go " + std::to_string(i);
-            t->alignment = ui::TextAnchor::MiddleCenter;
-            break;
-        }
-        case 1: {
-            auto* img = rect(world, name, canvas, at, {40.f, 40.f})->object().addComponent<ui::Image>();
-            img->imageType = ui::ImageType::Filled;
-            img->fillMethod = ui::FillMethod::Radial360;
-            img->setFillAmount(0.6f);
-            break;
-        }
-        case 2: {
-            auto* t = rect(world, name, canvas, at, {60.f, 40.f})->object().addComponent<ui::Text>();
-            t->text = "Targets left: " + std::to_string(i);
-            t->fontSize = 12;
-            break;
-        }
-        default: {
-            auto* s = rect(world, name, canvas, at, {56.f, 12.f});
-            s->object().addComponent<ui::Image>();
-            auto* slider = s->object().addComponent<ui::Slider>();
-            auto* fill = rect(world, "Fill", &s->object(), {0.f, 0.f}, {0.f, 0.f});
-            fill->object().addComponent<ui::Image>();
-            slider->fillRect = fill;
-            slider->setValue(0.4f);
-            break;
-        }
+            case 0: {
+                auto* b = rect(world, name, canvas, at, {56.f, 30.f});
+                b->object().addComponent<ui::Image>();
+                b->object().addComponent<ui::Button>();
+                auto* label = world.createObject("Label", &b->object())->addComponent<ui::RectTransform>();
+                label->anchorMin = Vec2{0.f};
+                label->anchorMax = Vec2{1.f};
+                label->sizeDelta = Vec2{0.f};
+                auto* t = label->object().addComponent<ui::Text>();
+                t->text = "Go " + std::to_string(i);
+                t->alignment = ui::TextAnchor::MiddleCenter;
+                break;
+            }
+            case 1: {
+                auto* img = rect(world, name, canvas, at, {40.f, 40.f})->object().addComponent<ui::Image>();
+                img->imageType = ui::ImageType::Filled;
+                img->fillMethod = ui::FillMethod::Radial360;
+                img->setFillAmount(0.6f);
+                break;
+            }
+            case 2: {
+                auto* t = rect(world, name, canvas, at, {60.f, 40.f})->object().addComponent<ui::Text>();
+                t->text = "Targets left: " + std::to_string(i);
+                t->fontSize = 12;
+                break;
+            }
+            default: {
+                auto* s = rect(world, name, canvas, at, {56.f, 12.f});
+                s->object().addComponent<ui::Image>();
+                auto* slider = s->object().addComponent<ui::Slider>();
+                auto* fill = rect(world, "Fill", &s->object(), {0.f, 0.f}, {0.f, 0.f});
+                fill->object().addComponent<ui::Image>();
+                slider->fillRect = fill;
+                slider->setValue(0.4f);
+                break;
+            }
         }
     }
 }

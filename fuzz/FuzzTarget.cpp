@@ -14,12 +14,16 @@
 
 #include <fmt/format.h>
 
-#include "game/ads/AdsSequence.h"
-#include "game/ads/Promo_Image.h"
-#include "game/ads/Reader.h"
 #include "app/CommandLine.h"
 #include "app/PlayScript.h"
 #include "app/RunRecording.h"
+#include "game/ads/AdsSequence.h"
+#include "game/ads/Promo_Image.h"
+#include "game/ads/Reader.h"
+#include "game/progression/LevelData.h"
+#include "game/progression/Player.h"
+#include "game/progression/PlayerData.h"
+#include "game/progression/SaveSystem.h"
 #include "game/register/RegisterAll.h"
 #include "platform/core/Assets.h"
 #include "platform/core/LoadError.h"
@@ -28,16 +32,12 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
-#include "platform/data/Xml.h"
 #include "platform/data/Image.h"
 #include "platform/data/NrbfDocument.h"
+#include "platform/data/Xml.h"
 #include "platform/input/Input.h"
 #include "platform/packages/i18n/Translations.h"
 #include "platform/web/Web.h"
-#include "game/progression/LevelData.h"
-#include "game/progression/Player.h"
-#include "game/progression/PlayerData.h"
-#include "game/progression/SaveSystem.h"
 
 namespace fuzz {
 namespace {
@@ -146,14 +146,15 @@ bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 // that reads goes through the game too, as the level selection and the profile load it.
 Outcome runSave(std::string_view bytes, std::string& error) {
     const auto doc = engine::nrbf::Document::parse(bytes);
-    if (doc.ok() != (doc.root() != nullptr)) fault("a stream read without error has no root object, or the other way round");
+    if (doc.ok() != (doc.root() != nullptr))
+        fault("a stream read without error has no root object, or the other way round");
     if (!doc.ok() && doc.error().empty()) fault("a refused stream does not say why");
     const auto level = game::LevelData::deserialize(bytes);
     const auto player = game::PlayerData::deserialize(bytes);
     if (level) {
         const auto again = game::LevelData::deserialize(level->serialize());
-        if (!again || again->Stars != level->Stars || again->highScore != level->highScore || again->Levels != level->Levels ||
-            again->IsGameStartedFirstTime != level->IsGameStartedFirstTime) {
+        if (!again || again->Stars != level->Stars || again->highScore != level->highScore ||
+            again->Levels != level->Levels || again->IsGameStartedFirstTime != level->IsGameStartedFirstTime) {
             fault("a LevelData read from the input does not read back the same once written");
         }
     }
@@ -174,7 +175,8 @@ Outcome runSave(std::string_view bytes, std::string& error) {
     writeFile(data / "player.dat", bytes);
     auto world = makeWorld();
     world->loadSceneNow("LevelSelection");
-    if (!runFrames(*world, kFrames, nullptr, error)) fault("the level selection did not run on a read progress file: " + error);
+    if (!runFrames(*world, kFrames, nullptr, error))
+        fault("the level selection did not run on a read progress file: " + error);
     const auto loaded = game::SaveSystem::LoadPlayer();
     if (player && (!loaded || loaded->level != player->level || !sameBits(loaded->stamina, player->stamina))) {
         fault("the profile the game loads differs from the one read");
@@ -203,11 +205,13 @@ void checkParsedTree(const engine::xml::Element& root) {
             const std::string value = *e.attribute(name);
             for (char c : value) {
                 const auto u = static_cast<unsigned char>(c);
-                if (u < 0x20 && u != 0x9 && u != 0xA && u != 0xD) fault("a parsed attribute value holds a character outside XML's range");
+                if (u < 0x20 && u != 0x9 && u != 0xA && u != 0xD)
+                    fault("a parsed attribute value holds a character outside XML's range");
             }
         }
         std::sort(names.begin(), names.end());
-        if (std::adjacent_find(names.begin(), names.end()) != names.end()) fault("a parsed element has a duplicated attribute");
+        if (std::adjacent_find(names.begin(), names.end()) != names.end())
+            fault("a parsed element has a duplicated attribute");
         for (const engine::xml::Element& c : e.children()) stack.push_back(c);
     }
 }
@@ -216,8 +220,9 @@ Outcome runAdConfig(std::string_view text, std::string& error) {
     clearData();
     auto world = makeWorld();
     world->service<engine::web::Web>()->setOffline(true);
-    world->loadSceneFromJson(nlohmann::json::parse(R"({"objects": [{"instance": "templates/AdsManager", "name": "AdsManager"}]})"),
-                             "Fuzz", "(fuzz ad scene)");
+    world->loadSceneFromJson(
+        nlohmann::json::parse(R"({"objects": [{"instance": "templates/AdsManager", "name": "AdsManager"}]})"), "Fuzz",
+        "(fuzz ad scene)");
     if (!runFrames(*world, 2, nullptr, error)) fault("the ad manager did not start: " + error);
     engine::SceneObject* manager = world->find("AdsManager");
     game::Reader* reader = manager ? manager->getComponent<game::Reader>() : nullptr;
@@ -250,7 +255,8 @@ Outcome runAdConfig(std::string_view text, std::string& error) {
     sequencer->ShowBannerAds(1);
     sequencer->LoadRewarded();
     if (game::Promo_Image* promo = game::Promo_Image::ins.get()) {
-        if (promo->img_Links.size() > game::Promo_Image::kMaxLinks) fault("more promotion links than the limit were taken");
+        if (promo->img_Links.size() > game::Promo_Image::kMaxLinks)
+            fault("more promotion links than the limit were taken");
         promo->showPopUp();
         promo->playLink("");
         promo->destroyPopUp();
@@ -295,8 +301,9 @@ Outcome runImage(std::string_view bytes, std::string& error) {
     }
     clearData();
     auto world = makeWorld();
-    world->loadSceneFromJson(nlohmann::json::parse(R"({"objects": [{"name": "Promo", "components": [{"type": "Promo_Image"}]}]})"),
-                             "Fuzz", "(fuzz picture scene)");
+    world->loadSceneFromJson(
+        nlohmann::json::parse(R"({"objects": [{"name": "Promo", "components": [{"type": "Promo_Image"}]}]})"), "Fuzz",
+        "(fuzz picture scene)");
     game::Promo_Image* promo = world->find("Promo")->getComponent<game::Promo_Image>();
     promo->SaveTexture(t, "Fuzz.png");
     const auto cached = promo->LoadSprite("Fuzz.png");
@@ -324,18 +331,23 @@ Outcome runI18n(std::string_view bytes, std::string& error) {
         error = e.what();
     }
     nlohmann::json scene = {{"objects", nlohmann::json::array()}};
-    scene["objects"].push_back({{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}, {{"type", "RectTransform"}}}}});
+    scene["objects"].push_back(
+        {{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}, {{"type", "RectTransform"}}}}});
     auto addText = [&](const std::string& term) {
         scene["objects"][0]["children"].push_back(
             {{"name", "T" + std::to_string(scene["objects"][0]["children"].size())},
-             {"components", {{{"type", "RectTransform"}, {"sizeDelta", {300, 40}}}, {{"type", "Text"}}, {{"type", "Localize"}, {"term", term}}}}});
+             {"components",
+              {{{"type", "RectTransform"}, {"sizeDelta", {300, 40}}},
+               {{"type", "Text"}},
+               {{"type", "Localize"}, {"term", term}}}}});
     };
     addText("btn_ok");
     if (j.is_object()) {
         int shown = 0;
         for (const auto& [term, text] : j.items()) {
             if (!text.is_string()) continue;
-            if (table.translate(term) != text.get<std::string>()) fault("term '" + term + "' does not translate to its text");
+            if (table.translate(term) != text.get<std::string>())
+                fault("term '" + term + "' does not translate to its text");
             if (shown++ < 24) addText(term);
         }
     } else if (table.translate("btn_ok") != "OK") {
@@ -400,7 +412,8 @@ Outcome runCommandLine(std::string_view text, std::string& error) {
     app::Options o;
     error = app::parseCommandLine(args, o);
     if (!error.empty()) return Outcome::Rejected;
-    for (const std::string* value : {&o.dataDir, &o.reportFile, &o.recordFile, &o.scriptFile, &o.scene, &o.replayFile}) {
+    for (const std::string* value :
+         {&o.dataDir, &o.reportFile, &o.recordFile, &o.scriptFile, &o.scene, &o.replayFile}) {
         if (value->starts_with("--")) fault("an option took the next option as its value: " + *value);
     }
     if (o.width <= 0 || o.width > app::kMaxWindowSide || o.height <= 0 || o.height > app::kMaxWindowSide) {
@@ -413,8 +426,8 @@ Outcome runCommandLine(std::string_view text, std::string& error) {
 }  // namespace
 
 const std::vector<std::string>& kinds() {
-    static const std::vector<std::string> k = {"scene", "template", "asset", "script", "save", "adconfig", "image", "i18n",
-                                                "recording", "cmdline"};
+    static const std::vector<std::string> k = {"scene",    "template", "asset", "script",    "save",
+                                               "adconfig", "image",    "i18n",  "recording", "cmdline"};
     return k;
 }
 
@@ -507,9 +520,18 @@ std::vector<std::string> seeds(std::string_view kind) {
     const fs::path game = VELSTRAND_ASSETS_DIR;
     const fs::path fixtures = VELSTRAND_FIXTURES_DIR;
     std::vector<fs::path> folders;
-    if (kind == "scene") folders = {game / "scenes", fixtures / "core/assets/scenes", fixtures / "app/assets/scenes", fixtures / "fuzz/scene"};
-    if (kind == "template") folders = {game / "templates", fixtures / "core/assets/templates", fixtures / "fuzz/template"};
-    if (kind == "asset") folders = {game / "materials", game / "anim", game / "models", fixtures / "anim/anim", fixtures / "physics/assets/models", fixtures / "fuzz/asset"};
+    if (kind == "scene")
+        folders = {game / "scenes", fixtures / "core/assets/scenes", fixtures / "app/assets/scenes",
+                   fixtures / "fuzz/scene"};
+    if (kind == "template")
+        folders = {game / "templates", fixtures / "core/assets/templates", fixtures / "fuzz/template"};
+    if (kind == "asset")
+        folders = {game / "materials",
+                   game / "anim",
+                   game / "models",
+                   fixtures / "anim/anim",
+                   fixtures / "physics/assets/models",
+                   fixtures / "fuzz/asset"};
     if (kind == "script") folders = {fixtures / "fuzz/script"};
     if (kind == "save") folders = {fixtures / "data", fixtures / "fuzz/save"};
     if (kind == "adconfig") folders = {game / "AdsXML", fixtures / "fuzz/adconfig"};
@@ -535,7 +557,8 @@ std::vector<std::string> seeds(std::string_view kind) {
         }
     }
     if (kind == "script") {
-        out.push_back(R"([{"at": 0.2, "target": "Beacon", "component": "Animator", "method": "setTrigger", "arg": "Pulse"},
+        out.push_back(
+            R"([{"at": 0.2, "target": "Beacon", "component": "Animator", "method": "setTrigger", "arg": "Pulse"},
  {"at": 0.4, "target": "tag:Untagged", "component": "NavAgent", "field": "speed", "value": 1.5},
  {"at": 0.6, "target": "Main Camera", "component": "Camera", "field": "fieldOfView", "value": 50}])");
     }
@@ -569,7 +592,8 @@ std::vector<std::string> seeds(std::string_view kind) {
         }
     }
     if (kind == "adconfig") {
-        out.push_back(R"(<C><IDs MainMenu="UNITYADS" OnSuccess="" OnFailure="EMPTY,,CHARTBOOST" LoadingScene1="STARTAPPINTERSTITIAL"
+        out.push_back(
+            R"(<C><IDs MainMenu="UNITYADS" OnSuccess="" OnFailure="EMPTY,,CHARTBOOST" LoadingScene1="STARTAPPINTERSTITIAL"
  onReward="FACEBOOKREWARDED,ADMOBREWARDEDVIDEO" onNative="AdmobNative" AdmobInterstitialAdUnitID="a" AdmobRewardedVideoAdUnitID="b"
  AdmobBannerAdUnitID="c" AdmobNativeAdUnitID="d" ApplovinID="e" UnityadsAppID="f" StartappApplicationId="g"
  FacebookInterstitialUnitId="" FacebookRewardedUnitId="" FacebookNativeId="" FacebookBannerId="" ChartboostAppID="h"

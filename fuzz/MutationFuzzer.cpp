@@ -2,17 +2,17 @@
 // designer input, through the same loaders as the game (see FuzzTarget.h). It needs no special
 // compiler, so CI runs it for a few seconds on every build; scripts/fuzz prefers libFuzzer.
 //
-// An input that crashes, hangs (10 s, 100 s under an emulator) or ends in an exception other than a load error is written
-// to DIR/<kind>-<what>-<n><ext> (the kind's extension: .json, .xml, .bin, .png) and the program exits
-// with 1; otherwise it exits with 0. Text kinds are mutated at their numbers and quoted texts (JSON
-// and XML attributes alike); the save files and pictures at their bytes and 32-bit fields.
+// An input that crashes, hangs (10 s, 100 s under an emulator) or ends in an exception other than a load error is
+// written to DIR/<kind>-<what>-<n><ext> (the kind's extension: .json, .xml, .bin, .png) and the program exits with 1;
+// otherwise it exits with 0. Text kinds are mutated at their numbers and quoted texts (JSON and XML attributes alike);
+// the save files and pictures at their bytes and 32-bit fields.
 
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <chrono>
-#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -66,10 +66,12 @@ void onHang(int) {
 }
 
 // Values that broke loaders before: out of range for a double, a float or an int, huge sizes.
-const char* const kNumbers[] = {"1e400", "-1e400", "1e39", "1e30", "-1e30", "2147483648", "-2147483649",
-                                "10000", "0", "-1", "1e-45", "99999999999999999999", "0.5", "3"};
-const char* const kValues[] = {"null", "true", "3", "\"\"", "[]", "{}", "{\"ref\": \"Nowhere\"}",
-                               "{\"asset\": \"templates/Nowhere\"}", "[1, 2]", "\"Cube\"", "-7"};
+const char* const kNumbers[] = {"1e400",       "-1e400", "1e39", "1e30", "-1e30", "2147483648",
+                                "-2147483649", "10000",  "0",    "-1",   "1e-45", "99999999999999999999",
+                                "0.5",         "3"};
+const char* const kValues[] = {
+    "null",   "true",     "3", "\"\"", "[]", "{}", "{\"ref\": \"Nowhere\"}", "{\"asset\": \"templates/Nowhere\"}",
+    "[1, 2]", "\"Cube\"", "-7"};
 
 std::string longName() { return "\"" + std::string(300, 'N') + "\""; }
 
@@ -87,7 +89,8 @@ void tokens(const std::string& s, std::vector<std::pair<std::size_t, std::size_t
             while (j < s.size() && s[j] != '"') j += s[j] == '\\' ? 2 : 1;
             texts.emplace_back(i, std::min(j + 1, s.size()) - i);
             i = j + 1;
-        } else if (std::isdigit(static_cast<unsigned char>(s[i])) || (s[i] == '-' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
+        } else if (std::isdigit(static_cast<unsigned char>(s[i])) ||
+                   (s[i] == '-' && i + 1 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
             std::size_t j = i + 1;
             while (j < s.size() && (std::isdigit(static_cast<unsigned char>(s[j])) || std::strchr(".eE+-", s[j]))) ++j;
             numbers.emplace_back(i, j - i);
@@ -99,8 +102,8 @@ void tokens(const std::string& s, std::vector<std::pair<std::size_t, std::size_t
 }
 
 // Values that break length and count fields of binary formats: zero, one, the sign bit, the largest.
-const std::uint32_t kFields[] = {0u, 1u, 2u, 0x7fu, 0x80u, 0xffu, 0x100u, 0xffffu, 0x10000u, 0x7fffffffu, 0x80000000u,
-                                 0xffffffffu, 0xfffffffeu, 10u, 64u};
+const std::uint32_t kFields[] = {0u,       1u,          2u,          0x7fu,       0x80u,       0xffu, 0x100u, 0xffffu,
+                                 0x10000u, 0x7fffffffu, 0x80000000u, 0xffffffffu, 0xfffffffeu, 10u,   64u};
 
 std::string mutateBytes(const std::string& seed, std::mt19937& rng) {
     std::string s = seed;
@@ -114,7 +117,8 @@ std::string mutateBytes(const std::string& seed, std::mt19937& rng) {
                 // A little-endian 32-bit field (a length, a count, an id) set to a hostile value.
                 const std::uint32_t v = kFields[pick(std::size(kFields))];
                 const std::size_t at = pick(s.size());
-                for (std::size_t i = 0; i < 4 && at + i < s.size(); ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xff);
+                for (std::size_t i = 0; i < 4 && at + i < s.size(); ++i)
+                    s[at + i] = static_cast<char>((v >> (8 * i)) & 0xff);
                 break;
             }
             case 3: s[pick(s.size())] = static_cast<char>(kFields[pick(std::size(kFields))] & 0xff); break;
@@ -200,7 +204,9 @@ std::string mutate(const std::string& seed, std::mt19937& rng) {
 
 int main(int argc, char** argv) {
     if (argc < 3 || !fuzz::isKind(argv[1])) {
-        std::fprintf(stderr, "usage: velstrand_fuzz scene|template|asset|script|save|adconfig|image|i18n SECONDS [--seed N] [--out DIR]\n");
+        std::fprintf(stderr,
+                     "usage: velstrand_fuzz scene|template|asset|script|save|adconfig|image|i18n SECONDS [--seed N] "
+                     "[--out DIR]\n");
         return 2;
     }
     const std::string kind = argv[1];
@@ -214,8 +220,10 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out);
     const std::string ext(fuzz::extension(kind));
     const bool binary = kind == "save" || kind == "image";
-    std::snprintf(g_crashFile, sizeof g_crashFile, "%s/%s-crash-%d%s", out.c_str(), kind.c_str(), static_cast<int>(::getpid()), ext.c_str());
-    std::snprintf(g_hangFile, sizeof g_hangFile, "%s/%s-hang-%d%s", out.c_str(), kind.c_str(), static_cast<int>(::getpid()), ext.c_str());
+    std::snprintf(g_crashFile, sizeof g_crashFile, "%s/%s-crash-%d%s", out.c_str(), kind.c_str(),
+                  static_cast<int>(::getpid()), ext.c_str());
+    std::snprintf(g_hangFile, sizeof g_hangFile, "%s/%s-hang-%d%s", out.c_str(), kind.c_str(),
+                  static_cast<int>(::getpid()), ext.c_str());
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(sig, onCrash);
     std::signal(SIGALRM, onHang);
 
@@ -231,22 +239,25 @@ int main(int argc, char** argv) {
     g_current = &input;
     do {
         input = inputs < static_cast<long>(seeds.size()) ? seeds[static_cast<std::size_t>(inputs)]
-                                                          : binary ? mutateBytes(seeds[rng() % seeds.size()], rng)
-                                                                   : mutate(seeds[rng() % seeds.size()], rng);
+                : binary                                 ? mutateBytes(seeds[rng() % seeds.size()], rng)
+                                                         : mutate(seeds[rng() % seeds.size()], rng);
         ::alarm(kHangSeconds);
         try {
-            if (fuzz::runOne(kind, reinterpret_cast<const std::uint8_t*>(input.data()), input.size()) == fuzz::Outcome::Loaded) ++loaded;
+            if (fuzz::runOne(kind, reinterpret_cast<const std::uint8_t*>(input.data()), input.size()) ==
+                fuzz::Outcome::Loaded)
+                ++loaded;
         } catch (const std::exception& e) {
             ::alarm(0);
             const auto file = out / (kind + "-exception-" + std::to_string(::getpid()) + ext);
             std::ofstream(file, std::ios::binary) << input;
-            std::fprintf(stderr, "velstrand_fuzz: uncaught exception '%s'; the input is in %s\n", e.what(), file.c_str());
+            std::fprintf(stderr, "velstrand_fuzz: uncaught exception '%s'; the input is in %s\n", e.what(),
+                         file.c_str());
             return 1;
         }
         ::alarm(0);
         ++inputs;
     } while (std::chrono::steady_clock::now() < end);
-    std::printf("velstrand_fuzz %s: %ld inputs (%ld loaded, %ld refused with a load error), no crash\n", kind.c_str(), inputs,
-                loaded, inputs - loaded);
+    std::printf("velstrand_fuzz %s: %ld inputs (%ld loaded, %ld refused with a load error), no crash\n", kind.c_str(),
+                inputs, loaded, inputs - loaded);
     return 0;
 }

@@ -83,16 +83,18 @@ std::vector<std::string> findFaults(const SoakFigures& figures, const SoakLimits
                                      limits.warmUpSeconds, figures.simulatedSeconds));
         return faults;
     }
-    const auto peak = std::max_element(figures.memory.begin(), figures.memory.end(), [&](const MemorySample& a, const MemorySample& b) {
-        return (a.at >= base->at ? a.resident : 0) < (b.at >= base->at ? b.resident : 0);
-    });
+    const auto peak = std::max_element(
+        figures.memory.begin(), figures.memory.end(), [&](const MemorySample& a, const MemorySample& b) {
+            return (a.at >= base->at ? a.resident : 0) < (b.at >= base->at ? b.resident : 0);
+        });
     const double limit = static_cast<double>(base->resident) * (1.0 + limits.memoryGrowth);
     if (static_cast<double>(peak->resident) > limit) {
-        faults.push_back(fmt::format("resident memory {:.1f} MiB at {:.0f} s is {:.1f} % above the {:.1f} MiB after warm-up "
-                                     "({:.0f} s); the limit is {:.0f} %",
-                                     static_cast<double>(peak->resident) / kMiB, peak->at,
-                                     100.0 * (static_cast<double>(peak->resident) / static_cast<double>(base->resident) - 1.0),
-                                     static_cast<double>(base->resident) / kMiB, base->at, 100.0 * limits.memoryGrowth));
+        faults.push_back(
+            fmt::format("resident memory {:.1f} MiB at {:.0f} s is {:.1f} % above the {:.1f} MiB after warm-up "
+                        "({:.0f} s); the limit is {:.0f} %",
+                        static_cast<double>(peak->resident) / kMiB, peak->at,
+                        100.0 * (static_cast<double>(peak->resident) / static_cast<double>(base->resident) - 1.0),
+                        static_cast<double>(base->resident) / kMiB, base->at, 100.0 * limits.memoryGrowth));
     }
     return faults;
 }
@@ -109,8 +111,10 @@ nlohmann::json figuresReport(const SoakFigures& figures, const SoakLimits& limit
                           {"resident_kib", kib(l.residentAtStart)}});
     }
     nlohmann::json between = nlohmann::json::array();
-    for (const SceneVisit& v : figures.between) between.push_back({{"scene", v.scene}, {"at", v.at}, {"census", app::censusReport(v.census)}});
-    nlohmann::json memory = {{"samples", figures.memory.size()}, {"checked", limits.checkMemory}, {"warm_up_seconds", limits.warmUpSeconds}};
+    for (const SceneVisit& v : figures.between)
+        between.push_back({{"scene", v.scene}, {"at", v.at}, {"census", app::censusReport(v.census)}});
+    nlohmann::json memory = {
+        {"samples", figures.memory.size()}, {"checked", limits.checkMemory}, {"warm_up_seconds", limits.warmUpSeconds}};
     if (const MemorySample* base = memoryBaseline(figures, limits)) {
         std::size_t low = base->resident;
         std::size_t high = base->resident;

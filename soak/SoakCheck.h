@@ -12,11 +12,12 @@ namespace soak {
 
 /// One level as the soak run saw it: from the game scene's load to the load that replaced it.
 struct LevelRecord {
-    int level = 0;              ///< 1-based level number
-    double startedAt = 0.0;     ///< simulated seconds at the game scene's load
-    double seconds = 0.0;       ///< simulated seconds until the next scene load (0 while it runs)
-    std::string outcome;        ///< "success", "failure", "restart" (from the pause menu), or empty when the run ended inside it
-    engine::WorldCensus atStart;  ///< right after the game scene's objects were created
+    int level = 0;           ///< 1-based level number
+    double startedAt = 0.0;  ///< simulated seconds at the game scene's load
+    double seconds = 0.0;    ///< simulated seconds until the next scene load (0 while it runs)
+    std::string
+        outcome;  ///< "success", "failure", "restart" (from the pause menu), or empty when the run ended inside it
+    engine::WorldCensus atStart;      ///< right after the game scene's objects were created
     std::size_t residentAtStart = 0;  ///< bytes
 };
 
@@ -28,8 +29,8 @@ struct SceneVisit {
 };
 
 struct MemorySample {
-    double at = 0.0;            ///< simulated seconds
-    std::size_t resident = 0;   ///< bytes
+    double at = 0.0;           ///< simulated seconds
+    std::size_t resident = 0;  ///< bytes
 };
 
 /// Everything a soak run measured.

@@ -5,15 +5,15 @@
 
 #include <fmt/format.h>
 
-#include "app/bot/Autoplay.h"
 #include "app/HeadlessRunner.h"
+#include "app/bot/Autoplay.h"
 #include "game/register/RegisterAll.h"
-#include "platform/core/ReportFields.h"
 #include "platform/core/Log.h"
+#include "platform/core/ReportFields.h"
 #include "platform/core/ResidentMemory.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Transform.h"
 #include "platform/core/Service.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/web/Web.h"
@@ -38,7 +38,6 @@ engine::WorldCensus censusWithoutAds(engine::World& world) {
     }
     return c;
 }
-
 
 constexpr const char* kGameScene = "MainScene";
 constexpr const char* kSelectionScene = "LevelSelection";
@@ -72,10 +71,12 @@ public:
         m_pastTheTable = m_pressedLevel != 0 && m_pressedLevel != l.level;
         m_pressedLevel = 0;
         if (m_options.printLevels) {
-            fmt::print("[{:7.1f} s] level {:2} {:8} in {:6.1f} s (start {}: {} objects, {} components, {} subscriptions, {} KiB)\n",
-                       world.time().realtimeSinceStartup, l.level, l.outcome.empty() ? "-" : l.outcome, l.seconds,
-                       m_figures.levels.size(), l.atStart.liveObjects, l.atStart.components, l.atStart.eventSubscriptions,
-                       l.residentAtStart / 1024);
+            fmt::print(
+                "[{:7.1f} s] level {:2} {:8} in {:6.1f} s (start {}: {} objects, {} components, {} subscriptions, {} "
+                "KiB)\n",
+                world.time().realtimeSinceStartup, l.level, l.outcome.empty() ? "-" : l.outcome, l.seconds,
+                m_figures.levels.size(), l.atStart.liveObjects, l.atStart.components, l.atStart.eventSubscriptions,
+                l.residentAtStart / 1024);
             std::fflush(stdout);
         }
     }
@@ -98,7 +99,8 @@ public:
             m_inLevel = true;
             // Every so many levels the harness restarts one from the pause menu while it is in full
             // swing: what is in flight then (shots, effects, routines, enemies) must go with the scene.
-            m_restartAt = m_options.restartEvery > 0 && m_figures.levels.size() % static_cast<std::size_t>(m_options.restartEvery) == 0
+            m_restartAt = m_options.restartEvery > 0 &&
+                                  m_figures.levels.size() % static_cast<std::size_t>(m_options.restartEvery) == 0
                               ? now + m_options.restartAfter
                               : -1.0;
         } else if (scene == kSelectionScene) {
@@ -198,7 +200,8 @@ SoakResult runSoak(const SoakOptions& options) {
     {
         engine::World world(wo);
         engine::startRunLog(world.dataDir() / "velstrand.log");
-        engine::logf("Soak run of {} s, seed {}, data folder {}", options.seconds, options.seed, world.dataDir().string());
+        engine::logf("Soak run of {} s, seed {}, data folder {}", options.seconds, options.seed,
+                     world.dataDir().string());
         game::addServices(world);
         if (options.offline) {
             if (auto* web = world.service<engine::web::Web>()) web->setOffline(true);
@@ -219,9 +222,11 @@ SoakResult runSoak(const SoakOptions& options) {
         result.bot = bot.report();
         result.figures.simulatedSeconds = world.time().realtimeSinceStartup;
         if (!result.figures.levels.empty() && result.figures.levels.back().seconds == 0.0) {
-            result.figures.levels.back().seconds = world.time().realtimeSinceStartup - result.figures.levels.back().startedAt;
+            result.figures.levels.back().seconds =
+                world.time().realtimeSinceStartup - result.figures.levels.back().startedAt;
         }
-        engine::logf("Soak run ended after {} frames, {:.2f} s", world.time().frameCount, world.time().realtimeSinceStartup);
+        engine::logf("Soak run ended after {} frames, {:.2f} s", world.time().frameCount,
+                     world.time().realtimeSinceStartup);
     }
     engine::setLogFile({});
     return result;

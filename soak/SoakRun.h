@@ -11,21 +11,21 @@
 namespace soak {
 
 struct SoakOptions {
-    double seconds = 3600.0;          ///< simulated seconds of play
+    double seconds = 3600.0;  ///< simulated seconds of play
     std::uint64_t seed = 1;
-    std::filesystem::path dataDir;    ///< the run's persistent data folder; it should start empty
+    std::filesystem::path dataDir;  ///< the run's persistent data folder; it should start empty
     std::string startScene = "MainMenu";
-    double memoryEvery = 10.0;        ///< simulated seconds between resident-memory samples
-    bool offline = false;             ///< the network counts as not reachable (no ads)
-    bool printLevels = true;          ///< a line on stdout as each level ends
-    int restartEvery = 3;             ///< every so many level starts, one is restarted from the pause menu (0: never)
-    double restartAfter = 10.0;       ///< simulated seconds into that level
+    double memoryEvery = 10.0;   ///< simulated seconds between resident-memory samples
+    bool offline = false;        ///< the network counts as not reachable (no ads)
+    bool printLevels = true;     ///< a line on stdout as each level ends
+    int restartEvery = 3;        ///< every so many level starts, one is restarted from the pause menu (0: never)
+    double restartAfter = 10.0;  ///< simulated seconds into that level
 };
 
 struct SoakResult {
     SoakFigures figures;
-    nlohmann::json bot;               ///< the bot's action counts
-    std::string error;                ///< designer data that failed during the run; empty when none
+    nlohmann::json bot;  ///< the bot's action counts
+    std::string error;   ///< designer data that failed during the run; empty when none
 };
 
 /// Plays `seconds` of simulated time headless from `startScene`: the autoplay bot starts the game in

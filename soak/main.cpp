@@ -12,8 +12,8 @@
 #include <string>
 #include <system_error>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
@@ -67,7 +67,8 @@ void printSummary(const soak::SoakResult& r, const soak::SoakLimits& limits, dou
                            c.eventSubscriptions);
     };
     if (f.levels.size() > 1) {
-        fmt::print("Soak: level starts from the second: {} (the first: {})\n", line(f.levels[1].atStart), line(f.levels[0].atStart));
+        fmt::print("Soak: level starts from the second: {} (the first: {})\n", line(f.levels[1].atStart),
+                   line(f.levels[0].atStart));
     }
     if (f.between.size() > 1) {
         fmt::print("Soak: returns to the level selection: {} (before the first level: {})\n", line(f.between[1].census),
@@ -89,15 +90,18 @@ void printSummary(const soak::SoakResult& r, const soak::SoakLimits& limits, dou
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"The bot plays SECONDS of simulated time headless; the run fails when live objects, event "
-                 "subscriptions or resident memory grow from level to level, or LeakSanitizer finds a leak."};
+    CLI::App cli{
+        "The bot plays SECONDS of simulated time headless; the run fails when live objects, event "
+        "subscriptions or resident memory grow from level to level, or LeakSanitizer finds a leak."};
     soak::SoakOptions options;
     soak::SoakLimits limits;
     std::optional<double> warmUp;
     std::string reportFile;
     std::string dataDir;
     bool keepData = false;
-    cli.add_option("SECONDS", options.seconds, "Simulated seconds of play")->check(CLI::PositiveNumber)->capture_default_str();
+    cli.add_option("SECONDS", options.seconds, "Simulated seconds of play")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
     cli.add_option("--seed", options.seed, "Seed of the world's random source")->capture_default_str();
     cli.add_option("--warm-up", warmUp, "Simulated seconds before the resident memory is taken as the baseline")
         ->check(CLI::NonNegativeNumber)
@@ -106,7 +110,8 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
     cli.add_option("--scene", options.startScene, "Scene the run starts in")->capture_default_str();
-    cli.add_option("--data-dir", dataDir, "Data folder of the run (it should start empty)")->default_str("a fresh temporary folder");
+    cli.add_option("--data-dir", dataDir, "Data folder of the run (it should start empty)")
+        ->default_str("a fresh temporary folder");
     cli.add_flag("--keep-data", keepData, "Keep the temporary data folder (its velstrand.log) after a sound run");
     cli.add_option("--restart-every", options.restartEvery,
                    "Every N level starts, restart one from the pause menu while it runs (0: never)")
@@ -174,7 +179,8 @@ int main(int argc, char** argv) {
     }
     for (const std::string& f : faults) fmt::print("Soak fault: {}\n", f);
     if (!faults.empty()) {
-        fmt::print("Soak: {} fault(s); the run's log is {}\n", faults.size(), (options.dataDir / "velstrand.log").string());
+        fmt::print("Soak: {} fault(s); the run's log is {}\n", faults.size(),
+                   (options.dataDir / "velstrand.log").string());
         // LeakSanitizer's own check at exit ends the process without flushing what is buffered.
         std::fflush(stdout);
         return kFaults;

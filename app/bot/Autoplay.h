@@ -26,7 +26,8 @@ public:
 
     /// `startLevel`: the level the run starts in (--level N), 0 when the bot picks it in the menus.
     /// `human`: the bot has a person's limits (BotEyes' delay and sight, a thumb's hands), seeded by `seed`.
-    Autoplay(bool stopAtOutcome, Hands hands = Hands::Keys, int startLevel = 0, bool human = false, std::uint64_t seed = 1);
+    Autoplay(bool stopAtOutcome, Hands hands = Hands::Keys, int startLevel = 0, bool human = false,
+             std::uint64_t seed = 1);
 
     /// One look at the screen and one set of inputs, before the frame runs. False once the run should
     /// end: an outcome panel shows and the bot stops at the first outcome.

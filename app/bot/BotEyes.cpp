@@ -57,7 +57,8 @@ bool BotEyes::inSight(const engine::Vec3& p) const {
     if (const engine::render::Camera* cam = engine::render::Camera::main()) {
         const engine::Vec3 s = cam->worldToScreen(p + engine::Vec3(0.f, kChest, 0.f));
         const engine::Vec4 r = cam->pixelRect();
-        const bool inPicture = s.z > 0.f && s.z < kSightRange && s.x >= r.x && s.x <= r.x + r.z && s.y >= r.y && s.y <= r.y + r.w;
+        const bool inPicture =
+            s.z > 0.f && s.z < kSightRange && s.x >= r.x && s.x <= r.x + r.z && s.y >= r.y && s.y <= r.y + r.w;
         if (inPicture && clearView(cam->transform().position(), p + engine::Vec3(0.f, kChest, 0.f))) return true;
     }
     // A dot on the minimap: within the square the map shows around the player, turned with its heading.
@@ -95,7 +96,9 @@ void BotEyes::look(engine::World& world, double now, std::vector<Sighting>& out)
     Frame& frame = m_frames[static_cast<std::size_t>(m_newest)];
     frame.at = now;
     frame.count = 0;
-    if (m_human && !m_map) m_map = engine::Ref<engine::minimap::MinimapController>(world.findComponent<engine::minimap::MinimapController>());
+    if (m_human && !m_map)
+        m_map =
+            engine::Ref<engine::minimap::MinimapController>(world.findComponent<engine::minimap::MinimapController>());
     for (const engine::SceneObject* e : m_found) {
         const auto* marker = e->getComponent<engine::minimap::MinimapMarker>();
         if (!marker || !marker->shown() || frame.count == kMaxSeen) continue;

@@ -58,7 +58,8 @@ public:
             m_engaged = true;
         }
         if (const engine::touch::Joystick* stick = intent.stick.get()) {
-            if (m_axesSet && (m_horizontal != stick->horizontalAxisName || m_vertical != stick->verticalAxisName)) centreAxes(*in);
+            if (m_axesSet && (m_horizontal != stick->horizontalAxisName || m_vertical != stick->verticalAxisName))
+                centreAxes(*in);
             m_horizontal = stick->horizontalAxisName;
             m_vertical = stick->verticalAxisName;
             const bool h = stick->axes != engine::touch::JoystickAxes::OnlyVertical;
@@ -148,8 +149,9 @@ public:
             if (!b->isShown() && !m_toldHidden) {
                 // The setting that hides the on-screen controls leaves a finger nothing to press.
                 m_toldHidden = true;
-                engine::warnf("Autoplay: the touch controls are hidden (setting \"{}\"), so the touch screen cannot reach them",
-                             Input::kTouchControlsPrefKey);
+                engine::warnf(
+                    "Autoplay: the touch controls are hidden (setting \"{}\"), so the touch screen cannot reach them",
+                    Input::kTouchControlsPrefKey);
             }
             for (Finger& f : m_buttons) {
                 if (f.down) continue;
@@ -234,7 +236,8 @@ private:
         const engine::ui::Rect area = p.screen();
         const engine::Vec2 centre = area.center();
         const engine::Vec2 to = m_look.at + engine::Vec2(look * p.scale.x, 0.f);
-        if (m_look.down && (to.x < area.min.x + kPadMargin * area.width() || to.x > area.max.x - kPadMargin * area.width())) {
+        if (m_look.down &&
+            (to.x < area.min.x + kPadMargin * area.width() || to.x > area.max.x - kPadMargin * area.width())) {
             lift(in, m_look);
         }
         if (!m_look.down) {
@@ -270,7 +273,8 @@ private:
 // speed and are a quarter longer or shorter than meant.
 class HumanHands final : public BotHands {
 public:
-    HumanHands(std::unique_ptr<BotHands> hands, std::uint64_t seed) : m_hands(std::move(hands)), m_random(seed * 31u + 7u) {}
+    HumanHands(std::unique_ptr<BotHands> hands, std::uint64_t seed)
+        : m_hands(std::move(hands)), m_random(seed * 31u + 7u) {}
 
     bool apply(engine::World& world, const BotIntent& intent) override {
         const double now = world.time().realtimeSinceStartup;
@@ -314,12 +318,12 @@ public:
 
 private:
     static constexpr float kDegrees = 57.29578f;
-    static constexpr float kThumbTurn = 300.f;   // degrees a second round the stick's rim
-    static constexpr float kFirstError = 12.f;   // degrees off where the thumb first lands
-    static constexpr float kWobbleTime = 0.6f;   // seconds the aim's drift takes to fade
-    static constexpr float kWobbleKick = 19.f;   // degrees per square-root second: some 6 degrees of drift
-    static constexpr float kPushRate = 5.f;      // full stick travel a second
-    static constexpr float kMaxSwipe = 9.f;      // canvas units a moment
+    static constexpr float kThumbTurn = 300.f;  // degrees a second round the stick's rim
+    static constexpr float kFirstError = 12.f;  // degrees off where the thumb first lands
+    static constexpr float kWobbleTime = 0.6f;  // seconds the aim's drift takes to fade
+    static constexpr float kWobbleKick = 19.f;  // degrees per square-root second: some 6 degrees of drift
+    static constexpr float kPushRate = 5.f;     // full stick travel a second
+    static constexpr float kMaxSwipe = 9.f;     // canvas units a moment
 
     std::unique_ptr<BotHands> m_hands;
     engine::Random m_random;

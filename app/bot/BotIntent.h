@@ -5,8 +5,8 @@
 #include "platform/core/MathUtil.h"
 #include "platform/core/Ref.h"
 #include "platform/packages/touch/Joystick.h"
-#include "platform/packages/touch/TouchPad.h"
 #include "platform/packages/touch/TouchButton.h"
+#include "platform/packages/touch/TouchPad.h"
 #include "platform/ui/Button.h"
 
 namespace app {

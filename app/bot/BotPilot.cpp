@@ -31,13 +31,13 @@ constexpr const char* kSuccessPanel = "Canvas/RootGameplay/SuccessPnl";
 constexpr const char* kFailPanel = "Canvas/RootGameplay/FailPnl";
 constexpr const char* kNextLevel = "Canvas/RootGameplay/SuccessPnl/NextButton";
 constexpr const char* kRestart = "Canvas/RootGameplay/FailPnl/RestartButton";
-constexpr const char* kPanelButtons[] = {"Canvas/RootGameplay/RatingPnl/LaterButton",
-                                         "Canvas/RootGameplay/InstructionPnl/OkButton",
-                                         "Canvas/RootGameplay/PausePnl/ResumeButton",
-                                         "Canvas/RootGameplay/EndingPnl/LevelsButton"};
+constexpr const char* kPanelButtons[] = {
+    "Canvas/RootGameplay/RatingPnl/LaterButton", "Canvas/RootGameplay/InstructionPnl/OkButton",
+    "Canvas/RootGameplay/PausePnl/ResumeButton", "Canvas/RootGameplay/EndingPnl/LevelsButton"};
 constexpr const char* kHud = "Canvas/RootGameplay/MainPnl";
-constexpr const char* kTargetCounts[] = {"Canvas/RootGameplay/MainPnl/Robots/Count", "Canvas/RootGameplay/MainPnl/Cars/Count",
-                                         "Canvas/RootGameplay/MainPnl/Tanks/Count", "Canvas/RootGameplay/MainPnl/Jets/Count"};
+constexpr const char* kTargetCounts[] = {
+    "Canvas/RootGameplay/MainPnl/Robots/Count", "Canvas/RootGameplay/MainPnl/Cars/Count",
+    "Canvas/RootGameplay/MainPnl/Tanks/Count", "Canvas/RootGameplay/MainPnl/Jets/Count"};
 constexpr const char* kStamina = "Canvas/RootGameplay/MainPnl/StaminaBar/Fill";
 constexpr const char* kPlayButton = "Canvas/RootMainMenu/PlayButton";
 constexpr const char* kQuitNo = "Canvas/QuitPrompt/Dialog/QuitNo";
@@ -47,30 +47,30 @@ constexpr const char* kSwitchRobot = "SwitchButtons/SwitchRobot";
 constexpr const char* kSwitchCar = "SwitchButtons/SwitchCar";
 constexpr const char* kSwitchJet = "SwitchButtons/SwitchJet";
 
-constexpr double kReadTime = 0.6;     // a person reads a panel before tapping
-constexpr double kGlanceTime = 0.3;   // a switch button needs only a glance
-constexpr double kFormSettle = 4.0;   // a new form is kept this long before the next change
+constexpr double kReadTime = 0.6;    // a person reads a panel before tapping
+constexpr double kGlanceTime = 0.3;  // a switch button needs only a glance
+constexpr double kFormSettle = 4.0;  // a new form is kept this long before the next change
 constexpr double kGroundWait = 15.0;
-constexpr double kLookAgain = 0.5;  // with ground targets left but none in sight, the jets wait this long
-constexpr float kFireRange = 30.f;    // rockets are fired at enemies this near
-constexpr float kBeamRange = 11.f;    // the power attack's beam reaches this far
-constexpr float kPunchRange = 2.5f;   // close enough to punch
-constexpr float kHoldRange = 3.f;     // the bot stops walking this near: rockets need room
-constexpr float kFacingCone = 30.f;   // degrees off the form's nose that count as facing the enemy
+constexpr double kLookAgain = 0.5;   // with ground targets left but none in sight, the jets wait this long
+constexpr float kFireRange = 30.f;   // rockets are fired at enemies this near
+constexpr float kBeamRange = 11.f;   // the power attack's beam reaches this far
+constexpr float kPunchRange = 2.5f;  // close enough to punch
+constexpr float kHoldRange = 3.f;    // the bot stops walking this near: rockets need room
+constexpr float kFacingCone = 30.f;  // degrees off the form's nose that count as facing the enemy
 constexpr float kCarBoostRange = 15.f;
 constexpr float kJetBoostRange = 45.f;
 constexpr float kBoostStamina = 0.3f;  // boost only with more of the stamina bar than this
 constexpr double kPunchEvery = 0.45;
-constexpr float kJetNear = 15.f;        // nearer than this the jet slows to turn
-constexpr float kSwipeTurn = 45.f;      // an enemy this far off the view's middle: a swipe across the drag pad
-constexpr float kJetSwipeTurn = 90.f;   // in the jet, a turn sharper than this also swipes (less overshoots)
-constexpr float kSwipe = 8.f;           // canvas units a moment
-constexpr float kHeightSlack = 0.6f;    // the jet climbs to an enemy higher than this
-constexpr float kDescendSlack = 1.5f;   // and dives at one lower than this (a dive slows it)
-constexpr float kJetStandOff = 10.f;    // the jet keeps this far behind the enemy it shoots
-constexpr float kJetAimCone = 20.f;     // degrees off the nose within which the guns fire
-constexpr float kAirborne = 6.f;        // an enemy this high above the ground flies
-constexpr float kQuarryMargin = 8.f;    // another enemy must be this much nearer to become the quarry
+constexpr float kJetNear = 15.f;       // nearer than this the jet slows to turn
+constexpr float kSwipeTurn = 45.f;     // an enemy this far off the view's middle: a swipe across the drag pad
+constexpr float kJetSwipeTurn = 90.f;  // in the jet, a turn sharper than this also swipes (less overshoots)
+constexpr float kSwipe = 8.f;          // canvas units a moment
+constexpr float kHeightSlack = 0.6f;   // the jet climbs to an enemy higher than this
+constexpr float kDescendSlack = 1.5f;  // and dives at one lower than this (a dive slows it)
+constexpr float kJetStandOff = 10.f;   // the jet keeps this far behind the enemy it shoots
+constexpr float kJetAimCone = 20.f;    // degrees off the nose within which the guns fire
+constexpr float kAirborne = 6.f;       // an enemy this high above the ground flies
+constexpr float kQuarryMargin = 8.f;   // another enemy must be this much nearer to become the quarry
 constexpr double kTapLength = 0.1;
 constexpr double kRouteEvery = 0.25;  // the way to the enemy is looked up again this often
 constexpr float kDetourSlack = 2.f;   // a way this much longer than the gap goes around something
@@ -215,7 +215,8 @@ BotPilot::Seen BotPilot::look(engine::World& world, double now, bool answerOutco
         if (success || under(ui, kFailPanel)) {
             noteOutcome(success ? Outcome::Success : Outcome::Failure, now);
             calm();
-            if (answerOutcome) tapWhenShown(world, under(ui, success ? kNextLevel : kRestart), now, TapKind::Panel, intent, kReadTime);
+            if (answerOutcome)
+                tapWhenShown(world, under(ui, success ? kNextLevel : kRestart), now, TapKind::Panel, intent, kReadTime);
             return Seen::Outcome;
         }
         for (const char* path : kPanelButtons) {
@@ -350,7 +351,8 @@ void BotPilot::play(engine::World& world, engine::SceneObject& ui, double now, B
     }
     // The enemy being hunted stays the quarry unless another is clearly nearer: two at about the
     // same distance must not pull the bot to and fro between them.
-    if (quarryAir >= 0.f && airBest > quarryAir - kQuarryMargin) airBest = quarryAir, airQuarry = m_quarry, airAt = quarryAt;
+    if (quarryAir >= 0.f && airBest > quarryAir - kQuarryMargin)
+        airBest = quarryAir, airQuarry = m_quarry, airAt = quarryAt;
     if (quarryGround >= 0.f && groundBest > quarryGround - kQuarryMargin) {
         groundBest = quarryGround, groundQuarry = m_quarry, groundAt = quarryAt;
     }
@@ -361,7 +363,8 @@ void BotPilot::play(engine::World& world, engine::SceneObject& ui, double now, B
     // Ground targets not in sight yet may still come (spawners, reinforcements): only after a while
     // without any does the bot go for the jets first.
     if (groundQuarry) m_groundSeenAt = now;
-    const bool wantJet = jetsLeft && (!groundLeft || (!groundQuarry && airQuarry && now - m_groundSeenAt > kGroundWait));
+    const bool wantJet =
+        jetsLeft && (!groundLeft || (!groundQuarry && airQuarry && now - m_groundSeenAt > kGroundWait));
     const bool settled = now - m_formSince >= kFormSettle;
     const float stamina = readStamina(ui);
 
@@ -451,8 +454,8 @@ void BotPilot::holdKey(engine::SceneObject& controls, std::string_view key, bool
     wasHeld = button != nullptr;
 }
 
-void BotPilot::walk(engine::SceneObject& controls, const engine::SceneObject& player, const engine::Vec3& to, float distance,
-                    float reach, double now, BotIntent& intent, float stamina, bool canPunch) {
+void BotPilot::walk(engine::SceneObject& controls, const engine::SceneObject& player, const engine::Vec3& to,
+                    float distance, float reach, double now, BotIntent& intent, float stamina, bool canPunch) {
     // The stick is pushed toward the enemy as it appears from the camera: up is where the camera looks.
     engine::Vec3 forward{0.f, 0.f, 1.f};
     if (const engine::render::Camera* cam = engine::render::Camera::main()) {
@@ -481,14 +484,18 @@ void BotPilot::walk(engine::SceneObject& controls, const engine::SceneObject& pl
             intent.look = h > 0.f ? kSwipe : -kSwipe;
         }
     }
-    holdKey(controls, "Run", m_moving && reach > kCarBoostRange && stamina > kBoostStamina, m_boostHeld, m_counts.boosts,
-            intent);
+    holdKey(controls, "Run", m_moving && reach > kCarBoostRange && stamina > kBoostStamina, m_boostHeld,
+            m_counts.boosts, intent);
 
     const engine::Vec3 nose = player.transform().forward();
-    const float off = engine::trig::acos(std::clamp((nose.x * to.x + nose.z * to.z) / std::max(1e-3f, std::hypot(nose.x, nose.z) * std::hypot(to.x, to.z)),
-                                           -1.f, 1.f)) * kDegrees;
+    const float off =
+        engine::trig::acos(std::clamp(
+            (nose.x * to.x + nose.z * to.z) / std::max(1e-3f, std::hypot(nose.x, nose.z) * std::hypot(to.x, to.z)),
+            -1.f, 1.f)) *
+        kDegrees;
     // Around a corner the shots would hit the wall: they wait until the enemy is in sight.
-    if (distance <= kFireRange && reach <= distance + kDetourSlack) fireReadyWeapons(controls, distance, off < kFacingCone, now, intent);
+    if (distance <= kFireRange && reach <= distance + kDetourSlack)
+        fireReadyWeapons(controls, distance, off < kFacingCone, now, intent);
 
     if (!canPunch) return;
     if (now < m_punchUntil) {
@@ -503,8 +510,8 @@ void BotPilot::walk(engine::SceneObject& controls, const engine::SceneObject& pl
     }
 }
 
-void BotPilot::fly(engine::SceneObject& controls, const engine::SceneObject& player, const engine::Vec3& to, float distance,
-                   bool landing, double now, BotIntent& intent, float stamina) {
+void BotPilot::fly(engine::SceneObject& controls, const engine::SceneObject& player, const engine::Vec3& to,
+                   float distance, bool landing, double now, BotIntent& intent, float stamina) {
     // In the air the stick steers the heading and pushes forward; the climb and descend buttons match
     // the enemy's height, or bring the jet down to land. The guns fire once the enemy is ahead.
     const float heading = player.transform().eulerAngles().y;
@@ -515,7 +522,8 @@ void BotPilot::fly(engine::SceneObject& controls, const engine::SceneObject& pla
     float v = distance > kJetNear || off < 45.f ? 1.f : 0.3f;
     // Level with an enemy and right behind it, the jet holds off rather than ram it: the guns need a
     // few metres.
-    if (distance < kJetStandOff && std::abs(to.y) < 2.f * kHeightSlack) v = distance < kJetStandOff * 0.5f ? -0.3f : 0.f;
+    if (distance < kJetStandOff && std::abs(to.y) < 2.f * kHeightSlack)
+        v = distance < kJetStandOff * 0.5f ? -0.3f : 0.f;
     if (landing) v = std::min(v, 0.5f);
     m_moving = true;
     holdStick(controls, {h, v}, intent);
@@ -529,12 +537,15 @@ void BotPilot::fly(engine::SceneObject& controls, const engine::SceneObject& pla
     holdKey(controls, "U", !landing && to.y > kHeightSlack, m_climbHeld, m_counts.climbs, intent);
     // Down also tips the nose, and the guns with it, toward an enemy below.
     holdKey(controls, "I", landing || to.y < -kDescendSlack, m_descendHeld, m_counts.descents, intent);
-    holdKey(controls, "L", !landing && distance > kJetBoostRange && std::abs(turn) < kFacingCone && stamina > kBoostStamina,
+    holdKey(controls, "L",
+            !landing && distance > kJetBoostRange && std::abs(turn) < kFacingCone && stamina > kBoostStamina,
             m_boostHeld, m_counts.boosts, intent);
-    if (!landing && distance <= kFireRange && std::abs(turn) < kJetAimCone) fireReadyWeapons(controls, distance, false, now, intent);
+    if (!landing && distance <= kFireRange && std::abs(turn) < kJetAimCone)
+        fireReadyWeapons(controls, distance, false, now, intent);
 }
 
-void BotPilot::fireReadyWeapons(engine::SceneObject& controls, float distance, bool facing, double now, BotIntent& intent) {
+void BotPilot::fireReadyWeapons(engine::SceneObject& controls, float distance, bool facing, double now,
+                                BotIntent& intent) {
     // The weapons are the touch buttons of the shown controls whose gauge has filled up again; the bot
     // taps each, as a finger would, and lets go a moment later.
     if (m_tappedCount > 0) {
@@ -568,7 +579,8 @@ void BotPilot::fireReadyWeapons(engine::SceneObject& controls, float distance, b
             engine::SceneObject& button = child->object();
             auto* touch = button.activeInHierarchy() ? button.getComponent<engine::touch::TouchButton>() : nullptr;
             const engine::ui::Image* gauge = touch ? gaugeOf(button) : nullptr;
-            if (!gauge || gauge->fillAmount() < 1.f || !isWeaponKey(touch->key) || m_tappedCount == BotIntent::kMaxHeld) continue;
+            if (!gauge || gauge->fillAmount() < 1.f || !isWeaponKey(touch->key) || m_tappedCount == BotIntent::kMaxHeld)
+                continue;
             m_tapped[static_cast<std::size_t>(m_tappedCount++)] = engine::Ref<engine::touch::TouchButton>(touch);
         }
     }
@@ -624,17 +636,18 @@ std::string_view BotPilot::firstOutcome() const {
 
 nlohmann::json BotPilot::report() const {
     const Counts& c = m_counts;
-    nlohmann::json r{{"click", c.click},      {"level_pick", c.levelPick}, {"switch", c.switches}, {"land", c.landings},
-                     {"walk", c.walks},       {"fire", c.fires},           {"power", c.power},     {"punch", c.punches},
-                     {"boost", c.boosts},     {"climb", c.climbs},         {"descend", c.descents}, {"stop", c.stops}};
+    nlohmann::json r{{"click", c.click},  {"level_pick", c.levelPick}, {"switch", c.switches},  {"land", c.landings},
+                     {"walk", c.walks},   {"fire", c.fires},           {"power", c.power},      {"punch", c.punches},
+                     {"boost", c.boosts}, {"climb", c.climbs},         {"descend", c.descents}, {"stop", c.stops}};
     r["outcome"] = m_results.empty() ? nlohmann::json() : nlohmann::json(firstOutcome());
     r["level"] = m_level == 0 ? nlohmann::json() : nlohmann::json(m_level);
     nlohmann::json levels = nlohmann::json::array();
     for (const LevelResult& l : m_results) {
-        levels.push_back({{"level", l.level == 0 ? nlohmann::json() : nlohmann::json(l.level)},
-                          {"outcome", outcomeText(static_cast<int>(l.outcome))},
-                          {"started", l.started < 0.0 ? nlohmann::json() : nlohmann::json(std::round(l.started * 100.0) / 100.0)},
-                          {"at", std::round(l.at * 100.0) / 100.0}});
+        levels.push_back(
+            {{"level", l.level == 0 ? nlohmann::json() : nlohmann::json(l.level)},
+             {"outcome", outcomeText(static_cast<int>(l.outcome))},
+             {"started", l.started < 0.0 ? nlohmann::json() : nlohmann::json(std::round(l.started * 100.0) / 100.0)},
+             {"at", std::round(l.at * 100.0) / 100.0}});
     }
     r["levels"] = std::move(levels);
     return r;

@@ -7,8 +7,8 @@
 
 #include "app/bot/BotEyes.h"
 #include "app/bot/BotIntent.h"
-#include "platform/core/Random.h"
 #include "platform/core/MathUtil.h"
+#include "platform/core/Random.h"
 #include "platform/nav/NavPath.h"
 
 namespace engine {
@@ -72,8 +72,8 @@ private:
         int jets = -1;
     };
 
-    bool tapWhenShown(engine::World& world, engine::SceneObject* buttonObject, double now, TapKind kind, BotIntent& intent,
-                      double readTime);
+    bool tapWhenShown(engine::World& world, engine::SceneObject* buttonObject, double now, TapKind kind,
+                      BotIntent& intent, double readTime);
     void noteOutcome(Outcome outcome, double now);
     bool pickLevel(engine::World& world, engine::SceneObject& grid, double now, BotIntent& intent);
     void play(engine::World& world, engine::SceneObject& ui, double now, BotIntent& intent);
@@ -92,9 +92,9 @@ private:
     /// A moment's length as a person's thumb keeps it: `length` exactly, or give or take a little.
     double loosely(double length, double spread);
 
-    int m_level = 0;           // the level being played, as its button or the run's start named it
+    int m_level = 0;  // the level being played, as its button or the run's start named it
     bool m_outcomeNoted = false;
-    double m_attemptStart = -1.0;  // when the level being played first showed its HUD
+    double m_attemptStart = -1.0;        // when the level being played first showed its HUD
     std::vector<LevelResult> m_results;  // one entry per level played; reserved, grows once per level
 
     double m_buttonSeen = -1.0;  // when the button the bot waits to tap came up
@@ -103,10 +103,10 @@ private:
     int m_pendingLevel = 0;
 
     Form m_form = Form::None;
-    double m_formSince = 0.0;  // when the current form's controls came up
-    double m_lastPlayed = -1.0;     // the last moment the level's HUD showed
-    double m_groundSeenAt = 0.0;    // the last moment a ground enemy was in sight
-    float m_groundY = 0.f;     // where the ground forms last stood
+    double m_formSince = 0.0;     // when the current form's controls came up
+    double m_lastPlayed = -1.0;   // the last moment the level's HUD showed
+    double m_groundSeenAt = 0.0;  // the last moment a ground enemy was in sight
+    float m_groundY = 0.f;        // where the ground forms last stood
     const engine::SceneObject* m_quarry = nullptr;
     bool m_moving = false;
     bool m_landing = false;

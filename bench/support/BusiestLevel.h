@@ -22,19 +22,19 @@
 #include "game/enemies/Spawner.h"
 #include "game/level/GameManager.h"
 #include "game/level/PrefKeys.h"
+#include "game/menus/UIManager.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/packages/character/Health.h"
 #include "platform/web/Web.h"
-#include "game/menus/UIManager.h"
 
 namespace bench_support {
 
 struct LevelChoice {
-    int level = 0;          ///< 1-based, as in "CurrentLevel"; 0 when the scene has no level table
-    int enemies = 0;        ///< enemies its content holds or spawns
-    std::string describe;   ///< "level 7 (42 enemies)"
+    int level = 0;         ///< 1-based, as in "CurrentLevel"; 0 when the scene has no level table
+    int enemies = 0;       ///< enemies its content holds or spawns
+    std::string describe;  ///< "level 7 (42 enemies)"
 };
 
 namespace detail {
@@ -76,7 +76,8 @@ inline LevelChoice heaviestLevel(engine::World& world) {
         if (l.item) content.push_back(l.item.get());
         if (l.hasEvent) {
             for (const engine::BoundEvent::Call& call : l.EventLevelStart.calls()) {
-                if (call.builtin == engine::BoundEvent::Builtin::SetActive && call.object) content.push_back(call.object.get());
+                if (call.builtin == engine::BoundEvent::Builtin::SetActive && call.object)
+                    content.push_back(call.object.get());
             }
         }
         int enemies = 0;

@@ -18,7 +18,8 @@ void Ad::OnButtonClick() {
     if (!s || s->NoInternet) return;
     const double now = world().time().realtimeSinceStartup;
     if (s->lastInterstitialAt >= 0.0 && now - s->lastInterstitialAt < s->interstitialInterval) {
-        engine::logf("Ad: interstitial of slot {} held back, {:.0f} s since the last", argu, now - s->lastInterstitialAt);
+        engine::logf("Ad: interstitial of slot {} held back, {:.0f} s since the last", argu,
+                     now - s->lastInterstitialAt);
         return;
     }
     s->lastInterstitialAt = now;

@@ -33,7 +33,10 @@ bool AdmobInit::ShowAdmob() {
 }
 
 engine::adnet::AdRequest AdmobInit::CreateAdRequest() {
-    return engine::adnet::AdRequest::Builder().tagForChildDirectedTreatment(false).addExtra("color_bg", "9B30FF").build();
+    return engine::adnet::AdRequest::Builder()
+        .tagForChildDirectedTreatment(false)
+        .addExtra("color_bg", "9B30FF")
+        .build();
 }
 
 void AdmobInit::HandleInterstitialLoaded() { engine::log("HandleInterstitialLoaded event received"); }

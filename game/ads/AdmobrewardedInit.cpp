@@ -32,7 +32,7 @@ void AdmobrewardedInit::Requestrewarded(const std::string& adUnitId) {
 bool AdmobrewardedInit::ShowAdmob() {
     if (!rewarded) return false;
     if (rewarded->isLoaded()) {
-        if (!rewarded->show()) return false;  // another full-screen ad is up; the video stays loaded
+        if (!rewarded->show()) return false;     // another full-screen ad is up; the video stays loaded
         adAvailable::AdmobRewardLoaded = false;  // spent: the reward buttons wait for the next one
         return true;
     }

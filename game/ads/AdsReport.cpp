@@ -24,7 +24,8 @@ nlohmann::json adsReport() {
     nlohmann::json slots = nlohmann::json::array();
     for (const AdScene& slot : s->scenesArray) {
         nlohmann::json j;
-        j["interstitial"] = slot.interstialScene ? listJson(slot.interstialScene->interstitialAndVideoDetails) : nullptr;
+        j["interstitial"] =
+            slot.interstialScene ? listJson(slot.interstialScene->interstitialAndVideoDetails) : nullptr;
         j["rewarded"] = slot.rewardedScene ? listJson(slot.rewardedScene->RewardedVideoDetails) : nullptr;
         j["native"] = slot.nativeAdScene ? listJson(slot.nativeAdScene->NativeDetails) : nullptr;
         slots.push_back(std::move(j));

@@ -205,7 +205,9 @@ void AdsSequence::ShowRewardedAds(int i) {
     for (MyRewardedVideoAdsMediation entry : *slot->RewardedVideoDetails) {
         runRewarded = false;
         switch (entry) {
-            case MyRewardedVideoAdsMediation::UNITYADSREWARDEDVIDEO: runRewarded = unity->ShowRewardedAd("rewardedVideo"); break;
+            case MyRewardedVideoAdsMediation::UNITYADSREWARDEDVIDEO:
+                runRewarded = unity->ShowRewardedAd("rewardedVideo");
+                break;
             case MyRewardedVideoAdsMediation::ADMOBREWARDEDVIDEO: runRewarded = admobrewarded->ShowAdmob(); break;
             default: runRewarded = false; break;
         }

@@ -53,10 +53,12 @@ void Promo_Image::PromoLinks(const std::vector<std::string>& allStoreIds, const 
         engine::logf("Promotion: {} store links and {} image links; only the first {} of each are taken",
                      allStoreIds.size(), allImgLinks.size(), kMaxLinks);
     }
-    const std::vector<std::string> storeIds(allStoreIds.begin(),
-                                            allStoreIds.begin() + static_cast<std::ptrdiff_t>(std::min(allStoreIds.size(), kMaxLinks)));
-    const std::vector<std::string> imgLinks(allImgLinks.begin(),
-                                            allImgLinks.begin() + static_cast<std::ptrdiff_t>(std::min(allImgLinks.size(), kMaxLinks)));
+    const std::vector<std::string> storeIds(
+        allStoreIds.begin(),
+        allStoreIds.begin() + static_cast<std::ptrdiff_t>(std::min(allStoreIds.size(), kMaxLinks)));
+    const std::vector<std::string> imgLinks(
+        allImgLinks.begin(),
+        allImgLinks.begin() + static_cast<std::ptrdiff_t>(std::min(allImgLinks.size(), kMaxLinks)));
     store_Ids.assign(storeIds.size(), std::string());
     img_Links.assign(imgLinks.size(), std::string());
     m_hasLinks = true;
@@ -87,8 +89,10 @@ engine::Routine Promo_Image::GetTexture() {
         const double left = self->downloadBudgetSeconds - self->m_downloadSecondsSpent;
         if (left <= 0.0) {
             if (!self->m_budgetLogged) {
-                engine::logf("Promotion: the run's {:.0f} s of picture downloads are used up; the other pictures are not fetched",
-                             self->downloadBudgetSeconds);
+                engine::logf(
+                    "Promotion: the run's {:.0f} s of picture downloads are used up; the other pictures are not "
+                    "fetched",
+                    self->downloadBudgetSeconds);
                 self->m_budgetLogged = true;
             }
             co_return;
@@ -97,7 +101,8 @@ engine::Routine Promo_Image::GetTexture() {
         auto request = web->downloadImage(url, kMaxPictureSide, std::max(1L, static_cast<long>(left * 1000.0)));
         co_await engine::web::waitFor(request);
         if (!self) co_return;
-        self->m_downloadSecondsSpent += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        self->m_downloadSecondsSpent +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (request->error()) {
             engine::log(engine::escapeForLog(*request->error()));
             continue;

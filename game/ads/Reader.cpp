@@ -24,11 +24,19 @@ std::shared_ptr<engine::xml::Document> Reader::xmlDocument;
 namespace {
 
 // Attributes of the identifier list entries 0..12; 13 and 14 stay absent.
-constexpr std::array<const char*, 13> kIdAttributes = {
-    "AdmobInterstitialAdUnitID", "AdmobRewardedVideoAdUnitID", "AdmobBannerAdUnitID", "AdmobNativeAdUnitID",
-    "ApplovinID",                "UnityadsAppID",              "StartappApplicationId", "FacebookInterstitialUnitId",
-    "FacebookRewardedUnitId",    "FacebookNativeId",           "FacebookBannerId",      "ChartboostAppID",
-    "ChartboostAppSignature"};
+constexpr std::array<const char*, 13> kIdAttributes = {"AdmobInterstitialAdUnitID",
+                                                       "AdmobRewardedVideoAdUnitID",
+                                                       "AdmobBannerAdUnitID",
+                                                       "AdmobNativeAdUnitID",
+                                                       "ApplovinID",
+                                                       "UnityadsAppID",
+                                                       "StartappApplicationId",
+                                                       "FacebookInterstitialUnitId",
+                                                       "FacebookRewardedUnitId",
+                                                       "FacebookNativeId",
+                                                       "FacebookBannerId",
+                                                       "ChartboostAppID",
+                                                       "ChartboostAppSignature"};
 
 }  // namespace
 
@@ -128,8 +136,9 @@ void Reader::SendRequest() {
     if (url.empty()) {
         request = engine::web::Request::failed(
             url, engine::web::RequestKind::Text,
-            host.empty() ? std::string("no ad configuration host is set (start the game once with --ad-config-host HOST[:PORT])")
-                         : fmt::format("the ad configuration host '{}' is not a HOST or HOST:PORT", host));
+            host.empty()
+                ? std::string("no ad configuration host is set (start the game once with --ad-config-host HOST[:PORT])")
+                : fmt::format("the ad configuration host '{}' is not a HOST or HOST:PORT", host));
     } else if (!web) {
         request = engine::web::Request::failed(url, engine::web::RequestKind::Text, "no web service in this world");
     } else {
@@ -212,8 +221,8 @@ void Reader::getIDs() {
             if (end != interval->c_str() && *end == '\0' && std::isfinite(seconds) && seconds >= 0.f) {
                 sequencer->interstitialInterval = seconds;
             } else {
-                engine::logf("Ad configuration: InterstitialInterval \"{}\" is no number of seconds; kept {}", engine::escapeForLog(*interval),
-                             sequencer->interstitialInterval);
+                engine::logf("Ad configuration: InterstitialInterval \"{}\" is no number of seconds; kept {}",
+                             engine::escapeForLog(*interval), sequencer->interstitialInterval);
             }
         }
         static constexpr std::array<std::pair<const char*, int>, 4> kInterstitialLists = {

@@ -5,7 +5,9 @@
 
 namespace game {
 
-void AlienAutoRotate::describe(engine::Describe<AlienAutoRotate>& d) { d.field("rotation", &AlienAutoRotate::rotation); }
+void AlienAutoRotate::describe(engine::Describe<AlienAutoRotate>& d) {
+    d.field("rotation", &AlienAutoRotate::rotation);
+}
 
 void AlienAutoRotate::onFirstFrame() { rotation *= time().deltaTime; }
 

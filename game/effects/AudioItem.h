@@ -21,7 +21,7 @@ struct AudioItem {
     float MinTimeBetweenCall = 0.f;  ///< seconds
     bool loop = false;
     std::vector<std::shared_ptr<engine::audio::AudioClip>> clip;
-    float lastTimePlayed = 0.f;      ///< game time of the last positional play, seconds
+    float lastTimePlayed = 0.f;  ///< game time of the last positional play, seconds
 
     static void describe(engine::Describe<AudioItem>& d);
 };

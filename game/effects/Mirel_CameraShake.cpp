@@ -23,9 +23,7 @@ void unlist(Mirel_CameraShake* s) {
     list.erase(std::remove(list.begin(), list.end(), s), list.end());
 }
 
-bool sameRotation(const engine::Quat& a, const engine::Quat& b) {
-    return std::abs(glm::dot(a, b)) > 1.f - 1e-6f;
-}
+bool sameRotation(const engine::Quat& a, const engine::Quat& b) { return std::abs(glm::dot(a, b)) > 1.f - 1e-6f; }
 
 }  // namespace
 

@@ -22,12 +22,12 @@ public:
     ~Mirel_CameraShake() override;
 
     engine::Curve ShakeCurve = engine::Curve::easeOut();
-    float Duration = 2.f;        ///< seconds of one shake
-    float Speed = 22.f;          ///< oscillation rate
+    float Duration = 2.f;  ///< seconds of one shake
+    float Speed = 22.f;    ///< oscillation rate
     float Magnitude = 1.f;
-    float DistanceForce = 100.f; ///< units: camera-to-shaker distance at which the shake is gone
+    float DistanceForce = 100.f;  ///< units: camera-to-shaker distance at which the shake is gone
     float RotationDamper = 2.f;
-    bool IsEnabled = true;       ///< shake by itself when enabled
+    bool IsEnabled = true;  ///< shake by itself when enabled
     engine::Ref<engine::render::Camera> Cam;
 
     bool isPlaying = false;  ///< a shake starts on the next frame

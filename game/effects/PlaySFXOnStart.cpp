@@ -7,8 +7,6 @@ namespace game {
 
 void PlaySFXOnStart::describe(engine::Describe<PlaySFXOnStart>& d) { d.field("sfx", &PlaySFXOnStart::sfx); }
 
-void PlaySFXOnStart::onFirstFrame() {
-    GlobalAudioPlayer::PlaySFXAtPosition(sfx, transform().position(), &transform());
-}
+void PlaySFXOnStart::onFirstFrame() { GlobalAudioPlayer::PlaySFXAtPosition(sfx, transform().position(), &transform()); }
 
 }  // namespace game

@@ -10,7 +10,7 @@ namespace game {
 class RotateCameraAround : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> ObjectLookAt;  ///< none: its own object
-    float speed = 10.f;                              ///< degrees per second
+    float speed = 10.f;                             ///< degrees per second
 
     static void describe(engine::Describe<RotateCameraAround>& d);
     void onFirstFrame() override;

@@ -19,7 +19,7 @@ class Animator;
 namespace audio {
 class AudioClip;
 class AudioSource;
-}
+}  // namespace audio
 namespace nav {
 class NavAgent;
 }
@@ -57,8 +57,8 @@ public:
     // ---- own state (written only by this component; public for the detector, tests and tools) ----
     engine::Vec3 destPos{0.f};  ///< the destination last given to the agent
 
-    float walkSpeed = 0.f;  ///< designer-set
-    float runSpeed = 0.f;   ///< designer-set
+    float walkSpeed = 0.f;                                     ///< designer-set
+    float runSpeed = 0.f;                                      ///< designer-set
     std::shared_ptr<engine::audio::AudioClip> DeathSoundClip;  ///< designer-set
     std::shared_ptr<engine::audio::AudioClip> HurtSound;       ///< designer-set
 
@@ -67,14 +67,14 @@ public:
     bool isEnemyDetected = false;
     bool leftCollider = false;
     State state = State::Idle;
-    float tempStoppingDist = 0.f;   ///< failed wander picks, counted in steps of 1
-    float countdown = 0.f;          ///< the enemy's one countdown, seconds
+    float tempStoppingDist = 0.f;  ///< failed wander picks, counted in steps of 1
+    float countdown = 0.f;         ///< the enemy's one countdown, seconds
     bool FreezeAll = false;
     bool startMove = false;
     bool isAttacking = false;
     bool PlayerDied = false;
     engine::Ref<engine::SceneObject> Player;  ///< the detected player's root object
-    std::vector<EnemyProjectiles> Attacks;   ///< designer-set
+    std::vector<EnemyProjectiles> Attacks;    ///< designer-set
     bool isDead = false;
     std::vector<std::shared_ptr<engine::audio::AudioClip>> RoboSounds;  ///< designer-set
     engine::audio::AudioSource* audioSource = nullptr;
@@ -110,7 +110,7 @@ private:
     bool attackUsable(int x) const;
     void playRandomRoboSound();
 
-    engine::nav::NavPath m_path;  // reused by every reachability test
+    engine::nav::NavPath m_path;                // reused by every reachability test
     std::vector<std::string> m_attackTriggers;  // "Attack0", "Attack1", ... made once
 };
 

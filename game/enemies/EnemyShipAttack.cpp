@@ -22,8 +22,8 @@
 namespace game {
 
 namespace {
-constexpr float kJetSinkSpeed = 10.f;      // units of base offset per second
-constexpr float kSunkJetRemoval = 2.5f;    // seconds after touching the ground
+constexpr float kJetSinkSpeed = 10.f;    // units of base offset per second
+constexpr float kSunkJetRemoval = 2.5f;  // seconds after touching the ground
 }  // namespace
 
 void EnemyShipAttack::describe(engine::Describe<EnemyShipAttack>& d) {
@@ -72,7 +72,8 @@ void EnemyShipAttack::ExitCollider(engine::Transform& playerTransform) {
 
 void EnemyShipAttack::aimShooter() {
     engine::Vec3 target = Player->transform().position();
-    if (auto* drawn = Player->getComponentInChildren<engine::render::Drawable>()) target = drawn->worldBounds().center();
+    if (auto* drawn = Player->getComponentInChildren<engine::render::Drawable>())
+        target = drawn->worldBounds().center();
     Shooter->transform().lookAt(target);
 }
 
@@ -135,7 +136,8 @@ void EnemyShipAttack::onUpdate() {
     if (isDead && agent && agent->baseOffset > 0.f && Vehicle == VehicleType::Jet) {
         agent->baseOffset -= kJetSinkSpeed * dt;
         if (agent->baseOffset <= 0.f) {
-            if (auto* wreckSpin = object().getComponentInChildren<engine::patrol::Rotator>()) wreckSpin->setEnabled(false);
+            if (auto* wreckSpin = object().getComponentInChildren<engine::patrol::Rotator>())
+                wreckSpin->setEnabled(false);
             world().remove(object(), kSunkJetRemoval);
         }
     }

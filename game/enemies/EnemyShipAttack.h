@@ -14,7 +14,7 @@ class Transform;
 namespace audio {
 class AudioClip;
 class AudioSource;
-}
+}  // namespace audio
 namespace nav {
 class NavAgent;
 }
@@ -45,8 +45,8 @@ public:
     std::vector<EnemyProjectiles> Attacks;  ///< designer-set
     float attackCountdown = 0.f;            ///< countdown of the current attack's wait, seconds
     engine::nav::NavAgent* agent = nullptr;
-    engine::Ref<engine::SceneObject> Shooter;      ///< designer-set gun or turret
-    engine::Ref<engine::SceneObject> TargetArrow;  ///< designer-set marker of a live target
+    engine::Ref<engine::SceneObject> Shooter;                           ///< designer-set gun or turret
+    engine::Ref<engine::SceneObject> TargetArrow;                       ///< designer-set marker of a live target
     std::vector<std::shared_ptr<engine::audio::AudioClip>> RoboSounds;  ///< designer-set
     engine::audio::AudioSource* audioSource = nullptr;
 

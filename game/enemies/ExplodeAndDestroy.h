@@ -25,10 +25,10 @@ namespace game {
 /// death notification, or called by EnemyShipAttack::KillEnemy.
 class ExplodeAndDestroy : public engine::Component {
 public:
-    engine::Ref<engine::SceneObject> ExplossionEffect;  ///< designer-set; inactive until the blast, its centre
-    float Force = 0.f;                                  ///< designer-set blast strength
-    float DestroyTime = 5.f;                            ///< seconds
-    engine::physics::Rigidbody* RB = nullptr;                    ///< the rigid body of this object, looked up at start
+    engine::Ref<engine::SceneObject> ExplossionEffect;       ///< designer-set; inactive until the blast, its centre
+    float Force = 0.f;                                       ///< designer-set blast strength
+    float DestroyTime = 5.f;                                 ///< seconds
+    engine::physics::Rigidbody* RB = nullptr;                ///< the rigid body of this object, looked up at start
     std::shared_ptr<engine::render::Material> DestroyedMat;  ///< designer-set wreck look
 
     static void describe(engine::Describe<ExplodeAndDestroy>& d);
@@ -40,7 +40,7 @@ public:
 
 private:
     std::vector<engine::render::MeshRenderer*> m_renderers;  // scratch for the wreck material
-    std::vector<engine::physics::Rigidbody*> m_bodies;                // scratch for the blast
+    std::vector<engine::physics::Rigidbody*> m_bodies;       // scratch for the blast
 };
 
 }  // namespace game

@@ -12,7 +12,9 @@
 namespace game {
 
 void NPC_Enabler::describe(engine::Describe<NPC_Enabler>& d) {
-    d.field("AI", &NPC_Enabler::AI).field("HideRadius", &NPC_Enabler::HideRadius).method("HideNPC", &NPC_Enabler::HideNPC);
+    d.field("AI", &NPC_Enabler::AI)
+        .field("HideRadius", &NPC_Enabler::HideRadius)
+        .method("HideNPC", &NPC_Enabler::HideNPC);
 }
 
 void NPC_Enabler::onCreate() {

@@ -25,7 +25,7 @@ class AIController;
 /// sphere from their first report on.
 class NPC_Enabler : public engine::Component {
 public:
-    engine::Ref<AIController> AI;                  ///< designer-set
+    engine::Ref<AIController> AI;                           ///< designer-set
     engine::physics::SphereCollider* myCollider = nullptr;  ///< the sphere on this object, looked up at creation
     float HideRadius = 75.f;
 

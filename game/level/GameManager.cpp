@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <utility>
-#include <cmath>
 
 #include "game/level/GlobalValue.h"
 #include "game/level/LevelProgress.h"
@@ -16,13 +16,13 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/data/Texture.h"
 #include "platform/packages/character/CharacterController.h"
 #include "platform/packages/character/Health.h"
 #include "platform/packages/i18n/Localize.h"
 #include "platform/packages/i18n/Translations.h"
 #include "platform/packages/minimap/MinimapController.h"
 #include "platform/render/Material.h"
-#include "platform/data/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -70,7 +70,9 @@ void setActive(const engine::Ref<engine::SceneObject>& o, bool value) {
     if (o) o->setActive(value);
 }
 
-float towards(float current, float target, float rate) { return current + (target - current) * std::clamp(rate, 0.f, 1.f); }
+float towards(float current, float target, float rate) {
+    return current + (target - current) * std::clamp(rate, 0.f, 1.f);
+}
 
 float ratio(float value, float max) { return max > 0.f ? value / max : 0.f; }
 
@@ -191,7 +193,8 @@ void GameManager::onFirstFrame() {
 }
 
 bool GameManager::validForm(int index, std::string_view what) const {
-    if (index >= 0 && index < static_cast<int>(Players.size()) && Players[static_cast<std::size_t>(index)].player) return true;
+    if (index >= 0 && index < static_cast<int>(Players.size()) && Players[static_cast<std::size_t>(index)].player)
+        return true;
     engine::logf("GameManager: {} names form {}, but the form table has no body at that index", what, index);
     return false;
 }
@@ -353,7 +356,8 @@ void GameManager::ActivePlayer(int NewPlayer) {
     if (C_Player == kJetForm) {
         if (vHC) was.health = share(vHC->currentHealth, vHC->maxHealth), was.hasHealth = true;
         float stamina = 0.f, maxStamina = 0.f;
-        if (flightStamina(flight(), stamina, maxStamina)) was.stamina = share(stamina, maxStamina), was.hasStamina = true;
+        if (flightStamina(flight(), stamina, maxStamina))
+            was.stamina = share(stamina, maxStamina), was.hasStamina = true;
     } else if (groundController) {
         was.health = share(groundController->currentHealth, groundController->maxHealth);
         was.stamina = share(groundController->currentStamina, groundController->maxStamina);
@@ -364,7 +368,8 @@ void GameManager::ActivePlayer(int NewPlayer) {
         vHC = engine::Ref<Health>(engine::character::findHealth(*next.player));
         linkFlight(flightController, *next.player);
         if (vHC && was.hasHealth) vHC->changeHealth(carriedHealth(was.health, vHC->maxHealth));
-        if (FlightStamina* fc = flight(); fc && was.hasStamina) fc->setFlightStamina(was.stamina * fc->flightMaxStamina());
+        if (FlightStamina* fc = flight(); fc && was.hasStamina)
+            fc->setFlightStamina(was.stamina * fc->flightMaxStamina());
         const engine::Transform& from = current.player->transform();
         next.player->transform().setPositionAndRotation(from.position() + engine::Vec3(0.f, 5.f, 0.f), from.rotation());
     } else {
@@ -378,7 +383,9 @@ void GameManager::ActivePlayer(int NewPlayer) {
         next.player->transform().setPositionAndRotation(from.position(), from.rotation());
         if (groundController) {
             if (was.hasHealth) groundController->changeHealth(carriedHealth(was.health, groundController->maxHealth));
-            if (was.hasStamina) groundController->changeStamina(was.stamina * groundController->maxStamina - groundController->currentStamina);
+            if (was.hasStamina)
+                groundController->changeStamina(was.stamina * groundController->maxStamina -
+                                                groundController->currentStamina);
         }
     }
     C_Player = NewPlayer;
@@ -400,7 +407,8 @@ void GameManager::ToggleCanvasHUD(bool toggle) {
 
 void GameManager::OnEnemyDead() {
     refreshTargetTexts();
-    if (JetTargetsLeft <= 0 && CarTargetsLeft <= 0 && RoboTargetsLeft <= 0 && TankTargetsLeft <= 0 && !levelUpInProgress) {
+    if (JetTargetsLeft <= 0 && CarTargetsLeft <= 0 && RoboTargetsLeft <= 0 && TankTargetsLeft <= 0 &&
+        !levelUpInProgress) {
         LevelUP(2.5f);
     }
 }
@@ -501,13 +509,21 @@ void GameManager::onLateUpdate() {
     engine::ui::Image* imgHealthBar = hud(&LevelScreens::healthBar);
     engine::ui::Image* imgStaminaBar = hud(&LevelScreens::staminaBar);
     if (groundController && C_Player != kJetForm) {
-        if (imgHealthBar) imgHealthBar->setFillAmount(towards(imgHealthBar->fillAmount(), ratio(groundController->currentHealth, groundController->maxHealth), rate));
-        if (imgStaminaBar) imgStaminaBar->setFillAmount(towards(imgStaminaBar->fillAmount(), ratio(groundController->currentStamina, groundController->maxStamina), rate));
+        if (imgHealthBar)
+            imgHealthBar->setFillAmount(towards(
+                imgHealthBar->fillAmount(), ratio(groundController->currentHealth, groundController->maxHealth), rate));
+        if (imgStaminaBar)
+            imgStaminaBar->setFillAmount(towards(imgStaminaBar->fillAmount(),
+                                                 ratio(groundController->currentStamina, groundController->maxStamina),
+                                                 rate));
     }
     float stamina = 0.f, maxStamina = 0.f;
     if (vHC && C_Player == kJetForm && flightStamina(flight(), stamina, maxStamina)) {
-        if (imgHealthBar) imgHealthBar->setFillAmount(towards(imgHealthBar->fillAmount(), ratio(vHC->currentHealth, vHC->maxHealth), rate));
-        if (imgStaminaBar) imgStaminaBar->setFillAmount(towards(imgStaminaBar->fillAmount(), ratio(stamina, maxStamina), rate));
+        if (imgHealthBar)
+            imgHealthBar->setFillAmount(
+                towards(imgHealthBar->fillAmount(), ratio(vHC->currentHealth, vHC->maxHealth), rate));
+        if (imgStaminaBar)
+            imgStaminaBar->setFillAmount(towards(imgStaminaBar->fillAmount(), ratio(stamina, maxStamina), rate));
     }
 }
 

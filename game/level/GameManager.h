@@ -43,7 +43,7 @@ public:
     int CarTargetsLeft = 0;
     int TankTargetsLeft = 0;
     int JetTargetsLeft = 0;
-    static inline int levelNo = 0;         ///< 0-based index of the running level in `levels`
+    static inline int levelNo = 0;  ///< 0-based index of the running level in `levels`
     static inline int pId = 0;
     static inline int levelScore = 0;      ///< cash earned in the running level
     static inline int countLevelFail = 0;  ///< failures since the last skip, over the whole run
@@ -127,12 +127,12 @@ private:
     const Levels& level() const;
 
     static inline std::string s_outcome;
-    bool m_subscribed = false;  // to the run's steps in LevelEvents
-    bool m_hearsKills = false;  // on LevelEvents::enemyKilled and bonusEarned from creation to removal
+    bool m_subscribed = false;             // to the run's steps in LevelEvents
+    bool m_hearsKills = false;             // on LevelEvents::enemyKilled and bonusEarned from creation to removal
     std::array<float, 4> m_targetSlots{};  // the HUD's target rows' heights, top down, as laid out
     bool m_targetSlotsTaken = false;
     bool m_lateOutcomeLogged = false;
-    bool m_ended = false;       // the level-end routine has hidden the HUD
+    bool m_ended = false;  // the level-end routine has hidden the HUD
 };
 
 }  // namespace game

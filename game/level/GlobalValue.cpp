@@ -21,8 +21,8 @@ void GlobalValue::useStore(engine::Prefs* store) { g_storeOverride = store; }
 
 int GlobalValue::read(std::string_view key, int defaultValue) {
     if (engine::Prefs* store = currentStore()) return store->getInt(key, defaultValue);
-    engine::logf("GlobalValue: \"{}\" was read with no world running; answering {}. Create the World first",
-                 key, defaultValue);
+    engine::logf("GlobalValue: \"{}\" was read with no world running; answering {}. Create the World first", key,
+                 defaultValue);
     return defaultValue;
 }
 

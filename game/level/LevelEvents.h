@@ -23,7 +23,7 @@ struct LevelEvents {
     static inline engine::Event<> pause;
     static inline engine::Event<> resume;
     static inline engine::Event<> skipLevel;
-    static inline engine::Event<> coin2x;     ///< the doubled payout was earned
+    static inline engine::Event<> coin2x;  ///< the doubled payout was earned
 
     /// Drops every listener (the last game world ended).
     static void reset();

@@ -2,8 +2,8 @@
 
 #include "platform/core/SceneObject.h"
 
-#include "platform/render/Material.h"
 #include "platform/data/Texture.h"
+#include "platform/render/Material.h"
 
 namespace game {
 

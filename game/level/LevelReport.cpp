@@ -38,7 +38,10 @@ void registerLevelReportFields() {
     addReportField("targets_left", [gm](engine::World&) -> nlohmann::json {
         const GameManager* g = gm();
         if (!g) return nullptr;
-        return {{"robots", g->RoboTargetsLeft}, {"cars", g->CarTargetsLeft}, {"tanks", g->TankTargetsLeft}, {"jets", g->JetTargetsLeft}};
+        return {{"robots", g->RoboTargetsLeft},
+                {"cars", g->CarTargetsLeft},
+                {"tanks", g->TankTargetsLeft},
+                {"jets", g->JetTargetsLeft}};
     });
     addReportField("form", [gm](engine::World&) -> nlohmann::json {
         if (!gm()) return nullptr;

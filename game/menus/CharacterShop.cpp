@@ -5,16 +5,16 @@
 #include "game/ads/AdsSequence.h"
 #include "game/ads/adAvailable.h"
 #include "game/level/PrefKeys.h"
-#include "platform/packages/i18n/Localize.h"
+#include "game/menus/UIManager.h"
+#include "game/menus/WatchVideoType.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/packages/i18n/Localize.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "game/menus/WatchVideoType.h"
-#include "game/menus/UIManager.h"
 
 namespace game {
 

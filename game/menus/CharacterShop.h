@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "game/menus/Playerinfo.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "game/menus/Playerinfo.h"
 
 namespace engine {
 class SceneObject;

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "game/menus/ControlActions.h"
+#include "game/menus/KeyBindingRow.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/packages/i18n/Translations.h"
 #include "platform/ui/Text.h"
-#include "game/menus/ControlActions.h"
-#include "game/menus/KeyBindingRow.h"
 
 namespace game {
 

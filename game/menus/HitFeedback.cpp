@@ -167,7 +167,8 @@ void HitFeedback::onLateUpdate() {
 
     if (hitMarker) {
         bool inView = false;
-        if (now < m_markerUntil && m_markedBody) place(*hitMarker, m_markedBody->transform().position() + engine::Vec3(0.f, 1.2f, 0.f), inView);
+        if (now < m_markerUntil && m_markedBody)
+            place(*hitMarker, m_markedBody->transform().position() + engine::Vec3(0.f, 1.2f, 0.f), inView);
         hitMarker->object().setActive(inView);
     }
 

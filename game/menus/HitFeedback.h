@@ -20,7 +20,7 @@ class MeshRenderer;
 namespace engine::ui {
 class Image;
 class RectTransform;
-}
+}  // namespace engine::ui
 
 namespace game {
 

@@ -2,20 +2,22 @@
 
 #include <vector>
 
-#include "platform/core/Log.h"
-#include "platform/core/SceneObject.h"
-#include "platform/packages/i18n/Localize.h"
-#include "platform/core/World.h"
-#include "platform/input/Input.h"
-#include "platform/packages/i18n/Translations.h"
-#include "platform/ui/Text.h"
 #include "game/menus/SettingsPanel.h"
 #include "game/menus/UIManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/packages/i18n/Localize.h"
+#include "platform/packages/i18n/Translations.h"
+#include "platform/ui/Text.h"
 
 namespace game {
 
 void KeyBindingRow::describe(engine::Describe<KeyBindingRow>& d) {
-    d.field("action", &KeyBindingRow::action).field("keyText", &KeyBindingRow::keyText).method("Rebind", &KeyBindingRow::Rebind);
+    d.field("action", &KeyBindingRow::action)
+        .field("keyText", &KeyBindingRow::keyText)
+        .method("Rebind", &KeyBindingRow::Rebind);
 }
 
 void KeyBindingRow::Rebind() {

@@ -1,9 +1,9 @@
 #include "game/menus/KeyHint.h"
 
+#include "game/menus/KeyBindingRow.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Text.h"
-#include "game/menus/KeyBindingRow.h"
 
 namespace game {
 

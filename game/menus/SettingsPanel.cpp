@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "game/effects/GameSettings.h"
+#include "game/menus/KeyBindingRow.h"
+#include "game/menus/PlayerSettings.h"
+#include "game/menus/UIManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
-#include "platform/core/Screen.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/packages/i18n/Localize.h"
@@ -16,9 +19,6 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "game/menus/KeyBindingRow.h"
-#include "game/menus/PlayerSettings.h"
-#include "game/menus/UIManager.h"
 
 namespace game {
 namespace {
@@ -138,16 +138,20 @@ void SettingsPanel::ChangeSoundVolume(float value) {
 
 float SettingsPanel::lookSliderValue(float sensitivity) {
     using engine::input::Input;
-    return std::clamp((sensitivity - Input::kMinLookSensitivity) / (Input::kMaxLookSensitivity - Input::kMinLookSensitivity), 0.f, 1.f);
+    return std::clamp(
+        (sensitivity - Input::kMinLookSensitivity) / (Input::kMaxLookSensitivity - Input::kMinLookSensitivity), 0.f,
+        1.f);
 }
 
 float SettingsPanel::lookSensitivityAt(float sliderValue) {
     using engine::input::Input;
-    return Input::kMinLookSensitivity + std::clamp(sliderValue, 0.f, 1.f) * (Input::kMaxLookSensitivity - Input::kMinLookSensitivity);
+    return Input::kMinLookSensitivity +
+           std::clamp(sliderValue, 0.f, 1.f) * (Input::kMaxLookSensitivity - Input::kMinLookSensitivity);
 }
 
 void SettingsPanel::ChangeLookSensitivity(float value) {
-    if (engine::input::Input* in = world().service<engine::input::Input>()) in->setLookSensitivity(world().prefs(), lookSensitivityAt(value));
+    if (engine::input::Input* in = world().service<engine::input::Input>())
+        in->setLookSensitivity(world().prefs(), lookSensitivityAt(value));
 }
 
 void SettingsPanel::NextLanguage() {
@@ -155,7 +159,8 @@ void SettingsPanel::NextLanguage() {
     if (languages.empty()) return;
     const std::string current = engine::i18n::Translations::of(world()).language();
     auto it = std::find(languages.begin(), languages.end(), current);
-    const std::string& next = (it == languages.end() || std::next(it) == languages.end()) ? languages.front() : *std::next(it);
+    const std::string& next =
+        (it == languages.end() || std::next(it) == languages.end()) ? languages.front() : *std::next(it);
     engine::i18n::Localize::setLanguage(world(), next);
     engine::logf("Settings: language {}", next);
 }
@@ -220,7 +225,8 @@ void SettingsPanel::askSwap(KeyBindingRow& row, KeyBindingRow& holder, const std
     m_swapKey = key;
     std::string question = engine::i18n::Translations::of(world()).translate("settings_key_taken");
     const auto put = [&question](std::string_view slot, const std::string& value) {
-        if (const std::size_t at = question.find(slot); at != std::string::npos) question.replace(at, slot.size(), value);
+        if (const std::size_t at = question.find(slot); at != std::string::npos)
+            question.replace(at, slot.size(), value);
     };
     put("{key}", KeyBindingRow::shownKeyName(world(), key));
     put("{holder}", holder.caption());
@@ -252,7 +258,8 @@ void SettingsPanel::SwapKeys() {
         if (!given.empty()) kept += (kept.empty() ? "" : ",") + given;
         in->bindKey(world().prefs(), holder->action, kept);
         in->bindKey(world().prefs(), row->action, m_swapKey);
-        engine::logf("Settings: {} is now on {}; {} takes {}", row->action, m_swapKey, holder->action, kept.empty() ? "no key" : kept);
+        engine::logf("Settings: {} is now on {}; {} takes {}", row->action, m_swapKey, holder->action,
+                     kept.empty() ? "no key" : kept);
     }
     closeSwap();
     refreshRows();
@@ -276,7 +283,8 @@ void SettingsPanel::closeSwap() {
 
 void SettingsPanel::onUpdate() {
     // F11 in the window, or a window that refused full screen, changes it behind the panel's back.
-    if (engine::Screen::fullscreen() != m_shownFullscreen && settingsPnl && settingsPnl->activeInHierarchy()) refreshSwitches();
+    if (engine::Screen::fullscreen() != m_shownFullscreen && settingsPnl && settingsPnl->activeInHierarchy())
+        refreshSwitches();
 }
 
 void SettingsPanel::syncFromSettings() {

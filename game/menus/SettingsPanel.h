@@ -16,19 +16,18 @@ class Localize;
 namespace engine::ui {
 class Slider;
 class Text;
-}
+}  // namespace engine::ui
 
 namespace game {
 
 class KeyBindingRow;
 
 /// The settings and help panels of the main menu and the pause menu (template "SettingsPanel"): the
-/// music and effects volumes, the look sensitivity, the language, the key bindings (rows of KeyBindingRow), the on-screen
-/// touch controls and full screen. Every choice takes effect at once and is kept in the preference
-/// store: volumes through the menu manager (PlayerSettings), the language as "Language", the keys and
-/// the touch controls through the input layer, full screen as "window.fullscreen" (the window follows),
-/// the graphics quality and the render scale as "GraphicsQuality" and "RenderScale" (the renderer
-/// follows from the next frame).
+/// music and effects volumes, the look sensitivity, the language, the key bindings (rows of KeyBindingRow), the
+/// on-screen touch controls and full screen. Every choice takes effect at once and is kept in the preference store:
+/// volumes through the menu manager (PlayerSettings), the language as "Language", the keys and the touch controls
+/// through the input layer, full screen as "window.fullscreen" (the window follows), the graphics quality and the
+/// render scale as "GraphicsQuality" and "RenderScale" (the renderer follows from the next frame).
 class SettingsPanel : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> settingsPnl;

@@ -1,6 +1,5 @@
 #include "game/menus/SkinShowcase.h"
 
-
 #include "game/level/GlobalValue.h"
 #include "game/level/PrefKeys.h"
 #include "platform/core/Log.h"
@@ -38,8 +37,8 @@ void SkinShowcase::showForm() {
     if (level >= 1 && level <= static_cast<int>(levelForms.size())) {
         form = levelForms[static_cast<std::size_t>(level - 1)];
     } else if (!levelForms.empty()) {
-        engine::logf("SkinShowcase on '{}': level {} is not among its {} levels; showing form 0", object().name(), level,
-                     levelForms.size());
+        engine::logf("SkinShowcase on '{}': level {} is not among its {} levels; showing form 0", object().name(),
+                     level, levelForms.size());
     }
     if (form < 0 || form >= static_cast<int>(forms.size()) || !forms[static_cast<std::size_t>(form)]) {
         engine::logf("SkinShowcase on '{}': form {} is not among its {} forms; showing form 0", object().name(), form,
@@ -85,8 +84,8 @@ void SkinShowcase::showSkin(int index) {
         const PlayerModifications& m = PlayerData[i];
         if (!m_copies[i]) continue;
         if (index < 0 || index >= static_cast<int>(m.TextureVal.size())) {
-            engine::logf("SkinShowcase on '{}': skin {} has no texture for {}; it keeps its own", object().name(), index,
-                         m.MaterialVal->name);
+            engine::logf("SkinShowcase on '{}': skin {} has no texture for {}; it keeps its own", object().name(),
+                         index, m.MaterialVal->name);
             continue;
         }
         m_copies[i]->setMainTexture(m.TextureVal[static_cast<std::size_t>(index)]);

@@ -5,6 +5,8 @@
 
 #include "game/effects/GameSettings.h"
 #include "game/level/GameManager.h"
+#include "game/menus/GameEventAsset.h"
+#include "game/menus/PlayerSettings.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -13,8 +15,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "game/menus/GameEventAsset.h"
-#include "game/menus/PlayerSettings.h"
 
 namespace game {
 
@@ -152,7 +152,8 @@ void UIManager::showSkipLevel(bool show) {
     std::vector<engine::ui::RectTransform*> row;
     for (engine::Transform* child : panel->children()) {
         auto* rect = child->object().getComponent<engine::ui::RectTransform>();
-        if (rect && child->object().getComponent<engine::ui::Button>() && std::abs(rect->anchoredPosition.y - rowY) < 0.5f) {
+        if (rect && child->object().getComponent<engine::ui::Button>() &&
+            std::abs(rect->anchoredPosition.y - rowY) < 0.5f) {
             row.push_back(rect);
         }
     }

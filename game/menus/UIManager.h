@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "game/level/LevelEvents.h"
+#include "game/level/LevelScreens.h"
+#include "game/menus/GameEvents.h"
+#include "game/menus/WatchVideoType.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneInfo.h"
-#include "game/level/LevelEvents.h"
-#include "game/level/LevelScreens.h"
-#include "game/menus/GameEvents.h"
-#include "game/menus/WatchVideoType.h"
 
 namespace engine {
 class SceneObject;
@@ -193,8 +193,8 @@ private:
     engine::Routine KeepVolumes();
 
     bool m_duplicate = false;
-    bool m_keepVolumesPending = false;   // a later copy that removes itself
-    bool m_subscribed = false;  // to the world's scene notifications
+    bool m_keepVolumesPending = false;  // a later copy that removes itself
+    bool m_subscribed = false;          // to the world's scene notifications
     bool m_rewardedSubscribed = false;  // to the ad sequencer's rewarded-completion event
 };
 

@@ -10,16 +10,16 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelProgress.h"
 #include "game/level/PrefKeys.h"
-#include "platform/core/Prefs.h"
-#include "platform/ui/Text.h"
+#include "game/menus/PlayerSettings.h"
+#include "game/menus/UIManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "platform/web/Web.h"
-#include "game/menus/PlayerSettings.h"
-#include "game/menus/UIManager.h"
 
 namespace game {
 
@@ -190,7 +190,8 @@ void UIManager::NextLevel() {
     } else if (levels) {
         levels->levelCompleted(kStarsForAWin);
     } else {
-        engine::log("NextLevel: no LevelManger (the level was not started from the level selection); nothing is recorded");
+        engine::log(
+            "NextLevel: no LevelManger (the level was not started from the level selection); nothing is recorded");
     }
     if (!last) {
         world().loadScene("LevelSelection");
@@ -238,19 +239,19 @@ void UIManager::RateGame() {
 
 void UIManager::onRewardedVideoCompleted() {
     switch (watchVideoType) {
-    case WatchVideoType::Coin2X:
-        engine::log("Coin2X");
-        if (btn2xCoins) btn2xCoins->setActive(false);
-        coin2x.raise();
-        break;
-    case WatchVideoType::SkipLevel:
-        engine::log("SkipLevel");
-        skipLevel.raise();
-        break;
-    case WatchVideoType::Coins:
-        engine::log("Coin");
-        watchVideoCoin.raise();
-        break;
+        case WatchVideoType::Coin2X:
+            engine::log("Coin2X");
+            if (btn2xCoins) btn2xCoins->setActive(false);
+            coin2x.raise();
+            break;
+        case WatchVideoType::SkipLevel:
+            engine::log("SkipLevel");
+            skipLevel.raise();
+            break;
+        case WatchVideoType::Coins:
+            engine::log("Coin");
+            watchVideoCoin.raise();
+            break;
     }
     engine::log("Sample: Event received : Rewarded Videos Complete");
 }

@@ -1,13 +1,11 @@
 #include "game/menus/register.h"
 
-#include "platform/core/Registry.h"
-#include "platform/core/ReportFields.h"
-#include "platform/core/SceneObject.h"
+#include "game/menus/CharacterShop.h"
 #include "game/menus/ContainerWidth.h"
 #include "game/menus/GameEventAsset.h"
-#include "game/menus/HudLinks.h"
 #include "game/menus/HelpPanel.h"
 #include "game/menus/HitFeedback.h"
+#include "game/menus/HudLinks.h"
 #include "game/menus/KeyBindingRow.h"
 #include "game/menus/KeyHint.h"
 #include "game/menus/Playerinfo.h"
@@ -15,7 +13,9 @@
 #include "game/menus/SkinShowcase.h"
 #include "game/menus/UIManager.h"
 #include "game/menus/WatchVideoType.h"
-#include "game/menus/CharacterShop.h"
+#include "platform/core/Registry.h"
+#include "platform/core/ReportFields.h"
+#include "platform/core/SceneObject.h"
 
 namespace game {
 

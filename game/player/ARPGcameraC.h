@@ -14,16 +14,16 @@ namespace game {
 class ARPGcameraC : public engine::Component {
 public:
     engine::Ref<engine::SceneObject> target;  ///< none: the object tagged "Player" at the first frame
-    float targetHeight = 1.2f;       ///< units above the target's origin the camera looks at
-    float distance = 4.f;            ///< units behind the target
+    float targetHeight = 1.2f;                ///< units above the target's origin the camera looks at
+    float distance = 4.f;                     ///< units behind the target
     float maxDistance = 6.f;
     float minDistance = 1.f;
-    float xSpeed = 20.f;             ///< turn rate from "Mouse X"
-    float zoomRate = 80.f;           ///< zoom rate from "Mouse ScrollWheel"
-    float rotationDampening = 3.f;   ///< how fast the camera's heading follows the target's
-    float TurnSpeed = 30.f;          ///< turn rate from "Horizontal"; the flight controller sets it
-    float x = 20.f;                  ///< steering yaw, degrees; accumulates without wrapping
-    float lookAngle = 0.f;           ///< fixed pitch, degrees
+    float xSpeed = 20.f;            ///< turn rate from "Mouse X"
+    float zoomRate = 80.f;          ///< zoom rate from "Mouse ScrollWheel"
+    float rotationDampening = 3.f;  ///< how fast the camera's heading follows the target's
+    float TurnSpeed = 30.f;         ///< turn rate from "Horizontal"; the flight controller sets it
+    float x = 20.f;                 ///< steering yaw, degrees; accumulates without wrapping
+    float lookAngle = 0.f;          ///< fixed pitch, degrees
 
     /// Distance kept in front of a "Wall" the line of sight hits, units.
     static constexpr float kWallMargin = 0.28f;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/level/GameManager.h"
+#include "game/player/ARPGcameraC.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -11,7 +12,6 @@
 #include "platform/physics/CharacterMover.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
-#include "game/player/ARPGcameraC.h"
 
 namespace game {
 

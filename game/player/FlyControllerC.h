@@ -33,18 +33,18 @@ class ARPGcameraC;
 /// input and offers no switch.
 class FlyControllerC : public engine::Component, public FlightStamina {
 public:
-    float Stamina = 0.f;           ///< set to maxStamina on the first frame; the level controller writes it
-    float normalSpeed = 2.f;       ///< cruise speed, units per second
+    float Stamina = 0.f;      ///< set to maxStamina on the first frame; the level controller writes it
+    float normalSpeed = 2.f;  ///< cruise speed, units per second
     float BoostSpeed = 10.f;
-    float BackSpeed = 10.f;        ///< speed whenever "Vertical" is negative
-    float TurnSpeed = 5.f;         ///< handed to the camera on the first frame
+    float BackSpeed = 10.f;  ///< speed whenever "Vertical" is negative
+    float TurnSpeed = 5.f;   ///< handed to the camera on the first frame
     float maxStamina = 100.f;
     float flightStamina() const override { return Stamina; }
     float flightMaxStamina() const override { return maxStamina; }
     void setFlightStamina(float value) override { Stamina = value; }
-    float GoUp = 0.f;              ///< climb of the next frame's move: 2, -2 or 0
-    float Turn = 0.f;              ///< roll, degrees
-    float xRotation = 0.f;         ///< pitch, degrees (positive: nose down)
+    float GoUp = 0.f;       ///< climb of the next frame's move: 2, -2 or 0
+    float Turn = 0.f;       ///< roll, degrees
+    float xRotation = 0.f;  ///< pitch, degrees (positive: nose down)
     bool GotoIdleX = false;
     bool GotoIdleZ = false;
     engine::Ref<engine::physics::CharacterMover> controller;
@@ -61,9 +61,9 @@ public:
     float MaxGroundDistance = 5.f;
     engine::physics::RaycastHit groundHit;  ///< valid only within the frame that cast it
     engine::Ref<engine::SceneObject> BlastEffect;
-    bool canChange = false;        ///< the switch buttons are shown by this controller
-    float dist = 50.f;             ///< ground ray length beyond half the capsule height
-    std::uint32_t groundLayer = 1; ///< layer mask of the ground ray (the first layer)
+    bool canChange = false;         ///< the switch buttons are shown by this controller
+    float dist = 50.f;              ///< ground ray length beyond half the capsule height
+    std::uint32_t groundLayer = 1;  ///< layer mask of the ground ray (the first layer)
 
     static void describe(engine::Describe<FlyControllerC>& d);
 

@@ -1,16 +1,18 @@
 #include "game/player/MyAttackScript.h"
 
+#include "game/player/ProjectileController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/packages/character/Health.h"
-#include "game/player/ProjectileController.h"
 
 namespace game {
 
 void MyAttackScript::describe(engine::Describe<MyAttackScript>& d) {
-    d.field("resetAtk", &MyAttackScript::resetAtk).field("isShip", &MyAttackScript::isShip).field("Anim", &MyAttackScript::Anim);
+    d.field("resetAtk", &MyAttackScript::resetAtk)
+        .field("isShip", &MyAttackScript::isShip)
+        .field("Anim", &MyAttackScript::Anim);
 }
 
 void MyAttackScript::onUpdate() {

@@ -16,8 +16,8 @@ namespace game {
 class MyAttackScript : public engine::Component {
 public:
     bool inAttack = false;
-    float AtkTime = 0.f;     ///< seconds since the last slot-0 shot
-    float resetAtk = 2.f;    ///< seconds between slot-0 shots
+    float AtkTime = 0.f;   ///< seconds since the last slot-0 shot
+    float resetAtk = 2.f;  ///< seconds between slot-0 shots
     bool isShip = false;
     engine::Ref<engine::anim::Animator> Anim;
 

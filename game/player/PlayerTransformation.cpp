@@ -53,7 +53,8 @@ bool PlayerTransformation::validForm(int index) const {
 
 void PlayerTransformation::TransformPlayer(int ToPlayer) {
     if (!GM || !Switcher) {
-        engine::log("PlayerTransformation: no level controller or no rig; set Switcher and keep a GameManager in the scene");
+        engine::log(
+            "PlayerTransformation: no level controller or no rig; set Switcher and keep a GameManager in the scene");
         return;
     }
     if (m_inSequence) {
@@ -158,7 +159,8 @@ void PlayerTransformation::standOnGround(int form) {
     const engine::physics::RaycastHit* ground = nullptr;
     for (int i = 0; i < n; ++i) {
         const engine::physics::RaycastHit& h = hits[static_cast<std::size_t>(i)];
-        if (h.collider->isTrigger || h.transform->isChildOf(body->transform()) || h.transform == &body->transform()) continue;
+        if (h.collider->isTrigger || h.transform->isChildOf(body->transform()) || h.transform == &body->transform())
+            continue;
         if (!ground || h.distance < ground->distance) ground = &h;
     }
     if (!ground || ground->point.y <= feet.y) return;

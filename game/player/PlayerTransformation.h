@@ -28,8 +28,8 @@ class Mirel_CameraShake;
 /// The waits run in scaled time, so a pause holds the sequence almost still.
 class PlayerTransformation : public engine::Component {
 public:
-    engine::Ref<engine::SceneObject> Switcher;      ///< the rig, inactive outside the sequence
-    engine::Ref<engine::SceneObject> switchEffect;  ///< shown in the middle of the sequence
+    engine::Ref<engine::SceneObject> Switcher;                  ///< the rig, inactive outside the sequence
+    engine::Ref<engine::SceneObject> switchEffect;              ///< shown in the middle of the sequence
     std::vector<engine::Ref<engine::SceneObject>> PlayersObj;   ///< transformation models, one per form
     std::vector<engine::Ref<engine::SceneObject>> MainPlayers;  ///< the forms' playable bodies
     engine::Ref<GameManager> GM;
@@ -71,7 +71,7 @@ private:
     void showHiddenModel();
 
     bool m_inSequence = false;
-    std::vector<engine::render::Drawable*> m_found;                // scratch of hideModel
+    std::vector<engine::render::Drawable*> m_found;               // scratch of hideModel
     std::vector<engine::Ref<engine::render::Drawable>> m_hidden;  // disabled by hideModel
 };
 

@@ -26,9 +26,9 @@ public:
     ProjectileType projectileType = ProjectileType::Standard;
     DamageType damageType = DamageType::Direct;
     float damage = 100.f;
-    float speed = 10.f;               ///< units per second, used when initialForce is 0
-    float initialForce = 1000.f;      ///< newtons along the forward axis for the first physics step
-    float lifetime = 30.f;            ///< seconds
+    float speed = 10.f;           ///< units per second, used when initialForce is 0
+    float initialForce = 1000.f;  ///< newtons along the forward axis for the first physics step
+    float lifetime = 30.f;        ///< seconds
     float seekRate = 1.f;
     std::string seekTag = "Enemy";
     engine::Ref<engine::SceneObject> explosion;    ///< template, optional

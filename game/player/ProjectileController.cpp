@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/player/AimAssist.h"
+#include "game/player/Projectile.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -9,8 +11,6 @@
 #include "platform/packages/character/Health.h"
 #include "platform/packages/touch/TouchButton.h"
 #include "platform/ui/Image.h"
-#include "game/player/AimAssist.h"
-#include "game/player/Projectile.h"
 
 namespace game {
 namespace {

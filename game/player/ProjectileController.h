@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "game/player/ProjectileSlot.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Registry.h"
-#include "game/player/ProjectileSlot.h"
 
 namespace game {
 
@@ -23,8 +23,8 @@ class ProjectileController : public engine::Component {
 public:
     std::vector<ProjectileSlot> projectiles;
     std::string ShooterTag = "Player";  ///< "Player" aims with the aim assistance; "Enemy" at the player
-    bool Reset_Attack = false;           ///< some slot is reloading
-    std::vector<bool> resetting;         ///< per slot: reloading
+    bool Reset_Attack = false;          ///< some slot is reloading
+    std::vector<bool> resetting;        ///< per slot: reloading
     engine::Ref<AimAssist> aim;
 
     /// Seconds the attached effect of a power attack stays on.

@@ -3,16 +3,17 @@
 #include <algorithm>
 
 #include "game/level/GameManager.h"
+#include "game/player/AimAssist.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
-#include "game/player/AimAssist.h"
 
 namespace game {
 
 void TargetScript::describe(engine::Describe<TargetScript>& d) {
     d.field("practiceRadius", &TargetScript::practiceRadius)
-        .method("AddTarget", &TargetScript::AddTarget).method("RemoveTarget", &TargetScript::RemoveTarget);
+        .method("AddTarget", &TargetScript::AddTarget)
+        .method("RemoveTarget", &TargetScript::RemoveTarget);
 }
 
 void TargetScript::onEnable() { lookUpPlayer(); }

@@ -17,8 +17,8 @@ class AimAssist;
 class TargetScript : public engine::Component, public AimTarget {
 public:
     engine::Ref<AimAssist> aim;
-    float dist = 0.f;    ///< to the form's body, units
-    float angle = 0.f;   ///< off the camera's forward direction, degrees
+    float dist = 0.f;   ///< to the form's body, units
+    float angle = 0.f;  ///< off the camera's forward direction, degrees
     bool isInRange = false;
     int cPlayer = 0;
     engine::Ref<engine::SceneObject> player;

@@ -4,7 +4,9 @@
 
 namespace game {
 
-void TransformEvent::describe(engine::Describe<TransformEvent>& d) { d.method("TransfromNow", &TransformEvent::TransfromNow); }
+void TransformEvent::describe(engine::Describe<TransformEvent>& d) {
+    d.method("TransfromNow", &TransformEvent::TransfromNow);
+}
 
 void TransformEvent::TransfromNow() {
     if (PlayerTransformation* t = PlayerTransformation::ins) t->SwitchNow();

@@ -2,24 +2,24 @@
 
 #include <vector>
 
-#include "platform/core/ReportFields.h"
 #include "game/level/GameManager.h"
-#include "platform/core/Registry.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/World.h"
-#include "platform/packages/character/Health.h"
 #include "game/player/ARPGcameraC.h"
 #include "game/player/AimAssist.h"
 #include "game/player/FlyControllerC.h"
 #include "game/player/MyAttackScript.h"
+#include "game/player/PlayerTransformation.h"
 #include "game/player/Projectile.h"
 #include "game/player/ProjectileController.h"
-#include "game/player/PlayerTransformation.h"
+#include "game/player/ProjectileSlot.h"
 #include "game/player/RangeAttackController.h"
 #include "game/player/TargetScript.h"
 #include "game/player/TransformEvent.h"
 #include "game/player/TransformGameObject.h"
-#include "game/player/ProjectileSlot.h"
+#include "platform/core/Registry.h"
+#include "platform/core/ReportFields.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+#include "platform/packages/character/Health.h"
 
 namespace game {
 
@@ -48,7 +48,8 @@ void registerPlayer() {
         if (!body) return nullptr;
         const engine::Vec3 p = body->transform().position();
         nlohmann::json j = {{"position", {p.x, p.y, p.z}}};
-        if (const auto* fc = dynamic_cast<const FlyControllerC*>(gm->flightController.get()); fc && gm->C_Player == kJetForm) {
+        if (const auto* fc = dynamic_cast<const FlyControllerC*>(gm->flightController.get());
+            fc && gm->C_Player == kJetForm) {
             j["ground_distance"] = fc->groundDistance;
             j["stamina"] = fc->Stamina;
             j["in_boost"] = fc->inBoost;

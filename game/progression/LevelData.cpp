@@ -1,8 +1,8 @@
 #include "game/progression/LevelData.h"
 
+#include "game/progression/SaveFiles.h"
 #include "platform/data/NrbfDocument.h"
 #include "platform/data/NrbfWriter.h"
-#include "game/progression/SaveFiles.h"
 
 namespace game {
 

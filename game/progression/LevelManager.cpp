@@ -4,13 +4,13 @@
 #include <string>
 
 #include "game/level/PrefKeys.h"
+#include "game/progression/SaveFiles.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Registry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/data/Texture.h"
-#include "game/progression/SaveFiles.h"
 
 namespace game {
 
@@ -144,9 +144,10 @@ void LevelManager::InitializVariables() {
         if (survivor && !m_loadProblem.empty()) {
             replace = keepDamagedSave(filePath(), m_loadProblem, "fresh progress starts with level 1 open");
         } else if (survivor && unlocksNothing) {
-            engine::logf("{} unlocks no level (its unlock flags are {}); it counts as no progress and fresh progress "
-                         "starts with level 1 open",
-                         filePath().string(), data->Levels.empty() ? "null or empty" : "all false");
+            engine::logf(
+                "{} unlocks no level (its unlock flags are {}); it counts as no progress and fresh progress "
+                "starts with level 1 open",
+                filePath().string(), data->Levels.empty() ? "null or empty" : "all false");
         }
         freshProgress(false);
         if (replace) {
@@ -160,7 +161,8 @@ void LevelManager::InitializVariables() {
 void LevelManager::record(int level, int star) {
     // `level` comes from the preference store (or the unlock flags); one that is not a level of the
     // table would index outside the lists, so it records nothing.
-    if (level < 1 || static_cast<std::size_t>(level) > Levels.size() || static_cast<std::size_t>(level) > Stars.size()) {
+    if (level < 1 || static_cast<std::size_t>(level) > Levels.size() ||
+        static_cast<std::size_t>(level) > Stars.size()) {
         engine::logf("Level {} cannot be recorded as completed: it is not a level of the 1 to {} in the table", level,
                      Levels.size());
         return;

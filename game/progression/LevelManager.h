@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "game/level/LevelProgress.h"
+#include "game/progression/LevelData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "game/progression/LevelData.h"
 
 namespace engine {
 class SceneObject;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/level/PrefKeys.h"
+#include "game/progression/LevelManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Registry.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "game/progression/LevelManager.h"
 
 namespace game::selection {
 
@@ -60,7 +60,8 @@ void Levels::show(bool withIcon) {
     // The button's name indexes the manager's lists: a name that is not a level of the table is a
     // designer error, reported instead of read outside the lists.
     if (n < 1 || static_cast<std::size_t>(n) > m->Stars.size() || static_cast<std::size_t>(n) > m->Levels.size()) {
-        engine::logf("Level button {}: its name must be a level number from 1 to {}", object().path(), m->Levels.size());
+        engine::logf("Level button {}: its name must be a level number from 1 to {}", object().path(),
+                     m->Levels.size());
         return;
     }
     const auto index = static_cast<std::size_t>(n - 1);

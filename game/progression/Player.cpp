@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "platform/core/Registry.h"
-#include "platform/ui/Text.h"
 #include "game/progression/PlayerData.h"
 #include "game/progression/SaveSystem.h"
+#include "platform/core/Registry.h"
+#include "platform/ui/Text.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "game/progression/PlayerData.h"
 
-#include "platform/data/NrbfDocument.h"
-#include "platform/data/NrbfWriter.h"
 #include "game/progression/Player.h"
 #include "game/progression/SaveFiles.h"
+#include "platform/data/NrbfDocument.h"
+#include "platform/data/NrbfWriter.h"
 
 namespace game {
 

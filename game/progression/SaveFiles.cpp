@@ -36,11 +36,12 @@ std::optional<std::string> readSaveFile(const std::filesystem::path& file) { ret
 bool keepDamagedSave(const std::filesystem::path& file, std::string_view problem, std::string_view instead) {
     std::string why;
     if (const std::optional<std::filesystem::path> aside = engine::Paths::moveAside(file, why)) {
-        engine::logf("{} cannot be used ({}); it is kept as {} and {}", file.string(), problem, aside->string(), instead);
+        engine::logf("{} cannot be used ({}); it is kept as {} and {}", file.string(), problem, aside->string(),
+                     instead);
         return true;
     }
-    engine::logf("{} cannot be used ({}) and could not be moved aside ({}); it is left in place", file.string(), problem,
-                 why);
+    engine::logf("{} cannot be used ({}) and could not be moved aside ({}); it is left in place", file.string(),
+                 problem, why);
     return false;
 }
 

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "platform/core/Log.h"
-#include "platform/core/World.h"
 #include "game/progression/PlayerData.h"
 #include "game/progression/SaveFiles.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 namespace game {
 

@@ -5,7 +5,9 @@
 
 namespace game {
 
-void SceneButtons::describe(engine::Describe<SceneButtons>& d) { d.method("Scene", &SceneButtons::Scene).method("Scene1", &SceneButtons::Scene1); }
+void SceneButtons::describe(engine::Describe<SceneButtons>& d) {
+    d.method("Scene", &SceneButtons::Scene).method("Scene1", &SceneButtons::Scene1);
+}
 
 void SceneButtons::Scene() { world().loadScene(0); }
 

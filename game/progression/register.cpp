@@ -4,19 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/ReportFields.h"
-#include "platform/core/Registry.h"
-#include "platform/core/World.h"
 #include "game/progression/CutSceneManager.h"
-#include "game/progression/LevelInit.h"
 #include "game/progression/LevelData.h"
+#include "game/progression/LevelInit.h"
 #include "game/progression/LevelManager.h"
 #include "game/progression/Levels.h"
 #include "game/progression/Loading.h"
 #include "game/progression/Player.h"
 #include "game/progression/SaveFiles.h"
-#include "game/progression/loadingPanel.h"
 #include "game/progression/SceneButtons.h"
+#include "game/progression/loadingPanel.h"
+#include "platform/core/Registry.h"
+#include "platform/core/ReportFields.h"
+#include "platform/core/World.h"
 
 namespace game {
 

@@ -9,10 +9,10 @@
 #include "game/level/LevelEvents.h"
 #include "game/level/LevelProgress.h"
 #include "game/level/LevelScreens.h"
-#include "platform/packages/character/Health.h"
+#include "game/menus/UIManager.h"
 #include "game/player/PlayerTransformation.h"
 #include "game/progression/LevelManager.h"
-#include "game/menus/UIManager.h"
+#include "platform/packages/character/Health.h"
 
 namespace game {
 namespace {

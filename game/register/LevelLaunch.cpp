@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "game/progression/LevelManager.h"
+#include "game/progression/Levels.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
-#include "game/progression/LevelManager.h"
-#include "game/progression/Levels.h"
 
 namespace game {
 
@@ -20,7 +20,8 @@ std::string startLevelFromSelection(engine::World& world, int level) {
     selection::Levels* button = nullptr;
     if (m->parentFirst) {
         for (engine::Transform* child : m->parentFirst->transform().children()) {
-            if (child->object().name() == std::to_string(level)) button = child->object().getComponent<selection::Levels>();
+            if (child->object().name() == std::to_string(level))
+                button = child->object().getComponent<selection::Levels>();
         }
     }
     if (!button) return fmt::format("The level selection has no button for level {}", level);

@@ -3,14 +3,14 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/SceneObject.h"
-#include "platform/core/World.h"
 #include "game/progression/LevelData.h"
 #include "game/progression/LevelManager.h"
 #include "game/progression/Player.h"
 #include "game/progression/PlayerData.h"
 #include "game/progression/SaveFiles.h"
 #include "game/progression/SaveSystem.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 
 namespace game {
 namespace {

@@ -5,13 +5,16 @@
 #include "game/effects/GlobalAudioPlayer.h"
 #include "game/effects/register.h"
 #include "game/level/LevelSounds.h"
-#include "game/register/ClassWide.h"
-#include "game/register/PendingSaves.h"
 #include "game/level/register.h"
 #include "game/menus/register.h"
+#include "game/register/ClassWide.h"
+#include "game/register/PendingSaves.h"
 
 #include "game/enemies/EnemyDetector.h"
 #include "game/enemies/register.h"
+#include "game/player/Projectile.h"
+#include "game/player/register.h"
+#include "game/progression/register.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/register.h"
 #include "platform/audio/Audio.h"
@@ -35,9 +38,6 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/register.h"
 #include "platform/web/Web.h"
-#include "game/player/Projectile.h"
-#include "game/player/register.h"
-#include "game/progression/register.h"
 
 namespace game {
 

@@ -39,7 +39,8 @@ Vec3 vector3(const nlohmann::json& j, std::string_view where, std::string_view f
 }
 
 std::vector<AnimationClip::Key> readCurve(const nlohmann::json& j, std::string_view where, const std::string& field) {
-    if (!j.is_array() || j.empty()) fail(where, field, "expected a list of keys {\"time\": seconds, \"value\": [x, y, z]}");
+    if (!j.is_array() || j.empty())
+        fail(where, field, "expected a list of keys {\"time\": seconds, \"value\": [x, y, z]}");
     std::vector<AnimationClip::Key> keys;
     for (std::size_t i = 0; i < j.size(); ++i) {
         const std::string keyField = fmt::format("{}[{}]", field, i);
@@ -48,7 +49,8 @@ std::vector<AnimationClip::Key> readCurve(const nlohmann::json& j, std::string_v
             fail(where, keyField, "expected {\"time\": seconds, \"value\": [x, y, z]}");
         }
         onlyKeys(k, {"time", "value"}, where, keyField);
-        AnimationClip::Key key{number(k["time"], where, keyField + ".time"), vector3(k["value"], where, keyField + ".value")};
+        AnimationClip::Key key{number(k["time"], where, keyField + ".time"),
+                               vector3(k["value"], where, keyField + ".value")};
         if (key.time < 0.f) fail(where, keyField + ".time", "a key cannot lie before the clip start");
         if (!keys.empty() && key.time < keys.back().time) fail(where, keyField + ".time", "keys must be in time order");
         keys.push_back(key);
@@ -126,8 +128,8 @@ AnimationClip AnimationClip::fromJson(const nlohmann::json& j, std::string name,
 Vec3 AnimationClip::sample(const std::vector<Key>& keys, float time) {
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
-    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                       [](float t, const Key& k) { return t < k.time; });
+    const auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
     const Key& b = *next;
     const Key& a = *(next - 1);
     const float span = b.time - a.time;
@@ -150,8 +152,8 @@ void AnimationClip::bind(SceneObject& root, std::vector<Ref<SceneObject>>& targe
             target = t ? &t->object() : nullptr;
         }
         if (!target) {
-            logf("{}: clip '{}' animates '{}', which is not below '{}'; that track is skipped", owner, name,
-                 track.part, root.path());
+            logf("{}: clip '{}' animates '{}', which is not below '{}'; that track is skipped", owner, name, track.part,
+                 root.path());
         }
         targets.emplace_back(target);
     }

@@ -38,7 +38,7 @@ struct AnimationClip {
     struct Event {
         float time = 0.f;  ///< seconds from the clip start
         std::string method;
-        Arg arg;           ///< none, int, float or text
+        Arg arg;  ///< none, int, float or text
     };
 
     std::string name;

@@ -39,9 +39,10 @@ bool checkAnimationEvents(SceneObject& object, const AnimationClip& clip, std::s
             if ((found = registry().findMethod(*c, e.method))) break;
         }
         if (!found) {
-            logf("{}: no component of '{}' has the method '{}' that clip '{}' calls; register it in a component's "
-                 "describe() or remove the event",
-                 owner, object.path(), e.method, clip.name);
+            logf(
+                "{}: no component of '{}' has the method '{}' that clip '{}' calls; register it in a component's "
+                "describe() or remove the event",
+                owner, object.path(), e.method, clip.name);
             ok = false;
             continue;
         }

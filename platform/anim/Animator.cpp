@@ -152,10 +152,12 @@ int Animator::parameter(std::string_view name, AnimatorController::ParameterType
     if (i >= 0 && c->parameters[static_cast<std::size_t>(i)].type == type) return i;
     if (std::find(m_logged.begin(), m_logged.end(), name) != m_logged.end()) return -1;
     if (i < 0) {
-        logOnce(std::string(name), fmt::format("{}: {} has no parameter '{}'; {} is ignored", owner(), c->source, name, use));
+        logOnce(std::string(name),
+                fmt::format("{}: {} has no parameter '{}'; {} is ignored", owner(), c->source, name, use));
     } else {
-        logOnce(std::string(name), fmt::format("{}: '{}' in {} is a {}; {} is ignored", owner(), name, c->source,
-                                               type == AnimatorController::ParameterType::Bool ? "trigger" : "bool", use));
+        logOnce(std::string(name),
+                fmt::format("{}: '{}' in {} is a {}; {} is ignored", owner(), name, c->source,
+                            type == AnimatorController::ParameterType::Bool ? "trigger" : "bool", use));
     }
     return -1;
 }
@@ -191,7 +193,8 @@ void Animator::resetTrigger(std::string_view name) {
 bool Animator::isTriggerSet(std::string_view name) const {
     if (controller != m_bound || !m_bound) return false;
     const int i = m_bound->parameterIndex(name);
-    return i >= 0 && m_bound->parameters[static_cast<std::size_t>(i)].type == AnimatorController::ParameterType::Trigger &&
+    return i >= 0 &&
+           m_bound->parameters[static_cast<std::size_t>(i)].type == AnimatorController::ParameterType::Trigger &&
            m_values[static_cast<std::size_t>(i)] != 0;
 }
 
@@ -203,7 +206,8 @@ void Animator::play(std::string_view state) {
     }
     const int i = m_bound->stateIndex(state);
     if (i < 0) {
-        logOnce(std::string(state), fmt::format("{}: {} has no state '{}'; play is ignored", owner(), m_bound->source, state));
+        logOnce(std::string(state),
+                fmt::format("{}: {} has no state '{}'; play is ignored", owner(), m_bound->source, state));
         return;
     }
     enter(i);
@@ -268,7 +272,8 @@ void Animator::advance(float dt) {
     if (t >= 0) {
         const AnimatorController::Transition& tr = keep->transitions[static_cast<std::size_t>(t)];
         for (const AnimatorController::Condition& cond : tr.conditions) {
-            if (keep->parameters[static_cast<std::size_t>(cond.parameter)].type == AnimatorController::ParameterType::Trigger) {
+            if (keep->parameters[static_cast<std::size_t>(cond.parameter)].type ==
+                AnimatorController::ParameterType::Trigger) {
                 m_values[static_cast<std::size_t>(cond.parameter)] = 0;
             }
         }

@@ -66,14 +66,14 @@ private:
     std::shared_ptr<AnimatorController> m_bound;  // the controller the state below belongs to
     std::vector<char> m_values;                   // per parameter: bool value or trigger set
     int m_state = -1;
-    double m_time = 0.0;       // scaled seconds in the current state
-    bool m_justEntered = true; // events at time 0 fire on the first step in a state
+    double m_time = 0.0;        // scaled seconds in the current state
+    bool m_justEntered = true;  // events at time 0 fire on the first step in a state
     struct Binding {
         const AnimationClip* clip;
         std::vector<Ref<SceneObject>> targets;
     };
-    std::vector<Binding> m_bindings;      // one per distinct clip
-    std::vector<int> m_stateBinding;      // per state: index into m_bindings, or -1
+    std::vector<Binding> m_bindings;  // one per distinct clip
+    std::vector<int> m_stateBinding;  // per state: index into m_bindings, or -1
     std::vector<const AnimationClip::Event*> m_firing;
     // The ease of a transition with a duration: where the new state's parts were when it began.
     struct Held {
@@ -83,7 +83,7 @@ private:
     };
     std::vector<Held> m_easeFrom;  // per target of the new state's binding; capacity kept from binding
     double m_easeTime = 0.0;
-    double m_easeLength = 0.0;     // 0: no ease running
+    double m_easeLength = 0.0;  // 0: no ease running
     void startEase(int state, float duration);
     void ease(const Binding& b, double dt);
     mutable std::vector<std::string> m_logged;

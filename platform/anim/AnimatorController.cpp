@@ -19,7 +19,8 @@ public:
     [[noreturn]] void fail(std::string_view field, std::string_view what) const {
         throw LoadError(fmt::format("{}: {}: {}", m_source, field, what));
     }
-    void onlyKeys(const nlohmann::json& j, std::initializer_list<std::string_view> allowed, std::string_view field) const {
+    void onlyKeys(const nlohmann::json& j, std::initializer_list<std::string_view> allowed,
+                  std::string_view field) const {
         if (!j.is_object()) fail(field, "expected an object");
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end()) {
@@ -120,7 +121,8 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const nlohmann:
         }
         if (clipSet) {
             const int i = clipSet->find(name);
-            if (i >= 0) return std::shared_ptr<const AnimationClip>(clipSet, &clipSet->clips[static_cast<std::size_t>(i)]);
+            if (i >= 0)
+                return std::shared_ptr<const AnimationClip>(clipSet, &clipSet->clips[static_cast<std::size_t>(i)]);
         }
         return nullptr;
     };
@@ -191,7 +193,8 @@ std::shared_ptr<AnimatorController> AnimatorController::fromJson(const nlohmann:
                     const Parameter& p = c->parameters[static_cast<std::size_t>(cond.parameter)];
                     if (p.type == ParameterType::Trigger) {
                         if (conds[k].contains("equals")) {
-                            r.fail(cf + ".equals", fmt::format("'{}' is a trigger: it holds while set, drop \"equals\"", name));
+                            r.fail(cf + ".equals",
+                                   fmt::format("'{}' is a trigger: it holds while set, drop \"equals\"", name));
                         }
                     } else {
                         if (!conds[k].contains("equals")) {

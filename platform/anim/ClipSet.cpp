@@ -37,7 +37,8 @@ Vec3 nearestTurn(Vec3 degrees, const Vec3& previous) {
 void addModelTracks(AnimationClip& clip, const GltfScene& model, const GltfScene::Animation& animation) {
     for (const GltfScene::Channel& ch : animation.channels) {
         const std::string part = model.pathOf(ch.node);
-        auto track = std::find_if(clip.tracks.begin(), clip.tracks.end(), [&](const AnimationClip::Track& t) { return t.part == part; });
+        auto track = std::find_if(clip.tracks.begin(), clip.tracks.end(),
+                                  [&](const AnimationClip::Track& t) { return t.part == part; });
         if (track == clip.tracks.end()) {
             clip.tracks.push_back({part, {}, {}, {}});
             track = clip.tracks.end() - 1;
@@ -67,7 +68,8 @@ ClipSet ClipSet::fromJson(const nlohmann::json& j, std::string source, const Glt
         throw LoadError(set.source + ": expected {\"clips\": {\"name\": {clip}, ...}} with at least one clip");
     }
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it.key() != "clips" && it.key() != "model") throw LoadError(fmt::format("{}: unknown key '{}'", set.source, it.key()));
+        if (it.key() != "clips" && it.key() != "model")
+            throw LoadError(fmt::format("{}: unknown key '{}'", set.source, it.key()));
     }
     if (j.contains("model") && !model) throw LoadError(set.source + ": \"model\" sets load through the world's assets");
     for (auto it = j["clips"].begin(); it != j["clips"].end(); ++it) {
@@ -86,7 +88,8 @@ ClipSet ClipSet::fromJson(const nlohmann::json& j, std::string source, const Glt
                                         names.empty() ? "none" : names));
         }
         nlohmann::json clipJson = it.value();
-        if (clipJson.is_object() && !clipJson.contains("length")) clipJson["length"] = std::max(animation->length, 1e-3f);
+        if (clipJson.is_object() && !clipJson.contains("length"))
+            clipJson["length"] = std::max(animation->length, 1e-3f);
         AnimationClip clip = AnimationClip::fromJson(clipJson, it.key(), where);
         addModelTracks(clip, *model, *animation);
         set.clips.push_back(std::move(clip));
@@ -109,7 +112,8 @@ void registerAnimationAssets() {
         return std::make_shared<ClipSet>(ClipSet::fromJson(j, source, &model));
     });
     registerAssetLoader<AnimatorController>([](const std::string& path, World& world) {
-        return AnimatorController::fromJson(world.assets().readJsonAsset(path + ".json"), world.assets().describe(path + ".json"), &world);
+        return AnimatorController::fromJson(world.assets().readJsonAsset(path + ".json"),
+                                            world.assets().describe(path + ".json"), &world);
     });
 }
 

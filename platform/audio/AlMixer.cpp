@@ -25,7 +25,8 @@ struct Loopback {
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
     bool load() {
         if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
-        openDevice = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        openDevice =
+            reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
         isFormatSupported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
             alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
         renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
@@ -88,13 +89,20 @@ std::unique_ptr<AlMixer> AlMixer::open(bool allowDevice, int voices, int loopbac
 
     if (!impl.device && impl.loopback.load()) {
         impl.device = impl.loopback.openDevice(nullptr);
-        if (impl.device && impl.loopback.isFormatSupported(impl.device, loopbackRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
-            const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                                    ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                    ALC_FREQUENCY, loopbackRate,
-                                    ALC_HRTF_SOFT, ALC_FALSE,
-                                    ALC_MONO_SOURCES, voices,
-                                    ALC_STEREO_SOURCES, 0,
+        if (impl.device &&
+            impl.loopback.isFormatSupported(impl.device, loopbackRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+            const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                    ALC_STEREO_SOFT,
+                                    ALC_FORMAT_TYPE_SOFT,
+                                    ALC_FLOAT_SOFT,
+                                    ALC_FREQUENCY,
+                                    loopbackRate,
+                                    ALC_HRTF_SOFT,
+                                    ALC_FALSE,
+                                    ALC_MONO_SOURCES,
+                                    voices,
+                                    ALC_STEREO_SOURCES,
+                                    0,
                                     0};
             impl.context = alcCreateContext(impl.device, attrs);
         }

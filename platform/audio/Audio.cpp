@@ -187,8 +187,8 @@ VoiceParams Audio::paramsFor(int voice) const {
     // Our +Z ahead becomes OpenAL's -Z ahead; scaling by the blend pulls a partly flat sound to the centre.
     p.position = Vec3(offset.x, offset.y, -offset.z) * blend;
     const float volume = s.mute ? 0.f : std::clamp(s.volume, 0.f, 1.f);
-    p.gain = volume * v.volumeScale * groupVolume(s.outputMixerGroup) * m_masterVolume *
-             (1.f + (attenuation - 1.f) * blend);
+    p.gain =
+        volume * v.volumeScale * groupVolume(s.outputMixerGroup) * m_masterVolume * (1.f + (attenuation - 1.f) * blend);
     p.pitch = std::clamp(s.pitch, 0.f, kMaxPitch);
     p.loop = !v.oneShot && s.loop;
     return p;
@@ -257,8 +257,9 @@ void Audio::onRender(World& world) {
 }
 
 void Audio::addCensus(CensusFigures& out) const {
-    out.push_back({"audio voices", static_cast<std::size_t>(std::count_if(m_voices.begin(), m_voices.end(),
-                                                                           [](const Voice& v) { return v.owner != nullptr; }))});
+    out.push_back(
+        {"audio voices", static_cast<std::size_t>(std::count_if(m_voices.begin(), m_voices.end(),
+                                                                [](const Voice& v) { return v.owner != nullptr; }))});
     out.push_back({"audio listeners", m_listeners.size()});
 }
 

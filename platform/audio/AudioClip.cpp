@@ -62,8 +62,8 @@ std::shared_ptr<AudioClip> decodeWav(std::span<const std::uint8_t> bytes, const 
             // A declared size past the end is a file cut short (a failed copy, a partial download): the
             // sound would end early or be noise, so it is refused like any other damage.
             if (chunkSize > available) {
-                throw LoadError(label + ": the WAV data chunk declares " + std::to_string(chunkSize) + " bytes but the file holds " +
-                                std::to_string(available) + "; the file is cut short");
+                throw LoadError(label + ": the WAV data chunk declares " + std::to_string(chunkSize) +
+                                " bytes but the file holds " + std::to_string(available) + "; the file is cut short");
             }
             data = p + body;
             dataSize = chunkSize;
@@ -109,7 +109,8 @@ std::shared_ptr<AudioClip> decodeOgg(std::span<const std::uint8_t> bytes, const 
     if (bytes.size() > (std::size_t{1} << 28)) throw LoadError(label + ": Ogg file too large; shorten it or split it");
     int channels = 0, rate = 0;
     short* output = nullptr;
-    const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &output);
+    const int frames =
+        stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &output);
     if (frames < 0 || !output) throw LoadError(label + ": the Ogg Vorbis data could not be decoded");
     struct Free {
         void operator()(short* s) const { std::free(s); }
@@ -130,15 +131,18 @@ float AudioClip::length() const {
 }
 
 std::shared_ptr<AudioClip> AudioClip::decode(std::span<const std::uint8_t> bytes, const std::string& label) {
-    if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0) {
+    if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+        std::memcmp(bytes.data() + 8, "WAVE", 4) == 0) {
         return decodeWav(bytes, label);
     }
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return decodeOgg(bytes, label);
     throw LoadError(label + ": not a WAV or Ogg Vorbis file");
 }
 
-std::shared_ptr<AudioClip> AudioClip::decodeAsset(std::string_view bytes, const std::string& label, const std::string& name) {
-    auto clip = decode(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), label);
+std::shared_ptr<AudioClip> AudioClip::decodeAsset(std::string_view bytes, const std::string& label,
+                                                  const std::string& name) {
+    auto clip =
+        decode(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), label);
     clip->name = name;
     return clip;
 }

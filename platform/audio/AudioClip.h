@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <memory>
 #include <span>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine::audio {
@@ -28,7 +28,8 @@ public:
     /// Throws LoadError naming `label` when the bytes are neither or the file is too long (over 10 minutes).
     static std::shared_ptr<AudioClip> decode(std::span<const std::uint8_t> bytes, const std::string& label);
     /// Decodes a file's bytes read through the file layer; `label` names it in errors. Throws LoadError when malformed.
-    static std::shared_ptr<AudioClip> decodeAsset(std::string_view bytes, const std::string& label, const std::string& name);
+    static std::shared_ptr<AudioClip> decodeAsset(std::string_view bytes, const std::string& label,
+                                                  const std::string& name);
     /// Reads and decodes a file; throws LoadError when it is missing or malformed.
     static std::shared_ptr<AudioClip> loadFile(const std::filesystem::path& file, const std::string& name);
 

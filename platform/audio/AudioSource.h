@@ -23,11 +23,11 @@ public:
     bool playOnAwake = true;  ///< plays `clip` when the source is enabled
     bool loop = false;        ///< the main clip repeats; one-shots never do
     bool mute = false;
-    float volume = 1.f;       ///< 0..1
-    float pitch = 1.f;        ///< playback speed, 0..3
-    float spatialBlend = 0.f; ///< 0 flat and centred, 1 fully positional
-    float minDistance = 1.f;  ///< metres of full volume
-    float maxDistance = 500.f;  ///< metres beyond which it gets no quieter
+    float volume = 1.f;            ///< 0..1
+    float pitch = 1.f;             ///< playback speed, 0..3
+    float spatialBlend = 0.f;      ///< 0 flat and centred, 1 fully positional
+    float minDistance = 1.f;       ///< metres of full volume
+    float maxDistance = 500.f;     ///< metres beyond which it gets no quieter
     std::string outputMixerGroup;  ///< the group whose volume applies ("Music", "SFX"); empty: master only
 
     static void describe(Describe<AudioSource>& d);

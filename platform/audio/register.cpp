@@ -21,7 +21,8 @@ std::shared_ptr<AudioClip> loadClip(const std::string& path, World& world) {
     for (const char* extension : {"", ".wav", ".ogg"}) {
         const std::string file = path + extension;
         if (*extension == '\0' && !std::filesystem::path(path).has_extension()) continue;
-        if (const std::optional<std::string> bytes = assets.read(file)) return AudioClip::decodeAsset(*bytes, assets.describe(file), name);
+        if (const std::optional<std::string> bytes = assets.read(file))
+            return AudioClip::decodeAsset(*bytes, assets.describe(file), name);
     }
     throw LoadError(path + ": no audio clip; expected " + assets.describe(path) + ".wav or .ogg");
 }

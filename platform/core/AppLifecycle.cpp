@@ -13,8 +13,10 @@ struct Named {
     AppEvent event;
     const char* name;
 };
-constexpr Named kNames[] = {{AppEvent::Background, "background"}, {AppEvent::Foreground, "foreground"},
-                            {AppEvent::Minimize, "minimize"},     {AppEvent::Restore, "restore"},
+constexpr Named kNames[] = {{AppEvent::Background, "background"},
+                            {AppEvent::Foreground, "foreground"},
+                            {AppEvent::Minimize, "minimize"},
+                            {AppEvent::Restore, "restore"},
                             {AppEvent::LowMemory, "lowMemory"}};
 
 }  // namespace

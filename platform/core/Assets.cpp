@@ -39,7 +39,8 @@ nlohmann::json Assets::parseJson(std::string_view text, const std::string& name)
     // a word, so a key twice in one object is refused, naming the chain of keys down to it.
     std::vector<std::vector<std::string>> keysOfOpenObjects;
     std::vector<std::string> keyChain;
-    const nlohmann::json::parser_callback_t refuseDuplicates = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+    const nlohmann::json::parser_callback_t refuseDuplicates = [&](int, nlohmann::json::parse_event_t event,
+                                                                   nlohmann::json& parsed) {
         using Event = nlohmann::json::parse_event_t;
         if (event == Event::object_start) {
             keysOfOpenObjects.emplace_back();

@@ -25,7 +25,8 @@ using AssetLoader = std::function<std::shared_ptr<void>(const std::string& path,
 void registerAssetLoader(std::type_index type, AssetLoader loader);
 template <class T>
 void registerAssetLoader(std::function<std::shared_ptr<T>(const std::string&, World&)> loader) {
-    registerAssetLoader(typeid(T), [loader](const std::string& p, World& w) { return std::static_pointer_cast<void>(loader(p, w)); });
+    registerAssetLoader(
+        typeid(T), [loader](const std::string& p, World& w) { return std::static_pointer_cast<void>(loader(p, w)); });
 }
 
 /// The world's assets: loaded once by path and shared by every user. Every file is read through the

@@ -21,7 +21,8 @@ void BoundEvent::invoke(const Arg& dynamicArg) const {
                     continue;
                 }
                 Arg a;
-                if (!convertArg(std::holds_alternative<std::monostate>(c.arg) ? dynamicArg : c.arg, ArgKind::Bool, a)) continue;
+                if (!convertArg(std::holds_alternative<std::monostate>(c.arg) ? dynamicArg : c.arg, ArgKind::Bool, a))
+                    continue;
                 c.object->setActive(std::get<bool>(a));
                 break;
             }
@@ -31,7 +32,8 @@ void BoundEvent::invoke(const Arg& dynamicArg) const {
                     continue;
                 }
                 Arg a;
-                if (!convertArg(std::holds_alternative<std::monostate>(c.arg) ? dynamicArg : c.arg, ArgKind::Bool, a)) continue;
+                if (!convertArg(std::holds_alternative<std::monostate>(c.arg) ? dynamicArg : c.arg, ArgKind::Bool, a))
+                    continue;
                 c.component->setEnabled(std::get<bool>(a));
                 break;
             }
@@ -48,7 +50,8 @@ void BoundEvent::invoke(const Arg& dynamicArg) const {
                 Arg a;
                 const Arg& given = std::holds_alternative<std::monostate>(c.arg) ? dynamicArg : c.arg;
                 if (!convertArg(given, c.method->arg, a)) {
-                    logf("Bound event: {} on {} needs {}", c.methodName, target->object().name(), argKindName(c.method->arg));
+                    logf("Bound event: {} on {} needs {}", c.methodName, target->object().name(),
+                         argKindName(c.method->arg));
                     continue;
                 }
                 void* owner = nullptr;
@@ -85,8 +88,10 @@ void FieldCodec<BoundEvent>::read(BoundEvent& e, const nlohmann::json& j, LoadCo
         // Only texts are read from here on; a nested value is never copied (nor recursed into).
         if (!entry["target"].is_string()) ctx.fail("\"target\" must be an object path");
         if (!entry["method"].is_string()) ctx.fail("\"method\" must name a method");
-        if (entry.contains("component") && !entry["component"].is_string()) ctx.fail("\"component\" must name a component type");
-        if (entry.contains("arg") && entry["arg"].is_structured()) ctx.fail("\"arg\" must be a bool, a number or a text");
+        if (entry.contains("component") && !entry["component"].is_string())
+            ctx.fail("\"component\" must name a component type");
+        if (entry.contains("arg") && entry["arg"].is_structured())
+            ctx.fail("\"arg\" must be a bool, a number or a text");
         BoundEvent::Call call;
         call.methodName = entry["method"].get<std::string>();
         call.target = entry["target"].get<std::string>();
@@ -107,12 +112,14 @@ void FieldCodec<BoundEvent>::read(BoundEvent& e, const nlohmann::json& j, LoadCo
             } else {
                 call.method = registry().findMethod(*c, call.methodName);
                 if (!call.method) {
-                    std::vector<std::string> names = c->typeInfo() ? c->typeInfo()->methodNames() : std::vector<std::string>{};
+                    std::vector<std::string> names =
+                        c->typeInfo() ? c->typeInfo()->methodNames() : std::vector<std::string>{};
                     names.insert(names.begin(), "setEnabled");
                     ctx.fail("unknown method '" + call.methodName + "' on " + c->typeName() + "; " + validNames(names));
                 }
                 Arg converted;
-                if (!std::holds_alternative<std::monostate>(call.arg) && !convertArg(call.arg, call.method->arg, converted)) {
+                if (!std::holds_alternative<std::monostate>(call.arg) &&
+                    !convertArg(call.arg, call.method->arg, converted)) {
                     ctx.fail("method '" + call.methodName + "' takes " + argKindName(call.method->arg));
                 }
                 if (!std::holds_alternative<std::monostate>(call.arg)) call.arg = converted;

@@ -48,7 +48,8 @@ struct FieldCodec {
             value = j.get<bool>();
         } else if constexpr (std::is_integral_v<T>) {
             using Limits = std::numeric_limits<T>;
-            constexpr std::int64_t kMax = static_cast<std::uint64_t>(Limits::max()) > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+            constexpr std::int64_t kMax = static_cast<std::uint64_t>(Limits::max()) >
+                                                  static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
                                               ? std::numeric_limits<std::int64_t>::max()
                                               : static_cast<std::int64_t>(Limits::max());
             value = static_cast<T>(readInteger(j, ctx, static_cast<std::int64_t>(Limits::min()), kMax));
@@ -218,8 +219,8 @@ public:
 
     template <class R>
     Describe& method(std::string name, R (T::*fn)()) {
-        m_info.methods.push_back({std::move(name), ArgKind::None,
-                                  [fn](void* owner, const Arg&) { (static_cast<T*>(owner)->*fn)(); }});
+        m_info.methods.push_back(
+            {std::move(name), ArgKind::None, [fn](void* owner, const Arg&) { (static_cast<T*>(owner)->*fn)(); }});
         return *this;
     }
     template <class R, class A>

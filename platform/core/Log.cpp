@@ -62,7 +62,8 @@ void writeToFile(LogState& s, std::string_view line) {
 
 // With the mutex held: after a file opened, the lines logged before the first one.
 void opened(LogState& s, const std::filesystem::path& path, std::uintmax_t cap, std::uintmax_t existing) {
-    s.capNote = fmt::format("Log: {} reached its size limit of {} bytes; later lines go to stderr only", path.string(), cap);
+    s.capNote =
+        fmt::format("Log: {} reached its size limit of {} bytes; later lines go to stderr only", path.string(), cap);
     s.cap = cap;
     s.written = existing;
     if (!s.fileOpenedOnce) {

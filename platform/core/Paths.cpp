@@ -148,8 +148,8 @@ fs::path Paths::resolveDataDir(const fs::path& explicitDir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir)) {
-        warnf("Paths: cannot create the data folder {} ({}); pass --data-dir with a writable folder",
-             dir.string(), ec ? ec.message() : "a file of that name is in the way");
+        warnf("Paths: cannot create the data folder {} ({}); pass --data-dir with a writable folder", dir.string(),
+              ec ? ec.message() : "a file of that name is in the way");
     }
     return dir;
 }
@@ -202,15 +202,19 @@ bool Paths::writeFileAtomically(const fs::path& file, std::span<const std::byte>
             // in place, so a failure here is reported but the write counts.
             int syncError = 0;
             if (!syncFolder(folder, syncError)) {
-                logf("Paths: wrote {} but could not sync its folder ({}); a power loss may bring back the old "
-                     "content", file.string(), errnoText(syncError));
+                logf(
+                    "Paths: wrote {} but could not sync its folder ({}); a power loss may bring back the old "
+                    "content",
+                    file.string(), errnoText(syncError));
             }
             return true;
         }
         ::unlink(temp.c_str());
     }
-    warnf("Paths: could not save {} ({} failed: {}); the previous file is kept. Check free space and that the "
-         "folder is writable", file.string(), step, errnoText(error));
+    warnf(
+        "Paths: could not save {} ({} failed: {}); the previous file is kept. Check free space and that the "
+        "folder is writable",
+        file.string(), step, errnoText(error));
     return false;
 }
 

@@ -115,8 +115,8 @@ struct Prefs::Impl {
     // Opens and checks the store; on failure the caller closes it.
     OpenResult open(const char* name) {
         if (std::string why = headerDamage(name); !why.empty()) return {OpenStatus::Damaged, why};
-        const int rc = sqlite3_open_v2(name, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                       nullptr);
+        const int rc =
+            sqlite3_open_v2(name, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) return fail(rc);
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
@@ -133,8 +133,7 @@ struct Prefs::Impl {
         // this run shares that journal: the values stay on disk either way.
         if (int e = sqlite3_exec(db, "PRAGMA journal_mode=PERSIST", nullptr, nullptr, nullptr); e != SQLITE_OK) {
             if ((e & 0xff) != SQLITE_BUSY) return fail(e);
-            logf("Prefs: {} is open in another running game in write-ahead mode; this run keeps that mode",
-                 name);
+            logf("Prefs: {} is open in another running game in write-ahead mode; this run keeps that mode", name);
         }
         for (const char* sql : {"PRAGMA synchronous=FULL", kJournalLimit}) {
             if (int e = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); e != SQLITE_OK) return fail(e);
@@ -148,8 +147,9 @@ struct Prefs::Impl {
 
         const std::pair<sqlite3_stmt**, const char*> statements[] = {
             {&select, "SELECT value FROM prefs WHERE key = ?1"},
-            {&upsert, "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-                      "ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
+            {&upsert,
+             "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+             "ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
             {&erase, "DELETE FROM prefs WHERE key = ?1"},
             {&eraseAll, "DELETE FROM prefs"},
         };
@@ -157,8 +157,7 @@ struct Prefs::Impl {
             const int e = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
             if (e != SQLITE_OK) {
                 // A database of another shape (someone else's table named prefs) is not our store.
-                return {(e & 0xff) == SQLITE_ERROR || isDamage(e) ? OpenStatus::Damaged : OpenStatus::Failed,
-                        error()};
+                return {(e & 0xff) == SQLITE_ERROR || isDamage(e) ? OpenStatus::Damaged : OpenStatus::Failed, error()};
             }
         }
         return {};
@@ -221,9 +220,10 @@ struct Prefs::Impl {
             fs::path aside;
             std::string why;
             if (!moveAside(aside, why)) {
-                logf("Prefs: {} is damaged ({}) and could not be moved aside ({}); using an in-memory store, so "
-                     "nothing is saved this run. Move the file away to start a fresh store",
-                     file.string(), r.reason, why);
+                logf(
+                    "Prefs: {} is damaged ({}) and could not be moved aside ({}); using an in-memory store, so "
+                    "nothing is saved this run. Move the file away to start a fresh store",
+                    file.string(), r.reason, why);
                 openMemory();
                 return;
             }
@@ -232,9 +232,10 @@ struct Prefs::Impl {
             r = openOrClose(file.c_str());
         }
         if (r.status != OpenStatus::Ok) {
-            logf("Prefs: cannot open {} ({}); using an in-memory store, so nothing is saved this run. Make the "
-                 "data folder writable or pass --data-dir",
-                 file.string(), r.reason);
+            logf(
+                "Prefs: cannot open {} ({}); using an in-memory store, so nothing is saved this run. Make the "
+                "data folder writable or pass --data-dir",
+                file.string(), r.reason);
             openMemory();
             return;
         }
@@ -245,8 +246,7 @@ struct Prefs::Impl {
         persistent = false;
         if (openOrClose(":memory:").status != OpenStatus::Ok) {
             // Only an exhausted process gets here; every read then answers its default.
-            logf("Prefs: cannot create an in-memory store either ({}); preferences answer their defaults",
-                 error());
+            logf("Prefs: cannot create an in-memory store either ({}); preferences answer their defaults", error());
         }
     }
 

@@ -22,7 +22,8 @@ std::uint32_t Random::nextU32() {
 int Random::range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
-    return static_cast<int>(minInclusive + static_cast<std::int64_t>((static_cast<std::uint64_t>(nextU32()) * span) >> 32u));
+    return static_cast<int>(minInclusive +
+                            static_cast<std::int64_t>((static_cast<std::uint64_t>(nextU32()) * span) >> 32u));
 }
 
 float Random::value() { return static_cast<float>(nextU32() / 4294967295.0); }

@@ -17,8 +17,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) : m_ptr(target), m_life(target ? target->liveness() : LifeToken()) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     explicit operator bool() const { return m_ptr != nullptr && m_life.alive(); }
     T* get() const { return static_cast<bool>(*this) ? m_ptr : nullptr; }

@@ -245,7 +245,8 @@ std::int64_t readInteger(const nlohmann::json& j, LoadContext& ctx, std::int64_t
 }
 
 Vec4 readVector(const nlohmann::json& j, LoadContext& ctx, int size) {
-    if (!j.is_array() || static_cast<int>(j.size()) != size) ctx.fail(fmt::format("expected a list of {} numbers", size));
+    if (!j.is_array() || static_cast<int>(j.size()) != size)
+        ctx.fail(fmt::format("expected a list of {} numbers", size));
     Vec4 v{0.f};
     for (int i = 0; i < size; ++i) v[i] = readNumber(j[static_cast<std::size_t>(i)], ctx);
     return v;
@@ -261,7 +262,8 @@ Quat readRotation(const nlohmann::json& j, LoadContext& ctx) {
 
 int readEnum(const nlohmann::json& j, LoadContext& ctx, const EnumInfo* info) {
     if (j.is_number_integer()) {
-        const int v = static_cast<int>(readInteger(j, ctx, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        const int v =
+            static_cast<int>(readInteger(j, ctx, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
         if (!info) return v;
         for (const auto& [n, value] : info->values) {
             if (value == v) return v;

@@ -100,8 +100,6 @@ inline WaitAwaiter nextFrame() { return {WaitKind::NextFrame, 0.0, {}}; }
 /// Resumes at the end of this frame, after rendering.
 inline WaitAwaiter endOfFrame() { return {WaitKind::EndOfFrame, 0.0, {}}; }
 /// Resumes in the first later frame in which `predicate` answers true (checked once per frame).
-inline WaitAwaiter waitUntil(std::function<bool()> predicate) {
-    return {WaitKind::Until, 0.0, std::move(predicate)};
-}
+inline WaitAwaiter waitUntil(std::function<bool()> predicate) { return {WaitKind::Until, 0.0, std::move(predicate)}; }
 
 }  // namespace engine

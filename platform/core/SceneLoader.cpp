@@ -21,7 +21,7 @@ const nlohmann::json& listOf(const nlohmann::json& node, const char* key, LoadCo
     return v;
 }
 
-constexpr const char* kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation",
+constexpr const char* kObjectKeys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
                                        "scale", "components", "children", "instance", "model"};
 
 SceneLoader::ModelBuilder& modelBuilder() {
@@ -82,7 +82,7 @@ SceneObject* SceneLoader::buildTemplate(const nlohmann::json& root,
 }
 
 SceneObject* SceneLoader::createObject(const nlohmann::json& node, SceneObject* parent, const std::string& parentPath,
-                                      int depth) {
+                                       int depth) {
     LoadContext ctx = context(parentPath);
     if (depth > kMaxDepth) ctx.fail("objects are nested more than " + std::to_string(kMaxDepth) + " levels deep");
     if (!node.is_object()) ctx.fail("expected an object");
@@ -125,11 +125,13 @@ SceneObject* SceneLoader::createObject(const nlohmann::json& node, SceneObject* 
             }
         }
     } else {
-        std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "Object";
+        std::string name =
+            node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "Object";
         o = m_world.newObject(std::move(name), parent, m_buildsTemplate);
     }
     const std::string path = parentPath.empty() ? std::string() : parentPath + "/";
-    ctx.objectPath = path + (node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : o->name());
+    ctx.objectPath =
+        path + (node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : o->name());
     applyObjectSettings(*o, node, ctx);
     if (node.contains("model")) {
         FieldScope s(ctx, "model");
@@ -139,7 +141,8 @@ SceneObject* SceneLoader::createObject(const nlohmann::json& node, SceneObject* 
             const ObjectMaker make = [this](const std::string& name, SceneObject& under) {
                 return m_world.newObject(name, &under, m_buildsTemplate);
             };
-            for (SceneObject* made : modelBuilder()(*o, node["model"].get<std::string>(), make)) m_modelParts.insert(made);
+            for (SceneObject* made : modelBuilder()(*o, node["model"].get<std::string>(), make))
+                m_modelParts.insert(made);
         } catch (const LoadError& e) {
             ctx.fail(e.what());
         }
@@ -183,7 +186,8 @@ void SceneLoader::createComponents(Pending& p) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         const auto& cs = list[i];
         FieldScope s(ctx, "components[" + std::to_string(i) + "]");
-        if (!cs.is_object() || !cs.contains("type") || !cs["type"].is_string()) ctx.fail("a component needs a \"type\"");
+        if (!cs.is_object() || !cs.contains("type") || !cs["type"].is_string())
+            ctx.fail("a component needs a \"type\"");
         const std::string type = cs["type"].get<std::string>();
         Component* target = nullptr;
         if (p.isInstance) {

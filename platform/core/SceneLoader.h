@@ -31,7 +31,8 @@ public:
     using ObjectMaker = std::function<SceneObject*(const std::string& name, SceneObject& parent)>;
     /// Builds a model file's parts under `parent` with `make` and answers every object it made; the
     /// render layer registers it. Throws LoadError for a model that cannot be read.
-    using ModelBuilder = std::function<std::vector<SceneObject*>(SceneObject& parent, const std::string& model, const ObjectMaker& make)>;
+    using ModelBuilder = std::function<std::vector<SceneObject*>(SceneObject& parent, const std::string& model,
+                                                                 const ObjectMaker& make)>;
     static void setModelBuilder(ModelBuilder builder);
 
     SceneLoader(World& world, std::string file, bool buildsTemplate);
@@ -50,7 +51,8 @@ private:
         bool isInstance;
     };
 
-    SceneObject* createObject(const nlohmann::json& node, SceneObject* parent, const std::string& parentPath, int depth = 0);
+    SceneObject* createObject(const nlohmann::json& node, SceneObject* parent, const std::string& parentPath,
+                              int depth = 0);
     void applyObjectSettings(SceneObject& o, const nlohmann::json& node, LoadContext& ctx);
     void createComponents(Pending& p);
     void readAllFields();

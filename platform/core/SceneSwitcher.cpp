@@ -5,7 +5,9 @@
 namespace engine {
 
 void SceneSwitcher::describe(Describe<SceneSwitcher>& d) {
-    d.method("load", &SceneSwitcher::load).method("loadIndex", &SceneSwitcher::loadIndex).method("reload", &SceneSwitcher::reload)
+    d.method("load", &SceneSwitcher::load)
+        .method("loadIndex", &SceneSwitcher::loadIndex)
+        .method("reload", &SceneSwitcher::reload)
         .method("quit", &SceneSwitcher::quit);
 }
 

@@ -9,9 +9,9 @@ namespace engine {
 
 /// One figure a service adds to the world's census.
 struct CensusFigure {
-    std::string_view name;   ///< "physics bodies": a literal, so a census allocates no text
+    std::string_view name;  ///< "physics bodies": a literal, so a census allocates no text
     std::size_t count = 0;
-    bool inFlight = false;   ///< work under way (a download, an ad load): some may run at any moment
+    bool inFlight = false;  ///< work under way (a download, an ad load): some may run at any moment
 };
 using CensusFigures = std::vector<CensusFigure>;
 

@@ -85,9 +85,7 @@ void Transform::setForward(const Vec3& f) { setRotation(lookRotation(f, vec3::up
 
 Vec3 Transform::transformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1.f)); }
 
-Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
-    return Vec3(worldToLocal() * Vec4(world, 1.f));
-}
+Vec3 Transform::inverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocal() * Vec4(world, 1.f)); }
 
 void Transform::translate(const Vec3& delta, bool worldSpace) {
     setPosition(position() + (worldSpace ? delta : rotation() * delta));

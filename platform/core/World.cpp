@@ -51,7 +51,7 @@ World::World(WorldOptions options) : m_headless(options.headless), m_random(opti
     m_assets = std::make_unique<Assets>(options.assetsDir.empty() ? defaultAssetsDir() : options.assetsDir, *this);
     m_dataDir = Paths::resolveDataDir(options.dataDir);
     // A run given its own data folder keeps everything it writes inside it, its cache too.
-    m_cacheDir = !options.cacheDir.empty() ? options.cacheDir
+    m_cacheDir = !options.cacheDir.empty()  ? options.cacheDir
                  : !options.dataDir.empty() ? m_dataDir / "cache"
                                             : Paths::resolveCacheDir();
     Paths::removeStaleTemporaries(m_dataDir);
@@ -91,9 +91,10 @@ World::~World() {
 
 SceneObject* World::newObject(std::string name, SceneObject* parent, bool isTemplate) {
     if (m_objects.size() >= kMaxObjects) {
-        throw LoadError(fmt::format("scene {}: more than {} objects (templates and copies included) while creating '{}'; "
-                                    "a template or spawner in the designer data multiplies too far",
-                                    m_activeScene.name, kMaxObjects, name));
+        throw LoadError(
+            fmt::format("scene {}: more than {} objects (templates and copies included) while creating '{}'; "
+                        "a template or spawner in the designer data multiplies too far",
+                        m_activeScene.name, kMaxObjects, name));
     }
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject* o = owned.get();
@@ -234,7 +235,8 @@ SceneObject* World::instantiate(SceneObject& original, SceneObject* parent) {
     return instantiate(original, original.transform().position(), original.transform().rotation(), parent);
 }
 
-SceneObject* World::instantiate(SceneObject& original, const Vec3& position, const Quat& rotation, SceneObject* parent) {
+SceneObject* World::instantiate(SceneObject& original, const Vec3& position, const Quat& rotation,
+                                SceneObject* parent) {
     CopyContext ctx;
     SceneObject* copy = cloneHierarchy(original, nullptr, ctx);
     copy->setName(original.name() + "(Clone)");
@@ -297,7 +299,8 @@ std::uint64_t World::stateHash() const {
             std::uint32_t bits = 0x7fc00000u;
             if (!std::isnan(v[i])) std::memcpy(&bits, &v[i], sizeof bits);
             const unsigned char le[4] = {static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
-                                         static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
+                                         static_cast<unsigned char>(bits >> 16),
+                                         static_cast<unsigned char>(bits >> 24)};
             mix(le, sizeof le);
         }
     };
@@ -447,7 +450,9 @@ void World::runLateUpdates() {
 
 void World::compactHookLists() {
     auto prune = [](std::vector<Component*>& list, std::uint8_t unusedHook) {
-        std::erase_if(list, [unusedHook](Component* c) { return c == nullptr || c->m_removed || (c->m_unusedHooks & unusedHook); });
+        std::erase_if(list, [unusedHook](Component* c) {
+            return c == nullptr || c->m_removed || (c->m_unusedHooks & unusedHook);
+        });
     };
     prune(m_updateList, Component::kHookUpdate);
     prune(m_lateList, Component::kHookLateUpdate);
@@ -460,7 +465,8 @@ void World::compactHookLists() {
 
 void World::startRoutine(Component& owner, Routine routine) {
     if (!owner.m_object || !owner.m_object->activeInHierarchy()) {
-        logf("Routine couldn't be started because the object '{}' is inactive", owner.m_object ? owner.m_object->name() : "");
+        logf("Routine couldn't be started because the object '{}' is inactive",
+             owner.m_object ? owner.m_object->name() : "");
         return;
     }
     Routine::Handle h = routine.release();
@@ -525,7 +531,8 @@ void World::resumeRoutines(bool endOfFrame) {
 }
 
 std::size_t World::routineCount() const {
-    return static_cast<std::size_t>(std::count_if(m_tasks.begin(), m_tasks.end(), [](const auto& t) { return t->root && !t->stopped; }));
+    return static_cast<std::size_t>(
+        std::count_if(m_tasks.begin(), m_tasks.end(), [](const auto& t) { return t->root && !t->stopped; }));
 }
 
 void World::invoke(Component& owner, std::string_view method, float seconds) {
@@ -537,12 +544,14 @@ void World::invoke(Component& owner, std::string_view method, float seconds) {
 }
 
 void World::cancelInvoke(Component& owner, std::string_view method) {
-    std::erase_if(m_invokes, [&](const DelayedInvoke& d) { return d.owner == &owner && (method.empty() || d.method == method); });
+    std::erase_if(m_invokes,
+                  [&](const DelayedInvoke& d) { return d.owner == &owner && (method.empty() || d.method == method); });
 }
 
 bool World::isInvoking(const Component& owner, std::string_view method) const {
-    return std::any_of(m_invokes.begin(), m_invokes.end(),
-                       [&](const DelayedInvoke& d) { return d.owner == &owner && d.method == method && d.life.alive(); });
+    return std::any_of(m_invokes.begin(), m_invokes.end(), [&](const DelayedInvoke& d) {
+        return d.owner == &owner && d.method == method && d.life.alive();
+    });
 }
 
 void World::runDelayedInvokes() {
@@ -600,7 +609,8 @@ void World::runRemovals() {
     }
     auto sweep = [](ObjectIndex& index, auto& stale) {
         for (const std::string& key : stale) {
-            if (auto it = index.find(key); it != index.end()) std::erase_if(it->second, [](SceneObject* o) { return o->m_removed; });
+            if (auto it = index.find(key); it != index.end())
+                std::erase_if(it->second, [](SceneObject* o) { return o->m_removed; });
         }
         stale.clear();
     };
@@ -688,7 +698,8 @@ void World::loadScene(std::string_view name) {
 
 void World::loadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(m_buildList.size())) {
-        logf("Scene with build index {} couldn't be loaded: the build list has {} scenes", buildIndex, m_buildList.size());
+        logf("Scene with build index {} couldn't be loaded: the build list has {} scenes", buildIndex,
+             m_buildList.size());
         return;
     }
     loadScene(m_buildList[static_cast<std::size_t>(buildIndex)]);
@@ -715,7 +726,8 @@ void World::runSceneLoad() {
         SceneLoadOperation& op = *bg.operation;
         if (!bg.scene) {
             try {
-                bg.scene = std::make_shared<const nlohmann::json>(m_assets->readJsonAsset("scenes/" + bg.name + ".json"));
+                bg.scene =
+                    std::make_shared<const nlohmann::json>(m_assets->readJsonAsset("scenes/" + bg.name + ".json"));
             } catch (const LoadError& e) {
                 warn(e.what());
                 m_lastLoadError = e.what();

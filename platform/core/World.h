@@ -34,7 +34,8 @@ class SceneObject;
 struct WorldOptions {
     std::filesystem::path assetsDir;  ///< empty: the built-in assets folder (or $VELSTRAND_ASSETS)
     std::filesystem::path dataDir;    ///< empty: the persistent data folder of `Paths`
-    std::filesystem::path cacheDir{}; ///< empty: `dataDir`/cache when a data folder is given, else the cache folder of `Paths`
+    std::filesystem::path
+        cacheDir{};  ///< empty: `dataDir`/cache when a data folder is given, else the cache folder of `Paths`
     std::uint64_t seed = 1;
     bool headless = true;
 };
@@ -42,14 +43,14 @@ struct WorldOptions {
 /// What a world holds at one moment; between two levels every figure but the templates' should come back
 /// to where it was (the soak run checks that, level after level).
 struct WorldCensus {
-    std::size_t liveObjects = 0;      ///< scene objects of the running scene and those kept across loads
-    std::size_t templateObjects = 0;  ///< objects of the templates loaded so far (loaded once, kept)
-    std::size_t components = 0;       ///< components of the live objects
-    std::size_t routines = 0;         ///< timed routines still running
-    std::size_t pendingInvokes = 0;   ///< delayed invocations not yet due
-    std::size_t pendingRemovals = 0;  ///< delayed removals not yet due
+    std::size_t liveObjects = 0;         ///< scene objects of the running scene and those kept across loads
+    std::size_t templateObjects = 0;     ///< objects of the templates loaded so far (loaded once, kept)
+    std::size_t components = 0;          ///< components of the live objects
+    std::size_t routines = 0;            ///< timed routines still running
+    std::size_t pendingInvokes = 0;      ///< delayed invocations not yet due
+    std::size_t pendingRemovals = 0;     ///< delayed removals not yet due
     std::size_t eventSubscriptions = 0;  ///< subscriptions of every `Event` in the process
-    CensusFigures services;           ///< what the services hold, in the order they were added
+    CensusFigures services;              ///< what the services hold, in the order they were added
 };
 
 /// Owns the scene objects, templates, services and the clock, and runs frames.

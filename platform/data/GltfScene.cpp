@@ -28,8 +28,8 @@ namespace {
 bool decodeImage(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
                  const unsigned char* bytes, int size, void*) {
     std::string whyNot;
-    auto decoded = Image::decodeQuietly(std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(std::max(size, 0))),
-                                        image->name, &whyNot);
+    auto decoded = Image::decodeQuietly(
+        std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(std::max(size, 0))), image->name, &whyNot);
     if (!decoded) {
         if (err) *err += "image " + std::to_string(index) + " " + whyNot + "\n";
         return false;
@@ -93,7 +93,8 @@ public:
                 default: fail(m_file, "an index list must be of unsigned bytes, shorts or ints");
             }
             if (v >= vertexCount) {
-                fail(m_file, "index " + std::to_string(v) + " points past the " + std::to_string(vertexCount) + " vertices");
+                fail(m_file,
+                     "index " + std::to_string(v) + " points past the " + std::to_string(vertexCount) + " vertices");
             }
             out[i] = v;
         }
@@ -112,7 +113,8 @@ private:
             fail(m_file, std::string(what) + " names accessor " + std::to_string(index) + ", which does not exist");
         }
         const tinygltf::Accessor& a = m_model.accessors[static_cast<std::size_t>(index)];
-        if (a.sparse.isSparse) fail(m_file, std::string(what) + " uses a sparse accessor, which the game does not read");
+        if (a.sparse.isSparse)
+            fail(m_file, std::string(what) + " uses a sparse accessor, which the game does not read");
         return a;
     }
 
@@ -133,7 +135,8 @@ private:
         if (stride < element) fail(m_file, std::string(what) + "'s stride is shorter than one element");
         // Everything the reads touch lies inside the view, and the view inside the buffer.
         const std::size_t need = a.count == 0 ? 0 : a.byteOffset + (a.count - 1) * stride + element;
-        if (view.byteOffset > buffer.size() || view.byteLength > buffer.size() - view.byteOffset || need > view.byteLength) {
+        if (view.byteOffset > buffer.size() || view.byteLength > buffer.size() - view.byteOffset ||
+            need > view.byteLength) {
             fail(m_file, std::string(what) + " reaches past the end of its buffer");
         }
         return {buffer.data() + view.byteOffset + a.byteOffset, stride, static_cast<std::size_t>(componentSize)};
@@ -190,8 +193,8 @@ void computeNormals(MeshData& mesh) {
     for (Vec3& n : mesh.normals) n = glm::length(n) > 0.f ? glm::normalize(n) : Vec3(0.f, 1.f, 0.f);
 }
 
-GltfScene::Primitive readPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& p, const AccessorReader& read,
-                                   const std::string& file) {
+GltfScene::Primitive readPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& p,
+                                   const AccessorReader& read, const std::string& file) {
     if (p.mode != TINYGLTF_MODE_TRIANGLES && p.mode != -1) fail(file, "a mesh primitive is not a triangle list");
     const auto position = p.attributes.find("POSITION");
     if (position == p.attributes.end()) fail(file, "a mesh primitive has no POSITION");
@@ -205,7 +208,8 @@ GltfScene::Primitive readPrimitive(const tinygltf::Model& model, const tinygltf:
     if (const auto it = p.attributes.find("NORMAL"); it != p.attributes.end()) {
         const std::vector<float> nor = read.floats(it->second, TINYGLTF_TYPE_VEC3, "NORMAL");
         if (nor.size() != pos.size()) fail(file, "NORMAL and POSITION differ in length");
-        for (std::size_t i = 0; i < n; ++i) mesh.normals.push_back(mirrored(nor[3 * i], nor[3 * i + 1], nor[3 * i + 2]));
+        for (std::size_t i = 0; i < n; ++i)
+            mesh.normals.push_back(mirrored(nor[3 * i], nor[3 * i + 1], nor[3 * i + 2]));
     }
     if (const auto it = p.attributes.find("TEXCOORD_0"); it != p.attributes.end()) {
         const std::vector<float> uv = read.floats(it->second, TINYGLTF_TYPE_VEC2, "TEXCOORD_0");
@@ -245,16 +249,17 @@ void readNodeTransform(const tinygltf::Node& n, GltfScene::Node& out) {
                                 static_cast<float>(n.translation[2]));
     }
     if (n.rotation.size() == 4) {
-        out.rotation = mirrored(glm::normalize(Quat(static_cast<float>(n.rotation[3]), static_cast<float>(n.rotation[0]),
-                                                    static_cast<float>(n.rotation[1]), static_cast<float>(n.rotation[2]))));
+        out.rotation =
+            mirrored(glm::normalize(Quat(static_cast<float>(n.rotation[3]), static_cast<float>(n.rotation[0]),
+                                         static_cast<float>(n.rotation[1]), static_cast<float>(n.rotation[2]))));
     }
     if (n.scale.size() == 3) {
         out.scale = {static_cast<float>(n.scale[0]), static_cast<float>(n.scale[1]), static_cast<float>(n.scale[2])};
     }
 }
 
-GltfScene::Animation readAnimation(const tinygltf::Model& model, const tinygltf::Animation& a, const AccessorReader& read,
-                                   const std::string& file) {
+GltfScene::Animation readAnimation(const tinygltf::Model& model, const tinygltf::Animation& a,
+                                   const AccessorReader& read, const std::string& file) {
     GltfScene::Animation out;
     out.name = a.name;
     for (const tinygltf::AnimationChannel& c : a.channels) {
@@ -321,7 +326,8 @@ GltfScene GltfScene::fromGlb(std::span<const std::uint8_t> bytes, const std::str
     for (const tinygltf::Image& img : model.images) {
         engine::Texture t;
         t.name = img.name;
-        if (img.component == 4 && img.bits == 8 && img.image.size() == static_cast<std::size_t>(img.width) * img.height * 4) {
+        if (img.component == 4 && img.bits == 8 &&
+            img.image.size() == static_cast<std::size_t>(img.width) * img.height * 4) {
             t.width = img.width;
             t.height = img.height;
             t.rgba = img.image;
@@ -394,7 +400,8 @@ GltfScene GltfScene::fromGlb(std::span<const std::uint8_t> bytes, const std::str
     const int sceneIndex = model.defaultScene >= 0 ? model.defaultScene : 0;
     if (static_cast<std::size_t>(sceneIndex) < model.scenes.size()) {
         for (int r : model.scenes[static_cast<std::size_t>(sceneIndex)].nodes) {
-            if (r >= 0 && static_cast<std::size_t>(r) < scene.nodes.size() && scene.nodes[static_cast<std::size_t>(r)].parent < 0) {
+            if (r >= 0 && static_cast<std::size_t>(r) < scene.nodes.size() &&
+                scene.nodes[static_cast<std::size_t>(r)].parent < 0) {
                 scene.roots.push_back(r);
             }
         }
@@ -402,7 +409,8 @@ GltfScene GltfScene::fromGlb(std::span<const std::uint8_t> bytes, const std::str
         for (std::size_t i = 0; i < scene.nodes.size(); ++i)
             if (scene.nodes[i].parent < 0) scene.roots.push_back(static_cast<int>(i));
     }
-    for (const tinygltf::Animation& a : model.animations) scene.animations.push_back(readAnimation(model, a, read, file));
+    for (const tinygltf::Animation& a : model.animations)
+        scene.animations.push_back(readAnimation(model, a, read, file));
     return scene;
 }
 
@@ -415,7 +423,8 @@ int GltfScene::findNode(const std::string& name) const {
 std::string GltfScene::pathOf(int node) const {
     std::string path;
     for (int at = node; at >= 0; at = nodes[static_cast<std::size_t>(at)].parent) {
-        path = path.empty() ? nodes[static_cast<std::size_t>(at)].name : nodes[static_cast<std::size_t>(at)].name + "/" + path;
+        path = path.empty() ? nodes[static_cast<std::size_t>(at)].name
+                            : nodes[static_cast<std::size_t>(at)].name + "/" + path;
     }
     return path;
 }

@@ -13,7 +13,7 @@
 namespace engine {
 
 std::optional<engine::Texture> Image::decodeQuietly(std::span<const std::uint8_t> bytes, const std::string& name,
-                                                   std::string* whyNot) {
+                                                    std::string* whyNot) {
     std::string ignored;
     std::string& why = whyNot ? *whyNot : ignored;
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
@@ -73,8 +73,9 @@ std::optional<engine::Texture> Image::decodeFile(const std::filesystem::path& fi
         logf("Image file '{}' is missing or unreadable", file.string());
         return std::nullopt;
     }
-    auto t = decode(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(content->data()), content->size()),
-                    file.string());
+    auto t =
+        decode(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(content->data()), content->size()),
+               file.string());
     if (t) t->name = file.stem().string();
     return t;
 }

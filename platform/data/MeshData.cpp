@@ -4,8 +4,8 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <map>
 #include <glm/gtc/constants.hpp>
+#include <map>
 
 namespace engine {
 
@@ -168,7 +168,8 @@ MeshData capsule() {
         b.latitude(kPi * static_cast<float>(r) / kRings, 0.5f, 0.5f, 1.f - 0.25f * static_cast<float>(r) / half);
     }
     for (int r = half; r <= kRings; ++r, ++ringCount) {
-        b.latitude(kPi * static_cast<float>(r) / kRings, 0.5f, -0.5f, 0.25f - 0.25f * static_cast<float>(r - half) / half);
+        b.latitude(kPi * static_cast<float>(r) / kRings, 0.5f, -0.5f,
+                   0.25f - 0.25f * static_cast<float>(r - half) / half);
     }
     b.stitchRings(0, ringCount);
     return std::move(b.mesh);
@@ -243,14 +244,16 @@ bool MeshData::isClosed() const {
     std::vector<std::uint32_t> welded(positions.size());
     for (std::size_t i = 0; i < positions.size(); ++i) {
         const Vec3& p = positions[i];
-        const std::array<long long, 3> key = {std::llround(p.x * 1e4), std::llround(p.y * 1e4), std::llround(p.z * 1e4)};
+        const std::array<long long, 3> key = {std::llround(p.x * 1e4), std::llround(p.y * 1e4),
+                                              std::llround(p.z * 1e4)};
         welded[i] = corners.emplace(key, static_cast<std::uint32_t>(corners.size())).first->second;
     }
     // Each directed edge counts +1, its reverse -1: closed when every undirected edge sums to 0.
     std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;
     for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
         for (int e = 0; e < 3; ++e) {
-            const std::uint32_t ia = indices[t + static_cast<std::size_t>(e)], ib = indices[t + static_cast<std::size_t>((e + 1) % 3)];
+            const std::uint32_t ia = indices[t + static_cast<std::size_t>(e)],
+                                ib = indices[t + static_cast<std::size_t>((e + 1) % 3)];
             if (ia >= welded.size() || ib >= welded.size()) return false;
             const std::uint32_t a = welded[ia], b = welded[ib];
             if (a == b) continue;  // a degenerate edge bounds nothing
@@ -277,9 +280,8 @@ bool primitiveFromName(std::string_view name, PrimitiveType& type) {
     for (std::size_t i = 0; i < kNames.size(); ++i) {
         const std::string_view candidate = kNames[i];
         if (candidate.size() != name.size()) continue;
-        const bool same = std::equal(candidate.begin(), candidate.end(), name.begin(), [](char a, char b) {
-            return a == std::tolower(static_cast<unsigned char>(b));
-        });
+        const bool same = std::equal(candidate.begin(), candidate.end(), name.begin(),
+                                     [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
         if (same) {
             type = static_cast<PrimitiveType>(i);
             return true;

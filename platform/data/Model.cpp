@@ -30,10 +30,11 @@ namespace {
 Vec4 readVector(const nlohmann::json& j, std::size_t minSize, std::size_t maxSize, std::string_view file,
                 const std::string& where) {
     if (!j.is_array() || j.size() < minSize || j.size() > maxSize) {
-        fail(file, where, "expected a list of " +
-                              (minSize == maxSize ? std::to_string(minSize)
-                                                  : std::to_string(minSize) + " to " + std::to_string(maxSize)) +
-                              " numbers");
+        fail(file, where,
+             "expected a list of " +
+                 (minSize == maxSize ? std::to_string(minSize)
+                                     : std::to_string(minSize) + " to " + std::to_string(maxSize)) +
+                 " numbers");
     }
     Vec4 v{0.f, 0.f, 0.f, 1.f};
     for (std::size_t i = 0; i < j.size(); ++i) {
@@ -75,8 +76,8 @@ Model Model::fromJson(const nlohmann::json& json, std::string_view file) {
             } else if (key == "primitive") {
                 const std::string name = readText(value, file, where);
                 if (!primitiveFromName(name, part.primitive)) {
-                    fail(file, where, "unknown primitive \"" + name +
-                                          "\" (use cube, sphere, cylinder, cone, capsule or plane)");
+                    fail(file, where,
+                         "unknown primitive \"" + name + "\" (use cube, sphere, cylinder, cone, capsule or plane)");
                 }
                 hasPrimitive = true;
             } else if (key == "position") {
@@ -90,7 +91,8 @@ Model Model::fromJson(const nlohmann::json& json, std::string_view file) {
             } else if (key == "color") {
                 part.color = readVector(value, 3, 4, file, where);
             } else {
-                fail(file, where, "unknown key (parts have name, primitive, position, rotation, scale, material, color)");
+                fail(file, where,
+                     "unknown key (parts have name, primitive, position, rotation, scale, material, color)");
             }
         }
         if (!hasPrimitive) fail(file, at, "missing \"primitive\"");

@@ -10,10 +10,10 @@ namespace engine::nrbf {
 
 std::string_view toString(ReadStatus status) {
     switch (status) {
-    case ReadStatus::Ok: return "ok";
-    case ReadStatus::Truncated: return "truncated";
-    case ReadStatus::Malformed: return "malformed";
-    case ReadStatus::Unsupported: return "unsupported";
+        case ReadStatus::Ok: return "ok";
+        case ReadStatus::Truncated: return "truncated";
+        case ReadStatus::Malformed: return "malformed";
+        case ReadStatus::Unsupported: return "unsupported";
     }
     return "unknown";
 }
@@ -79,7 +79,8 @@ private:
     bool u64(std::uint64_t& v, int size) {
         if (left() < static_cast<std::size_t>(size)) return truncated();
         v = 0;
-        for (int i = 0; i < size; ++i) v |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(m_bytes[m_pos + i])) << (8 * i);
+        for (int i = 0; i < size; ++i)
+            v |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(m_bytes[m_pos + i])) << (8 * i);
         m_pos += static_cast<std::size_t>(size);
         return true;
     }
@@ -123,54 +124,58 @@ private:
         v.type = t;
         std::uint64_t u = 0;
         switch (t) {
-        case PrimitiveType::Boolean:
-            if (!u64(u, 1)) return false;
-            v.integer = u != 0 ? 1 : 0;
-            return true;
-        case PrimitiveType::Byte:
-        case PrimitiveType::UInt16:
-        case PrimitiveType::UInt32:
-        case PrimitiveType::UInt64:
-            if (!u64(u, fixedSize(t))) return false;
-            v.integer = static_cast<std::int64_t>(u);
-            return true;
-        case PrimitiveType::SByte:
-            if (!u64(u, 1)) return false;
-            v.integer = static_cast<std::int8_t>(u);
-            return true;
-        case PrimitiveType::Int16:
-            if (!u64(u, 2)) return false;
-            v.integer = static_cast<std::int16_t>(u);
-            return true;
-        case PrimitiveType::Int32:
-            if (!u64(u, 4)) return false;
-            v.integer = static_cast<std::int32_t>(static_cast<std::uint32_t>(u));
-            return true;
-        case PrimitiveType::Int64:
-        case PrimitiveType::TimeSpan:
-        case PrimitiveType::DateTime:
-            if (!u64(u, 8)) return false;
-            v.integer = static_cast<std::int64_t>(u);
-            return true;
-        case PrimitiveType::Single:
-            if (!u64(u, 4)) return false;
-            v.real = std::bit_cast<float>(static_cast<std::uint32_t>(u));
-            return true;
-        case PrimitiveType::Double:
-            if (!u64(u, 8)) return false;
-            v.real = std::bit_cast<double>(u);
-            return true;
-        case PrimitiveType::Char: {
-            if (left() < 1) return truncated();
-            const auto lead = static_cast<std::uint8_t>(m_bytes[m_pos]);
-            const std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-            if (n == 0) return malformed("a character that is not UTF-8");
-            return take(n, v.text);
-        }
-        case PrimitiveType::Decimal:
-        case PrimitiveType::String: return text(v.text);
-        case PrimitiveType::Null: v.kind = Value::Kind::Null; return true;
-        case PrimitiveType::None: break;
+            case PrimitiveType::Boolean:
+                if (!u64(u, 1)) return false;
+                v.integer = u != 0 ? 1 : 0;
+                return true;
+            case PrimitiveType::Byte:
+            case PrimitiveType::UInt16:
+            case PrimitiveType::UInt32:
+            case PrimitiveType::UInt64:
+                if (!u64(u, fixedSize(t))) return false;
+                v.integer = static_cast<std::int64_t>(u);
+                return true;
+            case PrimitiveType::SByte:
+                if (!u64(u, 1)) return false;
+                v.integer = static_cast<std::int8_t>(u);
+                return true;
+            case PrimitiveType::Int16:
+                if (!u64(u, 2)) return false;
+                v.integer = static_cast<std::int16_t>(u);
+                return true;
+            case PrimitiveType::Int32:
+                if (!u64(u, 4)) return false;
+                v.integer = static_cast<std::int32_t>(static_cast<std::uint32_t>(u));
+                return true;
+            case PrimitiveType::Int64:
+            case PrimitiveType::TimeSpan:
+            case PrimitiveType::DateTime:
+                if (!u64(u, 8)) return false;
+                v.integer = static_cast<std::int64_t>(u);
+                return true;
+            case PrimitiveType::Single:
+                if (!u64(u, 4)) return false;
+                v.real = std::bit_cast<float>(static_cast<std::uint32_t>(u));
+                return true;
+            case PrimitiveType::Double:
+                if (!u64(u, 8)) return false;
+                v.real = std::bit_cast<double>(u);
+                return true;
+            case PrimitiveType::Char: {
+                if (left() < 1) return truncated();
+                const auto lead = static_cast<std::uint8_t>(m_bytes[m_pos]);
+                const std::size_t n = lead < 0x80           ? 1
+                                      : (lead >> 5) == 0x6  ? 2
+                                      : (lead >> 4) == 0xE  ? 3
+                                      : (lead >> 3) == 0x1E ? 4
+                                                            : 0;
+                if (n == 0) return malformed("a character that is not UTF-8");
+                return take(n, v.text);
+            }
+            case PrimitiveType::Decimal:
+            case PrimitiveType::String: return text(v.text);
+            case PrimitiveType::Null: v.kind = Value::Kind::Null; return true;
+            case PrimitiveType::None: break;
         }
         return malformed("an unknown primitive type");
     }
@@ -194,7 +199,8 @@ private:
 
     bool libraryName(std::int32_t id, std::string& out) {
         auto it = m_libraries.find(id);
-        if (it == m_libraries.end()) return malformed(fmt::format("a class names library {}, which was not written before it", id));
+        if (it == m_libraries.end())
+            return malformed(fmt::format("a class names library {}, which was not written before it", id));
         out = it->second;
         return true;
     }
@@ -222,26 +228,26 @@ private:
         }
         for (std::size_t i = 0; i < n; ++i) {
             switch (meta.types[i]) {
-            case BinaryType::Primitive:
-            case BinaryType::PrimitiveArray: {
-                std::uint8_t p = 0;
-                if (!u8(p)) return false;
-                if (!knownPrimitive(p)) return malformed("an unknown primitive type");
-                meta.primitives[i] = static_cast<PrimitiveType>(p);
-                break;
-            }
-            case BinaryType::SystemClass: {
-                std::string ignored;
-                if (!text(ignored)) return false;
-                break;
-            }
-            case BinaryType::Class: {
-                std::string ignored;
-                std::int32_t lib = 0;
-                if (!text(ignored) || !i32(lib)) return false;
-                break;
-            }
-            default: break;
+                case BinaryType::Primitive:
+                case BinaryType::PrimitiveArray: {
+                    std::uint8_t p = 0;
+                    if (!u8(p)) return false;
+                    if (!knownPrimitive(p)) return malformed("an unknown primitive type");
+                    meta.primitives[i] = static_cast<PrimitiveType>(p);
+                    break;
+                }
+                case BinaryType::SystemClass: {
+                    std::string ignored;
+                    if (!text(ignored)) return false;
+                    break;
+                }
+                case BinaryType::Class: {
+                    std::string ignored;
+                    std::int32_t lib = 0;
+                    if (!text(ignored) || !i32(lib)) return false;
+                    break;
+                }
+                default: break;
             }
         }
         return true;
@@ -271,10 +277,12 @@ private:
             }
             std::int32_t nulls = 0;
             if (!valueRecord(m.value, nulls, depth)) return false;
-            if (static_cast<std::size_t>(nulls) > o->members.size() - i) return malformed("a run of nulls longer than the members left");
+            if (static_cast<std::size_t>(nulls) > o->members.size() - i)
+                return malformed("a run of nulls longer than the members left");
             for (std::int32_t k = 1; k < nulls; ++k) {
                 Member& covered = o->members[i + static_cast<std::size_t>(k)];
-                if (meta.typed && covered.type == BinaryType::Primitive) return malformed("a null in place of a primitive member");
+                if (meta.typed && covered.type == BinaryType::Primitive)
+                    return malformed("a null in place of a primitive member");
                 covered.value = Value{};
             }
             i += static_cast<std::size_t>(nulls > 0 ? nulls : 1);
@@ -287,7 +295,9 @@ private:
             std::int32_t metaId = 0;
             if (!i32(id) || !i32(metaId)) return false;
             auto it = m_metas.find(metaId);
-            if (it == m_metas.end()) return malformed(fmt::format("a class record refers to metadata {}, which was not written before it", metaId));
+            if (it == m_metas.end())
+                return malformed(
+                    fmt::format("a class record refers to metadata {}, which was not written before it", metaId));
             return classValues(id, it->second, depth);
         }
         ClassMeta meta;
@@ -308,7 +318,8 @@ private:
         for (std::size_t i = 0; i < o.elements.size();) {
             std::int32_t nulls = 0;
             if (!valueRecord(o.elements[i], nulls, depth)) return false;
-            if (static_cast<std::size_t>(nulls) > o.elements.size() - i) return malformed("a run of nulls longer than the elements left");
+            if (static_cast<std::size_t>(nulls) > o.elements.size() - i)
+                return malformed("a run of nulls longer than the elements left");
             i += static_cast<std::size_t>(nulls > 0 ? nulls : 1);
         }
         return true;
@@ -361,7 +372,8 @@ private:
             if (!i32(len)) return false;
             if (len < 0) return malformed("negative array length");
             total *= len;
-            if (total > static_cast<std::int64_t>(m_bytes.size())) total = static_cast<std::int64_t>(m_bytes.size()) + 1;
+            if (total > static_cast<std::int64_t>(m_bytes.size()))
+                total = static_cast<std::int64_t>(m_bytes.size()) + 1;
         }
         o->lowerBounds.assign(static_cast<std::size_t>(rank), 0);
         if (arrayType >= 3) {
@@ -378,7 +390,8 @@ private:
             if (!primitiveElements(*o, static_cast<std::size_t>(total))) return false;
         } else {
             o->kind = Object::Kind::ObjectArray;
-            if (total > static_cast<std::int64_t>(left())) return fail(ReadStatus::Truncated, "an array longer than the bytes left hold");
+            if (total > static_cast<std::int64_t>(left()))
+                return fail(ReadStatus::Truncated, "an array longer than the bytes left hold");
             if (!elementRecords(*o, static_cast<std::size_t>(total), depth)) return false;
         }
         return addObject(std::move(o));
@@ -388,25 +401,25 @@ private:
     bool objectRecord(RecordType t, int depth, std::int32_t& id) {
         if (depth > Document::kMaxDepth) return malformed("records nested too deeply");
         switch (t) {
-        case RecordType::ClassWithId:
-        case RecordType::SystemClassWithMembers:
-        case RecordType::ClassWithMembers:
-        case RecordType::SystemClassWithMembersAndTypes:
-        case RecordType::ClassWithMembersAndTypes: return classRecord(t, depth + 1, id);
-        case RecordType::BinaryObjectString: {
-            auto o = std::make_unique<Object>();
-            o->kind = Object::Kind::String;
-            if (!i32(o->id) || !text(o->text)) return false;
-            id = o->id;
-            return addObject(std::move(o));
-        }
-        case RecordType::BinaryArray: return binaryArray(depth + 1, id);
-        case RecordType::ArraySinglePrimitive:
-        case RecordType::ArraySingleObject:
-        case RecordType::ArraySingleString: return arraySingle(t, depth + 1, id);
-        case RecordType::MethodCall:
-        case RecordType::MethodReturn: return fail(ReadStatus::Unsupported, "a remote call record");
-        default: return malformed(fmt::format("record type {} where an object was expected", static_cast<int>(t)));
+            case RecordType::ClassWithId:
+            case RecordType::SystemClassWithMembers:
+            case RecordType::ClassWithMembers:
+            case RecordType::SystemClassWithMembersAndTypes:
+            case RecordType::ClassWithMembersAndTypes: return classRecord(t, depth + 1, id);
+            case RecordType::BinaryObjectString: {
+                auto o = std::make_unique<Object>();
+                o->kind = Object::Kind::String;
+                if (!i32(o->id) || !text(o->text)) return false;
+                id = o->id;
+                return addObject(std::move(o));
+            }
+            case RecordType::BinaryArray: return binaryArray(depth + 1, id);
+            case RecordType::ArraySinglePrimitive:
+            case RecordType::ArraySingleObject:
+            case RecordType::ArraySingleString: return arraySingle(t, depth + 1, id);
+            case RecordType::MethodCall:
+            case RecordType::MethodReturn: return fail(ReadStatus::Unsupported, "a remote call record");
+            default: return malformed(fmt::format("record type {} where an object was expected", static_cast<int>(t)));
         }
     }
 
@@ -421,32 +434,30 @@ private:
         }
         v = Value{};
         switch (static_cast<RecordType>(b)) {
-        case RecordType::MemberReference:
-            v.kind = Value::Kind::Reference;
-            return i32(v.id);
-        case RecordType::ObjectNull: nulls = 1; return true;
-        case RecordType::ObjectNullMultiple256: {
-            std::uint8_t n = 0;
-            if (!u8(n)) return false;
-            nulls = n;
-            break;
-        }
-        case RecordType::ObjectNullMultiple:
-            if (!i32(nulls)) return false;
-            break;
-        case RecordType::MemberPrimitiveTyped: {
-            std::uint8_t p = 0;
-            if (!u8(p)) return false;
-            if (!knownPrimitive(p)) return malformed("an unknown primitive type");
-            return primitive(static_cast<PrimitiveType>(p), v);
-        }
-        default: {
-            std::int32_t id = 0;
-            if (!objectRecord(static_cast<RecordType>(b), depth, id)) return false;
-            v.kind = Value::Kind::Reference;
-            v.id = id;
-            return true;
-        }
+            case RecordType::MemberReference: v.kind = Value::Kind::Reference; return i32(v.id);
+            case RecordType::ObjectNull: nulls = 1; return true;
+            case RecordType::ObjectNullMultiple256: {
+                std::uint8_t n = 0;
+                if (!u8(n)) return false;
+                nulls = n;
+                break;
+            }
+            case RecordType::ObjectNullMultiple:
+                if (!i32(nulls)) return false;
+                break;
+            case RecordType::MemberPrimitiveTyped: {
+                std::uint8_t p = 0;
+                if (!u8(p)) return false;
+                if (!knownPrimitive(p)) return malformed("an unknown primitive type");
+                return primitive(static_cast<PrimitiveType>(p), v);
+            }
+            default: {
+                std::int32_t id = 0;
+                if (!objectRecord(static_cast<RecordType>(b), depth, id)) return false;
+                v.kind = Value::Kind::Reference;
+                v.id = id;
+                return true;
+            }
         }
         if (nulls < 1) return malformed("a run of nulls that is empty");
         return true;
@@ -458,7 +469,8 @@ private:
         if (b != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader)) return malformed("no stream header");
         std::int32_t headerId = 0, major = 0, minor = 0;
         if (!i32(m_doc.m_rootId) || !i32(headerId) || !i32(major) || !i32(minor)) return false;
-        if (major != 1 || minor != 0) return fail(ReadStatus::Unsupported, fmt::format("format version {}.{}", major, minor));
+        if (major != 1 || minor != 0)
+            return fail(ReadStatus::Unsupported, fmt::format("format version {}.{}", major, minor));
         for (;;) {
             if (!u8(b)) return false;
             const auto t = static_cast<RecordType>(b);
@@ -470,7 +482,8 @@ private:
             std::int32_t id = 0;
             if (!objectRecord(t, 0, id)) return false;
         }
-        if (!m_doc.m_byId.contains(m_doc.m_rootId)) return malformed(fmt::format("the root object {} is missing", m_doc.m_rootId));
+        if (!m_doc.m_byId.contains(m_doc.m_rootId))
+            return malformed(fmt::format("the root object {} is missing", m_doc.m_rootId));
         return true;
     }
 
@@ -529,7 +542,8 @@ std::optional<bool> Document::booleanMember(const Object& o, std::string_view na
     return v->integer != 0;
 }
 
-const Object* Document::primitiveVector(const Object& o, std::string_view name, PrimitiveType type, bool& isNull) const {
+const Object* Document::primitiveVector(const Object& o, std::string_view name, PrimitiveType type,
+                                        bool& isNull) const {
     isNull = false;
     const Member* m = o.member(name);
     if (!m) return nullptr;
@@ -551,7 +565,8 @@ std::optional<std::vector<std::int32_t>> Document::int32ArrayMember(const Object
     std::vector<std::int32_t> out(a->raw.size() / 4);
     for (std::size_t i = 0; i < out.size(); ++i) {
         std::uint32_t u = 0;
-        for (int k = 0; k < 4; ++k) u |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(a->raw[i * 4 + k])) << (8 * k);
+        for (int k = 0; k < 4; ++k)
+            u |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(a->raw[i * 4 + k])) << (8 * k);
         out[i] = static_cast<std::int32_t>(u);
     }
     return out;

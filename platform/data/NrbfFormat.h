@@ -33,11 +33,11 @@ enum class RecordType : std::uint8_t {
 
 /// How a class member's type is described in a class record.
 enum class BinaryType : std::uint8_t {
-    Primitive = 0,       ///< followed by a PrimitiveType; the value is written inline
+    Primitive = 0,  ///< followed by a PrimitiveType; the value is written inline
     String = 1,
     Object = 2,
-    SystemClass = 3,     ///< followed by the class name
-    Class = 4,           ///< followed by the class name and its library id
+    SystemClass = 3,  ///< followed by the class name
+    Class = 4,        ///< followed by the class name and its library id
     ObjectArray = 5,
     StringArray = 6,
     PrimitiveArray = 7,  ///< followed by the element's PrimitiveType
@@ -68,20 +68,20 @@ enum class PrimitiveType : std::uint8_t {
 /// texts), Null and anything unknown.
 constexpr int fixedSize(PrimitiveType t) {
     switch (t) {
-    case PrimitiveType::Boolean:
-    case PrimitiveType::Byte:
-    case PrimitiveType::SByte: return 1;
-    case PrimitiveType::Int16:
-    case PrimitiveType::UInt16: return 2;
-    case PrimitiveType::Int32:
-    case PrimitiveType::UInt32:
-    case PrimitiveType::Single: return 4;
-    case PrimitiveType::Double:
-    case PrimitiveType::Int64:
-    case PrimitiveType::UInt64:
-    case PrimitiveType::TimeSpan:
-    case PrimitiveType::DateTime: return 8;
-    default: return 0;
+        case PrimitiveType::Boolean:
+        case PrimitiveType::Byte:
+        case PrimitiveType::SByte: return 1;
+        case PrimitiveType::Int16:
+        case PrimitiveType::UInt16: return 2;
+        case PrimitiveType::Int32:
+        case PrimitiveType::UInt32:
+        case PrimitiveType::Single: return 4;
+        case PrimitiveType::Double:
+        case PrimitiveType::Int64:
+        case PrimitiveType::UInt64:
+        case PrimitiveType::TimeSpan:
+        case PrimitiveType::DateTime: return 8;
+        default: return 0;
     }
 }
 

@@ -28,7 +28,8 @@ std::string pngChunkProblem(std::span<const std::uint8_t> bytes) {
         }
         const std::uint32_t stored = bigEndian32(type + 4 + length);
         const auto computed = static_cast<std::uint32_t>(crc32(crc32(0L, nullptr, 0), type, 4 + length));
-        if (stored != computed) return fmt::format("chunk '{}' at byte {} is damaged (its CRC does not match)", name, at);
+        if (stored != computed)
+            return fmt::format("chunk '{}' at byte {} is damaged (its CRC does not match)", name, at);
         if (name == "IEND") return {};
         at += 12 + length;
     }

@@ -90,8 +90,9 @@ std::string checkReference(std::string_view text, std::size_t at) {
     for (std::string_view p : kPredefined) {
         if (body == p) return {};
     }
-    return fmt::format("undefined entity '{}' at offset {} (only &lt; &gt; &amp; &apos; &quot; and character references are known)",
-                       shown, at);
+    return fmt::format(
+        "undefined entity '{}' at offset {} (only &lt; &gt; &amp; &apos; &quot; and character references are known)",
+        shown, at);
 }
 
 // What pugixml lets through but XML calls not well-formed: characters outside XML's range and

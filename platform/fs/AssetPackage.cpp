@@ -40,14 +40,16 @@ AssetPackage::AssetPackage(std::filesystem::path file) : m_file(std::move(file))
     index();
 }
 
-AssetPackage::AssetPackage(std::string bytes, std::filesystem::path name) : m_file(std::move(name)), m_bytes(std::move(bytes)) {
+AssetPackage::AssetPackage(std::string bytes, std::filesystem::path name)
+    : m_file(std::move(name)), m_bytes(std::move(bytes)) {
     index();
 }
 
 void AssetPackage::index() {
     const std::string& b = m_bytes;
     auto fail = [&](const std::string& why) {
-        throw LoadError(m_file.string() + ": not a usable app package: " + why + "; build it with tools/pack_assets.py");
+        throw LoadError(m_file.string() + ": not a usable app package: " + why +
+                        "; build it with tools/pack_assets.py");
     };
     if (b.size() < kEndOfDirectorySize) fail("too short for a zip archive");
     // The end record sits in the last 22 bytes plus a comment of at most 65535 bytes.
@@ -70,7 +72,8 @@ void AssetPackage::index() {
     std::unordered_map<std::string, Entry> entries;
     std::size_t at = directoryAt;
     for (std::uint16_t i = 0; i < count; ++i) {
-        if (!fits(at, kDirectoryEntrySize, end) || u32(b, at) != kDirectoryEntry) fail("directory entry " + std::to_string(i) + " is damaged");
+        if (!fits(at, kDirectoryEntrySize, end) || u32(b, at) != kDirectoryEntry)
+            fail("directory entry " + std::to_string(i) + " is damaged");
         const std::uint16_t flags = u16(b, at + 8);
         Entry e;
         e.method = u16(b, at + 10);
@@ -88,7 +91,9 @@ void AssetPackage::index() {
         at += kDirectoryEntrySize + nameLength + extraLength + commentLength;
         if (name.ends_with('/')) continue;  // a folder
         if (flags & 1u) fail("'" + name + "' is encrypted");
-        if (e.method != kStored && e.method != kDeflated) fail("'" + name + "' uses compression method " + std::to_string(e.method) + " (stored and deflated are read)");
+        if (e.method != kStored && e.method != kDeflated)
+            fail("'" + name + "' uses compression method " + std::to_string(e.method) +
+                 " (stored and deflated are read)");
         if (e.method == kStored && e.compressedSize != e.size) fail("stored entry '" + name + "' has two sizes");
         if (!fits(e.localHeader, kLocalHeaderSize, directoryAt)) fail("'" + name + "' starts outside the archive");
         const std::optional<std::string> path = normalize(name);
@@ -122,8 +127,10 @@ std::optional<std::string> AssetPackage::read(std::string_view relative) const {
         return std::nullopt;
     };
     if (e.size > kMaxEntryBytes) return damaged("larger than the reader takes");
-    if (!fits(e.localHeader, kLocalHeaderSize, b.size()) || u32(b, e.localHeader) != kLocalHeader) return damaged("no local header");
-    const std::uint64_t dataAt = e.localHeader + kLocalHeaderSize + u16(b, e.localHeader + 26) + u16(b, e.localHeader + 28);
+    if (!fits(e.localHeader, kLocalHeaderSize, b.size()) || u32(b, e.localHeader) != kLocalHeader)
+        return damaged("no local header");
+    const std::uint64_t dataAt =
+        e.localHeader + kLocalHeaderSize + u16(b, e.localHeader + 26) + u16(b, e.localHeader + 28);
     if (!fits(dataAt, e.compressedSize, b.size())) return damaged("its data runs past the archive");
     std::string out;
     if (e.method == kStored) {
@@ -146,6 +153,8 @@ std::optional<std::string> AssetPackage::read(std::string_view relative) const {
     return out;
 }
 
-std::string AssetPackage::describe(std::string_view relative) const { return m_file.string() + ":" + std::string(relative); }
+std::string AssetPackage::describe(std::string_view relative) const {
+    return m_file.string() + ":" + std::string(relative);
+}
 
 }  // namespace engine::fs

@@ -81,8 +81,8 @@ Input* Input::current() {
 int Input::sourceId(std::string_view name) {
     if (int s = m_sourceIndex.find(name); s >= 0) return s;
     if (m_sourceIndex.size() >= kMaxSources) {
-        logf("Input: more than {} input sources; '{}' is ignored (reuse a source name per widget kind)",
-             kMaxSources, name);
+        logf("Input: more than {} input sources; '{}' is ignored (reuse a source name per widget kind)", kMaxSources,
+             name);
         return -1;
     }
     m_sources.emplace_back(name);
@@ -209,7 +209,8 @@ void Input::scriptPointer(int id, Vec2 position, bool down) {
 // ------------------------------------------------------------------ bindings
 
 void Input::applyDefaults() {
-    for (const KeyBindings::Default& d : KeyBindings::defaults()) applyBinding(d.name, d.keys, d.pad, "built-in defaults");
+    for (const KeyBindings::Default& d : KeyBindings::defaults())
+        applyBinding(d.name, d.keys, d.pad, "built-in defaults");
 }
 
 void Input::applyBinding(std::string_view bindingName, const std::string& keyNames, const std::string& padNames,
@@ -230,7 +231,8 @@ void Input::loadBindings(const Prefs& prefs) {
     m_touchControlsShown = prefs.getInt(kTouchControlsPrefKey, 1) != 0;
     const float sensitivity = prefs.getFloat(kLookSensitivityPrefKey, 1.f);
     // A hand-edited or damaged value must not freeze or spin the view.
-    m_lookSensitivity = std::isfinite(sensitivity) ? std::clamp(sensitivity, kMinLookSensitivity, kMaxLookSensitivity) : 1.f;
+    m_lookSensitivity =
+        std::isfinite(sensitivity) ? std::clamp(sensitivity, kMinLookSensitivity, kMaxLookSensitivity) : 1.f;
     for (const KeyBindings::Default& d : KeyBindings::defaults()) {
         const std::string keyPref = std::string("input.bind.") + d.name;
         const std::string padPref = std::string("input.pad.") + d.name;
@@ -276,9 +278,7 @@ void Input::setLookSensitivity(Prefs& prefs, float value) {
     prefs.setFloat(kLookSensitivityPrefKey, m_lookSensitivity);
 }
 
-std::string Input::keyBinding(std::string_view virtualKey) const {
-    return m_bindings.keyNames(virtualKey);
-}
+std::string Input::keyBinding(std::string_view virtualKey) const { return m_bindings.keyNames(virtualKey); }
 
 void Input::refreshKeyboardTarget(const Binding& binding) {
     if (binding.sign == 0) {
@@ -361,9 +361,7 @@ void Input::handlePadAxis(int instance, int axis, float value) {
         case SDL_CONTROLLER_AXIS_LEFTY: pad->left.y = -deadZone(value); break;  // SDL's y points down
         case SDL_CONTROLLER_AXIS_RIGHTX: pad->right.x = deadZone(value); break;
         case SDL_CONTROLLER_AXIS_RIGHTY: pad->right.y = -deadZone(value); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-            handlePadButton(instance, kTriggerLeft, value > kTriggerPressed);
-            return;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: handlePadButton(instance, kTriggerLeft, value > kTriggerPressed); return;
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
             handlePadButton(instance, kTriggerRight, value > kTriggerPressed);
             return;
@@ -395,7 +393,8 @@ void Input::openGamepad(int deviceIndex) {
 }
 
 void Input::closeGamepad(int instance) {
-    auto it = std::find_if(m_gamepads.begin(), m_gamepads.end(), [&](const auto& p) { return p->instance == instance; });
+    auto it =
+        std::find_if(m_gamepads.begin(), m_gamepads.end(), [&](const auto& p) { return p->instance == instance; });
     if (it == m_gamepads.end()) return;
     SDL_GameControllerClose((*it)->handle);
     m_gamepads.erase(it);
@@ -447,7 +446,8 @@ void Input::handleEvent(const void* sdlEvent) {
             break;
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events too
-            m_mousePosition = toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), e.motion.windowID);
+            m_mousePosition =
+                toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), e.motion.windowID);
             m_touchPoints.mouseAt(m_mousePosition);
             if (e.motion.state & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK)) {
                 m_mouseDelta += Vec2(static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel));
@@ -457,7 +457,8 @@ void Input::handleEvent(const void* sdlEvent) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
-            m_mousePosition = toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), e.button.windowID);
+            m_mousePosition =
+                toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), e.button.windowID);
             m_touchPoints.mouseAt(m_mousePosition);
             const std::uint32_t mask = SDL_BUTTON(e.button.button);
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
@@ -496,7 +497,8 @@ void Input::handleEvent(const void* sdlEvent) {
 
 void Input::handleFinger(const void* sdlFingerEvent) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(sdlFingerEvent);
-    const Vec2 p{e.tfinger.x * static_cast<float>(Screen::width()), (1.f - e.tfinger.y) * static_cast<float>(Screen::height())};
+    const Vec2 p{e.tfinger.x * static_cast<float>(Screen::width()),
+                 (1.f - e.tfinger.y) * static_cast<float>(Screen::height())};
     switch (e.type) {
         case SDL_FINGERDOWN: m_touchPoints.fingerDown(e.tfinger.fingerId, p); break;
         case SDL_FINGERUP: m_touchPoints.fingerUp(e.tfinger.fingerId, p); break;

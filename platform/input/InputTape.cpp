@@ -70,7 +70,9 @@ nlohmann::json InputTape::toJson() const {
 
 InputTape InputTape::fromJson(const nlohmann::json& j, const std::string& file) {
     InputTape tape;
-    auto fail = [&](const std::string& what) -> void { throw LoadError(fmt::format("{}: input tape: {}", file, what)); };
+    auto fail = [&](const std::string& what) -> void {
+        throw LoadError(fmt::format("{}: input tape: {}", file, what));
+    };
     if (!j.is_object() || !j.contains("frame_times") || !j["frame_times"].is_array() || !j.contains("events") ||
         !j["events"].is_array()) {
         fail("expected an object with the lists \"frame_times\" and \"events\"");
@@ -87,7 +89,8 @@ InputTape InputTape::fromJson(const nlohmann::json& j, const std::string& file) 
         const auto count = run[0].get<std::uint64_t>();
         const auto seconds = run[1].get<float>();
         if (!std::isfinite(seconds) || seconds <= 0.f || seconds > kMaxFrameSeconds) {
-            fail(fmt::format("a frame time must be seconds > 0 and at most {}, not {}", kMaxFrameSeconds, run[1].dump()));
+            fail(fmt::format("a frame time must be seconds > 0 and at most {}, not {}", kMaxFrameSeconds,
+                             run[1].dump()));
         }
         if (count > kMaxFrames || tape.m_frameTimes.size() + count > kMaxFrames) fail("too many frames");
         tape.m_frameTimes.insert(tape.m_frameTimes.end(), count, seconds);

@@ -99,15 +99,15 @@ KeyBindings::Binding& KeyBindings::add(std::string_view name, int target, int si
     return b;
 }
 
-void KeyBindings::assign(Binding& binding, std::string_view name, std::string_view keyNames,
-                         std::string_view padNames, std::string_view origin) {
+void KeyBindings::assign(Binding& binding, std::string_view name, std::string_view keyNames, std::string_view padNames,
+                         std::string_view origin) {
     binding.scancodes.clear();
     forEachName(keyNames, [&](std::string_view item) {
         std::string n(item);
         SDL_Scancode code = SDL_GetScancodeFromName(n.c_str());
         if (code == SDL_SCANCODE_UNKNOWN || code >= kScancodes) {
-            logf("Input: unknown key name '{}' in {} for '{}'; use key names such as \"K\", \"Left\", \"Space\"",
-                 n, origin, name);
+            logf("Input: unknown key name '{}' in {} for '{}'; use key names such as \"K\", \"Left\", \"Space\"", n,
+                 origin, name);
             return;
         }
         binding.scancodes.push_back(code);
@@ -117,9 +117,10 @@ void KeyBindings::assign(Binding& binding, std::string_view name, std::string_vi
         std::string n(item);
         int button = padButtonFromName(n);
         if (button < 0 || button >= kPadButtons) {
-            logf("Input: unknown gamepad button '{}' in {} for '{}'; use names such as \"a\", \"start\", "
-                 "\"leftshoulder\", \"righttrigger\"",
-                 n, origin, name);
+            logf(
+                "Input: unknown gamepad button '{}' in {} for '{}'; use names such as \"a\", \"start\", "
+                "\"leftshoulder\", \"righttrigger\"",
+                n, origin, name);
             return;
         }
         binding.padButtons.push_back(button);

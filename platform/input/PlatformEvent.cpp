@@ -49,7 +49,8 @@ std::string platformEventProblem(std::string_view bytes) {
         case SDL_CONTROLLERBUTTONUP: {
             const auto button = fieldAt<std::uint8_t>(bytes, offsetof(SDL_Event, cbutton.button));
             if (button >= SDL_CONTROLLER_BUTTON_MAX) {
-                return fmt::format("gamepad button event with button {}, outside 0..{}", button, SDL_CONTROLLER_BUTTON_MAX - 1);
+                return fmt::format("gamepad button event with button {}, outside 0..{}", button,
+                                   SDL_CONTROLLER_BUTTON_MAX - 1);
             }
             break;
         }

@@ -12,7 +12,7 @@ namespace engine::input {
 /// scripted pointer (the id its script chose, usually 100 and up).
 struct Pointer {
     int id = 0;
-    Vec2 position{0.f};    ///< screen pixels, origin bottom-left
+    Vec2 position{0.f};     ///< screen pixels, origin bottom-left
     bool down = false;      ///< held this frame
     bool pressed = false;   ///< went down this frame
     bool released = false;  ///< went up this frame (the pointer is listed for this one frame more)

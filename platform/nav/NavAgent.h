@@ -18,16 +18,16 @@ class Navigation;
 /// The public fields may be changed at any time; changes apply at the next fixed step.
 class NavAgent : public Component {
 public:
-    float speed = 3.5f;           ///< top speed, m/s
-    float angularSpeed = 120.f;   ///< turn rate toward the direction of motion, degrees/s
-    float acceleration = 8.f;     ///< m/s²
-    float stoppingDistance = 0.f; ///< the agent stops this far (metres along the path) before the goal
-    float baseOffset = 0.f;       ///< height of the object above the mesh, metres
-    float radius = 0.5f;          ///< metres, for keeping apart
-    float height = 2.f;           ///< metres
-    int areaMask = kAllAreas;     ///< areas the agent may walk (bit n = area n)
-    bool updateRotation = true;   ///< turn the object toward its motion
-    bool isStopped = false;       ///< halts the agent on its path (the path is kept)
+    float speed = 3.5f;            ///< top speed, m/s
+    float angularSpeed = 120.f;    ///< turn rate toward the direction of motion, degrees/s
+    float acceleration = 8.f;      ///< m/s²
+    float stoppingDistance = 0.f;  ///< the agent stops this far (metres along the path) before the goal
+    float baseOffset = 0.f;        ///< height of the object above the mesh, metres
+    float radius = 0.5f;           ///< metres, for keeping apart
+    float height = 2.f;            ///< metres
+    int areaMask = kAllAreas;      ///< areas the agent may walk (bit n = area n)
+    bool updateRotation = true;    ///< turn the object toward its motion
+    bool isStopped = false;        ///< halts the agent on its path (the path is kept)
 
     static void describe(Describe<NavAgent>& d);
 
@@ -77,9 +77,9 @@ private:
     float m_appliedRadius = -1.f;
     float m_appliedHeight = -1.f;
     int m_appliedFilter = -1;
-    bool m_appliedCoarse = false;  // on the crowd's coarse avoidance sampling
-    bool m_coarse = false;         // wants it (far from the view)
-    bool m_appliedCrowded = false; // past the bound on careful agents: a nearer neighbour search too
+    bool m_appliedCoarse = false;   // on the crowd's coarse avoidance sampling
+    bool m_coarse = false;          // wants it (far from the view)
+    bool m_appliedCrowded = false;  // past the bound on careful agents: a nearer neighbour search too
     bool m_loggedOffMesh = false;
     bool m_loggedSize = false;
     bool m_loggedDestination = false;

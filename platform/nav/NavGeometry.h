@@ -13,8 +13,8 @@ namespace engine::nav {
 /// Recast shares the game's axes (Y up), so positions go in unchanged.
 struct NavGeometry {
     std::vector<Vec3> vertices;
-    std::vector<int> indices;            ///< three per triangle
-    std::vector<std::uint8_t> areas;     ///< one area (0..15) per triangle; empty: all walkable area 0
+    std::vector<int> indices;         ///< three per triangle
+    std::vector<std::uint8_t> areas;  ///< one area (0..15) per triangle; empty: all walkable area 0
 
     std::size_t triangleCount() const { return indices.size() / 3; }
     bool empty() const { return indices.empty(); }

@@ -113,8 +113,9 @@ bool NavMesh::samplePosition(const Vec3& point, float maxDistance, int areaMask,
     hit = NavHit{};
     Impl& d = *m_impl;
     if (!d.query) {
-        d.logOnce(kLoggedEmpty, "Navigation: there is no navigation mesh in this scene; mark the ground colliders "
-                                "navigationStatic (nearest-point and path queries answer none)");
+        d.logOnce(kLoggedEmpty,
+                  "Navigation: there is no navigation mesh in this scene; mark the ground colliders "
+                  "navigationStatic (nearest-point and path queries answer none)");
         return false;
     }
     if (!(maxDistance > 0.f) || !std::isfinite(maxDistance)) {
@@ -146,8 +147,9 @@ NavPathStatus NavMesh::calculatePath(const Vec3& from, const Vec3& to, int areaM
     path.clear();
     Impl& d = *m_impl;
     if (!d.query) {
-        d.logOnce(kLoggedEmpty, "Navigation: there is no navigation mesh in this scene; mark the ground colliders "
-                                "navigationStatic (nearest-point and path queries answer none)");
+        d.logOnce(kLoggedEmpty,
+                  "Navigation: there is no navigation mesh in this scene; mark the ground colliders "
+                  "navigationStatic (nearest-point and path queries answer none)");
         return path.status;
     }
     const dtQueryFilter filter = areaFilter(areaMask);
@@ -172,7 +174,8 @@ NavPathStatus NavMesh::calculatePath(const Vec3& from, const Vec3& to, int areaM
     const dtStatus st =
         d.query->findPath(startRef, endRef, start, end, &filter, d.polys.data(), &polyCount, kMaxPathPolygons);
     if (dtStatusFailed(st) || polyCount == 0) return path.status;
-    const bool partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || d.polys[static_cast<std::size_t>(polyCount - 1)] != endRef;
+    const bool partial =
+        dtStatusDetail(st, DT_PARTIAL_RESULT) || d.polys[static_cast<std::size_t>(polyCount - 1)] != endRef;
     if (partial) {
         // The search stopped short: aim for the point of the last polygon nearest to the goal.
         float clamped[3];
@@ -183,7 +186,8 @@ NavPathStatus NavMesh::calculatePath(const Vec3& from, const Vec3& to, int areaM
     d.query->findStraightPath(start, end, d.polys.data(), polyCount, d.corners.data(), d.cornerFlags.data(),
                               d.cornerPolys.data(), &cornerCount, kMaxPathCorners);
     path.corners.resize(static_cast<std::size_t>(cornerCount));
-    for (int i = 0; i < cornerCount; ++i) path.corners[static_cast<std::size_t>(i)] = fromDetour(&d.corners[static_cast<std::size_t>(i) * 3]);
+    for (int i = 0; i < cornerCount; ++i)
+        path.corners[static_cast<std::size_t>(i)] = fromDetour(&d.corners[static_cast<std::size_t>(i) * 3]);
     path.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
     return path.status;
 }

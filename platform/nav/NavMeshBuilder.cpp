@@ -51,9 +51,9 @@ struct TileInput {
 };
 
 /// Builds tile (tx, tz). Empty `bytes` when nothing walkable lies in it.
-bool buildTile(rcContext& ctx, const TileInput& in, int tx, int tz, const Vec3& origin, float tileMetres,
-               int maxPolys, std::vector<int>& tris, std::vector<std::uint8_t>& areas,
-               std::vector<std::uint8_t>& bytes, std::string& error) {
+bool buildTile(rcContext& ctx, const TileInput& in, int tx, int tz, const Vec3& origin, float tileMetres, int maxPolys,
+               std::vector<int>& tris, std::vector<std::uint8_t>& areas, std::vector<std::uint8_t>& bytes,
+               std::string& error) {
     bytes.clear();
     rcConfig cfg = in.base;
     const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
@@ -119,8 +119,8 @@ bool buildTile(rcContext& ctx, const TileInput& in, int tx, int tz, const Vec3& 
     }
     if (pmesh->npolys == 0) return true;
     if (pmesh->npolys > maxPolys) {
-        error = fmt::format("tile ({}, {}) has {} polygons, more than the {} a tile may hold; lower tileSize",
-                            tx, tz, pmesh->npolys, maxPolys);
+        error = fmt::format("tile ({}, {}) has {} polygons, more than the {} a tile may hold; lower tileSize", tx, tz,
+                            pmesh->npolys, maxPolys);
         return false;
     }
     // Recast carried area + 1 (0 means unwalkable); Detour gets the area and its mask bit as flags.

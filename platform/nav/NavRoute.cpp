@@ -13,9 +13,7 @@ void NavRoute::describe(Describe<NavRoute>& d) {
         .field("arriveDistance", &NavRoute::arriveDistance);
 }
 
-int NavRoute::pointCount() const {
-    return static_cast<int>(waypoints.empty() ? points.size() : waypoints.size());
-}
+int NavRoute::pointCount() const { return static_cast<int>(waypoints.empty() ? points.size() : waypoints.size()); }
 
 bool NavRoute::pointAt(int index, Vec3& out) const {
     if (waypoints.empty()) {

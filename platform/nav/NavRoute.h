@@ -21,9 +21,9 @@ class NavAgent;
 class NavRoute : public Component {
 public:
     std::vector<Ref<SceneObject>> waypoints;
-    std::vector<Vec3> points;          ///< world metres
+    std::vector<Vec3> points;  ///< world metres
     bool loop = true;
-    float arriveDistance = 0.5f;       ///< metres left at which the next point is taken
+    float arriveDistance = 0.5f;  ///< metres left at which the next point is taken
 
     static void describe(Describe<NavRoute>& d);
 

@@ -42,7 +42,7 @@ constexpr int kCorridorPolygons = 256;
 constexpr unsigned char kCarefulAvoidance = 0;
 constexpr unsigned char kCoarseAvoidance = 1;
 constexpr unsigned char kCrowdedAvoidance = 2;  // past the bound on careful agents
-constexpr float kCarefulHysteresis = 5.f;  // metres
+constexpr float kCarefulHysteresis = 5.f;       // metres
 
 float cornerLineLength(const float* start, const float* corners, int count) {
     float total = 0.f;
@@ -59,7 +59,7 @@ float cornerLineLength(const float* start, const float* corners, int count) {
 struct Navigation::Crowd {
     dtCrowd* crowd = nullptr;
     std::vector<int> filterMasks;  // index = crowd filter type
-    float maxRadius = 2.f;  // the largest agent radius the crowd was set up for, metres
+    float maxRadius = 2.f;         // the largest agent radius the crowd was set up for, metres
     bool loggedFull = false;
     bool loggedFilters = false;
 
@@ -137,7 +137,8 @@ bool Navigation::useGeometry(World& world, const NavGeometry& geometry) {
     NavMeshData data;
     std::string error;
     bool ready = false;
-    const auto recent = std::find_if(m_recent.begin(), m_recent.end(), [&](const Recent& r) { return r.hash == m_hash; });
+    const auto recent =
+        std::find_if(m_recent.begin(), m_recent.end(), [&](const Recent& r) { return r.hash == m_hash; });
     if (recent != m_recent.end()) {
         data = std::move(recent->data);
         m_recent.erase(recent);
@@ -296,9 +297,10 @@ bool Navigation::place(NavAgent& a) {
     if (!ref) {
         if (!a.m_loggedOffMesh) {
             a.m_loggedOffMesh = true;
-            logf("NavAgent '{}' at ({:.2f}, {:.2f}, {:.2f}) is not on the navigation mesh; it stays put until it "
-                 "is moved onto walkable ground",
-                 a.object().path(), at.x, at.y, at.z);
+            logf(
+                "NavAgent '{}' at ({:.2f}, {:.2f}, {:.2f}) is not on the navigation mesh; it stays put until it "
+                "is moved onto walkable ground",
+                a.object().path(), at.x, at.y, at.z);
         }
         return false;
     }
@@ -350,9 +352,10 @@ bool Navigation::setDestination(NavAgent& a, const Vec3& target) {
     if (!endRef) {
         if (!a.m_loggedDestination) {
             a.m_loggedDestination = true;
-            logf("NavAgent '{}': the destination ({:.2f}, {:.2f}, {:.2f}) is not near the navigation mesh; it keeps "
-                 "its current path",
-                 a.object().path(), target.x, target.y, target.z);
+            logf(
+                "NavAgent '{}': the destination ({:.2f}, {:.2f}, {:.2f}) is not near the navigation mesh; it keeps "
+                "its current path",
+                a.object().path(), target.x, target.y, target.z);
         }
         return false;
     }
@@ -447,7 +450,8 @@ float Navigation::remainingDistance(const NavAgent& a) const {
     NavMesh::Impl& nm = m_mesh.impl();
     int count = 0;
     nm.query->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(), ag->corridor.getPathCount(),
-                               nm.corners.data(), nm.cornerFlags.data(), nm.cornerPolys.data(), &count, kMaxPathCorners);
+                               nm.corners.data(), nm.cornerFlags.data(), nm.cornerPolys.data(), &count,
+                               kMaxPathCorners);
     return cornerLineLength(ag->npos, nm.corners.data(), count);
 }
 

@@ -9,9 +9,9 @@
 #include "platform/core/MathUtil.h"
 #include "platform/core/Service.h"
 #include "platform/nav/NavBuildSettings.h"
-#include "platform/nav/NavMeshData.h"
 #include "platform/nav/NavGeometry.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshData.h"
 #include "platform/nav/NavPath.h"
 
 namespace engine::nav {
@@ -23,8 +23,8 @@ class NavAgent;
 /// When a scene loads it gathers the triangles of every active, enabled, non-trigger collider
 /// marked `navigationStatic`, and loads the mesh for their hash from `<dataDir>/cache/`, or builds
 /// it (Recast) and stores it there. The last few meshes also stay in memory, so going back to a scene
-/// played a moment ago reads no file; low memory drops those. Agents (DetourCrowd) move once per fixed physics step, after the
-/// components' own physics step, so navigation runs at the same rate as physics.
+/// played a moment ago reads no file; low memory drops those. Agents (DetourCrowd) move once per fixed physics step,
+/// after the components' own physics step, so navigation runs at the same rate as physics.
 class Navigation : public Service {
 public:
     /// `maxAgents` is the crowd's capacity, fixed for the service's lifetime.

@@ -18,9 +18,9 @@ public:
     float radius = 0.5f;
     float height = 2.f;
     Vec3 center{0.f};
-    float stepOffset = 0.3f;   ///< metres
-    float slopeLimit = 45.f;   ///< degrees from horizontal that still count as ground
-    float skinWidth = 0.01f;   ///< gap kept from every surface, metres
+    float stepOffset = 0.3f;  ///< metres
+    float slopeLimit = 45.f;  ///< degrees from horizontal that still count as ground
+    float skinWidth = 0.01f;  ///< gap kept from every surface, metres
 
     /// Moves by `delta` metres in world space, sliding along what it touches, and answers which
     /// sides touched something. Without a physics service it moves freely.

@@ -98,9 +98,7 @@ void Collider::appendWorldTriangles(std::vector<Vec3>& vertices, std::vector<int
             local = makePrimitive(PrimitiveType::Sphere);
             for (Vec3& p : local.positions) p *= 2.f * s.radius;
             break;
-        case ColliderShape::Kind::Capsule:
-            local = capsuleMesh(s.radius, s.height, s.axis);
-            break;
+        case ColliderShape::Kind::Capsule: local = capsuleMesh(s.radius, s.height, s.axis); break;
         case ColliderShape::Kind::Mesh:
             if (!s.mesh) return;
             local.positions = s.mesh->positions;

@@ -25,15 +25,15 @@ struct Body;
 struct ColliderShape {
     enum class Kind : std::uint8_t { Box, Sphere, Capsule, Mesh };
     Kind kind = Kind::Box;
-    Vec3 center{0.f};             ///< offset from the object's origin, in its rotated (unscaled) frame, metres
-    Vec3 halfExtents{0.5f};       ///< box
-    float radius = 0.5f;          ///< sphere, capsule
-    float height = 2.f;           ///< capsule: end to end, caps included
-    int axis = 1;                 ///< capsule: 0 X, 1 Y, 2 Z
+    Vec3 center{0.f};                ///< offset from the object's origin, in its rotated (unscaled) frame, metres
+    Vec3 halfExtents{0.5f};          ///< box
+    float radius = 0.5f;             ///< sphere, capsule
+    float height = 2.f;              ///< capsule: end to end, caps included
+    int axis = 1;                    ///< capsule: 0 X, 1 Y, 2 Z
     const MeshData* mesh = nullptr;  ///< mesh: unscaled triangles, owned by the collider
     std::uint32_t meshVersion = 0;   ///< mesh: changes whenever `mesh` is rebuilt
-    Vec3 meshScale{1.f};          ///< mesh: scale applied to `mesh`
-    bool convex = false;          ///< mesh: use the convex hull (required under a moving rigid body)
+    Vec3 meshScale{1.f};             ///< mesh: scale applied to `mesh`
+    bool convex = false;             ///< mesh: use the convex hull (required under a moving rigid body)
 
     friend bool operator==(const ColliderShape&, const ColliderShape&) = default;
 };
@@ -126,18 +126,18 @@ private:
 /// (or, for a fast body swept against tunnelling, when the sweep finds it about to touch).
 struct Collision {
     struct Contact {
-        Vec3 point{0.f};   ///< world position on the other collider's surface, metres
-        Vec3 normal{0.f};  ///< unit, pointing from the other collider toward the receiving one
+        Vec3 point{0.f};         ///< world position on the other collider's surface, metres
+        Vec3 normal{0.f};        ///< unit, pointing from the other collider toward the receiving one
         float separation = 0.f;  ///< negative while penetrating, metres
     };
     static constexpr int kMaxContacts = 4;
 
-    Collider* collider = nullptr;        ///< the other collider
-    Collider* thisCollider = nullptr;    ///< the receiving side's collider
-    Transform* transform = nullptr;      ///< the other collider's transform
-    SceneObject* object = nullptr;       ///< the other collider's object
-    Rigidbody* rigidbody = nullptr;      ///< the other side's rigid body, or null
-    Vec3 relativeVelocity{0.f};          ///< receiver's velocity minus the other's, before the step, m/s
+    Collider* collider = nullptr;      ///< the other collider
+    Collider* thisCollider = nullptr;  ///< the receiving side's collider
+    Transform* transform = nullptr;    ///< the other collider's transform
+    SceneObject* object = nullptr;     ///< the other collider's object
+    Rigidbody* rigidbody = nullptr;    ///< the other side's rigid body, or null
+    Vec3 relativeVelocity{0.f};        ///< receiver's velocity minus the other's, before the step, m/s
     Contact contacts[kMaxContacts];
     int contactCount = 0;
 

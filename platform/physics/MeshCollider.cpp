@@ -85,7 +85,9 @@ void MeshCollider::appendWorldTriangles(std::vector<Vec3>& vertices, std::vector
 
 void MeshCollider::describe(Describe<MeshCollider>& d) {
     describeCollider(d);
-    d.field("model", &MeshCollider::model).field("primitive", &MeshCollider::primitive).field("convex", &MeshCollider::convex);
+    d.field("model", &MeshCollider::model)
+        .field("primitive", &MeshCollider::primitive)
+        .field("convex", &MeshCollider::convex);
 }
 
 }  // namespace engine::physics

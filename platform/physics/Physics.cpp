@@ -27,7 +27,8 @@ physics::PhysicsWorld* Physics::world() {
     return w ? w->service<physics::PhysicsWorld>() : nullptr;
 }
 
-bool Physics::raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance, std::uint32_t mask) {
+bool Physics::raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                      std::uint32_t mask) {
     auto* p = service();
     return p && p->raycast(origin, direction, hit, maxDistance, mask);
 }

@@ -94,7 +94,8 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, RaycastHit
     return true;
 }
 
-bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, std::uint32_t layerMask) const {
+bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                           std::uint32_t layerMask) const {
     RaycastHit hit;
     return raycast(origin, direction, hit, maxDistance, layerMask);
 }
@@ -138,8 +139,9 @@ struct AllRays : btCollisionWorld::RayResultCallback {
         if (at >= static_cast<int>(out.size())) return 1.f;
         const int last = std::min(count, static_cast<int>(out.size()) - 1);
         for (int i = last; i > at; --i) out[static_cast<std::size_t>(i)] = out[static_cast<std::size_t>(i - 1)];
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         fillHit(out[static_cast<std::size_t>(at)], origin, dir, length, r.m_hitFraction, *b, *c, n,
                 b->kind == BodyKind::Rigid ? -1 : part);
         count = std::min(count + 1, static_cast<int>(out.size()));
@@ -229,7 +231,8 @@ bool PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& dire
     return true;
 }
 
-int PhysicsWorld::overlapSphere(const Vec3& centre, float radius, std::span<Collider*> out, std::uint32_t layerMask) const {
+int PhysicsWorld::overlapSphere(const Vec3& centre, float radius, std::span<Collider*> out,
+                                std::uint32_t layerMask) const {
     if (out.empty() || !(radius > 0.f) || !std::isfinite(radius)) return 0;
     btSphereShape sphere(radius);
     btCollisionObject probe;
@@ -283,8 +286,9 @@ struct MoverSweep : btCollisionWorld::ConvexResultCallback {
         if (!b) return m_closestHitFraction;
         Collider* c = b->colliderAt(partOf(r.m_localShapeInfo));
         if (!c || !blocksMover(impl, *me.collider, *c)) return m_closestHitFraction;
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // A surface we are leaving or gliding along does not block: only one we move into.
         if (n.dot(direction) >= -1e-4f) return m_closestHitFraction;
         if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
@@ -332,8 +336,9 @@ bool PhysicsWorld::Impl::sweepMover(const Body& mover, const Vec3& from, const V
     const btVector3 motion = b - a;
     if (motion.length2() < 1e-14f) return false;
     MoverSweep cb(*this, mover, motion.normalized(), hit);
-    world.convexSweepTest(static_cast<const btConvexShape*>(mover.shape.get()), btTransform(btQuaternion::getIdentity(), a),
-                          btTransform(btQuaternion::getIdentity(), b), cb, 0.f);
+    world.convexSweepTest(static_cast<const btConvexShape*>(mover.shape.get()),
+                          btTransform(btQuaternion::getIdentity(), a), btTransform(btQuaternion::getIdentity(), b), cb,
+                          0.f);
     return cb.found;
 }
 

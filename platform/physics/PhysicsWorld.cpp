@@ -67,8 +67,7 @@ std::unique_ptr<btCollisionShape> buildShape(const ColliderShape& d, ShapeStorag
     switch (d.kind) {
         case ColliderShape::Kind::Box:
             return std::make_unique<btBoxShape>(toBt(glm::max(d.halfExtents, Vec3(kMinSize))));
-        case ColliderShape::Kind::Sphere:
-            return std::make_unique<btSphereShape>(std::max(d.radius, kMinSize));
+        case ColliderShape::Kind::Sphere: return std::make_unique<btSphereShape>(std::max(d.radius, kMinSize));
         case ColliderShape::Kind::Capsule: {
             const float r = std::max(d.radius, kMinSize);
             const float straight = d.height - 2.f * r;
@@ -93,7 +92,8 @@ std::unique_ptr<btCollisionShape> buildShape(const ColliderShape& d, ShapeStorag
                 storage.vertices[3 * i + 1] = p.y;
                 storage.vertices[3 * i + 2] = p.z;
             }
-            storage.indices.assign(mesh.indices.begin(), mesh.indices.begin() + static_cast<std::ptrdiff_t>(mesh.triangleCount() * 3));
+            storage.indices.assign(mesh.indices.begin(),
+                                   mesh.indices.begin() + static_cast<std::ptrdiff_t>(mesh.triangleCount() * 3));
             btIndexedMesh part;
             part.m_numTriangles = static_cast<int>(mesh.triangleCount());
             part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(storage.indices.data());
@@ -198,7 +198,8 @@ void BroadphaseSorter::meeters(std::vector<btBroadphaseProxy*>& out) const {
     for (const auto& b : m_impl.bodies) {
         if (!b->inWorld || !b->object) continue;
         btBroadphaseProxy* proxy = b->object->getBroadphaseHandle();
-        if (proxy && !m_impl.broadphase.isApart(proxy) && (PhysicsWorld::Impl::layersHeld(*b) & met)) out.push_back(proxy);
+        if (proxy && !m_impl.broadphase.isApart(proxy) && (PhysicsWorld::Impl::layersHeld(*b) & met))
+            out.push_back(proxy);
     }
 }
 
@@ -399,7 +400,8 @@ void PhysicsWorld::Impl::rebuildSingle(Body& b, const ColliderShape& desc) {
     b.object = std::make_unique<btCollisionObject>();
     b.object->setUserPointer(&b);
     b.object->setCollisionShape(b.shape.get());
-    int flags = b.kind == BodyKind::Mover ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    int flags =
+        b.kind == BodyKind::Mover ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (b.kind == BodyKind::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     b.object->setCollisionFlags(flags);
     poseSingle(b, true);
@@ -472,7 +474,8 @@ void PhysicsWorld::Impl::removeChild(Body& b, Collider& c) {
         std::erase(b.emptyChildren, &c);
         return;
     }
-    if (index < 0 || static_cast<std::size_t>(index) >= b.children.size() || b.children[static_cast<std::size_t>(index)].collider != &c) {
+    if (index < 0 || static_cast<std::size_t>(index) >= b.children.size() ||
+        b.children[static_cast<std::size_t>(index)].collider != &c) {
         return;
     }
     btRigidBody* r = b.rigid();
@@ -543,8 +546,8 @@ void PhysicsWorld::Impl::createRigid(Rigidbody& rb) {
     b.kinematic = rb.isKinematic;
     b.mass = rb.mass;
     if (!(rb.mass > 0.f)) {
-        logf("Rigidbody on '{}': mass {} is not above zero; set a mass in kilograms (using 0.001)",
-             rb.object().path(), rb.mass);
+        logf("Rigidbody on '{}': mass {} is not above zero; set a mass in kilograms (using 0.001)", rb.object().path(),
+             rb.mass);
     }
     b.frozen = rb.freezeRotation;
     b.gravity = rb.useGravity;
@@ -758,7 +761,8 @@ void PhysicsWorld::Impl::syncBodies() {
         }
         ShapeInputs inputs;
         const bool known = trackChanges && c.shapeInputs(inputs);
-        if (!(known && b.synced.known && b.synced.changes == c.transform().changeCount() && b.synced.inputs == inputs)) {
+        if (!(known && b.synced.known && b.synced.changes == c.transform().changeCount() &&
+              b.synced.inputs == inputs)) {
             const ColliderShape desc = c.shape();
             if (!nearlySameShape(desc, b.desc)) {
                 rebuildSingle(b, desc);
@@ -1116,7 +1120,8 @@ void PhysicsWorld::Impl::deliverCollision(const PairRecord& record, bool toA) {
     auto call = [&](Component& c) { c.onCollision(collision); };
     forEachEnabled(own, call);
     const Body* rb = Access::body(receiver);
-    if (rb && rb->kind == BodyKind::Rigid && &rb->rigidbody->object() != &own) forEachEnabled(rb->rigidbody->object(), call);
+    if (rb && rb->kind == BodyKind::Rigid && &rb->rigidbody->object() != &own)
+        forEachEnabled(rb->rigidbody->object(), call);
 }
 
 // ---------------------------------------------------------------- pairs, layers, gravity
@@ -1251,9 +1256,7 @@ void PhysicsWorld::setGravity(const Vec3& g) {
     }
 }
 
-std::size_t PhysicsWorld::bodyCount() const {
-    return static_cast<std::size_t>(m_impl->world.getNumCollisionObjects());
-}
+std::size_t PhysicsWorld::bodyCount() const { return static_cast<std::size_t>(m_impl->world.getNumCollisionObjects()); }
 
 std::uint64_t PhysicsWorld::stepCount() const { return m_impl->steps; }
 

@@ -58,8 +58,8 @@ public:
     bool linecast(const Vec3& from, const Vec3& to, std::uint32_t layerMask = kAllLayers) const;
     /// Every hit along the ray, nearest first, into `hits`; answers how many were written (at most
     /// hits.size(); farther hits beyond that are dropped).
-    int raycastAll(const Vec3& origin, const Vec3& direction, std::span<RaycastHit> hits,
-                   float maxDistance = kInfinity, std::uint32_t layerMask = kAllLayers) const;
+    int raycastAll(const Vec3& origin, const Vec3& direction, std::span<RaycastHit> hits, float maxDistance = kInfinity,
+                   std::uint32_t layerMask = kAllLayers) const;
     /// Sweeps a sphere of `radius` along the ray; the nearest collider it would touch, triggers included.
     bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
                     float maxDistance = kInfinity, std::uint32_t layerMask = kAllLayers) const;

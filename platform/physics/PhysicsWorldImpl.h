@@ -73,7 +73,7 @@ struct Body {
         ShapeStorage storage;  // before `shape`, which points into it
         std::unique_ptr<btCollisionShape> shape;
         ColliderShape desc;
-        btTransform local;  // child pose in the rigid body's frame
+        btTransform local;                  // child pose in the rigid body's frame
         const Transform* parent = nullptr;  // the collider's parent when bound, to notice re-parenting
         int layer = 0;                      // the collider's layer when last synced
         Synced synced;                      // what the part was last synced from
@@ -83,7 +83,7 @@ struct Body {
     std::size_t index = 0;  // position in Impl::bodies
     // Declared so that the object goes first, then its shape, then the arrays the shape reads.
     ShapeStorage storage;
-    std::vector<Child> children;                // Rigid: index == compound child index
+    std::vector<Child> children;  // Rigid: index == compound child index
     // Rigid: colliders moving with this body whose shape is empty (a mesh collider without a mesh);
     // no compound part, but listed so the body lets go of them like of its other parts.
     std::vector<Collider*> emptyChildren;
@@ -111,14 +111,14 @@ struct Body {
 
     bool inWorld = false;
     bool warnedEmpty = false;
-    bool moving = false;          // Rigid, Mover, or a trigger that rides on a rigid body
-    Rigidbody* owner = nullptr;   // the rigid body this belongs to or rides on
-    int layer = 0;                // Static, Trigger, Mover: the collider's layer when last synced
-    Vec3 lastPosition{0.f};       // the object pose last given to or taken from Bullet
+    bool moving = false;         // Rigid, Mover, or a trigger that rides on a rigid body
+    Rigidbody* owner = nullptr;  // the rigid body this belongs to or rides on
+    int layer = 0;               // Static, Trigger, Mover: the collider's layer when last synced
+    Vec3 lastPosition{0.f};      // the object pose last given to or taken from Bullet
     Quat lastRotation{1.f, 0.f, 0.f, 0.f};
     Vec3 preStepVelocity{0.f};
 
-    bool direct = false;          // Rigid: the single part's shape is the body's shape (no compound)
+    bool direct = false;  // Rigid: the single part's shape is the body's shape (no compound)
 
     bool dynamic() const { return kind == BodyKind::Rigid && !kinematic; }
     /// The one collider this body stands for, or null for a compound of several.
@@ -135,7 +135,8 @@ struct Body {
     /// The collider of a contact or ray part index (compound child index for rigid bodies).
     Collider* colliderAt(int part) const {
         if (kind != BodyKind::Rigid) return collider;
-        if (part >= 0 && static_cast<std::size_t>(part) < children.size()) return children[static_cast<std::size_t>(part)].collider;
+        if (part >= 0 && static_cast<std::size_t>(part) < children.size())
+            return children[static_cast<std::size_t>(part)].collider;
         return children.empty() ? nullptr : children.front().collider;
     }
 };
@@ -181,7 +182,7 @@ struct PairRecord {
     std::uint64_t key = 0;
     Collider* a = nullptr;  // lower id
     Collider* b = nullptr;
-    bool aIsBody0 = true;   // contact normals point toward Bullet's body 0
+    bool aIsBody0 = true;  // contact normals point toward Bullet's body 0
     struct Contact {
         Vec3 onBody0{0.f}, onBody1{0.f};  // the touching points on each surface
         Vec3 normal{0.f};                 // from body 1 toward body 0

@@ -25,13 +25,13 @@ inline constexpr float kMaxRayLength = 100000.f;
 
 /// What a ray or sweep hit. Pointers stay valid until the end of the frame.
 struct RaycastHit {
-    Vec3 point{0.f};                ///< world position, metres
-    Vec3 normal{0.f};               ///< unit surface normal at the hit, facing the ray
-    float distance = 0.f;           ///< from the ray origin along its direction, metres
-    Collider* collider = nullptr;   ///< check `collider->isTrigger`: triggers are hit too
-    Transform* transform = nullptr; ///< the hit collider's transform
-    Rigidbody* rigidbody = nullptr; ///< the rigid body the hit collider moves with, or null
-    int triangleIndex = -1;         ///< mesh colliders: the triangle hit
+    Vec3 point{0.f};                 ///< world position, metres
+    Vec3 normal{0.f};                ///< unit surface normal at the hit, facing the ray
+    float distance = 0.f;            ///< from the ray origin along its direction, metres
+    Collider* collider = nullptr;    ///< check `collider->isTrigger`: triggers are hit too
+    Transform* transform = nullptr;  ///< the hit collider's transform
+    Rigidbody* rigidbody = nullptr;  ///< the rigid body the hit collider moves with, or null
+    int triangleIndex = -1;          ///< mesh colliders: the triangle hit
 
     SceneObject* object() const;
 };

@@ -73,7 +73,8 @@ void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
     }
 }
 
-void Rigidbody::addExplosionForce(float force, const Vec3& centre, float radius, float upwardsModifier, ForceMode mode) {
+void Rigidbody::addExplosionForce(float force, const Vec3& centre, float radius, float upwardsModifier,
+                                  ForceMode mode) {
     if (isKinematic) return;
     if (!std::isfinite(force) || !finite(centre) || !std::isfinite(radius) || !std::isfinite(upwardsModifier)) {
         logf("Rigidbody on '{}': addExplosionForce ignored, an argument is not finite", object().path());

@@ -24,10 +24,10 @@ enum class ForceMode {
 /// forces are applied at the next step. A body with no solid collider is not simulated.
 class Rigidbody : public Component {
 public:
-    float mass = 1.f;             ///< kilograms; values at or below zero are treated as 0.001
-    float drag = 0.f;             ///< linear damping, 1/s
-    float angularDrag = 0.05f;    ///< angular damping, 1/s
-    bool isKinematic = false;     ///< moved only by its transform; pushes others, feels no forces
+    float mass = 1.f;           ///< kilograms; values at or below zero are treated as 0.001
+    float drag = 0.f;           ///< linear damping, 1/s
+    float angularDrag = 0.05f;  ///< angular damping, 1/s
+    bool isKinematic = false;   ///< moved only by its transform; pushes others, feels no forces
     bool useGravity = true;
     bool freezeRotation = false;  ///< the simulation never turns it
 

@@ -14,8 +14,7 @@ namespace engine::physics {
 
 void registerPhysics() {
     Registry& r = registry();
-    r.enumeration<ForceMode>("ForceMode",
-                             {{"Force", 0}, {"Acceleration", 1}, {"Impulse", 2}, {"VelocityChange", 3}});
+    r.enumeration<ForceMode>("ForceMode", {{"Force", 0}, {"Acceleration", 1}, {"Impulse", 2}, {"VelocityChange", 3}});
     r.enumeration<CapsuleCollider::Direction>("CapsuleDirection", {{"X", 0}, {"Y", 1}, {"Z", 2}});
     r.component<BoxCollider>("BoxCollider");
     r.component<SphereCollider>("SphereCollider");

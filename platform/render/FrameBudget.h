@@ -14,7 +14,9 @@ struct FrameBudget {
     static constexpr std::int64_t kTriangles = 200000;
     static constexpr double kTextureMiB = 128.0;
 
-    static double textureMiB(const Renderer::Stats& s) { return static_cast<double>(s.textureBytes) / (1024.0 * 1024.0); }
+    static double textureMiB(const Renderer::Stats& s) {
+        return static_cast<double>(s.textureBytes) / (1024.0 * 1024.0);
+    }
     /// The figures of `s` over the budget, named ("draw calls, textures"); empty when it fits.
     static std::string over(const Renderer::Stats& s) {
         std::string out;

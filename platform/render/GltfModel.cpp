@@ -26,7 +26,10 @@ std::shared_ptr<Material> materialFor(const GltfScene::Material& m, const GltfMo
     out->doubleSided = m.doubleSided;
     out->transparent = m.blend;
     out->alphaCutoff = m.alphaCutoff;
-    auto image = [&](int i) { return i >= 0 && static_cast<std::size_t>(i) < model.images.size() ? model.images[static_cast<std::size_t>(i)] : nullptr; };
+    auto image = [&](int i) {
+        return i >= 0 && static_cast<std::size_t>(i) < model.images.size() ? model.images[static_cast<std::size_t>(i)]
+                                                                           : nullptr;
+    };
     out->mainTexture = image(m.baseColorImage);
     out->metallicRoughnessTexture = image(m.metallicRoughnessImage);
     out->normalTexture = image(m.normalImage);
@@ -64,12 +67,14 @@ std::shared_ptr<GltfModel> GltfModel::load(const std::string& path, World& world
         model->images.push_back(std::move(t));
     }
     model->scene.images.clear();
-    for (const GltfScene::Material& m : model->scene.materials) model->materials.push_back(materialFor(m, *model, world));
+    for (const GltfScene::Material& m : model->scene.materials)
+        model->materials.push_back(materialFor(m, *model, world));
     for (GltfScene::Mesh& m : model->scene.meshes) {
         auto mesh = std::make_shared<RenderMesh>();
         mesh->name = m.name;
         for (GltfScene::Primitive& p : m.primitives) {
-            mesh->add(std::move(p.mesh), p.material >= 0 ? model->materials[static_cast<std::size_t>(p.material)] : nullptr);
+            mesh->add(std::move(p.mesh),
+                      p.material >= 0 ? model->materials[static_cast<std::size_t>(p.material)] : nullptr);
         }
         m.primitives.clear();
         model->meshes.push_back(std::move(mesh));
@@ -110,14 +115,19 @@ void registerGltfModelAssets() {
             if (mesh->name == name) return mesh;
         std::string names;
         for (const auto& mesh : model->meshes) names += (names.empty() ? "" : ", ") + mesh->name;
-        throw LoadError(world.assets().describe(path.substr(0, colon) + ".glb") + " has no mesh '" + name + "' (it has: " +
-                        names + ")");
+        throw LoadError(world.assets().describe(path.substr(0, colon) + ".glb") + " has no mesh '" + name +
+                        "' (it has: " + names + ")");
     });
-    SceneLoader::setModelBuilder([](SceneObject& parent, const std::string& path, const SceneLoader::ObjectMaker& make) {
-        const auto colon = path.rfind(':');
-        if (colon == std::string::npos) return parent.world().assets().load<GltfModel>(path)->instantiate(parent, make);
-        return parent.world().assets().load<GltfModel>(path.substr(0, colon))->instantiate(parent, make, path.substr(colon + 1));
-    });
+    SceneLoader::setModelBuilder(
+        [](SceneObject& parent, const std::string& path, const SceneLoader::ObjectMaker& make) {
+            const auto colon = path.rfind(':');
+            if (colon == std::string::npos)
+                return parent.world().assets().load<GltfModel>(path)->instantiate(parent, make);
+            return parent.world()
+                .assets()
+                .load<GltfModel>(path.substr(0, colon))
+                ->instantiate(parent, make, path.substr(colon + 1));
+        });
 }
 
 }  // namespace engine::render

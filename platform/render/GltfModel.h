@@ -26,7 +26,7 @@ namespace engine::render {
 struct GltfModel {
     std::string path;  ///< the asset path ("models/EnemyRobot")
     GltfScene scene;   ///< the file's nodes and animations (its mesh data moved into `meshes`)
-    std::vector<std::shared_ptr<RenderMesh>> meshes;  ///< by glTF mesh index; never null
+    std::vector<std::shared_ptr<RenderMesh>> meshes;   ///< by glTF mesh index; never null
     std::vector<std::shared_ptr<Material>> materials;  ///< by glTF material index; never null
     std::vector<std::shared_ptr<Texture>> images;      ///< by glTF image index
 

@@ -33,8 +33,8 @@ struct Material {
     bool unlit = false;                    ///< ignore light and ambient (glowing parts, effects)
     bool transparent = false;              ///< alpha-blended after the opaque surfaces, no depth writes
 
-    float metallic = 0.f;   ///< 0 dielectric .. 1 metal
-    float roughness = 0.7f; ///< 0 mirror .. 1 matte (perceptual, squared for the distribution)
+    float metallic = 0.f;    ///< 0 dielectric .. 1 metal
+    float roughness = 0.7f;  ///< 0 mirror .. 1 matte (perceptual, squared for the distribution)
     /// glTF's packing: roughness in green, metallic in blue, each multiplied with the factors above.
     std::shared_ptr<Texture> metallicRoughnessTexture;
     /// Tangent-space normals (OpenGL convention, +Y up the texture); the tangent frame comes from the
@@ -44,7 +44,7 @@ struct Material {
     /// Ambient occlusion in red; it darkens the ambient light only.
     std::shared_ptr<Texture> occlusionTexture;
     float occlusionStrength = 1.f;
-    Color emissive{0.f, 0.f, 0.f, 1.f};    ///< light given off (sRGB); black: none
+    Color emissive{0.f, 0.f, 0.f, 1.f};        ///< light given off (sRGB); black: none
     std::shared_ptr<Texture> emissiveTexture;  ///< multiplied with `emissive` (sRGB)
     /// Brightness of the emission in multiples of a white lit surface; past about 1 it blooms.
     float emissiveStrength = 1.f;

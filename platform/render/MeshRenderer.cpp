@@ -24,7 +24,8 @@ constexpr int kPrimitiveCount = 6;
 Bounds primitiveBounds(PrimitiveType type) {
     static const std::array<Bounds, kPrimitiveCount> boxes = [] {
         std::array<Bounds, kPrimitiveCount> b{};
-        for (int i = 0; i < kPrimitiveCount; ++i) makePrimitive(static_cast<PrimitiveType>(i)).bounds(b[i].min, b[i].max);
+        for (int i = 0; i < kPrimitiveCount; ++i)
+            makePrimitive(static_cast<PrimitiveType>(i)).bounds(b[i].min, b[i].max);
         return b;
     }();
     const int i = static_cast<int>(type);

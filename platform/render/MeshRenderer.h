@@ -38,8 +38,8 @@ public:
         const MeshData* depthMesh = nullptr;
         std::uint64_t depthSerial = 0;
         Mat4 local{1.f};
-        bool mirrored = false;         ///< negative determinant: the renderer flips the winding
-        bool ownColor = false;         ///< `color` replaces the material's colour
+        bool mirrored = false;  ///< negative determinant: the renderer flips the winding
+        bool ownColor = false;  ///< `color` replaces the material's colour
         Color color{1.f};
         const Material* material = nullptr;  ///< never null once built
     };

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/core/MathUtil.h"
-#include "platform/render/Drawable.h"
 #include "platform/data/Texture.h"
+#include "platform/render/Drawable.h"
 
 namespace engine {
 template <class T>
@@ -32,23 +32,23 @@ public:
 
     bool playOnEnable = true;
     bool looping = true;
-    float duration = 1.f;      ///< seconds of emission per play when not looping
-    float rate = 20.f;         ///< particles per second while emitting
-    int burst = 0;             ///< particles emitted at once by every play()
-    float lifetime = 1.f;      ///< seconds
+    float duration = 1.f;           ///< seconds of emission per play when not looping
+    float rate = 20.f;              ///< particles per second while emitting
+    int burst = 0;                  ///< particles emitted at once by every play()
+    float lifetime = 1.f;           ///< seconds
     float lifetimeVariation = 0.f;  ///< 0..1: each particle lives lifetime * (1 - random * variation)
-    float speed = 3.f;         ///< metres per second at birth
-    float spread = 25.f;       ///< cone half-angle in degrees around forward; 180 = every direction
-    float radius = 0.f;        ///< metres; birth positions fill this sphere
-    float gravity = 0.f;       ///< metres per second squared, downward
-    float drag = 0.f;          ///< per second; velocity shrinks by this fraction each second
-    float startSize = 0.5f;    ///< metres
+    float speed = 3.f;              ///< metres per second at birth
+    float spread = 25.f;            ///< cone half-angle in degrees around forward; 180 = every direction
+    float radius = 0.f;             ///< metres; birth positions fill this sphere
+    float gravity = 0.f;            ///< metres per second squared, downward
+    float drag = 0.f;               ///< per second; velocity shrinks by this fraction each second
+    float startSize = 0.5f;         ///< metres
     float endSize = 0.5f;
     Color startColor{1.f, 1.f, 1.f, 1.f};
     Color endColor{1.f, 1.f, 1.f, 0.f};
     int maxParticles = 256;
-    bool worldSpace = true;    ///< false: particles move with the object
-    bool additive = false;     ///< additive blending (fire, sparks) instead of alpha blending
+    bool worldSpace = true;  ///< false: particles move with the object
+    bool additive = false;   ///< additive blending (fire, sparks) instead of alpha blending
     /// Seconds of motion a particle is stretched along (speed lines); 0 keeps square billboards.
     float stretch = 0.f;
     /// Shape of each billboard; null: a soft round dot.

@@ -29,8 +29,7 @@ RenderQuality RenderQuality::forLevel(QualityLevel level) {
             q.bloom = true;
             q.effects = 0.75f;
             break;
-        case QualityLevel::High:
-            break;
+        case QualityLevel::High: break;
     }
     return q;
 }

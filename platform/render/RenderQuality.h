@@ -19,9 +19,9 @@ struct RenderQuality {
     bool shadows = true;
     int shadowMapSize = 1024;  ///< texels along a side of each of the two cascades
     int msaaSamples = 4;
-    float renderScale = 1.f;   ///< 0.5 .. 1
+    float renderScale = 1.f;  ///< 0.5 .. 1
     bool bloom = true;
-    float effects = 1.f;       ///< share of the particles an effect emits (fewer on low)
+    float effects = 1.f;  ///< share of the particles an effect emits (fewer on low)
 
     static constexpr std::string_view kLevelKey = "GraphicsQuality";
     static constexpr std::string_view kRenderScaleKey = "RenderScale";

@@ -16,8 +16,8 @@
 #include "platform/core/AppLifecycle.h"
 #include "platform/core/LoadError.h"
 #include "platform/core/Log.h"
-#include "platform/core/Screen.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/data/Image.h"
 #include "platform/data/MeshData.h"
@@ -77,7 +77,8 @@ struct UiRun {
 struct DrawItem {
     std::uint64_t key;
     std::uint32_t instance;
-    float order = 0.f;  // within a batch: near first for opaque parts (the depth test then skips shading hidden pixels), far first for transparent ones
+    float order = 0.f;  // within a batch: near first for opaque parts (the depth test then skips shading hidden
+                        // pixels), far first for transparent ones
 };
 
 constexpr std::uint64_t kTransparentBit = 1ull << 63;
@@ -149,7 +150,8 @@ struct Renderer::Impl {
     // Uniform locations, looked up once.
     struct MeshUniforms {
         GLint viewProjection, tiling, exposure, material, emissive, flags, lightDirection, lightColor, cameraPosition,
-            cameraForward, skyTerms, environmentLevels, fog, fogColor, shadowMatrix0, shadowMatrix1, shadow, shadowTexel;
+            cameraForward, skyTerms, environmentLevels, fog, fogColor, shadowMatrix0, shadowMatrix1, shadow,
+            shadowTexel;
         // Lambert
         GLint texture, unlit, ambient;
     };
@@ -157,8 +159,17 @@ struct Renderer::Impl {
     // time a frame needs it, so that no pixel pays for maps, reflections or shadow taps its surface
     // does not have (a CPU rasteriser shades both sides of a branch; a phone fetches less).
     enum MeshFeature : unsigned {
-        kCutOut = 1u, kUnlit = 2u, kNormalMap = 4u, kMetalRoughMap = 8u, kOcclusionMap = 16u, kEmission = 32u,
-        kEmissionMap = 64u, kReflection = 128u, kShadows = 256u, kSoftShadows = 512u, kMeshFeatureSets = 1024u
+        kCutOut = 1u,
+        kUnlit = 2u,
+        kNormalMap = 4u,
+        kMetalRoughMap = 8u,
+        kOcclusionMap = 16u,
+        kEmission = 32u,
+        kEmissionMap = 64u,
+        kReflection = 128u,
+        kShadows = 256u,
+        kSoftShadows = 512u,
+        kMeshFeatureSets = 1024u
     };
     struct MeshProgram {
         gl::GlProgram program;
@@ -267,8 +278,9 @@ void Renderer::Impl::init() {
     }
     const std::string tone = gl::shaders::kToneChunk;
     const std::string instanced = gl::shaders::kInstanceInputs;
-    skyProgram.build(options.lambert ? "gradient sky" : "sky", gl::shaders::kSkyVertex,
-                     options.lambert ? std::string(gl::shaders::kGradientSkyFragment) : tone + gl::shaders::kSkyFragment);
+    skyProgram.build(
+        options.lambert ? "gradient sky" : "sky", gl::shaders::kSkyVertex,
+        options.lambert ? std::string(gl::shaders::kGradientSkyFragment) : tone + gl::shaders::kSkyFragment);
     particleProgram.build("particle", gl::shaders::kParticleVertex, gl::shaders::kParticleFragment);
     uiProgram.build("ui", gl::shaders::kUiVertex, gl::shaders::kUiFragment);
     depthProgram.build("shadow", gl::shaders::kDepthVertex, gl::shaders::kDepthFragment);
@@ -278,8 +290,14 @@ void Renderer::Impl::init() {
 
     useMeshProgram(0);
     const gl::GlProgram& k = skyProgram;
-    skyU = {k.uniform("uInverseViewProjection"), k.uniform("uCameraPosition"), k.uniform("uExposure"),
-            k.uniform("uSkyScale"), k.uniform("uToSun"), k.uniform("uSunColor"), k.uniform("uTop"), k.uniform("uBottom")};
+    skyU = {k.uniform("uInverseViewProjection"),
+            k.uniform("uCameraPosition"),
+            k.uniform("uExposure"),
+            k.uniform("uSkyScale"),
+            k.uniform("uToSun"),
+            k.uniform("uSunColor"),
+            k.uniform("uTop"),
+            k.uniform("uBottom")};
     skyProgram.use();
     glUniform1i(k.uniform("uEnvironment"), 5);
     particle = {particleProgram.uniform("uViewProjection"), particleProgram.uniform("uCameraRight"),
@@ -287,7 +305,8 @@ void Renderer::Impl::init() {
                 particleProgram.uniform("uTexture"),        particleProgram.uniform("uSoftDot")};
     ui = {uiProgram.uniform("uScreenSize")};
     uiProgram.use();
-    for (int unit = 0; unit < kUiUnits; ++unit) glUniform1i(uiProgram.uniform(fmt::format("uTexture{}", unit).c_str()), unit);
+    for (int unit = 0; unit < kUiUnits; ++unit)
+        glUniform1i(uiProgram.uniform(fmt::format("uTexture{}", unit).c_str()), unit);
     depth = {depthProgram.uniform("uCascade")};
     extractTexel = extractProgram.uniform("uTexel");
     blurStep = blurProgram.uniform("uStep");
@@ -301,7 +320,8 @@ void Renderer::Impl::init() {
     glUniform1i(composeProgram.uniform("uBloom"), 1);
     glUseProgram(0);
 
-    for (int i = 0; i < kPrimitiveCount; ++i) primitives[static_cast<std::size_t>(i)].upload(makePrimitive(static_cast<PrimitiveType>(i)));
+    for (int i = 0; i < kPrimitiveCount; ++i)
+        primitives[static_cast<std::size_t>(i)].upload(makePrimitive(static_cast<PrimitiveType>(i)));
     glGenBuffers(1, &instanceBuffer);
     glGenBuffers(1, &shadowInstanceBuffer);
 
@@ -326,13 +346,17 @@ void Renderer::Impl::init() {
     glGenBuffers(1, &uiBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, x)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, u)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, unit)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<const void*>(offsetof(UiVertex, unit)));
 
     glGenVertexArrays(1, &emptyVao);
     glBindVertexArray(0);
@@ -368,12 +392,14 @@ bool reloadPixels(World* world, Texture& texture) {
     std::optional<Texture> decoded;
     if (world) {
         if (const std::optional<std::string> bytes = world->assets().read(file)) {
-            decoded = Image::decode(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()),
-                                    world->assets().describe(file));
+            decoded = Image::decode(
+                std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()),
+                world->assets().describe(file));
         }
     }
     if (!decoded || decoded->width != texture.width || decoded->height != texture.height) {
-        logf("Renderer: the pixels of texture '{}' could not be read again from {}; it draws white", texture.name, file);
+        logf("Renderer: the pixels of texture '{}' could not be read again from {}; it draws white", texture.name,
+             file);
         texture.source.clear();  // one try: no read every frame
         return false;
     }
@@ -450,7 +476,8 @@ std::string Renderer::onLowMemory(World& world) {
         std::vector<std::uint8_t>().swap(t.rgba);
     });
     std::string text;
-    if (dropped > 0) text = fmt::format("{} textures not on screen ({})", dropped, memoryText(static_cast<std::size_t>(freed)));
+    if (dropped > 0)
+        text = fmt::format("{} textures not on screen ({})", dropped, memoryText(static_cast<std::size_t>(freed)));
     if (released > 0) {
         text += fmt::format("{}the pixels of {} asset textures off screen ({})", text.empty() ? "" : ", ", released,
                             memoryText(pixelBytes));
@@ -510,7 +537,8 @@ void Renderer::render(World& world) {
     // One shadow map a frame, fitted to the main camera; the other cameras use it as it is.
     r.shadowsThisFrame = false;
     Camera* shadowCamera = Camera::main();
-    if (!shadowCamera || &shadowCamera->world() != &world) shadowCamera = r.cameras.empty() ? nullptr : r.cameras.front();
+    if (!shadowCamera || &shadowCamera->world() != &world)
+        shadowCamera = r.cameras.empty() ? nullptr : r.cameras.front();
     if (r.quality.shadows && light && shadowCamera) r.drawShadows(world, *shadowCamera, *light);
 
     r.target.bindForDrawing();
@@ -536,7 +564,8 @@ void Renderer::render(World& world) {
                           (r.environmentCube ? 6ll * 8 * (32 * 32 + 16 * 16 + 8 * 8 + 4 * 4 + 2 * 2) : 0ll);
     r.stats.textureBytes = r.textures.bytes() + r.stats.targetBytes;
     // Timed here, before the copy: the figures of a frame are read from m_last.
-    r.stats.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    r.stats.cpuMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     m_last = r.stats;
     auto peak = [](auto& top, auto value) { top = std::max(top, value); };
     peak(m_peak.cameras, m_last.cameras);
@@ -560,7 +589,8 @@ bool Renderer::readPixels(Texture& out) const {
     if (!m_impl || !m_impl->drewFrame) return false;
     Impl& r = *m_impl;
     // A frame that went to the window is composed once more into the output buffer to be read.
-    if (r.options.present) r.compose(r.target.outputFramebuffer(), r.target.outputWidth(), r.target.outputHeight(), false);
+    if (r.options.present)
+        r.compose(r.target.outputFramebuffer(), r.target.outputWidth(), r.target.outputHeight(), false);
     return r.target.read(out);
 }
 
@@ -582,9 +612,21 @@ bool Renderer::saveScreenshot(const std::filesystem::path& file) const {
 void Renderer::Impl::updateSky(World&, const Environment& env, const Light* light) {
     const Vec3 toSun = light ? -light->direction() : glm::normalize(Vec3(0.3f, 0.8f, 0.4f));
     const Vec3 sunColor = light ? Vec3(srgbToLinear(light->color)) * light->intensity : Vec3(0.f);
-    const std::array<float, 16> key = {env.skyTopColor.r, env.skyTopColor.g, env.skyTopColor.b, env.skyBottomColor.r,
-                                       env.skyBottomColor.g, env.skyBottomColor.b, env.ambientColor.r, env.ambientColor.g,
-                                       env.ambientColor.b, toSun.x, toSun.y, toSun.z, sunColor.r, sunColor.g, sunColor.b,
+    const std::array<float, 16> key = {env.skyTopColor.r,
+                                       env.skyTopColor.g,
+                                       env.skyTopColor.b,
+                                       env.skyBottomColor.r,
+                                       env.skyBottomColor.g,
+                                       env.skyBottomColor.b,
+                                       env.ambientColor.r,
+                                       env.ambientColor.g,
+                                       env.ambientColor.b,
+                                       toSun.x,
+                                       toSun.y,
+                                       toSun.z,
+                                       sunColor.r,
+                                       sunColor.g,
+                                       sunColor.b,
                                        1.f};
     if (environmentCube && key == skyKey) return;
     skyKey = key;
@@ -638,7 +680,8 @@ void Renderer::Impl::ensureShadowMap(int size) {
     glGenTextures(1, &shadowTexture);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     // 16 bits: the cascades' depth ranges are a few hundred metres, so steps stay under a centimetre.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, 2 * size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, 2 * size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -690,7 +733,8 @@ void Renderer::Impl::drawShadows(World& world, const Camera& camera, const Light
     shadowUnsorted.clear();
     std::array<float, ShadowCascades::kCount> radius{};
     for (int c = 0; c < ShadowCascades::kCount; ++c) {
-        radius[static_cast<std::size_t>(c)] = cascades[static_cast<std::size_t>(c)].texelSize * static_cast<float>(shadowSize) * 0.5f;
+        radius[static_cast<std::size_t>(c)] =
+            cascades[static_cast<std::size_t>(c)].texelSize * static_cast<float>(shadowSize) * 0.5f;
     }
     const auto mask = static_cast<std::uint32_t>(camera.cullingMask);
     for (MeshRenderer* mr : MeshRenderer::allEnabled()) {
@@ -705,7 +749,8 @@ void Renderer::Impl::drawShadows(World& world, const Camera& camera, const Light
         for (int c = 0; c < ShadowCascades::kCount; ++c) {
             const Vec4 p = cascades[static_cast<std::size_t>(c)].viewProjection * centre;
             const float reach = size / radius[static_cast<std::size_t>(c)];
-            if (std::abs(p.x) > 1.f + reach || std::abs(p.y) > 1.f + reach || p.z < -1.f - reach || p.z > 1.f + reach) continue;
+            if (std::abs(p.x) > 1.f + reach || std::abs(p.y) > 1.f + reach || p.z < -1.f - reach || p.z > 1.f + reach)
+                continue;
             for (const MeshRenderer::Part& part : mr->parts()) {
                 std::uint32_t slot = 0;
                 if (part.mesh) {
@@ -733,11 +778,13 @@ void Renderer::Impl::drawShadows(World& world, const Camera& camera, const Light
     glClear(GL_DEPTH_BUFFER_BIT);
     shadowsThisFrame = true;
     if (shadowItems.empty()) return;
-    std::sort(shadowItems.begin(), shadowItems.end(), [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+    std::sort(shadowItems.begin(), shadowItems.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
     shadowSorted.resize(shadowItems.size());
     for (std::size_t i = 0; i < shadowItems.size(); ++i) shadowSorted[i] = shadowUnsorted[shadowItems[i].instance];
     glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowSorted.size() * sizeof(Mat4)), shadowSorted.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowSorted.size() * sizeof(Mat4)), shadowSorted.data(),
+                 GL_STREAM_DRAW);
 
     depthProgram.use();
     glEnable(GL_DEPTH_TEST);
@@ -781,7 +828,8 @@ void Renderer::Impl::drawShadows(World& world, const Camera& camera, const Light
             glVertexAttribDivisor(3 + col, 1);
         }
         for (GLuint loc = 7; loc <= 10; ++loc) glDisableVertexAttribArray(loc);
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount(), GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount(), GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(end - start));
         ++stats.drawCalls;
         ++stats.shadowDrawCalls;
         stats.shadowCasters += static_cast<int>(end - start);
@@ -816,11 +864,8 @@ void Renderer::Impl::drawCamera(World& world, Camera& camera) {
             glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, 0.f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case ClearFlags::DepthOnly:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            break;
-        case ClearFlags::Nothing:
-            break;
+        case ClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case ClearFlags::Nothing: break;
     }
     glDisable(GL_SCISSOR_TEST);
 
@@ -920,11 +965,16 @@ void Renderer::Impl::useMeshProgram(unsigned features) {
             p.program.build("lambert", std::string(gl::shaders::kInstanceInputs) + gl::shaders::kMeshVertex,
                             gl::shaders::kLambertFragment);
         } else {
-            static constexpr std::pair<unsigned, const char*> kDefines[] = {
-                {kCutOut, "ALPHA_CUTOFF"},     {kUnlit, "UNLIT"},         {kNormalMap, "NORMAL_MAP"},
-                {kMetalRoughMap, "METAL_ROUGH_MAP"}, {kOcclusionMap, "OCCLUSION_MAP"}, {kEmission, "EMISSION"},
-                {kEmissionMap, "EMISSION_MAP"}, {kReflection, "REFLECTION"}, {kShadows, "SHADOWS"},
-                {kSoftShadows, "SOFT_SHADOWS"}};
+            static constexpr std::pair<unsigned, const char*> kDefines[] = {{kCutOut, "ALPHA_CUTOFF"},
+                                                                            {kUnlit, "UNLIT"},
+                                                                            {kNormalMap, "NORMAL_MAP"},
+                                                                            {kMetalRoughMap, "METAL_ROUGH_MAP"},
+                                                                            {kOcclusionMap, "OCCLUSION_MAP"},
+                                                                            {kEmission, "EMISSION"},
+                                                                            {kEmissionMap, "EMISSION_MAP"},
+                                                                            {kReflection, "REFLECTION"},
+                                                                            {kShadows, "SHADOWS"},
+                                                                            {kSoftShadows, "SOFT_SHADOWS"}};
             std::string fragment;
             for (const auto& [bit, name] : kDefines)
                 if (features & bit) fragment += fmt::format("#define {}\n", name);
@@ -933,15 +983,30 @@ void Renderer::Impl::useMeshProgram(unsigned features) {
             p.program.build(fmt::format("mesh {:#x}", features),
                             std::string(gl::shaders::kInstanceInputs) + gl::shaders::kLitVertex, fragment);
         }
-        p.uniforms = {m.uniform("uViewProjection"), m.uniform("uTiling"),        m.uniform("uExposure"),
-                      m.uniform("uMaterial"),       m.uniform("uEmissive"),      m.uniform("uFlags"),
-                      m.uniform("uLightDirection"), m.uniform("uLightColor"),    m.uniform("uCameraPosition"),
-                      m.uniform("uCameraForward"),  m.uniform("uSky"),           m.uniform("uEnvironmentLevels"),
-                      m.uniform("uFog"),            m.uniform("uFogColor"),      m.uniform("uShadowMatrix0"),
-                      m.uniform("uShadowMatrix1"),  m.uniform("uShadow"),        m.uniform("uShadowTexel"),
-                      m.uniform("uTexture"),        m.uniform("uUnlit"),         m.uniform("uAmbient")};
+        p.uniforms = {m.uniform("uViewProjection"),
+                      m.uniform("uTiling"),
+                      m.uniform("uExposure"),
+                      m.uniform("uMaterial"),
+                      m.uniform("uEmissive"),
+                      m.uniform("uFlags"),
+                      m.uniform("uLightDirection"),
+                      m.uniform("uLightColor"),
+                      m.uniform("uCameraPosition"),
+                      m.uniform("uCameraForward"),
+                      m.uniform("uSky"),
+                      m.uniform("uEnvironmentLevels"),
+                      m.uniform("uFog"),
+                      m.uniform("uFogColor"),
+                      m.uniform("uShadowMatrix0"),
+                      m.uniform("uShadowMatrix1"),
+                      m.uniform("uShadow"),
+                      m.uniform("uShadowTexel"),
+                      m.uniform("uTexture"),
+                      m.uniform("uUnlit"),
+                      m.uniform("uAmbient")};
         m.use();
-        const char* samplers[] = {"uBaseMap", "uMetalRoughMap", "uNormalMap", "uOcclusionMap", "uEmissiveMap", "uEnvironment", "uShadowMap"};
+        const char* samplers[] = {"uBaseMap",     "uMetalRoughMap", "uNormalMap", "uOcclusionMap",
+                                  "uEmissiveMap", "uEnvironment",   "uShadowMap"};
         for (int i = 0; i < 7; ++i) glUniform1i(m.uniform(samplers[i]), i);
         glUniform1i(p.uniforms.texture, 0);
         p.built = true;
@@ -975,7 +1040,8 @@ void Renderer::Impl::useMeshProgram(unsigned features) {
     glUniform4fv(mesh->shadowTexel, 1, f.shadowTexel);
 }
 
-void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& viewProjection, const Environment* sky) {
+void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& viewProjection,
+                                const Environment* sky) {
     items.clear();
     unsorted.clear();
     materials.clear();
@@ -1010,7 +1076,8 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
             ++stats.culled;
             continue;
         }
-        if (mr->keepClearOfUi && ui && meetsUiControl(*ui, camera, centre, glm::length(local.extents()) * scale)) continue;
+        if (mr->keepClearOfUi && ui && meetsUiControl(*ui, camera, centre, glm::length(local.extents()) * scale))
+            continue;
         const Color& tint = mr->color();
         for (const MeshRenderer::Part& part : mr->parts()) {
             const Material* material = part.material;
@@ -1026,7 +1093,8 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
                                 (static_cast<std::uint64_t>(meshSlot(part)) << 1) | (mirrored ? 1u : 0u);
             if (material->transparent) key |= kTransparentBit;
             const float distance = glm::dot(Vec3(model[3]) - eye, viewForward);
-            items.push_back({key, static_cast<std::uint32_t>(unsorted.size()), material->transparent ? -distance : distance});
+            items.push_back(
+                {key, static_cast<std::uint32_t>(unsorted.size()), material->transparent ? -distance : distance});
             unsorted.push_back(inst);
         }
     }
@@ -1079,7 +1147,8 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
         if (shadowsThisFrame) {
             f.shadow0 = shadowSample[0];
             f.shadow1 = shadowSample[1];
-            const float s[4] = {1.f, cascades[0].farDistance, cascades[1].farDistance, quality.shadowMapSize >= 1024 ? 3.f : 2.f};
+            const float s[4] = {1.f, cascades[0].farDistance, cascades[1].farDistance,
+                                quality.shadowMapSize >= 1024 ? 3.f : 2.f};
             const float t[4] = {0.5f / static_cast<float>(shadowSize), 1.f / static_cast<float>(shadowSize),
                                 cascades[0].texelSize * 1.5f, cascades[1].texelSize * 1.5f};
             std::copy(std::begin(s), std::end(s), f.shadow);
@@ -1106,7 +1175,8 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
             glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
             glBindTexture(GL_TEXTURE_2D, textures.get(maps[unit]));
         }
-        glUniform4f(mesh->material, m.metallic, m.roughness, m.normalScale, m.occlusionTexture ? m.occlusionStrength : 0.f);
+        glUniform4f(mesh->material, m.metallic, m.roughness, m.normalScale,
+                    m.occlusionTexture ? m.occlusionStrength : 0.f);
         const Vec3 emission = Vec3(srgbToLinear(m.emissive)) * m.emissiveStrength;
         glUniform4f(mesh->emissive, emission.r, emission.g, emission.b, m.transparent ? 0.f : m.alphaCutoff);
         glUniform1i(mesh->flags, m.transparent ? 4 : 0);
@@ -1168,7 +1238,8 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
         for (GLuint c = 0; c < 4; ++c) attrib(3 + c, 4, c * 4);
         for (GLuint c = 0; c < 3; ++c) attrib(7 + c, 3, 16 + c * 3);
         attrib(10, 4, 25);
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount(), GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - start));
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount(), GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(end - start));
         ++stats.drawCalls;
         ++stats.meshDrawCalls;
         stats.meshInstances += static_cast<int>(end - start);
@@ -1236,8 +1307,8 @@ void Renderer::Impl::drawParticles(World& world, const Camera& camera, const Mat
     glBlendColor(0.f, 0.f, 0.f, 0.25f);
     glBindVertexArray(particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, particleInstances);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particles.size() * sizeof(ParticleInstance)), particles.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particles.size() * sizeof(ParticleInstance)),
+                 particles.data(), GL_STREAM_DRAW);
     for (std::size_t i = 0; i < emitters.size(); ++i) {
         const ParticleEmitter& e = *emitters[i];
         const auto [first, count] = emitterRanges[i];
@@ -1288,7 +1359,8 @@ void Renderer::Impl::drawBloom() {
     for (int pass = 0; pass < 2; ++pass) {
         glBindFramebuffer(GL_FRAMEBUFFER, target.bloomFramebuffer(1 - pass));
         gl::invalidateAttachments(GL_FRAMEBUFFER, 1, color);
-        glUniform2f(blurStep, pass == 0 ? 1.f / static_cast<float>(w) : 0.f, pass == 0 ? 0.f : 1.f / static_cast<float>(h));
+        glUniform2f(blurStep, pass == 0 ? 1.f / static_cast<float>(w) : 0.f,
+                    pass == 0 ? 0.f : 1.f / static_cast<float>(h));
         glBindTexture(GL_TEXTURE_2D, target.bloomTexture(pass));
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }

@@ -6,15 +6,15 @@
 #include <string>
 
 #include "platform/core/Service.h"
-#include "platform/render/RenderQuality.h"
 #include "platform/data/Texture.h"
+#include "platform/render/RenderQuality.h"
 
 namespace engine::render {
 
 struct RendererOptions {
-    int msaaSamples = 4;  ///< 0 or 1: no multisampling; clamped to what the driver offers
-    bool present = true;  ///< copy each frame into the window (false: offscreen only, benchmarks)
-    bool batching = true; ///< false: one draw per part, the baseline the benchmarks compare against
+    int msaaSamples = 4;   ///< 0 or 1: no multisampling; clamped to what the driver offers
+    bool present = true;   ///< copy each frame into the window (false: offscreen only, benchmarks)
+    bool batching = true;  ///< false: one draw per part, the baseline the benchmarks compare against
     /// The flat shading of before (one Lambert term, constant ambient, no shadows or bloom): the
     /// baseline the benchmarks weigh the lit path against.
     bool lambert = false;
@@ -34,20 +34,21 @@ public:
     /// What a frame drew: the frame-budget figures (draw calls, triangles, texture memory) and detail.
     struct Stats {
         int cameras = 0;
-        int drawCalls = 0;                ///< every draw the frame issued: sky, mesh batches, particles, UI
-        std::int64_t triangles = 0;       ///< triangles submitted (instances times their mesh, particle and UI quads)
-        std::int64_t textureBytes = 0;    ///< GPU memory of the textures held after the frame, mip chains included
+        int drawCalls = 0;              ///< every draw the frame issued: sky, mesh batches, particles, UI
+        std::int64_t triangles = 0;     ///< triangles submitted (instances times their mesh, particle and UI quads)
+        std::int64_t textureBytes = 0;  ///< GPU memory of the textures held after the frame, mip chains included
         int meshInstances = 0;
         int culled = 0;
         int particles = 0;
         int uiQuads = 0;
-        int meshDrawCalls = 0;            ///< of drawCalls, the batches of meshes the cameras drew
-        int shadowDrawCalls = 0;          ///< of drawCalls, those of the shadow pass
-        int passDrawCalls = 0;            ///< of drawCalls, the full-screen passes (bloom, the copy to the screen), one triangle each
-        int particleDrawCalls = 0;        ///< of drawCalls, the particle batches
-        int uiDrawCalls = 0;              ///< of drawCalls, the UI's
-        std::int64_t targetBytes = 0;     ///< of textureBytes, the renderer's own (frame, bloom, shadow map, sky light)
-        int shadowCasters = 0;            ///< parts drawn into the shadow map, once per cascade they reach
+        int meshDrawCalls = 0;    ///< of drawCalls, the batches of meshes the cameras drew
+        int shadowDrawCalls = 0;  ///< of drawCalls, those of the shadow pass
+        int passDrawCalls =
+            0;  ///< of drawCalls, the full-screen passes (bloom, the copy to the screen), one triangle each
+        int particleDrawCalls = 0;     ///< of drawCalls, the particle batches
+        int uiDrawCalls = 0;           ///< of drawCalls, the UI's
+        std::int64_t targetBytes = 0;  ///< of textureBytes, the renderer's own (frame, bloom, shadow map, sky light)
+        int shadowCasters = 0;         ///< parts drawn into the shadow map, once per cascade they reach
         double cpuMilliseconds = 0.0;  ///< time spent in render(), GL calls issued (not GPU time)
     };
 

@@ -15,10 +15,9 @@ glm::mat3 ShadowCascades::lightBasis(const Vec3& lightDirection) {
 }
 
 std::array<ShadowCascades::Cascade, ShadowCascades::kCount> ShadowCascades::fit(const View& view,
-                                                                               const Vec3& lightDirection,
-                                                                               int mapSize,
-                                                                               std::array<float, kCount> splits,
-                                                                               float casterReach) {
+                                                                                const Vec3& lightDirection, int mapSize,
+                                                                                std::array<float, kCount> splits,
+                                                                                float casterReach) {
     const glm::mat3 basis = lightBasis(lightDirection);
     const Vec3 right = basis[0], up = basis[1], forward = basis[2];
     const Vec3 viewForward = view.rotation * Vec3(0.f, 0.f, 1.f);

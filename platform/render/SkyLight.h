@@ -18,7 +18,7 @@ public:
         Vec3 zenith{0.05f, 0.18f, 0.6f};
         Vec3 horizon{0.56f, 0.66f, 0.78f};
         Vec3 ground{0.12f, 0.12f, 0.11f};
-        Vec3 toSun{0.f, 1.f, 0.f};   ///< unit vector towards the sun
+        Vec3 toSun{0.f, 1.f, 0.f};  ///< unit vector towards the sun
         Vec3 sunColor{1.f, 0.95f, 0.85f};
     };
 

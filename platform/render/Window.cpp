@@ -39,7 +39,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, OpenFailure* 
             log(kNoDisplay);
             if (failure) *failure = OpenFailure::NoDisplay;
         } else {
-            warnf("Window: no video device ({}); run with --headless, or set SDL_VIDEODRIVER=offscreen", SDL_GetError());
+            warnf("Window: no video device ({}); run with --headless, or set SDL_VIDEODRIVER=offscreen",
+                  SDL_GetError());
         }
         return nullptr;
     }
@@ -55,7 +56,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, OpenFailure* 
     SDL_GL_ResetAttributes();
     // ES 3.0 is asked for as the floor: drivers hand out a higher ES version (Mesa gives 3.2), and the
     // renderer stays inside 3.0 either way.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -65,12 +67,12 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, OpenFailure* 
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    SDL_Window* sdlWindow = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                             options.width > 0 ? options.width : 1280,
-                                             options.height > 0 ? options.height : 720, flags);
+    SDL_Window* sdlWindow =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options.width > 0 ? options.width : 1280, options.height > 0 ? options.height : 720, flags);
     if (!sdlWindow) {
         warnf("Window: could not open a window ({}); run with --headless, or set SDL_VIDEODRIVER=offscreen",
-             SDL_GetError());
+              SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
@@ -108,8 +110,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, OpenFailure* 
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     // ES drivers start their version text with "OpenGL ES"; desktop ones give the bare number.
-    window->m_glDescription = std::string(desktopGl ? "OpenGL " : "") + (version ? version : "?") + " on " +
-                              (renderer ? renderer : "?");
+    window->m_glDescription =
+        std::string(desktopGl ? "OpenGL " : "") + (version ? version : "?") + " on " + (renderer ? renderer : "?");
     window->m_fullscreen = options.fullscreen;
     window->m_gles = !desktopGl;
     ++g_openWindows;
@@ -146,14 +148,9 @@ Window::Events Window::poll(EventSink sink, void* context) {
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN:
-                    events.exposed = true;
-                    break;
-                case SDL_WINDOWEVENT_CLOSE:
-                    events.quit = true;
-                    break;
-                default:
-                    break;
+                case SDL_WINDOWEVENT_SHOWN: events.exposed = true; break;
+                case SDL_WINDOWEVENT_CLOSE: events.quit = true; break;
+                default: break;
             }
         }
         if (e.type == SDL_KEYDOWN && !e.key.repeat) {
@@ -187,12 +184,8 @@ void Window::noteLifecycle(const void* platformEvent, Events& events) {
             events.wentToBackground = true;
             break;
         case SDL_APP_WILLENTERFOREGROUND:
-        case SDL_APP_DIDENTERFOREGROUND:
-            m_appInBackground = false;
-            break;
-        case SDL_APP_LOWMEMORY:
-            events.lowMemory = true;
-            break;
+        case SDL_APP_DIDENTERFOREGROUND: m_appInBackground = false; break;
+        case SDL_APP_LOWMEMORY: events.lowMemory = true; break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 m_minimized = true;
@@ -201,8 +194,7 @@ void Window::noteLifecycle(const void* platformEvent, Events& events) {
                 m_minimized = false;
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -226,15 +218,9 @@ void Window::postPlatformEvent(AppEvent event) {
             push(SDL_APP_WILLENTERFOREGROUND, 0, 0);
             push(SDL_APP_DIDENTERFOREGROUND, 0, 0);
             break;
-        case AppEvent::Minimize:
-            push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, id);
-            break;
-        case AppEvent::Restore:
-            push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED, id);
-            break;
-        case AppEvent::LowMemory:
-            push(SDL_APP_LOWMEMORY, 0, 0);
-            break;
+        case AppEvent::Minimize: push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, id); break;
+        case AppEvent::Restore: push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED, id); break;
+        case AppEvent::LowMemory: push(SDL_APP_LOWMEMORY, 0, 0); break;
     }
 }
 

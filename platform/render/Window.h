@@ -10,13 +10,13 @@ namespace engine::render {
 
 struct WindowOptions {
     std::string title = "Velstrand";
-    int width = 1280;   ///< pixels
+    int width = 1280;  ///< pixels
     int height = 720;
     bool fullscreen = false;  ///< desktop-sized borderless full screen
     bool vsync = true;
     bool resizable = true;
-    bool hidden = false;      ///< tests and benchmarks render without showing anything
-    bool gles = false;        ///< an OpenGL ES 3.0 context (what phones have) instead of desktop GL 3.3 core
+    bool hidden = false;  ///< tests and benchmarks render without showing anything
+    bool gles = false;    ///< an OpenGL ES 3.0 context (what phones have) instead of desktop GL 3.3 core
 };
 
 /// Preference-store key of the window's GL back-end setting: 1 asks for OpenGL ES 3.0, 0 or absent
@@ -24,8 +24,8 @@ struct WindowOptions {
 inline constexpr const char* kGlesPrefKey = "window.gles";
 
 /// The desktop window with its GL context: OpenGL 3.3 core, or OpenGL ES 3.0 with `gles` (the
-/// renderer stays inside what ES 3.0 offers on both). Works with SDL_VIDEODRIVER=offscreen on Mesa, where there is no display.
-/// One window at a time; the context is current on the thread that opened it.
+/// renderer stays inside what ES 3.0 offers on both). Works with SDL_VIDEODRIVER=offscreen on Mesa, where there is no
+/// display. One window at a time; the context is current on the thread that opened it.
 class Window {
 public:
     /// What happened since the last poll.
@@ -37,8 +37,9 @@ public:
         bool exposed = false;          ///< the window's image must be drawn again (uncovered, restored)
         bool overlayToggled = false;   ///< F3: the frame-time overlay was asked for or away
         bool screenshotAsked = false;  ///< F12: a screenshot of the next shown frame was asked for
-        bool wentToBackground = false; ///< minimised or sent to the background (it may be back already: see inBackground)
-        bool lowMemory = false;        ///< the system asked for memory back
+        bool wentToBackground =
+            false;               ///< minimised or sent to the background (it may be back already: see inBackground)
+        bool lowMemory = false;  ///< the system asked for memory back
     };
     /// Why `open` gave no window.
     enum class OpenFailure { None, NoDisplay, Other };
@@ -76,7 +77,8 @@ public:
     std::optional<float> displayDpi() const;
     /// True when the context is OpenGL ES.
     bool gles() const { return m_gles; }
-    /// The driver's name for the GL context ("OpenGL 4.5 (Core Profile) Mesa ...", "OpenGL ES 3.2 Mesa ..."), for the log.
+    /// The driver's name for the GL context ("OpenGL 4.5 (Core Profile) Mesa ...", "OpenGL ES 3.2 Mesa ..."), for the
+    /// log.
     const std::string& glDescription() const { return m_glDescription; }
 
 private:

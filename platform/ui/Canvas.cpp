@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
-#include "platform/core/Screen.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/UiSystem.h"
@@ -35,8 +35,9 @@ float Canvas::scaleFactor() const {
 
 Placement Canvas::rootPlacement() const {
     const float s = scaleFactor();
-    const Rect pixels = safeArea ? SafeArea::rect()
-                                 : Rect{{0.f, 0.f}, {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}};
+    const Rect pixels =
+        safeArea ? SafeArea::rect()
+                 : Rect{{0.f, 0.f}, {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}};
     Placement p;
     p.local = Rect{pixels.min / s, pixels.max / s};
     if (safeArea && keepClearOfBanners) {
@@ -52,9 +53,10 @@ void Canvas::onEnable() {
         ui->addCanvas(*this);
         m_registered = true;
     } else {
-        logf("Canvas '{}': this world has no UI service, so nothing on it is shown or clickable; add "
-             "engine::ui::UiSystem to the world (after the input service)",
-             object().path());
+        logf(
+            "Canvas '{}': this world has no UI service, so nothing on it is shown or clickable; add "
+            "engine::ui::UiSystem to the world (after the input service)",
+            object().path());
     }
 }
 

@@ -26,19 +26,20 @@ struct CodeRange {
 // What the game's texts and translations need: ASCII, the accented Latin letters, Cyrillic and the
 // typographic quotes, dashes, ellipsis and the euro sign.
 constexpr CodeRange kRanges[] = {
-    {0x20, 95},     // ASCII
-    {0xA0, 224},    // Latin-1 supplement and Latin Extended-A
-    {0x400, 96},    // Cyrillic
-    {0x2013, 2},    // en and em dash
-    {0x2018, 8},    // quotation marks
-    {0x2026, 1},    // ellipsis
-    {0x20AC, 1},    // euro
+    {0x20, 95},   // ASCII
+    {0xA0, 224},  // Latin-1 supplement and Latin Extended-A
+    {0x400, 96},  // Cyrillic
+    {0x2013, 2},  // en and em dash
+    {0x2018, 8},  // quotation marks
+    {0x2026, 1},  // ellipsis
+    {0x20AC, 1},  // euro
 };
 
 int glyphIndex(char32_t cp) {
     int base = 0;
     for (const CodeRange& r : kRanges) {
-        if (cp >= r.first && cp < r.first + static_cast<char32_t>(r.count)) return base + static_cast<int>(cp - r.first);
+        if (cp >= r.first && cp < r.first + static_cast<char32_t>(r.count))
+            return base + static_cast<int>(cp - r.first);
         base += r.count;
     }
     return -1;
@@ -169,7 +170,8 @@ void FontAtlas::bake(Face& face, float pixelSize) {
 
 const FontAtlas::Glyph& FontAtlas::glyph(const Face& face, char32_t codePoint) const {
     const int i = glyphIndex(codePoint);
-    if (i >= 0 && static_cast<std::size_t>(i) < face.glyphs.size() && face.glyphs[static_cast<std::size_t>(i)].present) {
+    if (i >= 0 && static_cast<std::size_t>(i) < face.glyphs.size() &&
+        face.glyphs[static_cast<std::size_t>(i)].present) {
         return face.glyphs[static_cast<std::size_t>(i)];
     }
     static const Glyph kNone{};

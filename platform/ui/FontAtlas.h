@@ -26,7 +26,7 @@ public:
         bool present = false;
     };
     struct Face {
-        float pixelSize = 0.f;  ///< em size in pixels this face was baked at
+        float pixelSize = 0.f;                             ///< em size in pixels this face was baked at
         float ascent = 0.f, descent = 0.f, lineGap = 0.f;  ///< baked pixels; descent negative
         engine::Texture texture;
         std::vector<Glyph> glyphs;  // parallel to the covered code point ranges

@@ -16,7 +16,7 @@ struct DrawArgs {
     Vec2 pixelScale{1.f, 1.f};  ///< screen pixels per canvas unit on this element
     Color tint{1.f};            ///< look of the widget that targets this graphic
     UiDrawList* out = nullptr;
-    FontAtlas* font = nullptr;  ///< null when no font could be loaded
+    FontAtlas* font = nullptr;       ///< null when no font could be loaded
     const UiTheme* theme = nullptr;  ///< null when the game has no theme: plain rectangles draw flat
 };
 

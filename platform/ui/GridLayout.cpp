@@ -9,7 +9,9 @@
 namespace engine::ui {
 
 void GridLayout::describe(Describe<GridLayout>& d) {
-    d.field("cellSize", &GridLayout::cellSize).field("spacing", &GridLayout::spacing).field("columns", &GridLayout::columns);
+    d.field("cellSize", &GridLayout::cellSize)
+        .field("spacing", &GridLayout::spacing)
+        .field("columns", &GridLayout::columns);
 }
 
 void GridLayout::onLateUpdate() {
@@ -26,8 +28,9 @@ void GridLayout::onLateUpdate() {
         rt->anchorMin = rt->anchorMax = {0.5f, 1.f};
         rt->pivot = {0.5f, 0.5f};
         rt->sizeDelta = cellSize;
-        rt->anchoredPosition = {-rowWidth * 0.5f + cellSize.x * 0.5f + static_cast<float>(col) * (cellSize.x + spacing.x),
-                                -cellSize.y * 0.5f - static_cast<float>(row) * (cellSize.y + spacing.y)};
+        rt->anchoredPosition = {
+            -rowWidth * 0.5f + cellSize.x * 0.5f + static_cast<float>(col) * (cellSize.x + spacing.x),
+            -cellSize.y * 0.5f - static_cast<float>(row) * (cellSize.y + spacing.y)};
         ++index;
     }
 }

@@ -167,36 +167,36 @@ void Image::draw(const DrawArgs& args) const {
     const float f = std::clamp(m_fillAmount, 0.f, 1.f);
     if (f <= 0.f) return;
     switch (fillMethod) {
-    case FillMethod::Horizontal: {
-        Rect part = r;
-        Vec2 uvMin = kUvBottomLeft, uvMax = kUvTopRight;
-        if (fillOrigin == 1) {
-            part.min.x = r.max.x - r.width() * f;
-            uvMin.x = 1.f - f;
-        } else {
-            part.max.x = r.min.x + r.width() * f;
-            uvMax.x = f;
+        case FillMethod::Horizontal: {
+            Rect part = r;
+            Vec2 uvMin = kUvBottomLeft, uvMax = kUvTopRight;
+            if (fillOrigin == 1) {
+                part.min.x = r.max.x - r.width() * f;
+                uvMin.x = 1.f - f;
+            } else {
+                part.max.x = r.min.x + r.width() * f;
+                uvMax.x = f;
+            }
+            pushQuad(*args.out, part, map(uvMin), map(uvMax), c, tex);
+            break;
         }
-        pushQuad(*args.out, part, map(uvMin), map(uvMax), c, tex);
-        break;
-    }
-    case FillMethod::Vertical: {
-        Rect part = r;
-        Vec2 uvMin = kUvBottomLeft, uvMax = kUvTopRight;
-        if (fillOrigin == 1) {
-            part.min.y = r.max.y - r.height() * f;
-            uvMin.y = f;
-        } else {
-            part.max.y = r.min.y + r.height() * f;
-            uvMax.y = 1.f - f;
+        case FillMethod::Vertical: {
+            Rect part = r;
+            Vec2 uvMin = kUvBottomLeft, uvMax = kUvTopRight;
+            if (fillOrigin == 1) {
+                part.min.y = r.max.y - r.height() * f;
+                uvMin.y = f;
+            } else {
+                part.max.y = r.min.y + r.height() * f;
+                uvMax.y = 1.f - f;
+            }
+            pushQuad(*args.out, part, map(uvMin), map(uvMax), c, tex);
+            break;
         }
-        pushQuad(*args.out, part, map(uvMin), map(uvMax), c, tex);
-        break;
-    }
-    case FillMethod::Radial360:
-        if (f >= 1.f) pushQuad(*args.out, r, map(kUvBottomLeft), map(kUvTopRight), c, tex);
-        else pushRadial(*args.out, r, f, fillOrigin, fillClockwise, c, tex, map);
-        break;
+        case FillMethod::Radial360:
+            if (f >= 1.f) pushQuad(*args.out, r, map(kUvBottomLeft), map(kUvTopRight), c, tex);
+            else pushRadial(*args.out, r, f, fillOrigin, fillClockwise, c, tex, map);
+            break;
     }
 }
 

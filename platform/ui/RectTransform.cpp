@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/Screen.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/Canvas.h"
 
 namespace engine::ui {

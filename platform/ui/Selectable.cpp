@@ -13,10 +13,10 @@ Selectable::Look Selectable::look() const {
 
 Color Selectable::lookColor() const {
     switch (look()) {
-    case Look::Disabled: return disabledColor;
-    case Look::Pressed: return pressedColor;
-    case Look::Highlighted: return highlightedColor;
-    case Look::Normal: break;
+        case Look::Disabled: return disabledColor;
+        case Look::Pressed: return pressedColor;
+        case Look::Highlighted: return highlightedColor;
+        case Look::Normal: break;
     }
     return normalColor;
 }

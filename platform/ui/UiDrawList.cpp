@@ -45,7 +45,8 @@ void UiDrawList::drawOrder(std::vector<std::uint32_t>& order, std::vector<int>& 
             std::size_t k = i + 1;
             for (std::size_t m = i + 1; m < end; ++m) {
                 if (quads[order[m]].texture == t) {
-                    std::rotate(order.begin() + static_cast<std::ptrdiff_t>(k), order.begin() + static_cast<std::ptrdiff_t>(m),
+                    std::rotate(order.begin() + static_cast<std::ptrdiff_t>(k),
+                                order.begin() + static_cast<std::ptrdiff_t>(m),
                                 order.begin() + static_cast<std::ptrdiff_t>(m) + 1);
                     ++k;
                 }

@@ -5,23 +5,21 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FontAtlas.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UiDrawList.h"
-#include "platform/core/Screen.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
-#include "platform/ui/UiTheme.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiTheme.h"
 
 namespace engine::ui {
-
 
 UiSystem::UiSystem(World& world) : m_world(world) {}
 UiSystem::~UiSystem() = default;
@@ -64,7 +62,8 @@ void UiSystem::layout() {
         visit(c.object(), partsOf(c.object()), c.rootPlacement(), static_cast<int>(i), nullptr);
     }
     // Keys under an open question reach nothing: Enter on it must not press the menu's Play below.
-    if (m_modalCanvas >= 0) m_shortcuts.erase(m_shortcuts.begin(), m_shortcuts.begin() + static_cast<std::ptrdiff_t>(modalShortcuts));
+    if (m_modalCanvas >= 0)
+        m_shortcuts.erase(m_shortcuts.begin(), m_shortcuts.begin() + static_cast<std::ptrdiff_t>(modalShortcuts));
     updateLooks();
 }
 
@@ -256,8 +255,9 @@ void UiSystem::forgetUnseenPointers() {
         }
         setHovered(s, nullptr);
     }
-    m_pointers.erase(std::remove_if(m_pointers.begin(), m_pointers.end(), [](const PointerState& s) { return !s.seen; }),
-                     m_pointers.end());
+    m_pointers.erase(
+        std::remove_if(m_pointers.begin(), m_pointers.end(), [](const PointerState& s) { return !s.seen; }),
+        m_pointers.end());
 }
 
 void UiSystem::releaseAll() {
@@ -302,7 +302,8 @@ void UiSystem::moveFocus(const input::Input& input, bool shortcutPressed) {
     layout();
     m_focusScratch.clear();
     for (const Element& e : m_elements) {
-        if (e.ownsSelectable && e.selectable && e.selectable->isInteractable() && takesInput(e)) m_focusScratch.push_back(e.selectable);
+        if (e.ownsSelectable && e.selectable && e.selectable->isInteractable() && takesInput(e))
+            m_focusScratch.push_back(e.selectable);
     }
     // Reading order: rows from the top of the screen, then left to right (ties within 4 px are a row).
     auto rectOf = [&](const Selectable* s) {
@@ -362,7 +363,8 @@ void UiSystem::buildDrawList(UiDrawList& out) {
     layout();
     if (!m_fontTried) {
         m_fontTried = true;
-        m_font = FontAtlas::fromBytes(m_world.assets().read("fonts/DejaVuSans.ttf"), m_world.assets().describe("fonts/DejaVuSans.ttf"));
+        m_font = FontAtlas::fromBytes(m_world.assets().read("fonts/DejaVuSans.ttf"),
+                                      m_world.assets().describe("fonts/DejaVuSans.ttf"));
     }
     if (!m_themeTried) {
         m_themeTried = true;
@@ -391,7 +393,8 @@ void UiSystem::buildDrawList(UiDrawList& out) {
         panel.color = Color{0.f, 0.f, 0.f, 0.65f};
         out.quads.push_back(panel);
         DrawArgs args;
-        args.rect = Rect{Vec2{panel.min.x + 8.f * scale, panel.min.y + 6.f * scale}, Vec2{panel.max.x - 8.f * scale, panel.max.y - 6.f * scale}};
+        args.rect = Rect{Vec2{panel.min.x + 8.f * scale, panel.min.y + 6.f * scale},
+                         Vec2{panel.max.x - 8.f * scale, panel.max.y - 6.f * scale}};
         args.pixelScale = Vec2{scale, scale};
         args.out = &out;
         args.font = m_font.get();

@@ -143,7 +143,15 @@ private:
         Slider* slider = nullptr;          // the selectable, when it is a slider
         Button* button = nullptr;          // the selectable, when it is a button
     };
-    enum Kind : unsigned char { kNotUi = 0, kCanvas = 1, kRect = 2, kGraphic = 4, kSelectable = 8, kSlider = 16, kButton = 32 };
+    enum Kind : unsigned char {
+        kNotUi = 0,
+        kCanvas = 1,
+        kRect = 2,
+        kGraphic = 4,
+        kSelectable = 8,
+        kSlider = 16,
+        kButton = 32
+    };
 
     void layout();
     Parts partsOf(const SceneObject& object);
@@ -169,12 +177,12 @@ private:
     std::vector<Canvas*> m_sorted;    // by sort order, stable
     std::vector<Element> m_elements;  // draw order, back to front
     std::vector<PointerState> m_pointers;
-    std::vector<Button*> m_shortcuts;        // shown buttons with a shortcut key, from the last layout
-    std::vector<Button*> m_shortcutScratch;  // what this frame's keys are checked against
+    std::vector<Button*> m_shortcuts;         // shown buttons with a shortcut key, from the last layout
+    std::vector<Button*> m_shortcutScratch;   // what this frame's keys are checked against
     std::vector<Selectable*> m_focusScratch;  // the widgets focus moves over this frame
     Ref<Selectable> m_focused;
     const Canvas* m_modalFocusedFor = nullptr;  // the modal canvas that last took the focus
-    int m_modalCanvas = -1;  // index into m_sorted of the top-most shown modal canvas, -1: none
+    int m_modalCanvas = -1;                     // index into m_sorted of the top-most shown modal canvas, -1: none
     // Which UI roles each component class plays, so layout needs no dynamic_cast per component and frame.
     std::vector<std::pair<const std::type_info*, unsigned char>> m_kinds;
     std::unique_ptr<FontAtlas> m_font;

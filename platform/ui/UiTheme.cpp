@@ -15,12 +15,14 @@ void UiTheme::describe(Describe<UiTheme>& d) {
 }
 
 Vec2 UiTheme::panelUvMin() const {
-    if (!panel || panel->width <= 0 || panel->height <= 0 || panelRect.z <= 0.f || panelRect.w <= 0.f) return {0.f, 0.f};
+    if (!panel || panel->width <= 0 || panel->height <= 0 || panelRect.z <= 0.f || panelRect.w <= 0.f)
+        return {0.f, 0.f};
     return {panelRect.x / static_cast<float>(panel->width), panelRect.y / static_cast<float>(panel->height)};
 }
 
 Vec2 UiTheme::panelUvMax() const {
-    if (!panel || panel->width <= 0 || panel->height <= 0 || panelRect.z <= 0.f || panelRect.w <= 0.f) return {1.f, 1.f};
+    if (!panel || panel->width <= 0 || panel->height <= 0 || panelRect.z <= 0.f || panelRect.w <= 0.f)
+        return {1.f, 1.f};
     return {(panelRect.x + panelRect.z) / static_cast<float>(panel->width),
             (panelRect.y + panelRect.w) / static_cast<float>(panel->height)};
 }

@@ -23,8 +23,8 @@ struct UiTheme {
     /// A texel of the panel's texture that is opaque white, or negative for none. Plain rectangles
     /// draw from it, so they share the draw of the panels and pictures around them.
     Vec2 whiteTexel{-1.f, -1.f};
-    int sliceTexels = 16;     ///< width of the panel's corner slices in the texture
-    float corner = 12.f;      ///< drawn size of a corner slice, in canvas units (it scales with the canvas)
+    int sliceTexels = 16;  ///< width of the panel's corner slices in the texture
+    float corner = 12.f;   ///< drawn size of a corner slice, in canvas units (it scales with the canvas)
 
     /// The panel's corners in uv (u right, v down), from panelRect.
     Vec2 panelUvMin() const;

@@ -16,9 +16,15 @@ void registerUi() {
     Registry& r = registry();
     r.enumeration<ImageType>("ImageType", {{"Simple", 0}, {"Filled", 1}});
     r.enumeration<FillMethod>("FillMethod", {{"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2}});
-    r.enumeration<TextAnchor>("TextAnchor", {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2},
-                                             {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
-                                             {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}});
+    r.enumeration<TextAnchor>("TextAnchor", {{"UpperLeft", 0},
+                                             {"UpperCenter", 1},
+                                             {"UpperRight", 2},
+                                             {"MiddleLeft", 3},
+                                             {"MiddleCenter", 4},
+                                             {"MiddleRight", 5},
+                                             {"LowerLeft", 6},
+                                             {"LowerCenter", 7},
+                                             {"LowerRight", 8}});
     r.enumeration<SliderDirection>("SliderDirection",
                                    {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}});
     r.component<Canvas>("Canvas");

@@ -4,10 +4,10 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <climits>
 #include <atomic>
-#include <condition_variable>
 #include <cctype>
+#include <climits>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -90,9 +90,10 @@ void finish(Job& job, CURLcode code) {
         // What libcurl answers when a header line outgrows its 100 KiB buffer ("Avoided giant realloc
         // for header"); memory itself running out on a download this size is not what happens.
         r.errorKind = ErrorKind::Network;
-        r.error = fmt::format("download of {} refused: the server sent a response header line longer than the {} KiB "
-                              "a header may have",
-                              job.url, CURL_MAX_HTTP_HEADER / 1024);
+        r.error = fmt::format(
+            "download of {} refused: the server sent a response header line longer than the {} KiB "
+            "a header may have",
+            job.url, CURL_MAX_HTTP_HEADER / 1024);
     } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
         r.errorKind = ErrorKind::Network;
         r.error = fmt::format("download of {} refused: only http and https are followed ({})", job.url,
@@ -344,7 +345,8 @@ bool isOpenableUrl(std::string_view url) {
     const auto colon = url.find(':');
     if (colon == std::string_view::npos || colon == 0) return false;
     std::string scheme;
-    for (char c : url.substr(0, colon)) scheme.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    for (char c : url.substr(0, colon))
+        scheme.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
     static constexpr std::string_view kSchemes[] = {"http", "https", "market", "itms-apps"};
     if (std::find(std::begin(kSchemes), std::end(kSchemes), scheme) == std::end(kSchemes)) return false;
     if (url.size() == colon + 1) return false;
@@ -357,7 +359,8 @@ bool isOpenableUrl(std::string_view url) {
 
 bool Web::openUrl(std::string_view url) {
     if (!isOpenableUrl(url)) {
-        logf("Refusing to open '{}': only http, https and store addresses without blanks are opened", escapeForLog(url));
+        logf("Refusing to open '{}': only http, https and store addresses without blanks are opened",
+             escapeForLog(url));
         return false;
     }
     const std::string address(url);

@@ -2,10 +2,10 @@
 
 #include <functional>
 
+#include "ads/AdsFixture.h"
 #include "game/ads/AdmobBanner.h"
 #include "game/ads/AdmobInit.h"
 #include "game/ads/AdmobrewardedInit.h"
-#include "ads/AdsFixture.h"
 #include "game/ads/ApplovinInit.h"
 #include "game/ads/UnityInit.h"
 #include "game/ads/adAvailable.h"
@@ -79,7 +79,7 @@ TEST_F(AdsFixture, FirstNetworkRewardedCompletesOncePerVideoHoweverOftenItWasIni
         tw.step();
         EXPECT_EQ(count("HandlerewardedOpened event received"), inits);
         EXPECT_EQ(s.admobrewarded->rewarded->loadCount(), loads + 1);  // the next video loads while this one plays
-        tw.advance(5.1);  // watched to the end
+        tw.advance(5.1);                                               // watched to the end
         EXPECT_EQ(done.count, 1);
         networks().closeOverlay();
         tw.step();
@@ -199,7 +199,8 @@ TEST_F(AdsFixture, AnAdapterAnswersShownOnlyWhenItsNetworkShowedSomething) {
     auto& videos = VideoAds::instance();
     const Case cases[] = {
         {"AdmobInit", [&] { return s.admob->ShowAdmob(); }, [&] { return s.admob->interstitial->isLoaded(); }},
-        {"AdmobrewardedInit", [&] { return s.admobrewarded->ShowAdmob(); }, [&] { return s.admobrewarded->rewarded->isLoaded(); }},
+        {"AdmobrewardedInit", [&] { return s.admobrewarded->ShowAdmob(); },
+         [&] { return s.admobrewarded->rewarded->isLoaded(); }},
         {"UnityInit.Show", [&] { return s.unity->Show(); }, [&] { return videos.isReady(); }},
         {"UnityInit.ShowRewardedAd", [&] { return s.unity->ShowRewardedAd("rewardedVideo"); },
          [&] { return videos.isReady("rewardedVideo"); }},
@@ -215,6 +216,6 @@ TEST_F(AdsFixture, AnAdapterAnswersShownOnlyWhenItsNetworkShowedSomething) {
     s.InspectorInterstitialAdsInit({"ADMOBINTERSTITIAL", "UNITYADS", "APPLOVININTERSTITIAL"}, 0);
     s.ShowInterstitialAds(0);
     EXPECT_FALSE(s.run);
-    EXPECT_EQ(s.Sub_scene[0], 2);  // every network of the list was tried
+    EXPECT_EQ(s.Sub_scene[0], 2);                     // every network of the list was tried
     EXPECT_EQ(networks().counts().interstitials, 1);  // only the other ad
 }

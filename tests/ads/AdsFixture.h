@@ -19,9 +19,7 @@ namespace ads_test {
 struct AdsWorld {
     testing_support::TestWorld tw{testing_support::TestWorld::Options::game()};
 
-    AdsWorld() {
-        networks().settings.loadDelaySeconds = 0.f;
-    }
+    AdsWorld() { networks().settings.loadDelaySeconds = 0.f; }
 
     engine::web::Web& web() { return *tw->service<engine::web::Web>(); }
     engine::adnet::AdNetworks& networks() { return *tw->service<engine::adnet::AdNetworks>(); }

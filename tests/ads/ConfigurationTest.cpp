@@ -3,10 +3,10 @@
 
 #include <filesystem>
 
+#include "ads/AdsFixture.h"
 #include "game/ads/AdmobInit.h"
 #include "game/ads/Promo_Image.h"
 #include "game/ads/Reader.h"
-#include "ads/AdsFixture.h"
 #include "platform/packages/adnet/MobileAds.h"
 #include "platform/packages/adnet/QuickAds.h"
 #include "platform/packages/adnet/VideoAds.h"
@@ -84,8 +84,8 @@ TEST_F(AdsFixture, ListsConvertByExactMemberNames) {
         {"ADMOBINTERSTITIAL,UNITYADS", {2, 1}, {0, 0}, {0, 0}},
         {"ADMOBINTERSTITIAL, UNITYADS", {2, 0}, {0, 0}, {0, 0}},  // the blank starts the second piece
         {"", {0}, {0}, {0}},
-        {"EMPTY", {0}, {0}, {0}},                                 // never -1
-        {"admobinterstitial,Unityads", {0, 0}, {0, 0}, {0, 0}},   // letter case matters
+        {"EMPTY", {0}, {0}, {0}},                                // never -1
+        {"admobinterstitial,Unityads", {0, 0}, {0, 0}, {0, 0}},  // letter case matters
         {"UNITYADS,,CHARTBOOST", {1, 0, 5}, {0, 0, 0}, {0, 0, 0}},
         {"FACEBOOKREWARDED,ADMOBREWARDEDVIDEO", {0, 0}, {2, 1}, {0, 0}},
         {"AdmobNative,FacebookNative", {0, 0}, {0, 0}, {1, 0}},
@@ -140,15 +140,17 @@ struct ReaderFixture : AdsFixture {
         return stepUntil([&] { return count("Error") > 0 || tw.log().containsSubstring("IDs elements under"); });
     }
     bool offlineConfigured() {
-        return stepUntil([&] { return tw.log().contains("Saved identifiers applied; interstitial adapter: AdmobInit"); });
+        return stepUntil(
+            [&] { return tw.log().contains("Saved identifiers applied; interstitial adapter: AdmobInit"); });
     }
 };
 
 TEST_F(ReaderFixture, TheLastIdsElementIsInForceAndStartsTheNetworksAgain) {
     server.serve("/promo/a.png", "not a picture");
-    serveDocument("<Cfg>" + idsElement(R"(storeLink="https://s/a" imgLinks=")" + server.url("/promo/a.png") + "\"", "first") +
-                  "<Other/>" + idsElement(R"(storeLink="https://s/a" imgLinks=")" + server.url("/promo/a.png") + "\"", "second") +
-                  "</Cfg>");
+    serveDocument(
+        "<Cfg>" + idsElement(R"(storeLink="https://s/a" imgLinks=")" + server.url("/promo/a.png") + "\"", "first") +
+        "<Other/>" + idsElement(R"(storeLink="https://s/a" imgLinks=")" + server.url("/promo/a.png") + "\"", "second") +
+        "</Cfg>");
     start(server.host());
     ASSERT_TRUE(configured());
     AdsSequence& s = sequencer();
@@ -188,7 +190,8 @@ TEST_F(ReaderFixture, ALargeDocumentIsLoggedAsItsSizeAndFirstLinesNotWhole) {
     std::size_t logged = 0;
     for (const std::string& line : tw.log().lines()) logged += line.size();
     EXPECT_LT(logged, 20u * 1024) << "the log holds a few lines about the document, not the document";
-    EXPECT_TRUE(tw.log().containsSubstring("Ad configuration downloaded: " + std::to_string(xml.size()) + " bytes; first lines: <Cfg> | <IDs "));
+    EXPECT_TRUE(tw.log().containsSubstring("Ad configuration downloaded: " + std::to_string(xml.size()) +
+                                           " bytes; first lines: <Cfg> | <IDs "));
 }
 
 TEST_F(ReaderFixture, DocumentsThatConfigureNothing) {
@@ -210,7 +213,12 @@ TEST_F(ReaderFixture, DocumentsThatConfigureNothing) {
          "Ad configuration not applied: XML error: character reference '&#0;'"},
         {"a reference past U+10FFFF", "<Cfg>" + idsElement("", "&#x110000;") + "</Cfg>",
          "Ad configuration not applied: XML error: character reference '&#x110000;'"},
-        {"a raw control character", "<Cfg>" + idsElement("", "a\x01" "b") + "</Cfg>",
+        {"a raw control character",
+         "<Cfg>" +
+             idsElement("",
+                        "a\x01"
+                        "b") +
+             "</Cfg>",
          "Ad configuration not applied: XML error: control character 0x01"},
     };
     for (const Case& c : cases) {
@@ -306,7 +314,8 @@ TEST_F(ReaderFixture, FailedDownloadsApplyTheOfflineConfiguration) {
     const Route routes[] = {
         {"HTTP error", [&](LoopbackServer& s) { s.status(path, 404); }, "HTTP/1.1 404"},
         {"stalling server", [&](LoopbackServer& s) { s.stall(path); }, "timed out"},
-        {"too large", [&](LoopbackServer& s) { s.serve(path, std::string((1 << 20) + 1, ' ')); }, "larger than the limit"},
+        {"too large", [&](LoopbackServer& s) { s.serve(path, std::string((1 << 20) + 1, ' ')); },
+         "larger than the limit"},
         {"nothing listening", [](LoopbackServer&) {}, "failed"},
         {"no host set", [](LoopbackServer&) {}, "no ad configuration host is set"},
     };

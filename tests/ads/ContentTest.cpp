@@ -1,9 +1,9 @@
 // The ad content of the game's scenes: the sequencer and the Reader in the first scene, the widgets on
 // the menu manager's panels.
 
+#include "ads/AdsFixture.h"
 #include "game/ads/Ad.h"
 #include "game/ads/AdmobBanner.h"
-#include "ads/AdsFixture.h"
 #include "game/ads/Promo_Image.h"
 #include "game/ads/ShowNativeBanner.h"
 #include "game/ads/adAvailable.h"

@@ -27,8 +27,8 @@ struct BinaryFixture : ::testing::Test {
     }
     testing_support::RunResult run(const std::string& args) {
         const std::string seconds = args.find("--max-seconds") == std::string::npos ? " --max-seconds 3" : "";
-        return testing_support::runVelstrand("--headless --data-dir " + (dir / "data").string() + seconds + " --report " +
-                                             (dir / "r.json").string() + " " + args);
+        return testing_support::runVelstrand("--headless --data-dir " + (dir / "data").string() + seconds +
+                                             " --report " + (dir / "r.json").string() + " " + args);
     }
     int lines(const std::string& output, const std::string& line) {
         int n = 0;
@@ -59,8 +59,9 @@ TEST_F(BinaryFixture, TheGameAppliesTheServedDocument) {
     std::ifstream in(std::filesystem::path(VELSTRAND_ASSETS_DIR) / "AdsXML" / "com.Quenmark.velstrand.xml");
     std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // The example document, with its image links pointing at this server.
-    for (auto [from, to] : {std::pair<std::string, std::string>{"http://127.0.0.1:8000/AdsXML/promo/StarRally.png", server.url("/promo/One.png")},
-                           {"http://127.0.0.1:8000/AdsXML/promo/SkyGuard.png", server.url("/promo/Two.png")}}) {
+    for (auto [from, to] : {std::pair<std::string, std::string>{"http://127.0.0.1:8000/AdsXML/promo/StarRally.png",
+                                                                server.url("/promo/One.png")},
+                            {"http://127.0.0.1:8000/AdsXML/promo/SkyGuard.png", server.url("/promo/Two.png")}}) {
         const auto at = doc.find(from);
         ASSERT_NE(at, std::string::npos);
         doc.replace(at, from.size(), to);

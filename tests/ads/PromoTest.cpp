@@ -69,9 +69,9 @@ TEST_F(PromoFixture, ImagesAreCachedUnderTheLastPathSegmentWhenItIsAPlainName) {
     const Case cases[] = {
         {server.url("/img/a.png"), "a.png"},
         {server.url("/img/b.png?v=2"), "b.png?v=2"},  // the query text is part of the name
-        {server.url("/img/"), ""},                     // no name after the last slash
+        {server.url("/img/"), ""},                    // no name after the last slash
         {server.url("/img/.."), ""},
-        {server.url("/text.png"), ""},                 // no decoded picture
+        {server.url("/text.png"), ""},  // no decoded picture
         {server.url("/img/gone.png"), ""},
     };
     std::vector<std::string> stores, images;
@@ -255,7 +255,7 @@ TEST_F(PromoFixture, PromotionLinksAndTheirDownloadTimeAreBounded) {
     promo->downloadBudgetSeconds = 0.6;
     const auto started = std::chrono::steady_clock::now();
     promo->PromoLinks({"a", "b", "c", "d"}, {server.url("/stall/0.png"), server.url("/stall/1.png"),
-                                              server.url("/stall/2.png"), server.url("/stall/3.png")});
+                                             server.url("/stall/2.png"), server.url("/stall/3.png")});
     ASSERT_TRUE(stepUntil([&] { return tw.log().containsSubstring("picture downloads are used up"); }));
     const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     EXPECT_LT(waited, 5.0);  // not 4 x 30 s

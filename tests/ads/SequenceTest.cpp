@@ -3,10 +3,10 @@
 #include <atomic>
 #include <thread>
 
+#include "ads/AdsFixture.h"
 #include "game/ads/AdmobBanner.h"
 #include "game/ads/AdmobInit.h"
 #include "game/ads/AdmobrewardedInit.h"
-#include "ads/AdsFixture.h"
 #include "game/ads/Reader.h"
 #include "platform/packages/adnet/MobileAds.h"
 #include "platform/packages/adnet/QuickAds.h"
@@ -48,7 +48,9 @@ struct RotationFixture : AdsFixture {
         networks().closeOverlay();
         return shown;
     }
-    void list(const std::string& value, int slot = 0) { s->InspectorInterstitialAdsInit(game::Reader::splitList(value), slot); }
+    void list(const std::string& value, int slot = 0) {
+        s->InspectorInterstitialAdsInit(game::Reader::splitList(value), slot);
+    }
 };
 
 }  // namespace
@@ -83,7 +85,13 @@ TEST_F(RotationFixture, ListsThatShowNothingOrOneNetwork) {
         int endPosition;
     };
     const Case cases[] = {
-        {"nothing ready", "ADMOBINTERSTITIAL,UNITYADS,APPLOVININTERSTITIAL", false, false, false, {None, None, None}, 2},
+        {"nothing ready",
+         "ADMOBINTERSTITIAL,UNITYADS,APPLOVININTERSTITIAL",
+         false,
+         false,
+         false,
+         {None, None, None},
+         2},
         {"one entry", "UNITYADS", true, true, true, {Video, Video, Video}, 0},
         {"start-app alone", "STARTAPPINTERSTITIAL", true, true, true, {None, None}, 0},
         {"chartboost goes to the first network", "CHARTBOOST", true, true, true, {Mobile, Mobile}, 0},

@@ -1,10 +1,10 @@
 // The ad widgets on buttons and panels.
 
+#include "ads/AdsFixture.h"
 #include "game/ads/Ad.h"
 #include "game/ads/AdmobBanner.h"
 #include "game/ads/AdmobInit.h"
 #include "game/ads/AdmobrewardedInit.h"
-#include "ads/AdsFixture.h"
 #include "game/ads/LoadRewarded.h"
 #include "game/ads/Promo_Image.h"
 #include "game/ads/Rewarded_ad.h"
@@ -199,7 +199,8 @@ TEST_F(AdsFixture, TheNextLevelButtonShowsItsInterstitialAlthoughItsPanelGoesAwa
     root->object().setActive(true);
     panel->object().setActive(true);
     tw.step();
-    auto* next = ui->transform().find("Canvas/RootGameplay/SuccessPnl/NextButton")->object().getComponent<engine::ui::Button>();
+    auto* next =
+        ui->transform().find("Canvas/RootGameplay/SuccessPnl/NextButton")->object().getComponent<engine::ui::Button>();
     ASSERT_TRUE(next);
     EXPECT_EQ(next->onClick.listenerCount(), 1u);
     next->press();

@@ -27,7 +27,9 @@ public:
     void ping() { note("Ping"); }
 
     static void describe(engine::Describe<EventRecorder>& d) {
-        d.method("OnAttack", &EventRecorder::onAttack).method("Say", &EventRecorder::say).method("Ping", &EventRecorder::ping);
+        d.method("OnAttack", &EventRecorder::onAttack)
+            .method("Say", &EventRecorder::say)
+            .method("Ping", &EventRecorder::ping);
     }
 
 private:

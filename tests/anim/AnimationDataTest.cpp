@@ -22,8 +22,8 @@ TEST(ClipCurves, SampleInterpolatesLinearlyAndHoldsAtTheEnds) {
         Vec3 expected;
     };
     const Case cases[] = {
-        {0.f, {0.f, 0.f, 0.f}},       {0.5f, {0.f, 0.f, 0.f}},      {1.f, {5.f, 0.f, 180.f}},
-        {1.5f, {10.f, 0.f, 360.f}},   {1.75f, {10.f, 2.f, 360.f}},  {9.f, {10.f, 4.f, 360.f}},
+        {0.f, {0.f, 0.f, 0.f}},     {0.5f, {0.f, 0.f, 0.f}},     {1.f, {5.f, 0.f, 180.f}},
+        {1.5f, {10.f, 0.f, 360.f}}, {1.75f, {10.f, 2.f, 360.f}}, {9.f, {10.f, 4.f, 360.f}},
     };
     for (const Case& c : cases) {
         const Vec3 v = AnimationClip::sample(keys, c.time);
@@ -61,11 +61,11 @@ TEST(ClipEvents, FireOncePerCrossingOfTheirTime) {
 }
 
 TEST(ClipEvents, CarryTheirArguments) {
-    const AnimationClip clip = AnimationClip::fromJson(
-        json::parse(R"({"length": 1, "events": [{"time": 0.3, "method": "F", "arg": 1.5},
+    const AnimationClip clip =
+        AnimationClip::fromJson(json::parse(R"({"length": 1, "events": [{"time": 0.3, "method": "F", "arg": 1.5},
                                                   {"time": 0.1, "method": "I", "arg": 2},
                                                   {"time": 0.2, "method": "T", "arg": "hi"}]})"),
-        "c", "test");
+                                "c", "test");
     ASSERT_EQ(clip.events.size(), 3u);
     EXPECT_EQ(clip.events[0].method, "I") << "events are kept in time order";
     EXPECT_EQ(std::get<int>(clip.events[0].arg), 2);
@@ -96,34 +96,54 @@ TEST(ControllerData, BadControllersFailToLoadNamingTheFileAndTheFault) {
         {"no states", json::object(), "at least one state"},
         {"unknown key", {{"states", states}, {"stats", 1}}, "unknown key 'stats'"},
         {"unknown parameter in a condition",
-         {{"states", states}, {"parameters", params},
-          {"transitions", json::array({{{"from", "A"}, {"to", "B"}, {"conditions", json::array({{{"parameter", "Of"}, {"equals", true}}})}}})}},
+         {{"states", states},
+          {"parameters", params},
+          {"transitions", json::array({{{"from", "A"},
+                                        {"to", "B"},
+                                        {"conditions", json::array({{{"parameter", "Of"}, {"equals", true}}})}}})}},
          "transitions[0].conditions[0].parameter: unknown parameter 'Of'"},
-        {"unknown target state", {{"states", states}, {"transitions", json::array({{{"from", "A"}, {"to", "C"}}})}},
+        {"unknown target state",
+         {{"states", states}, {"transitions", json::array({{{"from", "A"}, {"to", "C"}}})}},
          "transitions[0].to: unknown state 'C'"},
-        {"unknown source state", {{"states", states}, {"transitions", json::array({{{"from", "Z"}, {"to", "A"}}})}},
+        {"unknown source state",
+         {{"states", states}, {"transitions", json::array({{{"from", "Z"}, {"to", "A"}}})}},
          "transitions[0].from: unknown state 'Z'"},
         {"unknown default state", {{"states", states}, {"defaultState", "Q"}}, "defaultState: unknown state 'Q'"},
         {"duplicate state", {{"states", json::array({{{"name", "A"}}, {{"name", "A"}}})}}, "'A' is listed twice"},
-        {"unknown parameter type", {{"states", states}, {"parameters", json::array({{{"name", "X"}, {"type", "int"}}})}},
+        {"unknown parameter type",
+         {{"states", states}, {"parameters", json::array({{{"name", "X"}, {"type", "int"}}})}},
          "neither \"bool\" nor \"trigger\""},
         {"trigger compared with a value",
-         {{"states", states}, {"parameters", params},
-          {"transitions", json::array({{{"from", "A"}, {"to", "B"}, {"conditions", json::array({{{"parameter", "Go"}, {"equals", true}}})}}})}},
+         {{"states", states},
+          {"parameters", params},
+          {"transitions", json::array({{{"from", "A"},
+                                        {"to", "B"},
+                                        {"conditions", json::array({{{"parameter", "Go"}, {"equals", true}}})}}})}},
          "'Go' is a trigger"},
         {"bool without a value",
-         {{"states", states}, {"parameters", params},
-          {"transitions", json::array({{{"from", "A"}, {"to", "B"}, {"conditions", json::array({{{"parameter", "On"}}})}}})}},
+         {{"states", states},
+          {"parameters", params},
+          {"transitions",
+           json::array({{{"from", "A"}, {"to", "B"}, {"conditions", json::array({{{"parameter", "On"}}})}}})}},
          "'On' is a bool"},
         {"unknown clip name", {{"states", json::array({{{"name", "A"}, {"clip", "run"}}})}}, "unknown clip 'run'"},
-        {"clip without a length", {{"states", json::array({{{"name", "A"}, {"clip", json::object()}}})}},
+        {"clip without a length",
+         {{"states", json::array({{{"name", "A"}, {"clip", json::object()}}})}},
          "needs a length"},
         {"event outside its clip",
-         {{"states", json::array({{{"name", "A"}, {"clip", {{"length", 1}, {"events", json::array({{{"time", 2}, {"method", "M"}}})}}}}})}},
+         {{"states",
+           json::array({{{"name", "A"},
+                         {"clip", {{"length", 1}, {"events", json::array({{{"time", 2}, {"method", "M"}}})}}}}})}},
          "events[0].time: must lie within the clip"},
         {"keys out of order",
-         {{"states", json::array({{{"name", "A"}, {"clip", {{"length", 1}, {"tracks", json::array({{{"part", "P"},
-             {"position", json::array({{{"time", 0.5}, {"value", {0, 0, 0}}}, {{"time", 0.2}, {"value", {1, 1, 1}}}})}}})}}}}})}},
+         {{"states",
+           json::array({{{"name", "A"},
+                         {"clip",
+                          {{"length", 1},
+                           {"tracks",
+                            json::array({{{"part", "P"},
+                                          {"position", json::array({{{"time", 0.5}, {"value", {0, 0, 0}}},
+                                                                    {{"time", 0.2}, {"value", {1, 1, 1}}}})}}})}}}}})}},
          "keys must be in time order"},
     };
     for (const Case& c : cases) {

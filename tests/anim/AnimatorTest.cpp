@@ -155,11 +155,14 @@ TEST_F(Animators, MissingMethodsAndPartsAreReportedWhenCreated) {
     makeRobot("anim/MissingMethod");
     const auto lines = tw.log().lines();
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "Animator on 'Robot': clip 'Only' animates 'NoSuchPart', which is not below 'Robot'; that "
-                        "track is skipped");
-    EXPECT_EQ(lines[1], "Animator on 'Robot': no component of 'Robot' has the method 'Vanish' that clip 'Only' calls; "
-                        "register it in a component's describe() or remove the event");
-    EXPECT_EQ(lines[2], "Animator on 'Robot': the event of clip 'Only' at 0.2 s passes text to 'OnAttack', which takes int");
+    EXPECT_EQ(lines[0],
+              "Animator on 'Robot': clip 'Only' animates 'NoSuchPart', which is not below 'Robot'; that "
+              "track is skipped");
+    EXPECT_EQ(lines[1],
+              "Animator on 'Robot': no component of 'Robot' has the method 'Vanish' that clip 'Only' calls; "
+              "register it in a component's describe() or remove the event");
+    EXPECT_EQ(lines[2],
+              "Animator on 'Robot': the event of clip 'Only' at 0.2 s passes text to 'OnAttack', which takes int");
     tw.advance(2.0);
     EXPECT_TRUE(recorder->calls.empty()) << "no receiver, no call, no crash";
 }
@@ -177,8 +180,9 @@ TEST(AnimatorWithoutService, SaysWhatIsMissing) {
     testing_support::TestWorld tw(animtest::fixtureAssets());
     engine::anim::registerAnim();
     auto* animator = tw.make("Robot")->addComponent<engine::anim::Animator>();
-    EXPECT_TRUE(tw.log().contains("Animator on 'Robot' will not play: the world has no animation service (add "
-                                  "engine::anim::AnimationSystem)"));
+    EXPECT_TRUE(
+        tw.log().contains("Animator on 'Robot' will not play: the world has no animation service (add "
+                          "engine::anim::AnimationSystem)"));
     animator->setBool("Walk", true);
     EXPECT_TRUE(tw.log().containsSubstring("has no controller"));
     tw.step(3);

@@ -64,9 +64,9 @@ TEST_F(ClipPlayers, UnknownClipIsRefusedAndLoggedOnce) {
     EXPECT_FALSE(player->play("run"));
     EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(tw.log().lines(),
-              (std::vector<std::string>{"ClipPlayer on 'Walker': " +
-                                        testing_support::fixture("anim/anim/RobotClips.json").string() +
-                                        " has no clip 'run'"}));
+              (std::vector<std::string>{
+                  "ClipPlayer on 'Walker': " + testing_support::fixture("anim/anim/RobotClips.json").string() +
+                  " has no clip 'run'"}));
     tw.step(3);
 }
 

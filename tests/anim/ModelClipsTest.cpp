@@ -31,7 +31,9 @@ protected:
         tw.reset();
         fs::remove_all(assets);
     }
-    void clipFile(const std::string& name, const std::string& text) { std::ofstream(assets / "anim" / (name + ".json")) << text; }
+    void clipFile(const std::string& name, const std::string& text) {
+        std::ofstream(assets / "anim" / (name + ".json")) << text;
+    }
 
     fs::path assets;
     std::unique_ptr<TestWorld> tw;
@@ -75,7 +77,8 @@ TEST_F(ModelClipsTest, AClipTheFileLacksOrAMissingFileFailsTheLoad) {
             (*tw)->assets().load<ClipSet>(path);
             ADD_FAILURE() << path << " loaded";
         } catch (const engine::LoadError& e) {
-            for (const std::string& m : mentions) EXPECT_NE(std::string(e.what()).find(m), std::string::npos) << e.what();
+            for (const std::string& m : mentions)
+                EXPECT_NE(std::string(e.what()).find(m), std::string::npos) << e.what();
         }
     }
 }

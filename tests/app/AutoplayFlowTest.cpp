@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "game/level/PrefKeys.h"
+#include "game/progression/LevelData.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Prefs.h"
-#include "game/progression/LevelData.h"
 #include "support/RunCommand.h"
 #include "support/TestWorld.h"
 
@@ -26,9 +26,9 @@ protected:
 
     nlohmann::json play(const std::string& name, double seconds) {
         const fs::path report = dir / (name + ".json");
-        const auto r = testing_support::runVelstrand("--headless --autoplay " + std::string(GetParam()) +
-                                                     " --seed 7 --max-seconds " + std::to_string(seconds) + " --data-dir " +
-                                                     (dir / name).string() + " --report " + report.string());
+        const auto r = testing_support::runVelstrand(
+            "--headless --autoplay " + std::string(GetParam()) + " --seed 7 --max-seconds " + std::to_string(seconds) +
+            " --data-dir " + (dir / name).string() + " --report " + report.string());
         EXPECT_EQ(r.exitCode, 0) << r.output;
         std::ifstream in(report);
         return nlohmann::json::parse(in, nullptr, false);
@@ -57,14 +57,16 @@ TEST_P(AutoplayFlowTest, FromTheMainMenuTheBotWinsLevelOneTwoAndThreeInTurn) {
         EXPECT_EQ(data->Levels.at(i), progress["unlocked"][i].get<bool>()) << i;
     }
     engine::Prefs prefs(dir / "run" / "prefs.sqlite");
-    EXPECT_EQ(prefs.getInt(game::keys::kCurrentLevel), bot["level"].get<int>()) << "the level button the bot pressed last";
+    EXPECT_EQ(prefs.getInt(game::keys::kCurrentLevel), bot["level"].get<int>())
+        << "the level button the bot pressed last";
     EXPECT_EQ(prefs.getInt(game::keys::kComplete), bot["level"].get<int>());
     EXPECT_EQ(prefs.getInt(game::keys::kScore), rep["score"].get<int>());
     EXPECT_GT(rep["score"].get<int>(), 0) << "the levels paid their cash";
 
     // The same seed plays the same run.
     const nlohmann::json again = play("again", 150);
-    for (const char* field : {"frames", "state_hash", "score", "bot", "progress"}) EXPECT_EQ(again[field], rep[field]) << field;
+    for (const char* field : {"frames", "state_hash", "score", "bot", "progress"})
+        EXPECT_EQ(again[field], rep[field]) << field;
 }
 
 TEST_P(AutoplayFlowTest, AfterAFailureTheBotRestartsTheLevel) {
@@ -77,9 +79,9 @@ TEST_P(AutoplayFlowTest, AfterAFailureTheBotRestartsTheLevel) {
     const fs::path script = dir / "dies.json";
     std::ofstream(script) << nlohmann::json::array(
         {{{"at", dies}, {"target", "GameManager"}, {"component", "GameManager"}, {"method", "OnPlayerDead"}}});
-    const auto r = testing_support::runVelstrand("--headless --autoplay " + std::string(GetParam()) + " --seed 7 --max-seconds 90 --script " +
-                                                 script.string() + " --data-dir " + (dir / "data").string() + " --report " +
-                                                 (dir / "r.json").string());
+    const auto r = testing_support::runVelstrand(
+        "--headless --autoplay " + std::string(GetParam()) + " --seed 7 --max-seconds 90 --script " + script.string() +
+        " --data-dir " + (dir / "data").string() + " --report " + (dir / "r.json").string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::ifstream in(dir / "r.json");
     const nlohmann::json levels = nlohmann::json::parse(in, nullptr, false)["bot"]["levels"];
@@ -92,6 +94,8 @@ TEST_P(AutoplayFlowTest, AfterAFailureTheBotRestartsTheLevel) {
 
 // By keys and clicks, and by the touch screen alone.
 INSTANTIATE_TEST_SUITE_P(Hands, AutoplayFlowTest, ::testing::Values("", "--touch"),
-                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string(*i.param ? "Touch" : "Keys"); });
+                         [](const ::testing::TestParamInfo<const char*>& i) {
+                             return std::string(*i.param ? "Touch" : "Keys");
+                         });
 
 }  // namespace

@@ -29,10 +29,12 @@ fs::path assetsWithLevels(const fs::path& dir, const std::function<void(nlohmann
     const fs::path assets = dir / "assets";
     fs::create_directories(assets / "scenes");
     for (const auto& entry : fs::directory_iterator(game)) {
-        if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
+        if (entry.path().filename() != "scenes")
+            fs::create_directory_symlink(entry.path(), assets / entry.path().filename());
     }
     for (const auto& entry : fs::directory_iterator(game / "scenes")) {
-        if (entry.path().filename() != "MainScene.json") fs::create_symlink(entry.path(), assets / "scenes" / entry.path().filename());
+        if (entry.path().filename() != "MainScene.json")
+            fs::create_symlink(entry.path(), assets / "scenes" / entry.path().filename());
     }
     nlohmann::json scene = readJson(game / "scenes" / "MainScene.json");
     bool edited = false;
@@ -51,8 +53,9 @@ fs::path assetsWithLevels(const fs::path& dir, const std::function<void(nlohmann
 
 nlohmann::json playLevel(const fs::path& dir, int level, const std::string& extra) {
     const fs::path report = dir / "report.json";
-    const RunResult r = runVelstrand("--headless --autoplay --seed 7 --max-seconds 600 --level " + std::to_string(level) + " " +
-                                     extra + " --data-dir " + (dir / "data").string() + " --report " + report.string());
+    const RunResult r =
+        runVelstrand("--headless --autoplay --seed 7 --max-seconds 600 --level " + std::to_string(level) + " " + extra +
+                     " --data-dir " + (dir / "data").string() + " --report " + report.string());
     EXPECT_EQ(r.exitCode, 0) << r.output;
     return readJson(report);
 }
@@ -101,7 +104,8 @@ TEST_P(AutoplayFormTest, TheBotTakesTheFormTheRemainingTargetsNeed) {
         SCOPED_TRACE(*hands ? "touch" : "keys");
         const auto r = playLevel(dir, level + 1, std::string(hands) + " --assets " + assets.string());
         EXPECT_EQ(r["outcome"], "success") << r.dump(2);
-        for (const char* kind : {"robots", "cars", "tanks", "jets"}) EXPECT_LE(r["targets_left"][kind].get<int>(), 0) << kind;
+        for (const char* kind : {"robots", "cars", "tanks", "jets"})
+            EXPECT_LE(r["targets_left"][kind].get<int>(), 0) << kind;
         EXPECT_EQ(r["form"], endForm);
         EXPECT_EQ(r["bot"]["switch"], c.switches);
         EXPECT_EQ(r["bot"]["land"], c.landings);
@@ -149,9 +153,11 @@ INSTANTIATE_TEST_SUITE_P(
                      ground["JetTargets"] = jets["JetTargets"];
                      ground["hasEvent"] = true;
                      if (!ground.contains("EventLevelStart")) ground["EventLevelStart"] = nlohmann::json::array();
-                     ground["EventLevelStart"].push_back({{"target", jets["item"]["ref"]}, {"method", "setActive"}, {"arg", true}});
+                     ground["EventLevelStart"].push_back(
+                         {{"target", jets["item"]["ref"]}, {"method", "setActive"}, {"arg", true}});
                      if (jets.value("hasEvent", false)) {
-                         for (const auto& e : jets.value("EventLevelStart", nlohmann::json::array())) ground["EventLevelStart"].push_back(e);
+                         for (const auto& e : jets.value("EventLevelStart", nlohmann::json::array()))
+                             ground["EventLevelStart"].push_back(e);
                      }
                      return g;
                  },
@@ -164,8 +170,9 @@ TEST(AutoplayRepeatTest, TheSameSeedPlaysTheSameRun) {
         nlohmann::json reports[2];
         for (int i = 0; i < 2; ++i) {
             const fs::path report = dir / ("r" + std::to_string(i) + ".json");
-            const RunResult r = runVelstrand(std::string("--headless --autoplay --seed 3 --max-seconds 600 --level 1 ") + hands +
-                                             " --data-dir " + (dir / ("d" + std::to_string(i))).string() + " --report " + report.string());
+            const RunResult r = runVelstrand(
+                std::string("--headless --autoplay --seed 3 --max-seconds 600 --level 1 ") + hands + " --data-dir " +
+                (dir / ("d" + std::to_string(i))).string() + " --report " + report.string());
             ASSERT_EQ(r.exitCode, 0) << r.output;
             reports[i] = readJson(report);
             fs::remove_all(dir / ("d" + std::to_string(i)));

@@ -28,7 +28,8 @@ protected:
         cam->transform().setPosition(Vec3(0.f, 2.f, -5.f));
         cam->transform().lookAt(Vec3(0.f, 1.f, 10.f));
         canvas = makeCanvas("HUD");
-        map = makeWidget<engine::minimap::MinimapController>("Minimap", &canvas->object(), {500.f, 250.f}, {200.f, 200.f});
+        map = makeWidget<engine::minimap::MinimapController>("Minimap", &canvas->object(), {500.f, 250.f},
+                                                             {200.f, 200.f});
         map->target = player;
         map->range = 60.f;
     }
@@ -48,7 +49,8 @@ protected:
         }
         return seen;
     }
-    static const app::BotEyes::Sighting* find(const std::vector<app::BotEyes::Sighting>& seen, const engine::SceneObject* e) {
+    static const app::BotEyes::Sighting* find(const std::vector<app::BotEyes::Sighting>& seen,
+                                              const engine::SceneObject* e) {
         for (const auto& s : seen) {
             if (s.enemy == e) return &s;
         }
@@ -62,10 +64,10 @@ protected:
 
 TEST_F(BotEyesTest, APersonKnowsOnlyTheEnemiesOnTheScreenOrTheMinimap) {
     engine::SceneObject* ahead = enemy("Ahead", {2.f, 0.f, 30.f});
-    engine::SceneObject* behindNear = enemy("BehindNear", {0.f, 0.f, -30.f});    // off screen, on the map
-    engine::SceneObject* behindFar = enemy("BehindFar", {0.f, 0.f, -150.f});     // off screen and off the map
-    engine::SceneObject* farAhead = enemy("FarAhead", {0.f, 0.f, 400.f});        // on screen, a speck
-    engine::SceneObject* traffic = enemy("Traffic", {-2.f, 0.f, 20.f}, false);   // no marker: not a target
+    engine::SceneObject* behindNear = enemy("BehindNear", {0.f, 0.f, -30.f});   // off screen, on the map
+    engine::SceneObject* behindFar = enemy("BehindFar", {0.f, 0.f, -150.f});    // off screen and off the map
+    engine::SceneObject* farAhead = enemy("FarAhead", {0.f, 0.f, 400.f});       // on screen, a speck
+    engine::SceneObject* traffic = enemy("Traffic", {-2.f, 0.f, 20.f}, false);  // no marker: not a target
     struct Case {
         bool human;
         std::vector<const engine::SceneObject*> known, unknown;

@@ -54,7 +54,8 @@ TEST_F(BotHandsTest, KeysAndTouchGiveTheSameAxesKeysAndClicks) {
         engine::Screen::setSize(c.width, c.height);
         build();
         clicks = 0;
-        std::unique_ptr<app::BotHands> hands = std::string(c.hands) == "keys" ? app::makeKeyHands() : app::makeTouchHands();
+        std::unique_ptr<app::BotHands> hands =
+            std::string(c.hands) == "keys" ? app::makeKeyHands() : app::makeTouchHands();
         EXPECT_STREQ(hands->kind(), c.hands);
 
         app::BotIntent intent;
@@ -104,7 +105,8 @@ TEST_F(BotHandsTest, ADragOnTheCameraPadTurnsAsAMouseDragWould) {
     pad->sensitivity = 0.1f;
     for (const char* kind : {"keys", "touch"}) {
         SCOPED_TRACE(kind);
-        std::unique_ptr<app::BotHands> hands = std::string(kind) == "keys" ? app::makeKeyHands() : app::makeTouchHands();
+        std::unique_ptr<app::BotHands> hands =
+            std::string(kind) == "keys" ? app::makeKeyHands() : app::makeTouchHands();
         app::BotIntent intent;
         intent.pad = pad;
         intent.look = 8.f;
@@ -174,7 +176,8 @@ TEST_F(BotHandsTest, AThumbTurnsTheStickAtAPersonsRateAndNeverHoldsItExactly) {
         }
         EXPECT_LT(worst, 30.f) << "held near the direction asked for";
         EXPECT_GT(worst, 1.f) << "but not exactly";
-        EXPECT_NEAR(std::hypot(seen->last.deflection.x, seen->last.deflection.y), 1.f, 1e-3f) << "pushed out to the rim";
+        EXPECT_NEAR(std::hypot(seen->last.deflection.x, seen->last.deflection.y), 1.f, 1e-3f)
+            << "pushed out to the rim";
 
         // Asked to turn right round, the thumb is still far from the new direction a tenth of a second
         // on, and there within a second.

@@ -87,8 +87,12 @@ TEST_F(LevelRunTest, TagTargetsSkipObjectsWithoutTheComponent) {
     ])";
     const auto r = run("--level 1 --max-seconds 3.5 --script " + (dir / "s.json").string());
     EXPECT_EQ(r["health"], 70.0);
-    EXPECT_NE(output.find("Script: entry 1: no active object tagged 'MainCamera' has a Health component"), std::string::npos) << output;
-    EXPECT_NE(output.find("Script: entry 2: no active object tagged 'Respawn' has a Health component"), std::string::npos) << output;
+    EXPECT_NE(output.find("Script: entry 1: no active object tagged 'MainCamera' has a Health component"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("Script: entry 2: no active object tagged 'Respawn' has a Health component"),
+              std::string::npos)
+        << output;
 }
 
 }  // namespace

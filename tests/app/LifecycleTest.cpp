@@ -8,16 +8,16 @@
 #include <nlohmann/json.hpp>
 
 #include "app/PlayScript.h"
+#include "game/progression/LevelData.h"
+#include "game/progression/LevelManager.h"
+#include "game/progression/Player.h"
+#include "game/progression/PlayerData.h"
 #include "platform/core/AppLifecycle.h"
 #include "platform/core/LoadError.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
-#include "game/progression/LevelData.h"
-#include "game/progression/LevelManager.h"
-#include "game/progression/Player.h"
-#include "game/progression/PlayerData.h"
 #include "support/Emulation.h"
 #include "support/RunCommand.h"
 #include "support/TestWorld.h"
@@ -42,8 +42,8 @@ protected:
     }
     nlohmann::json run(const std::string& tag, const std::string& args, const std::string& environment = {}) {
         const auto report = dir / (tag + ".json");
-        const auto r = testing_support::runVelstrand(args + " --data-dir " + (dir / tag).string() + " --report " + report.string(),
-                                                     environment);
+        const auto r = testing_support::runVelstrand(
+            args + " --data-dir " + (dir / tag).string() + " --report " + report.string(), environment);
         EXPECT_EQ(r.exitCode, 0) << r.output;
         output = r.output;
         std::ifstream in(report);
@@ -53,20 +53,24 @@ protected:
 };
 
 TEST_F(LifecycleRun, MinimisingARunningLevelLosesNothing) {
-    const nlohmann::json plain = run("plain", "--headless --level 1 --max-seconds 8 --script " + script("plain", nlohmann::json::array()));
+    const nlohmann::json plain =
+        run("plain", "--headless --level 1 --max-seconds 8 --script " + script("plain", nlohmann::json::array()));
     // Away for two seconds in the middle of the kills and again after the level is won.
     const nlohmann::json away = run("away", "--headless --level 1 --max-seconds 12 --script " +
                                                 script("away", {{{"at", 3.3}, {"app", "minimize"}, {"seconds", 2}},
                                                                 {{"at", 7.0}, {"app", "background"}, {"seconds", 2}}}));
-    EXPECT_NE(output.find("App: in the background; the game is paused and silent, its preferences and progress are written"),
-              std::string::npos) << output;
+    EXPECT_NE(
+        output.find("App: in the background; the game is paused and silent, its preferences and progress are written"),
+        std::string::npos)
+        << output;
     EXPECT_NE(output.find("App: back in the foreground; the game goes on where it was"), std::string::npos);
     EXPECT_EQ(away["outcome"], "success");
-    for (const char* field : {"scene", "outcome", "score", "level_score", "targets_left", "progress", "frames", "simulated_seconds",
-                              "player", "panel"}) {
+    for (const char* field : {"scene", "outcome", "score", "level_score", "targets_left", "progress", "frames",
+                              "simulated_seconds", "player", "panel"}) {
         EXPECT_EQ(away[field], plain[field]) << field << " after the time away";
     }
-    const auto stars = game::LevelData::deserialize(engine::Paths::readFile(dir / "away" / "LevelData.dat").value_or(""));
+    const auto stars =
+        game::LevelData::deserialize(engine::Paths::readFile(dir / "away" / "LevelData.dat").value_or(""));
     ASSERT_TRUE(stars);
     EXPECT_TRUE(stars->Levels[0]);
     engine::Prefs prefs(dir / "away" / "prefs.sqlite");
@@ -79,16 +83,19 @@ TEST_F(LifecycleRun, AWindowMinimisedAndRestoredInALevelPausesWritesAndGoesOn) {
     // a busy machine, so the events come well after it and the run goes on for a while after them.
     // Under an emulator every time is ten times as long.
     const double s = testing_support::kRealTimeScale;
-    std::ofstream(dir / "window-script.json")
-        << nlohmann::json::array({{{"at", 5.0 * s}, {"app", "minimize"}, {"seconds", 1.0 * s}}, {{"at", 6.0 * s}, {"app", "lowMemory"}}});
-    const nlohmann::json r = run("window", "--level 1 --max-seconds " + std::to_string(8.0 * s) + " --width 320 --height 180 --script " +
-                                               (dir / "window-script.json").string(),
+    std::ofstream(dir / "window-script.json") << nlohmann::json::array(
+        {{{"at", 5.0 * s}, {"app", "minimize"}, {"seconds", 1.0 * s}}, {{"at", 6.0 * s}, {"app", "lowMemory"}}});
+    const nlohmann::json r = run("window",
+                                 "--level 1 --max-seconds " + std::to_string(8.0 * s) +
+                                     " --width 320 --height 180 --script " + (dir / "window-script.json").string(),
                                  "SDL_VIDEODRIVER=offscreen");
-    if (output.find("no display") != std::string::npos) GTEST_SKIP() << "no GL context with the offscreen driver: " << output;
-    for (const char* line : {"Window: in the background; the game is paused",
-                             "App: in the background; the game is paused and silent, its preferences and progress are written",
-                             "App: back in the foreground; the game goes on where it was", "Window: focus back; the game goes on",
-                             "App: low memory; dropped "}) {
+    if (output.find("no display") != std::string::npos)
+        GTEST_SKIP() << "no GL context with the offscreen driver: " << output;
+    for (const char* line :
+         {"Window: in the background; the game is paused",
+          "App: in the background; the game is paused and silent, its preferences and progress are written",
+          "App: back in the foreground; the game goes on where it was", "Window: focus back; the game goes on",
+          "App: low memory; dropped "}) {
         EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
     }
     EXPECT_EQ(r["scene"], "MainScene");
@@ -157,8 +164,8 @@ TEST(LifecycleTest, BackgroundWritesPendingProgressAndLeavesUntouchedFilesAlone)
 
 TEST(LifecycleTest, ScriptAppEventsAreCheckedAtLoadAndPostedWhenDue) {
     for (const char* text : {R"([{"at": 1, "app": "sleep"}])", R"([{"at": 1, "app": "restore", "seconds": 1}])",
-                             R"([{"at": 1, "app": "minimize", "seconds": -1}])", R"([{"at": 1, "app": "minimize", "target": "X"}])",
-                             R"([{"at": 1, "app": 3}])"}) {
+                             R"([{"at": 1, "app": "minimize", "seconds": -1}])",
+                             R"([{"at": 1, "app": "minimize", "target": "X"}])", R"([{"at": 1, "app": 3}])"}) {
         EXPECT_THROW(app::PlayScript::fromJson(nlohmann::json::parse(text), "s.json"), engine::LoadError) << text;
     }
     TestWorld tw;

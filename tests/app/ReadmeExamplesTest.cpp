@@ -80,11 +80,12 @@ TEST(ReadmeExamplesTest, EveryJsonExampleRunsAsWritten) {
                                     " --report " + (dir / "r.json").string());
         ASSERT_EQ(r.exitCode, 0) << r.output;
         for (const auto& action : scripts[i]) {
-            const std::string what = action.contains("method") ? action["component"].get<std::string>() + "." +
-                                                                     action["method"].get<std::string>() + " on "
-                                                               : action["component"].get<std::string>() + "." +
-                                                                     action["field"].get<std::string>() + " = ";
-            EXPECT_NE(r.output.find("Script: " + what), std::string::npos) << "not applied: " << action.dump() << "\n" << r.output;
+            const std::string what =
+                action.contains("method")
+                    ? action["component"].get<std::string>() + "." + action["method"].get<std::string>() + " on "
+                    : action["component"].get<std::string>() + "." + action["field"].get<std::string>() + " = ";
+            EXPECT_NE(r.output.find("Script: " + what), std::string::npos) << "not applied: " << action.dump() << "\n"
+                                                                           << r.output;
         }
         EXPECT_EQ(r.output.find("Script warning"), std::string::npos) << r.output;
         std::ifstream in(dir / "r.json");

@@ -44,9 +44,9 @@ protected:
 
 TEST_F(ReplayTest, ReplayReportsWhatTheRecordedRunReported) {
     std::ofstream(dir / "script.json") << kScript;
-    const RunResult recorded =
-        runVelstrand("--headless --scene PhysicsDemo --max-seconds 3 --seed 7 --script " + path("script.json") +
-                     " --data-dir " + path("data") + " --record " + path("run.rec") + " --report " + path("recorded.json"));
+    const RunResult recorded = runVelstrand("--headless --scene PhysicsDemo --max-seconds 3 --seed 7 --script " +
+                                            path("script.json") + " --data-dir " + path("data") + " --record " +
+                                            path("run.rec") + " --report " + path("recorded.json"));
     ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
     const nlohmann::json recording = readJson("run.rec");
     EXPECT_EQ(recording["options"]["seed"], 7);
@@ -74,8 +74,9 @@ TEST_F(ReplayTest, ReplayReportsWhatTheRecordedRunReported) {
 TEST_F(ReplayTest, AnAutoplayedLevelReplaysToTheSameOutcome) {
     for (const std::string bot : {"--autoplay", "--autoplay --human --seed 5"}) {
         SCOPED_TRACE(bot);
-        const RunResult recorded = runVelstrand("--headless --level 1 " + bot + " --offline --max-seconds 60 --data-dir " +
-                                                path("data") + " --record " + path("bot.rec") + " --report " + path("bot.json"));
+        const RunResult recorded =
+            runVelstrand("--headless --level 1 " + bot + " --offline --max-seconds 60 --data-dir " + path("data") +
+                         " --record " + path("bot.rec") + " --report " + path("bot.json"));
         ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
         const nlohmann::json report = readJson("bot.json");
         ASSERT_EQ(report["outcome"], "success") << report.dump();
@@ -91,11 +92,11 @@ TEST_F(ReplayTest, AnAutoplayedLevelReplaysToTheSameOutcome) {
 }
 
 TEST_F(ReplayTest, BadRecordingsStopTheRunWithTheReason) {
-    const nlohmann::json good = {{"velstrand_recording", 1},
-                                 {"options", {{"seed", 1}, {"scene", "PhysicsDemo"}, {"assets", ""}, {"headless", true},
-                                              {"max_seconds", 1}}},
-                                 {"script", nullptr},
-                                 {"input", {{"frame_times", {{60, 0.0166}}}, {"events", nlohmann::json::array()}}}};
+    const nlohmann::json good = {
+        {"velstrand_recording", 1},
+        {"options", {{"seed", 1}, {"scene", "PhysicsDemo"}, {"assets", ""}, {"headless", true}, {"max_seconds", 1}}},
+        {"script", nullptr},
+        {"input", {{"frame_times", {{60, 0.0166}}}, {"events", nlohmann::json::array()}}}};
     struct Case {
         const char* what;
         nlohmann::json recording;

@@ -12,9 +12,9 @@
 
 #include "app/PlayScript.h"
 #include "platform/core/LoadError.h"
-#include "support/Emulation.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Prefs.h"
+#include "support/Emulation.h"
 #include "support/RunCommand.h"
 #include "support/TestWorld.h"
 
@@ -58,7 +58,8 @@ TEST_F(RunnerTest, TheTerminalGetsWarningsAndAOneLineResultAndTheLogKeepsEveryth
     EXPECT_NE(quiet.output.find("Script warning:"), std::string::npos) << quiet.output;
     EXPECT_NE(quiet.output.find("Result: exit 0, scene Start, 60 frames, 1.00 s"), std::string::npos) << quiet.output;
     EXPECT_EQ(quiet.output.find("Scene Start loaded"), std::string::npos) << quiet.output;
-    EXPECT_EQ(quiet.output.find("\"log_lines\""), std::string::npos) << "the report stays out of the terminal:\n" << quiet.output;
+    EXPECT_EQ(quiet.output.find("\"log_lines\""), std::string::npos) << "the report stays out of the terminal:\n"
+                                                                     << quiet.output;
     std::ifstream logFile(dir / "data" / "velstrand.log");
     const std::string logged((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
     EXPECT_NE(logged.find("Scene Start loaded"), std::string::npos) << logged;
@@ -70,8 +71,8 @@ TEST_F(RunnerTest, TheTerminalGetsWarningsAndAOneLineResultAndTheLogKeepsEveryth
 
 TEST_F(RunnerTest, ScriptDrivesTheRunThroughTheRegistry) {
     writeScript(R"([{"at": 0.5, "target": "Menu", "component": "SceneSwitcher", "method": "load", "arg": "Other"}])");
-    const RunResult r = runVelstrand(common() + " --scene Start --max-seconds 1 --script " + (dir / "script.json").string() +
-                               " --report " + (dir / "r.json").string());
+    const RunResult r = runVelstrand(common() + " --scene Start --max-seconds 1 --script " +
+                                     (dir / "script.json").string() + " --report " + (dir / "r.json").string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(report()["scene"], "Other");
 }
@@ -80,8 +81,9 @@ TEST_F(RunnerTest, SameSeedAndInputsReplayTheSameRun) {
     // The physics demo moves bodies, an agent and animations: any hidden non-determinism shows here.
     std::string hashes[2];
     for (auto& h : hashes) {
-        const RunResult r = runVelstrand("--headless --data-dir " + (dir / "data").string() +
-                                         " --scene PhysicsDemo --seed 7 --max-seconds 3 --report " + (dir / "r.json").string());
+        const RunResult r =
+            runVelstrand("--headless --data-dir " + (dir / "data").string() +
+                         " --scene PhysicsDemo --seed 7 --max-seconds 3 --report " + (dir / "r.json").string());
         ASSERT_EQ(r.exitCode, 0) << r.output;
         h = report()["state_hash"].get<std::string>();
     }
@@ -91,11 +93,15 @@ TEST_F(RunnerTest, SameSeedAndInputsReplayTheSameRun) {
 TEST_F(RunnerTest, WindowRunPlaysTheScriptAndReportsFps) {
     // The window's clock is real time, and under an emulator the first frames take seconds.
     const double s = testing_support::kRealTimeScale;
-    writeScript(nlohmann::json::array({{{"at", 0.3 * s}, {"target", "Menu"}, {"component", "SceneSwitcher"}, {"method", "load"}, {"arg", "Other"}}})
+    writeScript(nlohmann::json::array({{{"at", 0.3 * s},
+                                        {"target", "Menu"},
+                                        {"component", "SceneSwitcher"},
+                                        {"method", "load"},
+                                        {"arg", "Other"}}})
                     .dump());
     const std::string args = "--assets " + assets + " --data-dir " + (dir / "data").string() +
-                             " --scene Start --max-seconds " + std::to_string(1.0 * s) + " --script " + (dir / "script.json").string() + " --report " +
-                             (dir / "r.json").string();
+                             " --scene Start --max-seconds " + std::to_string(1.0 * s) + " --script " +
+                             (dir / "script.json").string() + " --report " + (dir / "r.json").string();
     const RunResult r = runVelstrand(args, "SDL_VIDEODRIVER=offscreen");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto rep = report();
@@ -109,13 +115,15 @@ TEST_F(RunnerTest, WithoutADisplayAWindowRunSaysSoAndExitsWithCode2) {
     const RunResult r = runVelstrand("--assets " + assets + " --data-dir " + (dir / "data").string() + " --scene Start",
                                      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_EQ(r.exitCode, 2) << r.output;
-    EXPECT_NE(r.output.find("no display: run with --headless, or set SDL_VIDEODRIVER=offscreen for screenshots"), std::string::npos)
+    EXPECT_NE(r.output.find("no display: run with --headless, or set SDL_VIDEODRIVER=offscreen for screenshots"),
+              std::string::npos)
         << r.output;
 }
 
 TEST_F(RunnerTest, EachRunLogsItsStartAndEndIntoAFileOfItsOwnAndKeepsTheLastRuns) {
     for (int run = 0; run < 7; ++run) {
-        const RunResult r = runVelstrand(common() + " --scene Start --max-seconds 0.5 --report " + (dir / "r.json").string());
+        const RunResult r =
+            runVelstrand(common() + " --scene Start --max-seconds 0.5 --report " + (dir / "r.json").string());
         ASSERT_EQ(r.exitCode, 0) << r.output;
     }
     std::vector<std::string> lines;
@@ -125,7 +133,8 @@ TEST_F(RunnerTest, EachRunLogsItsStartAndEndIntoAFileOfItsOwnAndKeepsTheLastRuns
     }
     ASSERT_GE(lines.size(), 3u);
     EXPECT_TRUE(lines.front().starts_with("Velstrand ")) << lines.front();
-    for (const char* part : {" UTC, pid ", ", data folder "}) EXPECT_NE(lines.front().find(part), std::string::npos) << lines.front();
+    for (const char* part : {" UTC, pid ", ", data folder "})
+        EXPECT_NE(lines.front().find(part), std::string::npos) << lines.front();
     EXPECT_NE(lines.front().find((dir / "data").string()), std::string::npos) << lines.front();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Scene Start loaded (build index 0)"), lines.end());
     EXPECT_TRUE(lines.back().starts_with("Exit 0 after 30 frames")) << lines.back();
@@ -150,8 +159,8 @@ TEST_F(RunnerTest, ARunGivenADataFolderWritesOnlyThereAndNamesWhatItFoundDamaged
     ASSERT_TRUE(engine::Paths::writeFileAtomically(data / "prefs.sqlite", store));
     const std::string env = "HOME='" + (dir / "home").string() + "' XDG_CACHE_HOME='" + (dir / "xdg").string() +
                             "' XDG_DATA_HOME='" + (dir / "xdgdata").string() + "' ";
-    const RunResult r = testing_support::runCommand(env + VELSTRAND_BINARY + " --headless --level 1 --max-seconds 4 --data-dir '" +
-                                                    data.string() + "'");
+    const RunResult r = testing_support::runCommand(
+        env + VELSTRAND_BINARY + " --headless --level 1 --max-seconds 4 --data-dir '" + data.string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
     for (const char* outside : {"xdg", "xdgdata", "home/.cache", "home/.local"}) {
@@ -160,7 +169,8 @@ TEST_F(RunnerTest, ARunGivenADataFolderWritesOnlyThereAndNamesWhatItFoundDamaged
     EXPECT_FALSE(std::filesystem::is_empty(data / "cache")) << "the navigation cache is inside the data folder";
     EXPECT_EQ(engine::Paths::readFile(data / "prefs.sqlite.corrupt-1"), store) << "the damaged store is kept as it was";
     const std::string log = engine::Paths::readFile(data / "velstrand.log").value_or("");
-    EXPECT_NE(log.find("Prefs: " + (data / "prefs.sqlite").string() + " was damaged or not a preference store"), std::string::npos)
+    EXPECT_NE(log.find("Prefs: " + (data / "prefs.sqlite").string() + " was damaged or not a preference store"),
+              std::string::npos)
         << log.substr(0, 2000);
     engine::Prefs reopened(data / "prefs.sqlite");
     EXPECT_EQ(reopened.getInt("CurrentLevel"), 1) << "the run saved into a new store on disk";
@@ -182,8 +192,9 @@ TEST_F(RunnerTest, RunsInASmallDataFolderKeepTheirSettingsOnDisk) {
         runs += std::string(VELSTRAND_BINARY) + " --headless --level 1 --max-seconds 3 --data-dir '" + small.string() +
                 "' || exit 7; ";
     }
-    const RunResult r = testing_support::runCommand("unshare -rm sh -c \"mount -t tmpfs -o size=64k tmpfs '" + small.string() +
-                                                    "' && " + runs + "cp -a '" + small.string() + "/.' '" + kept.string() + "'\"");
+    const RunResult r =
+        testing_support::runCommand("unshare -rm sh -c \"mount -t tmpfs -o size=64k tmpfs '" + small.string() +
+                                    "' && " + runs + "cp -a '" + small.string() + "/.' '" + kept.string() + "'\"");
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
     for (const char* name : {"velstrand.log", "velstrand.log.1", "velstrand.log.2"}) {
@@ -204,8 +215,9 @@ TEST_F(RunnerTest, TheMainMenuAsksBeforeItQuits) {
                     {"at": 0.4, "target": "Canvas/QuitPrompt/Dialog/QuitYes", "component": "Button", "method": "press"},
                     {"at": 0.6, "target": "Canvas/QuitButton", "component": "Button", "method": "press"},
                     {"at": 0.8, "target": "Canvas/QuitPrompt/Dialog/QuitYes", "component": "Button", "method": "press"}])");
-    const RunResult r = runVelstrand("--headless --data-dir " + (dir / "data").string() + " --scene MainMenu --max-seconds 3 --script " +
-                                     (dir / "script.json").string() + " --report " + (dir / "r.json").string());
+    const RunResult r = runVelstrand("--headless --data-dir " + (dir / "data").string() +
+                                     " --scene MainMenu --max-seconds 3 --script " + (dir / "script.json").string() +
+                                     " --report " + (dir / "r.json").string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Quit from the game"), std::string::npos) << r.output;
     const double ended = report()["simulated_seconds"].get<double>();
@@ -215,8 +227,8 @@ TEST_F(RunnerTest, TheMainMenuAsksBeforeItQuits) {
 
 struct BadRun {
     const char* name;
-    const char* args;        // after the common options
-    const char* script;      // written to script.json when not empty
+    const char* args;    // after the common options
+    const char* script;  // written to script.json when not empty
     const char* mustMention;
 };
 
@@ -239,28 +251,34 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadRun{"misspelt field", "--scene Misspelt", "", "Misspelt.json: object 'Root/Gate': field 'sceneNmae'"},
         BadRun{"malformed json", "--scene Malformed", "", "Malformed.json: malformed JSON"},
-        BadRun{"missing scene", "--scene Nowhere", "", "Nowhere.json: file not found; scenes of the build list: Start, Other"},
+        BadRun{"missing scene", "--scene Nowhere", "",
+               "Nowhere.json: file not found; scenes of the build list: Start, Other"},
         BadRun{"script field of the wrong type", "--scene Start",
                R"([{"at": 0.5, "target": "Menu", "component": "SceneSwitcher", "method": "reload"},
                    {"at": 0.5, "target": "Menu", "component": "Text", "field": "fontSize", "value": "large"}])",
                "entry 1: field 'fontSize': expected a whole number"},
-        BadRun{"script names a valid method list", "--scene Start", R"([{"at": 0, "target": "Menu", "component": "SceneSwitcher", "method": "Load"}])",
+        BadRun{"script names a valid method list", "--scene Start",
+               R"([{"at": 0, "target": "Menu", "component": "SceneSwitcher", "method": "Load"}])",
                "unknown method 'Load' of SceneSwitcher; valid: load, loadIndex, quit, reload"},
-        BadRun{"script method that is no text", "--scene Start", R"([{"at": 0, "target": "Menu", "component": "SceneSwitcher", "method": {"a": 1}}])",
+        BadRun{"script method that is no text", "--scene Start",
+               R"([{"at": 0, "target": "Menu", "component": "SceneSwitcher", "method": {"a": 1}}])",
                "entry 0: \"method\" must name a method"},
         BadRun{"script argument beyond int", "--scene Start",
                R"([{"at": 0, "target": "Menu", "component": "SceneSwitcher", "method": "loadIndex", "arg": 1e30}])",
                "method 'loadIndex' takes int"},
-        BadRun{"unknown method", "--scene Start", R"([{"at": 0, "target": "Menu", "component": "SceneSwitcher", "method": "lode"}])",
+        BadRun{"unknown method", "--scene Start",
+               R"([{"at": 0, "target": "Menu", "component": "SceneSwitcher", "method": "lode"}])",
                "entry 0: unknown method 'lode'"},
-        BadRun{"unknown target", "--scene Start", R"([{"at": 0.2, "target": "Nobody", "component": "SceneSwitcher", "method": "reload"}])",
+        BadRun{"unknown target", "--scene Start",
+               R"([{"at": 0.2, "target": "Nobody", "component": "SceneSwitcher", "method": "reload"}])",
                "entry 0 (target 'Nobody'): no such object"},
         BadRun{"scene broken mid-run", "--scene Start",
                R"([{"at": 0.1, "target": "Menu", "component": "SceneSwitcher", "method": "load", "arg": "Misspelt"}])",
                "field 'sceneNmae'"}),
     [](const auto& info) {
         std::string n = info.param.name;
-        for (char& c : n) if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        for (char& c : n)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return n;
     });
 
@@ -281,30 +299,32 @@ TEST_P(OptionErrorTest, ContradictoryOrOutOfRangeOptionsStopWithUsageError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OptionErrorTest,
-    ::testing::Values(OptionCase{"--headless --width 0", "--width: must be a positive number"},
-                      OptionCase{"--headless --height -5", "--height: must be a positive number"},
-                      OptionCase{"--headless --max-seconds 0", "--max-seconds: must be a positive number"},
-                      OptionCase{"--headless --max-seconds -1", "--max-seconds: must be a positive number"},
-                      OptionCase{"--headless --screenshot /tmp/velstrand-never.png", "--screenshot needs the renderer"},
-                      OptionCase{"--screenshot-at 2", "--screenshot-at requires --screenshot"},
-                      OptionCase{"--screenshot /tmp/velstrand-never.png --screenshot-at 5 --max-seconds 2",
-                                 "--screenshot-at 5 is after the end of the run"},
-                      // A value option followed by another option has no value; it must not take the option.
-                      OptionCase{"--headless --report --offline", "--report is missing its value (it took --offline"},
-                      OptionCase{"--headless --record --touch", "--record is missing its value (it took --touch"},
-                      OptionCase{"--headless --seed -1", "--seed: must be a whole number from 0 to 18446744073709551615"},
-                      OptionCase{"--headless --seed 18446744073709551616", "--seed: must be a whole number"},
-                      OptionCase{"--headless --seed=", "--seed: must be a whole number"},
-                      OptionCase{"--headless --safe-insets 1e9,0,0,0", "--safe-insets: must be four pixel counts from 0 to 4096"},
-                      OptionCase{"--headless --width 100000", "--width: must be a positive number of pixels, at most 16384"},
-                      // Reports and recordings replace their file; a device or a pipe is not replaced.
-                      OptionCase{"--headless --report /dev/full", "--report /dev/full: not a regular file"},
-                      OptionCase{"--headless --record /dev/null", "--record /dev/null: not a regular file"}));
+    ::testing::Values(
+        OptionCase{"--headless --width 0", "--width: must be a positive number"},
+        OptionCase{"--headless --height -5", "--height: must be a positive number"},
+        OptionCase{"--headless --max-seconds 0", "--max-seconds: must be a positive number"},
+        OptionCase{"--headless --max-seconds -1", "--max-seconds: must be a positive number"},
+        OptionCase{"--headless --screenshot /tmp/velstrand-never.png", "--screenshot needs the renderer"},
+        OptionCase{"--screenshot-at 2", "--screenshot-at requires --screenshot"},
+        OptionCase{"--screenshot /tmp/velstrand-never.png --screenshot-at 5 --max-seconds 2",
+                   "--screenshot-at 5 is after the end of the run"},
+        // A value option followed by another option has no value; it must not take the option.
+        OptionCase{"--headless --report --offline", "--report is missing its value (it took --offline"},
+        OptionCase{"--headless --record --touch", "--record is missing its value (it took --touch"},
+        OptionCase{"--headless --seed -1", "--seed: must be a whole number from 0 to 18446744073709551615"},
+        OptionCase{"--headless --seed 18446744073709551616", "--seed: must be a whole number"},
+        OptionCase{"--headless --seed=", "--seed: must be a whole number"},
+        OptionCase{"--headless --safe-insets 1e9,0,0,0", "--safe-insets: must be four pixel counts from 0 to 4096"},
+        OptionCase{"--headless --width 100000", "--width: must be a positive number of pixels, at most 16384"},
+        // Reports and recordings replace their file; a device or a pipe is not replaced.
+        OptionCase{"--headless --report /dev/full", "--report /dev/full: not a regular file"},
+        OptionCase{"--headless --record /dev/null", "--record /dev/null: not a regular file"}));
 
 TEST_F(RunnerTest, HelpShowsTheDefaults) {
     const RunResult r = runVelstrand("--help");
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* d : {"=1280", "=720", "--seed UINT=1", "~/.local/share/velstrand", "--screenshot-at FLOAT:>= 0=1"}) {
+    for (const char* d :
+         {"=1280", "=720", "--seed UINT=1", "~/.local/share/velstrand", "--screenshot-at FLOAT:>= 0=1"}) {
         EXPECT_NE(r.output.find(d), std::string::npos) << d << "\n" << r.output;
     }
 }
@@ -312,8 +332,8 @@ TEST_F(RunnerTest, HelpShowsTheDefaults) {
 TEST_F(RunnerTest, LateScriptActionsAreNamedAtStartAndTheSceneNameMayBeAFileName) {
     writeScript(R"([{"at": 0.5, "target": "Menu", "component": "SceneSwitcher", "method": "reload"},
                     {"at": 30, "target": "Menu", "component": "SceneSwitcher", "method": "reload"}])");
-    const RunResult r = runVelstrand(common() + " --scene Start.json --max-seconds 1 --script " + (dir / "script.json").string() +
-                                     " --report " + (dir / "r.json").string());
+    const RunResult r = runVelstrand(common() + " --scene Start.json --max-seconds 1 --script " +
+                                     (dir / "script.json").string() + " --report " + (dir / "r.json").string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Script warning: " + (dir / "script.json").string() +
                             ": entry 1 is due at 30 s, after the end of the run (1 s); it will not run"),
@@ -329,7 +349,8 @@ TEST(PlayScriptTest, FieldAndTagTargetsApplyAtTheirTimes) {
     auto script = app::PlayScript::fromJson(nlohmann::json::parse(R"([
         {"at": 1.0, "target": "tag:Marker", "component": "SceneSwitcher", "method": "reload"},
         {"at": 0.5, "target": "A", "component": "SceneSwitcher", "method": "loadIndex", "arg": 99}
-    ])"), "s.json");
+    ])"),
+                                            "s.json");
     script.applyDue(tw.world(), 0.4);
     EXPECT_FALSE(tw.log().containsSubstring("build index 99"));
     script.applyDue(tw.world(), 0.5);

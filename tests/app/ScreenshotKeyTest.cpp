@@ -56,7 +56,8 @@ TEST(ScreenshotKeyTest, F12WritesAReadablePngIntoTheDataFolder) {
         return frame < 8;
     };
     const app::RunEnd end = app::runDesktop(t.world(), options);
-    if (!end.ranFrames) GTEST_SKIP() << "no GL window could be opened here (SDL_VIDEODRIVER=offscreen with Mesa gives one)";
+    if (!end.ranFrames)
+        GTEST_SKIP() << "no GL window could be opened here (SDL_VIDEODRIVER=offscreen with Mesa gives one)";
     ASSERT_EQ(end.exitCode, 0);
 
     const std::vector<std::filesystem::path> shots = screenshotsIn(t.dataDir());
@@ -91,8 +92,10 @@ TEST(FullscreenSettingTest, TheWindowFollowsTheSettingAndKeepsF11sChoice) {
         return frame < 7;
     };
     const app::RunEnd end = app::runDesktop(t.world(), options);
-    if (!end.ranFrames) GTEST_SKIP() << "no GL window could be opened here (SDL_VIDEODRIVER=offscreen with Mesa gives one)";
-    if (t.log().containsSubstring("full screen could not be entered")) GTEST_SKIP() << "this video driver has no full screen";
+    if (!end.ranFrames)
+        GTEST_SKIP() << "no GL window could be opened here (SDL_VIDEODRIVER=offscreen with Mesa gives one)";
+    if (t.log().containsSubstring("full screen could not be entered"))
+        GTEST_SKIP() << "this video driver has no full screen";
     EXPECT_TRUE(shownFullscreen);
     EXPECT_FALSE(engine::Screen::fullscreen()) << "F11 left full screen";
     ASSERT_TRUE(t->prefs().hasKey(engine::kFullscreenPrefKey));
@@ -127,7 +130,8 @@ TEST(ScreenshotAtTest, ARunThatEndsBeforeTheSecondStillAnswersForTheScreenshot) 
         int frame = 0;
         options.beforeFrame = [&frame, &c](engine::World&) { return frame++ < c.frames; };
         const app::RunEnd end = app::runDesktop(t.world(), options);
-        if (!end.ranFrames) GTEST_SKIP() << "no GL window could be opened here (SDL_VIDEODRIVER=offscreen with Mesa gives one)";
+        if (!end.ranFrames)
+            GTEST_SKIP() << "no GL window could be opened here (SDL_VIDEODRIVER=offscreen with Mesa gives one)";
         EXPECT_EQ(end.exitCode, c.exitCode);
         EXPECT_TRUE(t.log().containsSubstring(c.logged));
         if (c.exitCode == 0) {

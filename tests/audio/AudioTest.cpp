@@ -33,7 +33,8 @@ std::shared_ptr<AudioClip> makeTone(float seconds, float amplitude = 0.25f) {
     const auto n = static_cast<std::size_t>(seconds * 22050.f);
     clip->samples.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        clip->samples[i] = static_cast<std::int16_t>(std::lround(amplitude * 32767.f * std::sin(2.0 * M_PI * i / 50.0)));
+        clip->samples[i] =
+            static_cast<std::int16_t>(std::lround(amplitude * 32767.f * std::sin(2.0 * M_PI * i / 50.0)));
     }
     return clip;
 }
@@ -47,7 +48,8 @@ struct Levels {
 struct ClipAssets {
     ClipAssets() : dir(TestWorld::makeTempDir("velstrand-audio-assets")) {
         std::filesystem::create_directories(dir / "audio");
-        std::filesystem::copy_file(std::filesystem::path(VELSTRAND_ASSETS_DIR) / "audio" / "Kick.wav", dir / "audio" / "Kick.wav");
+        std::filesystem::copy_file(std::filesystem::path(VELSTRAND_ASSETS_DIR) / "audio" / "Kick.wav",
+                                   dir / "audio" / "Kick.wav");
     }
     ~ClipAssets() { std::filesystem::remove_all(dir); }
     std::filesystem::path dir;
@@ -156,11 +158,9 @@ struct DistanceCase {
 
 TEST_F(AudioTest, PositionalSoundFallsOffBeyondItsMinimumDistance) {
     const DistanceCase cases[] = {
-        {2.f, 500.f, 1.f, 1.f},     // inside the minimum distance: full volume
-        {2.f, 500.f, 2.f, 1.f},
-        {2.f, 500.f, 4.f, 0.5f},
-        {2.f, 500.f, 8.f, 0.25f},
-        {1.f, 4.f, 8.f, 0.25f},     // no quieter than at the maximum distance
+        {2.f, 500.f, 1.f, 1.f},  // inside the minimum distance: full volume
+        {2.f, 500.f, 2.f, 1.f},   {2.f, 500.f, 4.f, 0.5f},
+        {2.f, 500.f, 8.f, 0.25f}, {1.f, 4.f, 8.f, 0.25f},  // no quieter than at the maximum distance
         {10.f, 500.f, 8.f, 1.f},
     };
     AudioSource* s = makeSource(makeTone(5.f), Vec3(0.f, 0.f, 1.f), 1.f);
@@ -445,7 +445,8 @@ TEST(AudioClipDecode, AFileCutShortIsRefused) {
             AudioClip::decode(cut, "cut");
             ADD_FAILURE() << "a file cut to " << keep << " of " << whole.size() << " bytes was taken";
         } catch (const engine::LoadError& e) {
-            EXPECT_NE(std::string(e.what()).find("cut: the WAV data chunk declares 600 bytes"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("cut: the WAV data chunk declares 600 bytes"), std::string::npos)
+                << e.what();
         }
     }
 }

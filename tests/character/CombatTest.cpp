@@ -286,8 +286,8 @@ TEST(LookSensitivityTest, AStoredValueIsReadBackAndKeptWithinRange) {
     struct Case {
         float stored, applied;
     };
-    for (const Case c : {Case{1.5f, 1.5f}, Case{0.f, input::Input::kMinLookSensitivity}, Case{40.f, input::Input::kMaxLookSensitivity},
-                         Case{NAN, 1.f}}) {
+    for (const Case c : {Case{1.5f, 1.5f}, Case{0.f, input::Input::kMinLookSensitivity},
+                         Case{40.f, input::Input::kMaxLookSensitivity}, Case{NAN, 1.f}}) {
         testing_support::TestWorld tw;
         tw->prefs().setFloat(input::Input::kLookSensitivityPrefKey, c.stored);
         input::Input in;

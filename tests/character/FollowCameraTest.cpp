@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Screen.h"
 #include "platform/packages/character/FollowCamera.h"
 #include "platform/packages/character/Health.h"
 #include "platform/packages/minimap/MinimapMarker.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/render/Camera.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -67,14 +67,18 @@ TEST(FollowCameraTest, AWallWithTheObstacleTagPullsTheCameraIn) {
 TEST(FollowCameraTest, WithSolidObstaclesPolesAndPropsPullTheCameraInButCharactersDoNot) {
     struct Case {
         const char* name;
-        Vec3 at;        // where the obstacle stands; the camera sits 4 m behind the look point (0, 1, 0)
+        Vec3 at;  // where the obstacle stands; the camera sits 4 m behind the look point (0, 1, 0)
         Vec3 size;
-        bool body;      // the obstacle is a character (it has a Health)
-        float expected; // distance from the look point
+        bool body;       // the obstacle is a character (it has a Health)
+        float expected;  // distance from the look point
     };
     const Case cases[] = {
         {"a pole on the line", {0.f, 1.f, -2.5f}, {0.2f, 6.f, 0.2f}, false, 2.4f - FollowCamera::kObstacleMargin},
-        {"a pole just beside the line", {0.25f, 1.f, -2.5f}, {0.2f, 6.f, 0.2f}, false, 2.4f - FollowCamera::kObstacleMargin},
+        {"a pole just beside the line",
+         {0.25f, 1.f, -2.5f},
+         {0.2f, 6.f, 0.2f},
+         false,
+         2.4f - FollowCamera::kObstacleMargin},
         {"an untagged crate", {0.f, 0.8f, -3.f}, {1.f, 1.f, 1.f}, false, 2.5f - FollowCamera::kObstacleMargin},
         {"an enemy walking by", {0.f, 1.f, -2.5f}, {0.8f, 2.f, 0.8f}, true, 4.f},
         {"a pole well beside it", {1.5f, 1.f, -2.5f}, {0.2f, 6.f, 0.2f}, false, 4.f},

@@ -87,8 +87,8 @@ TEST(HealthTest, StaminaChangesAddWithinLimits) {
         float current, max, add, addMax, expectedCurrent, expectedMax;
     };
     const Case cases[] = {
-        {50, 100, 30, 0, 80, 100},  {50, 100, 80, 0, 100, 100}, {50, 100, -70, 0, 0, 100},
-        {50, 100, 0, 40, 50, 140},  {50, 100, 0, -70, 30, 30},  {50, 100, 0, -200, 0, 0},
+        {50, 100, 30, 0, 80, 100}, {50, 100, 80, 0, 100, 100}, {50, 100, -70, 0, 0, 100},
+        {50, 100, 0, 40, 50, 140}, {50, 100, 0, -70, 30, 30},  {50, 100, 0, -200, 0, 0},
     };
     testing_support::TestWorld tw;
     for (const Case& c : cases) {

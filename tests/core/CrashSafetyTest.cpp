@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -17,11 +17,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "game/progression/LevelData.h"
+#include "game/progression/PlayerData.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Prefs.h"
-#include "game/progression/LevelData.h"
-#include "game/progression/PlayerData.h"
 #include "support/TestWorld.h"
 #include "tests/helpers/SaveRecords.h"
 

@@ -59,7 +59,8 @@ TEST_F(LogTest, ADownloadedTextIsLoggedAsItsSizeAndFirstLines) {
     body += std::string(1 << 20, 'z');
     const std::string summary = engine::textSummary(body);
     EXPECT_LT(summary.size(), 600u);
-    EXPECT_EQ(summary.rfind(std::to_string(body.size()) + " bytes; first lines: <?xml version=\"1.0\"?> | <root> | ", 0), 0u)
+    EXPECT_EQ(
+        summary.rfind(std::to_string(body.size()) + " bytes; first lines: <?xml version=\"1.0\"?> | <root> | ", 0), 0u)
         << summary;
     EXPECT_NE(summary.find("\\x1b[31mred\\x1b[0m"), std::string::npos) << "control characters are written out";
     EXPECT_EQ(summary.find('\x1b'), std::string::npos);

@@ -150,8 +150,18 @@ TEST_F(PrefsTest, ReadsAnswerTheDefaultForAnotherType) {
         {"float with a whole value", [](Prefs& p) { p.setFloat("k", 2.f); }, -1, 2.f, "default"},
         {"text of digits", [](Prefs& p) { p.setString("k", "12"); }, -1, -1.f, "12"},
         {"empty text", [](Prefs& p) { p.setString("k", std::string_view{}); }, -1, -1.f, ""},
-        {"text replaced by an int", [](Prefs& p) { p.setString("k", "x"); p.setInt("k", 0); }, 0, -1.f, "default"},
-        {"int replaced by a text", [](Prefs& p) { p.setInt("k", 5); p.setString("k", "5"); }, -1, -1.f, "5"},
+        {"text replaced by an int",
+         [](Prefs& p) {
+             p.setString("k", "x");
+             p.setInt("k", 0);
+         },
+         0, -1.f, "default"},
+        {"int replaced by a text",
+         [](Prefs& p) {
+             p.setInt("k", 5);
+             p.setString("k", "5");
+         },
+         -1, -1.f, "5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -442,8 +452,9 @@ TEST_F(PathsTest, TemporariesOfInterruptedSavesAreRemovedWhenTheirWriterIsGone) 
     int status = 0;
     ::waitpid(child, &status, 0);
     const std::string gone = std::to_string(child), alive = std::to_string(::getpid());
-    for (const std::string& name : std::vector<std::string>{"player.dat.tmp-" + gone + "-0", "LevelData.dat.tmp-" + gone + "-17",
-                                    "player.dat.tmp-" + alive + "-3", "player.dat", "notes.tmp-x-1", "a.tmp-" + gone}) {
+    for (const std::string& name :
+         std::vector<std::string>{"player.dat.tmp-" + gone + "-0", "LevelData.dat.tmp-" + gone + "-17",
+                                  "player.dat.tmp-" + alive + "-3", "player.dat", "notes.tmp-x-1", "a.tmp-" + gone}) {
         writeBytes(dir / name, "x");
     }
     fs::create_directories(dir / "promo" / "deeper");
@@ -461,9 +472,7 @@ TEST_F(PathsTest, TemporariesOfInterruptedSavesAreRemovedWhenTheirWriterIsGone) 
 
     // A world starting on the folder clears them before anything reads it.
     writeBytes(dir / ("prefs.sqlite.tmp-" + gone + "-1"), "x");
-    {
-        engine::World world(engine::WorldOptions{.assetsDir = {}, .dataDir = dir, .cacheDir = dir / "cache"});
-    }
+    { engine::World world(engine::WorldOptions{.assetsDir = {}, .dataDir = dir, .cacheDir = dir / "cache"}); }
     EXPECT_FALSE(fs::exists(dir / ("prefs.sqlite.tmp-" + gone + "-1")));
     EXPECT_EQ(Paths::removeStaleTemporaries(dir), 0);
 }
@@ -478,7 +487,8 @@ TEST_F(PathsTest, AWorldGivenADataFolderKeepsItsCacheInside) {
         EXPECT_EQ(world.cacheDir(), dir / "data" / "cache");
     }
     {
-        engine::World world(engine::WorldOptions{.assetsDir = {}, .dataDir = dir / "data", .cacheDir = dir / "elsewhere"});
+        engine::World world(
+            engine::WorldOptions{.assetsDir = {}, .dataDir = dir / "data", .cacheDir = dir / "elsewhere"});
         EXPECT_EQ(world.cacheDir(), dir / "elsewhere") << "a cache folder set apart";
     }
     {

@@ -40,14 +40,19 @@ public:
             .method("Say", &Recorder::say);
     }
 
-    void bump() { record("Bump"); ++counter; }
+    void bump() {
+        record("Bump");
+        ++counter;
+    }
     void add(int n) { counter += n; }
     void say(std::string text) { record("Say:" + text); }
 
     void onCreate() override { record("create"); }
     void onEnable() override { record("enable"); }
     void onFirstFrame() override { record("first"); }
-    void onUpdate() override { if (logUpdates) record("update"); }
+    void onUpdate() override {
+        if (logUpdates) record("update");
+    }
     void onDisable() override { record("disable"); }
     void onRemove() override { record("remove"); }
 

@@ -24,7 +24,10 @@ public:
     engine::Quat facing{1.f, 0.f, 0.f, 0.f};
     bool flag = false;
     static void describe(engine::Describe<Holder>& d) {
-        d.field("targets", &Holder::targets).field("offset", &Holder::offset).field("facing", &Holder::facing).field("flag", &Holder::flag);
+        d.field("targets", &Holder::targets)
+            .field("offset", &Holder::offset)
+            .field("facing", &Holder::facing)
+            .field("flag", &Holder::flag);
     }
 };
 
@@ -85,42 +88,59 @@ TEST_P(RegistryErrorTest, BadDesignerDataFailsNamingFileObjectAndField) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegistryErrorTest,
     ::testing::Values(
-        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recordr"}]}]})", "unknown component type 'Recordr'; valid: "},
+        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recordr"}]}]})",
+                "unknown component type 'Recordr'; valid: "},
         BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recordr"}]}]})", ", Recorder, "},
-        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "speeed": 2}]}]})",
-                "field 'speeed': unknown field of Recorder; valid: counter, label, onPoke, peer, speed, target, targets"},
-        BadData{R"({"objects": [{"name": "Root", "children": [{"name": "A", "components": [{"type": "Recorder", "target": {"ref": "Nowhere"}}]}]}]})",
-                "object 'Root/A'"},
-        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "target": {"ref": "Nowhere"}}]}]})", "unknown reference 'Nowhere'"},
-        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "onPoke": [{"target": "A", "component": "Recorder", "method": "Bomp"}]}]}]})",
-                "unknown method 'Bomp' on Recorder; valid: setEnabled, Add, Bump, Say"},
-        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "onPoke": [{"target": "A", "component": "Recorder", "method": 5}]}]}]})",
-                "\"method\" must name a method"},
-        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "onPoke": [{"target": {"ref": [[[1]]]}, "component": "Recorder", "method": "Bump"}]}]}]})",
-                "\"target\" must be an object path"},
-        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "onPoke": [{"target": "A", "component": ["Recorder"], "method": "Bump"}]}]}]})",
-                "\"component\" must name a component type"},
-        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "peer": {"ref": "A", "component": 3}}]}]})",
-                "\"component\" must name a component type"},
-        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "speed": 1e39}]}]})", "the number is out of range"},
+        BadData{
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "speeed": 2}]}]})",
+            "field 'speeed': unknown field of Recorder; valid: counter, label, onPoke, peer, speed, target, targets"},
+        BadData{
+            R"({"objects": [{"name": "Root", "children": [{"name": "A", "components": [{"type": "Recorder", "target": {"ref": "Nowhere"}}]}]}]})",
+            "object 'Root/A'"},
+        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "target": {"ref": "Nowhere"}}]}]})",
+                "unknown reference 'Nowhere'"},
+        BadData{
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "onPoke": [{"target": "A", "component": "Recorder", "method": "Bomp"}]}]}]})",
+            "unknown method 'Bomp' on Recorder; valid: setEnabled, Add, Bump, Say"},
+        BadData{
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "onPoke": [{"target": "A", "component": "Recorder", "method": 5}]}]}]})",
+            "\"method\" must name a method"},
+        BadData{
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "onPoke": [{"target": {"ref": [[[1]]]}, "component": "Recorder", "method": "Bump"}]}]}]})",
+            "\"target\" must be an object path"},
+        BadData{
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "onPoke": [{"target": "A", "component": ["Recorder"], "method": "Bump"}]}]}]})",
+            "\"component\" must name a component type"},
+        BadData{
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "peer": {"ref": "A", "component": 3}}]}]})",
+            "\"component\" must name a component type"},
+        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "speed": 1e39}]}]})",
+                "the number is out of range"},
         BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "counter": 10000000000}]}]})",
                 "expected a whole number from -2147483648 to 2147483647"},
-        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Holder", "targets": [{"count": 1, "kind": 7}]}]}]})",
-                "7 is not a value of Kind; valid: NPC, Car, Tank, Jet"},
-        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "onPoke": [{"target": "A", "component": "Recorder", "method": "Add", "arg": "x"}]}]}]})",
-                "takes int"},
-        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "speed": "fast"}]}]})", "expected a number"},
-        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Holder", "targets": [{"count": 1, "kind": "Boat"}]}]}]})",
-                "targets[0].kind': 'Boat' is not a value of Kind; valid: NPC, Car, Tank, Jet"},
-        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "peer": {"ref": "A", "component": "Holder"}}]}]})",
-                "no Holder component"},
+        BadData{
+            R"({"objects": [{"name": "A", "components": [{"type": "Holder", "targets": [{"count": 1, "kind": 7}]}]}]})",
+            "7 is not a value of Kind; valid: NPC, Car, Tank, Jet"},
+        BadData{
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "onPoke": [{"target": "A", "component": "Recorder", "method": "Add", "arg": "x"}]}]}]})",
+            "takes int"},
+        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "speed": "fast"}]}]})",
+                "expected a number"},
+        BadData{
+            R"({"objects": [{"name": "A", "components": [{"type": "Holder", "targets": [{"count": 1, "kind": "Boat"}]}]}]})",
+            "targets[0].kind': 'Boat' is not a value of Kind; valid: NPC, Car, Tank, Jet"},
+        BadData{
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "peer": {"ref": "A", "component": "Holder"}}]}]})",
+            "no Holder component"},
         BadData{R"({"objects": [{"name": "A", "colour": 3}]})", "unknown object setting"},
         BadData{R"({"objects": [{"instance": "templates/Missing"}]})", "unknown template 'templates/Missing'"},
         // Misspelt keys inside a reference or a call would drop their value without a word.
-        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "peer": {"ref": "A", "COMPONENT": "Recorder"}}]}]})",
-                "field 'peer': unknown key \"COMPONENT\"; valid: \"ref\", \"component\""},
-        BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "onPoke": [{"target": "A", "component": "Recorder", "method": "Add", "agr": 2}]}]}]})",
-                "onPoke[0]': unknown key \"agr\"; valid: \"target\", \"component\", \"method\", \"arg\""},
+        BadData{
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "peer": {"ref": "A", "COMPONENT": "Recorder"}}]}]})",
+            "field 'peer': unknown key \"COMPONENT\"; valid: \"ref\", \"component\""},
+        BadData{
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "onPoke": [{"target": "A", "component": "Recorder", "method": "Add", "agr": 2}]}]}]})",
+            "onPoke[0]': unknown key \"agr\"; valid: \"target\", \"component\", \"method\", \"arg\""},
         // The parser would keep the second value and lose the first.
         BadData{R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "speed": 1, "speed": 2}]}]})",
                 "the key \"objects > components > speed\" appears twice in one object"}));
@@ -187,7 +207,8 @@ TEST_F(RegistryTest, ACallBoundToARemovedCopyReachesTheSurvivorAndOtherwiseIsLog
     btn->onPoke.invoke();
     EXPECT_EQ(survivor->calls, 2) << "the copy's call goes to the surviving instance";
     int skipped = 0;
-    for (const std::string& line : tw.log().lines()) skipped += line.find("Bump was not called: its target Gone was removed") != std::string::npos;
+    for (const std::string& line : tw.log().lines())
+        skipped += line.find("Bump was not called: its target Gone was removed") != std::string::npos;
     EXPECT_EQ(skipped, 1) << "a call with no target left is logged the first time only";
 
     Keeper::ins.reset();

@@ -16,7 +16,8 @@ protected:
 TEST_F(SceneTest, LoadByNameOrBuildIndexReplacesTheSceneAtTheEndOfTheFrame) {
     std::vector<std::string> events;
     int token = 0;
-    tw->sceneLoaded.subscribe(&token, [&](const engine::SceneInfo& s, engine::LoadMode) { events.push_back("loaded " + s.name); });
+    tw->sceneLoaded.subscribe(
+        &token, [&](const engine::SceneInfo& s, engine::LoadMode) { events.push_back("loaded " + s.name); });
     tw->sceneUnloaded.subscribe(&token, [&](const engine::SceneInfo& s) { events.push_back("unloaded " + s.name); });
     tw->loadSceneNow("Start");
     EXPECT_EQ(tw->activeScene().buildIndex, 0);

@@ -43,10 +43,14 @@ struct ExactCase {
 TEST(TrigTest, KnownAnglesAreTheNearestFloats) {
     const float pi = std::numbers::pi_v<float>;
     const ExactCase cases[] = {
-        {"asin(1)", trig::asin(1.f), pi / 2.f},        {"asin(-0.5)", trig::asin(-0.5f), -pi / 6.f},
-        {"acos(-1)", trig::acos(-1.f), pi},            {"acos(1)", trig::acos(1.f), 0.f},
-        {"atan(1)", trig::atan(1.f), pi / 4.f},        {"atan2(0, -1)", trig::atan2(0.f, -1.f), pi},
-        {"atan2(-0, -1)", trig::atan2(-0.f, -1.f), -pi}, {"atan2(1, 0)", trig::atan2(1.f, 0.f), pi / 2.f},
+        {"asin(1)", trig::asin(1.f), pi / 2.f},
+        {"asin(-0.5)", trig::asin(-0.5f), -pi / 6.f},
+        {"acos(-1)", trig::acos(-1.f), pi},
+        {"acos(1)", trig::acos(1.f), 0.f},
+        {"atan(1)", trig::atan(1.f), pi / 4.f},
+        {"atan2(0, -1)", trig::atan2(0.f, -1.f), pi},
+        {"atan2(-0, -1)", trig::atan2(-0.f, -1.f), -pi},
+        {"atan2(1, 0)", trig::atan2(1.f, 0.f), pi / 2.f},
         {"tan(0)", trig::tan(0.f), 0.f},
     };
     for (const ExactCase& c : cases) EXPECT_EQ(bitsOf(c.got), bitsOf(c.want)) << c.what << " = " << c.got;
@@ -114,7 +118,8 @@ TEST(TrigTest, SlerpAndPerspectiveMatchGlm) {
     const glm::mat4 got = trig::perspective(1.0472f, 16.f / 9.f, 0.3f, 1000.f);
     const glm::mat4 want = glm::perspectiveLH_NO(1.0472f, 16.f / 9.f, 0.3f, 1000.f);
     for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) EXPECT_NEAR(got[c][r], want[c][r], 1e-5f * std::abs(want[c][r]) + 1e-7f) << c << "," << r;
+        for (int r = 0; r < 4; ++r)
+            EXPECT_NEAR(got[c][r], want[c][r], 1e-5f * std::abs(want[c][r]) + 1e-7f) << c << "," << r;
 }
 
 }  // namespace

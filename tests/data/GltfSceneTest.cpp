@@ -64,7 +64,8 @@ TEST(GltfSceneTest, TrianglesFaceOutwardAlongTheirNormalsAfterTheMirror) {
             ASSERT_EQ(d.normals.size(), d.positions.size());
             ASSERT_EQ(d.uvs.size(), d.positions.size());
             for (std::size_t t = 0; t < d.indices.size(); t += 3) {
-                const Vec3 a = d.positions[d.indices[t]], b = d.positions[d.indices[t + 1]], c = d.positions[d.indices[t + 2]];
+                const Vec3 a = d.positions[d.indices[t]], b = d.positions[d.indices[t + 1]],
+                           c = d.positions[d.indices[t + 2]];
                 const Vec3 face = glm::cross(b - a, c - a);
                 EXPECT_GT(glm::dot(face, d.normals[d.indices[t]]), 0.f) << m.name << " triangle " << t / 3;
                 // And outward from the box's centre (every fixture shape is a convex box).
@@ -139,11 +140,17 @@ std::vector<std::uint8_t> glb(const std::function<void(nlohmann::json&)>& edit) 
         {"scenes", {{{"nodes", {0}}}}},
         {"nodes", {{{"name", "Tri"}, {"mesh", 0}}}},
         {"meshes", {{{"primitives", {{{"attributes", {{"POSITION", 0}}}, {"indices", 1}}}}}}},
-        {"accessors", {{{"bufferView", 0}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"},
-                        {"min", {0, 0, 0}}, {"max", {1, 1, 0}}},
-                       {{"bufferView", 1}, {"componentType", 5123}, {"count", 3}, {"type", "SCALAR"}}}},
-        {"bufferViews", {{{"buffer", 0}, {"byteOffset", 0}, {"byteLength", 36}},
-                         {{"buffer", 0}, {"byteOffset", 36}, {"byteLength", 6}}}},
+        {"accessors",
+         {{{"bufferView", 0},
+           {"componentType", 5126},
+           {"count", 3},
+           {"type", "VEC3"},
+           {"min", {0, 0, 0}},
+           {"max", {1, 1, 0}}},
+          {{"bufferView", 1}, {"componentType", 5123}, {"count", 3}, {"type", "SCALAR"}}}},
+        {"bufferViews",
+         {{{"buffer", 0}, {"byteOffset", 0}, {"byteLength", 36}},
+          {{"buffer", 0}, {"byteOffset", 36}, {"byteLength", 6}}}},
         {"buffers", {{{"byteLength", 44}}}},
     };
     edit(j);
@@ -174,7 +181,8 @@ TEST(GltfSceneTest, AWellFormedTriangleReadsWithComputedNormals) {
     // keeps it facing +z.
     ASSERT_EQ(m.normals.size(), 3u);
     EXPECT_NEAR(m.normals[0].z, 1.f, 1e-5f);
-    const Vec3 face = glm::cross(m.positions[m.indices[1]] - m.positions[m.indices[0]], m.positions[m.indices[2]] - m.positions[m.indices[0]]);
+    const Vec3 face = glm::cross(m.positions[m.indices[1]] - m.positions[m.indices[0]],
+                                 m.positions[m.indices[2]] - m.positions[m.indices[0]]);
     EXPECT_GT(face.z, 0.f);
 }
 
@@ -185,7 +193,11 @@ TEST(GltfSceneTest, DamagedFilesFailTheLoadSayingWhy) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"index past the vertices", [](nlohmann::json& j) { j["accessors"][0]["count"] = 2; j["accessors"][0]["max"] = {1, 0, 0}; },
+        {"index past the vertices",
+         [](nlohmann::json& j) {
+             j["accessors"][0]["count"] = 2;
+             j["accessors"][0]["max"] = {1, 0, 0};
+         },
          "points past the 2 vertices"},
         {"accessor past its view", [](nlohmann::json& j) { j["accessors"][1]["count"] = 30; }, "reaches past the end"},
         {"view past the buffer", [](nlohmann::json& j) { j["bufferViews"][1]["byteLength"] = 400; }, ""},
@@ -199,7 +211,12 @@ TEST(GltfSceneTest, DamagedFilesFailTheLoadSayingWhy) {
          },
          ""},
         {"buffer in a file beside it", [](nlohmann::json& j) { j["buffers"][0]["uri"] = "../../etc/passwd"; }, ""},
-        {"float indices", [](nlohmann::json& j) { j["accessors"][1]["componentType"] = 5126; j["accessors"][1]["count"] = 1; }, ""},
+        {"float indices",
+         [](nlohmann::json& j) {
+             j["accessors"][1]["componentType"] = 5126;
+             j["accessors"][1]["count"] = 1;
+         },
+         ""},
     };
     for (const Case& c : cases) {
         try {
@@ -212,8 +229,9 @@ TEST(GltfSceneTest, DamagedFilesFailTheLoadSayingWhy) {
         }
     }
     const std::string notGlb = "this is not a model";
-    EXPECT_THROW(GltfScene::fromGlb(std::span(reinterpret_cast<const std::uint8_t*>(notGlb.data()), notGlb.size()), "x.glb"),
-                 engine::LoadError);
+    EXPECT_THROW(
+        GltfScene::fromGlb(std::span(reinterpret_cast<const std::uint8_t*>(notGlb.data()), notGlb.size()), "x.glb"),
+        engine::LoadError);
     auto truncated = readFixture("Hinge.glb");
     truncated.resize(truncated.size() / 2);
     EXPECT_THROW(GltfScene::fromGlb(truncated, "half.glb"), engine::LoadError);

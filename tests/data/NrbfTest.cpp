@@ -80,7 +80,8 @@ testing::AssertionResult readLevelData(const std::string& bytes, LevelValues& ou
     auto score = doc.int32Member(*o, "highScore");
     auto levels = doc.booleanArrayMember(*o, "Levels");
     auto first = doc.booleanMember(*o, "IsGameStartedFirstTime");
-    if (!stars || !score || !levels || !first) return testing::AssertionFailure() << "a member is missing or of another type";
+    if (!stars || !score || !levels || !first)
+        return testing::AssertionFailure() << "a member is missing or of another type";
     out = {*stars, *score, *levels, *first};
     return testing::AssertionSuccess();
 }
@@ -94,8 +95,12 @@ TEST(NrbfWriterTest, WritesTheSameBytesAsMonosBinaryFormatterForBothRecords) {
                                   .bytes();
     EXPECT_EQ(level, fixtureBytes("mono-LevelData.bin"));
 
-    const std::string player =
-        Writer(kPeerLibrary, "PlayerData").int32("level", 3).int32("health", 40).int32("xp", 10).single("stamina", 50.5f).bytes();
+    const std::string player = Writer(kPeerLibrary, "PlayerData")
+                                   .int32("level", 3)
+                                   .int32("health", 40)
+                                   .int32("xp", 10)
+                                   .single("stamina", 50.5f)
+                                   .bytes();
     EXPECT_EQ(player, fixtureBytes("mono-PlayerData.bin"));
 }
 
@@ -142,30 +147,117 @@ TEST(NrbfDocumentTest, AcceptsTheOtherShapesARealWriterProduces) {
     };
     const std::vector<Case> cases = {
         {"a later class record refers to the metadata of an earlier one",
-         Bytes().header(7).library().levelDataClass(1).u8(10).i32(0).u8(10).u8(0)
-             .u8(1).i32(7).i32(1).u8(9).i32(8).i32(5).u8(9).i32(9).u8(1)
-             .intArray(8, {3, 3}).boolArray(9, {1, 1, 1}).end().s,
+         Bytes()
+             .header(7)
+             .library()
+             .levelDataClass(1)
+             .u8(10)
+             .i32(0)
+             .u8(10)
+             .u8(0)
+             .u8(1)
+             .i32(7)
+             .i32(1)
+             .u8(9)
+             .i32(8)
+             .i32(5)
+             .u8(9)
+             .i32(9)
+             .u8(1)
+             .intArray(8, {3, 3})
+             .boolArray(9, {1, 1, 1})
+             .end()
+             .s,
          {{3, 3}, 5, {true, true, true}, true}},
         {"arrays written inline and a library record between values",
-         Bytes().header().library().levelDataClass(1).intArray(3, {1, 2}).i32(0).library(5, "Other").boolArray(4, {1, 0})
-             .u8(0).end().s,
+         Bytes()
+             .header()
+             .library()
+             .levelDataClass(1)
+             .intArray(3, {1, 2})
+             .i32(0)
+             .library(5, "Other")
+             .boolArray(4, {1, 0})
+             .u8(0)
+             .end()
+             .s,
          {{1, 2}, 0, {true, false}, false}},
         {"arrays written before the object that refers to them",
-         Bytes().header().library().intArray(3, {2}).boolArray(4, {1}).levelDataClass(1).u8(9).i32(3).i32(9).u8(9).i32(4)
-             .u8(1).end().s,
+         Bytes()
+             .header()
+             .library()
+             .intArray(3, {2})
+             .boolArray(4, {1})
+             .levelDataClass(1)
+             .u8(9)
+             .i32(3)
+             .i32(9)
+             .u8(9)
+             .i32(4)
+             .u8(1)
+             .end()
+             .s,
          {{2}, 9, {true}, true}},
         {"null arrays",
          Bytes().header().library().levelDataClass(1).u8(10).i32(0).u8(10).u8(0).end().s,
          {{}, 0, {}, false}},
         {"a general array record of rank 1",
-         Bytes().header().library().levelDataClass(1).u8(9).i32(3).i32(0).u8(9).i32(4).u8(0)
-             .u8(7).i32(3).u8(0).i32(1).i32(2).u8(0).u8(8).i32(1).i32(2)
-             .u8(7).i32(4).u8(0).i32(1).i32(1).u8(0).u8(1).u8(1).end().s,
+         Bytes()
+             .header()
+             .library()
+             .levelDataClass(1)
+             .u8(9)
+             .i32(3)
+             .i32(0)
+             .u8(9)
+             .i32(4)
+             .u8(0)
+             .u8(7)
+             .i32(3)
+             .u8(0)
+             .i32(1)
+             .i32(2)
+             .u8(0)
+             .u8(8)
+             .i32(1)
+             .i32(2)
+             .u8(7)
+             .i32(4)
+             .u8(0)
+             .i32(1)
+             .i32(1)
+             .u8(0)
+             .u8(1)
+             .u8(1)
+             .end()
+             .s,
          {{1, 2}, 0, {true}, false}},
         {"a class record without member types, values as typed primitives",
-         Bytes().header().library().u8(3).i32(1).str("LevelData").i32(4).str("Stars").str("highScore").str("Levels")
-             .str("IsGameStartedFirstTime").i32(2).u8(9).i32(3).u8(8).u8(8).i32(4).u8(13).u8(1).u8(8).u8(1).u8(1)
-             .intArray(3, {0}).end().s,
+         Bytes()
+             .header()
+             .library()
+             .u8(3)
+             .i32(1)
+             .str("LevelData")
+             .i32(4)
+             .str("Stars")
+             .str("highScore")
+             .str("Levels")
+             .str("IsGameStartedFirstTime")
+             .i32(2)
+             .u8(9)
+             .i32(3)
+             .u8(8)
+             .u8(8)
+             .i32(4)
+             .u8(13)
+             .u8(1)
+             .u8(8)
+             .u8(1)
+             .u8(1)
+             .intArray(3, {0})
+             .end()
+             .s,
          {{0}, 4, {}, true}},
     };
     for (const Case& c : cases) {
@@ -194,8 +286,8 @@ TEST(NrbfDocumentTest, HostileStreamsAnswerAStatusAndHoldNothing) {
         {"format version 2.0", Bytes().u8(0).i32(1).i32(-1).i32(2).i32(0).end().s, ReadStatus::Unsupported},
         {"no message end", Bytes().header().library().intArray(1, {1}).s, ReadStatus::Truncated},
         {"root object missing", Bytes().header(5).library().intArray(1, {1}).end().s, ReadStatus::Malformed},
-        {"primitive array longer than the file",
-         Bytes().header().u8(15).i32(1).i32(0x7FFFFFFF).u8(8).i32(1).end().s, ReadStatus::Truncated},
+        {"primitive array longer than the file", Bytes().header().u8(15).i32(1).i32(0x7FFFFFFF).u8(8).i32(1).end().s,
+         ReadStatus::Truncated},
         {"negative array length", Bytes().header().u8(15).i32(1).i32(-1).u8(8).end().s, ReadStatus::Malformed},
         {"object array longer than the file", Bytes().header().u8(16).i32(1).i32(1000000000).u8(10).end().s,
          ReadStatus::Truncated},
@@ -213,7 +305,8 @@ TEST(NrbfDocumentTest, HostileStreamsAnswerAStatusAndHoldNothing) {
         {"an unknown record type", Bytes().header().u8(0x30).end().s, ReadStatus::Malformed},
         {"metadata that was never written", Bytes().header().u8(1).i32(1).i32(42).end().s, ReadStatus::Malformed},
         {"a library that was never written", Bytes().header().levelDataClass(1, 9).s, ReadStatus::Malformed},
-        {"an unknown primitive type", Bytes().header().u8(15).i32(1).i32(1).u8(40).u8(0).end().s, ReadStatus::Malformed},
+        {"an unknown primitive type", Bytes().header().u8(15).i32(1).i32(1).u8(40).u8(0).end().s,
+         ReadStatus::Malformed},
         {"records nested 100 deep", deep.s, ReadStatus::Malformed},
         {"a remote call", Bytes().header().u8(21).end().s, ReadStatus::Unsupported},
     };
@@ -227,8 +320,27 @@ TEST(NrbfDocumentTest, HostileStreamsAnswerAStatusAndHoldNothing) {
 
 TEST(NrbfDocumentTest, MembersOfAnotherShapeAnswerNone) {
     // Stars as an array of Int64 and Levels referring to a string: still a stream, but not our record.
-    const std::string bytes = Bytes().header().library().levelDataClass(1).u8(9).i32(3).i32(0).u8(9).i32(4).u8(0)
-                                  .u8(15).i32(3).i32(1).u8(9).i32(1).i32(0).u8(6).i32(4).str("x").end().s;
+    const std::string bytes = Bytes()
+                                  .header()
+                                  .library()
+                                  .levelDataClass(1)
+                                  .u8(9)
+                                  .i32(3)
+                                  .i32(0)
+                                  .u8(9)
+                                  .i32(4)
+                                  .u8(0)
+                                  .u8(15)
+                                  .i32(3)
+                                  .i32(1)
+                                  .u8(9)
+                                  .i32(1)
+                                  .i32(0)
+                                  .u8(6)
+                                  .i32(4)
+                                  .str("x")
+                                  .end()
+                                  .s;
     const Document doc = Document::parse(bytes);
     ASSERT_TRUE(doc.ok()) << doc.error();
     const auto* o = doc.rootOfClass("LevelData");

@@ -55,7 +55,8 @@ protected:
     /// Objects named `name` under `parent`.
     int soundsUnder(engine::SceneObject& parent, const std::string& name) {
         int n = 0;
-        for (engine::Transform* c : parent.transform().children()) n += c->object().name() == name && !c->object().isRemoved();
+        for (engine::Transform* c : parent.transform().children())
+            n += c->object().name() == name && !c->object().isRemoved();
         return n;
     }
 

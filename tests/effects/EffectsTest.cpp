@@ -10,9 +10,9 @@
 #include "game/effects/AlienAutoRotate.h"
 #include "game/effects/Mirel_CameraShake.h"
 #include "game/effects/SlowMotion.h"
+#include "platform/core/Assets.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
-#include "platform/core/Assets.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -53,7 +53,8 @@ TEST_F(ShakeTest, StrengthFadesWithDistance) {
         float damper;
         bool moves;
     };
-    for (const Case& c : {Case{0.f, 1.f, true}, Case{50.f, 0.5f, true}, Case{100.f, 0.f, false}, Case{150.f, 0.f, false}}) {
+    for (const Case& c :
+         {Case{0.f, 1.f, true}, Case{50.f, 0.5f, true}, Case{100.f, 0.f, false}, Case{150.f, 0.f, false}}) {
         SCOPED_TRACE(c.distance);
         cam->transform().setLocalPosition(engine::vec3::zero);
         cam->transform().setLocalRotation(engine::kIdentity);
@@ -179,7 +180,8 @@ TEST(EffectsTest, TheEffectsDemoOrbitsItsShowcaseAndShakesOnJump) {
     ASSERT_FALSE(parts.empty());
     const std::shared_ptr<engine::render::Material> worn = parts.front()->material();
     const std::vector<std::shared_ptr<engine::render::Material>> choices = {
-        tw->assets().load<engine::render::Material>("materials/Red"), tw->assets().load<engine::render::Material>("materials/Blue"),
+        tw->assets().load<engine::render::Material>("materials/Red"),
+        tw->assets().load<engine::render::Material>("materials/Blue"),
         tw->assets().load<engine::render::Material>("materials/Glow")};
     EXPECT_NE(std::find(choices.begin(), choices.end(), worn), choices.end());
     for (const auto* part : parts) EXPECT_EQ(part->material(), worn) << "one pick for every part";

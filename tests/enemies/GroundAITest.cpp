@@ -23,10 +23,10 @@
 
 namespace {
 
-using engine::SceneObject;
-using engine::Vec3;
 using enemies_test::countLines;
 using enemies_test::countTagged;
+using engine::SceneObject;
+using engine::Vec3;
 using game::AIController;
 using testing_support::TestWorld;
 
@@ -41,24 +41,22 @@ nlohmann::json robotScene(const nlohmann::json& aiFields) {
                             {"spawnPoints", {{{"ref", "Robot/Muzzle"}}}},
                             {"attackDelay", 0.5}}}}};
     ai.update(aiFields);
-    return {{"objects",
-             {{{"name", "Ground"},
-               {"position", {0, -0.5, 0}},
-               {"scale", {80, 1, 80}},
-               {"components", {{{"type", "BoxCollider"}, {"navigationStatic", true}}}}},
-              {{"name", "Robot"},
-               {"tag", "Enemy"},
-               {"components",
-                {{{"type", "NavAgent"}, {"acceleration", 40}},
-                 {{"type", "Animator"}, {"controller", {{"asset", "anim/TestRobot"}}}},
-                 {{"type", "TargetScript"}},
-                 ai}},
-               {"children", {{{"name", "Muzzle"}, {"position", {0, 1, 1}}}}}},
-              {{"name", "Level"}, {"components", {{{"type", "GameManager"}, {"levels", nlohmann::json::array()}}}}},
-              {{"name", "Player"},
-               {"tag", "Player"},
-               {"position", {30, 0, 0}},
-               {"components", {{{"type", "Health"}}}}}}}};
+    return {
+        {"objects",
+         {{{"name", "Ground"},
+           {"position", {0, -0.5, 0}},
+           {"scale", {80, 1, 80}},
+           {"components", {{{"type", "BoxCollider"}, {"navigationStatic", true}}}}},
+          {{"name", "Robot"},
+           {"tag", "Enemy"},
+           {"components",
+            {{{"type", "NavAgent"}, {"acceleration", 40}},
+             {{"type", "Animator"}, {"controller", {{"asset", "anim/TestRobot"}}}},
+             {{"type", "TargetScript"}},
+             ai}},
+           {"children", {{{"name", "Muzzle"}, {"position", {0, 1, 1}}}}}},
+          {{"name", "Level"}, {"components", {{{"type", "GameManager"}, {"levels", nlohmann::json::array()}}}}},
+          {{"name", "Player"}, {"tag", "Player"}, {"position", {30, 0, 0}}, {"components", {{{"type", "Health"}}}}}}}};
 }
 
 class GroundAI : public ::testing::Test {
@@ -137,7 +135,8 @@ TEST_F(GroundAI, BetweenAttackDistanceAndFiveMoreItNeitherAttacksNorChases) {
         }
         EXPECT_EQ(attacksStarted > 0, c.attacks) << "at " << c.distance;
         EXPECT_EQ(anim->getBool("Follow"), c.chases) << "at " << c.distance;
-        EXPECT_EQ(c.chases && ai->agent && !ai->agent->isStopped && glm::distance(ai->destPos, player->transform().position()) < 1e-3f,
+        EXPECT_EQ(c.chases && ai->agent && !ai->agent->isStopped &&
+                      glm::distance(ai->destPos, player->transform().position()) < 1e-3f,
                   c.chases)
             << "a chase heads for the player at " << c.distance;
     }
@@ -150,7 +149,11 @@ TEST_F(GroundAI, LeavingTheSphereGivesUpOnlyAtLostSightDistance) {
     };
     const Case cases[] = {{19.f, true}, {19.9f, true}, {20.f, false}, {30.f, false}};
     for (const Case& c : cases) {
-        load({{"Aggressive", true}, {"LostSightDistance", 20}, {"StayIdle", true}, {"runSpeed", 0}, {"Attacks", nlohmann::json::array()}});
+        load({{"Aggressive", true},
+              {"LostSightDistance", 20},
+              {"StayIdle", true},
+              {"runSpeed", 0},
+              {"Attacks", nlohmann::json::array()}});
         placePlayer(15.f);
         engage();
         tw.step();
@@ -172,7 +175,9 @@ TEST_F(GroundAI, ANonAggressiveEnemyRunsOnceToThePlayerAndNeverAttacks) {
     EXPECT_EQ(ai->state, game::AIController::State::Engaged);
     EXPECT_LT(glm::distance(ai->destPos, where), 1e-4f);
     tw.advance(4.0);
-    EXPECT_LT(glm::length(glm::vec2(robot->transform().position().x - where.x, robot->transform().position().z - where.z)), 1.5f);
+    EXPECT_LT(
+        glm::length(glm::vec2(robot->transform().position().x - where.x, robot->transform().position().z - where.z)),
+        1.5f);
     EXPECT_EQ(countLines(tw.log(), "Preparing -- 0"), 0);
     EXPECT_EQ(shots(), 0);
 }

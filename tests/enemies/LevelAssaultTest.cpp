@@ -9,12 +9,12 @@
 #include "game/enemies/AIController.h"
 #include "game/level/GameManager.h"
 #include "game/level/PrefKeys.h"
+#include "game/menus/UIManager.h"
+#include "game/player/TransformGameObject.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/SceneObject.h"
 #include "platform/packages/character/Health.h"
-#include "game/player/TransformGameObject.h"
 #include "support/TestWorld.h"
-#include "game/menus/UIManager.h"
 
 namespace {
 

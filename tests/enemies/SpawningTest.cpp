@@ -4,11 +4,11 @@
 
 #include <vector>
 
+#include "game/enemies/AIController.h"
 #include "game/enemies/ActiveEnemyAfterTime.h"
 #include "game/enemies/Destroy.h"
 #include "game/enemies/DisableGameObject.h"
 #include "game/enemies/EnemySpawn.h"
-#include "game/enemies/AIController.h"
 #include "game/enemies/MoveTowards.h"
 #include "game/enemies/NPC_Enabler.h"
 #include "game/enemies/Spawner.h"
@@ -16,16 +16,16 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/physics/Rigidbody.h"
 #include "tests/enemies/EnemyTestSupport.h"
 
 namespace {
 
+using enemies_test::countTagged;
 using engine::SceneObject;
 using engine::Vec3;
-using enemies_test::countTagged;
 using game::ActiveEnemyAfterTime;
 using testing_support::TestWorld;
 

@@ -20,9 +20,9 @@
 
 namespace {
 
+using enemies_test::countTagged;
 using engine::SceneObject;
 using engine::Vec3;
-using enemies_test::countTagged;
 using game::EnemyShipAttack;
 using game::GameManager;
 using testing_support::TestWorld;
@@ -30,17 +30,16 @@ using testing_support::TestWorld;
 // A floor, a two-point route, the level controller with an empty table (its counters set by the
 // tests), the player with a health of 100, and one vehicle made from `vehicle`'s fields.
 nlohmann::json vehicleScene(const nlohmann::json& shipFields, bool withShipAttack = true, float baseOffset = 0.f) {
-    nlohmann::json components = {
-        {{"type", "NavAgent"}, {"acceleration", 40}, {"baseOffset", baseOffset}},
-        {{"type", "Patrol"}, {"route", {{"ref", "Route"}}}, {"speed", 5}},
-        {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
-        {{"type", "BoxCollider"}, {"size", {2, 1, 4}}, {"center", {0, 0.5, 0}}},
-        {{"type", "MeshRenderer"}, {"primitive", "Cube"}},
-        {{"type", "ExplodeAndDestroy"},
-         {"ExplossionEffect", {{"ref", "Vehicle/Blast"}}},
-         {"Force", 4000},
-         {"DestroyTime", 5},
-         {"DestroyedMat", {{"asset", "materials/Wreck"}}}}};
+    nlohmann::json components = {{{"type", "NavAgent"}, {"acceleration", 40}, {"baseOffset", baseOffset}},
+                                 {{"type", "Patrol"}, {"route", {{"ref", "Route"}}}, {"speed", 5}},
+                                 {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
+                                 {{"type", "BoxCollider"}, {"size", {2, 1, 4}}, {"center", {0, 0.5, 0}}},
+                                 {{"type", "MeshRenderer"}, {"primitive", "Cube"}},
+                                 {{"type", "ExplodeAndDestroy"},
+                                  {"ExplossionEffect", {{"ref", "Vehicle/Blast"}}},
+                                  {"Force", 4000},
+                                  {"DestroyTime", 5},
+                                  {"DestroyedMat", {{"asset", "materials/Wreck"}}}}};
     if (withShipAttack) {
         nlohmann::json ship = {{"type", "EnemyShipAttack"},
                                {"Shooter", {{"ref", "Vehicle/Turret"}}},

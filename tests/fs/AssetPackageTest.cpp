@@ -17,8 +17,8 @@
 
 namespace {
 
-using engine::fs::AssetPackage;
 using engine::AssetSource;
+using engine::fs::AssetPackage;
 using testing_support::TestWorld;
 
 const std::filesystem::path kAssets = VELSTRAND_ASSETS_DIR;
@@ -126,8 +126,9 @@ TEST(AssetPackageTest, ALevelPlayedFromThePackageEndsAsFromTheFolder) {
     const std::string script = testing_support::fixture("level/kills.json").string();
     auto play = [&](const std::string& assets, const std::string& tag) {
         const auto report = dir / (tag + ".json");
-        const auto r = testing_support::runVelstrand("--headless --level 1 --max-seconds 8 --assets " + assets + " --data-dir " +
-                                                     (dir / tag).string() + " --script " + script + " --report " + report.string());
+        const auto r = testing_support::runVelstrand("--headless --level 1 --max-seconds 8 --assets " + assets +
+                                                     " --data-dir " + (dir / tag).string() + " --script " + script +
+                                                     " --report " + report.string());
         EXPECT_EQ(r.exitCode, 0) << r.output;
         std::ifstream in(report);
         return nlohmann::json::parse(in, nullptr, false);

@@ -26,7 +26,8 @@ std::vector<Found> foundInputs() {
         const fs::path folder = fs::path(VELSTRAND_FIXTURES_DIR) / "fuzz" / kind;
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(folder, ec)) {
-            if (entry.is_regular_file() && entry.path().extension() == fuzz::extension(kind)) out.push_back({kind, entry.path()});
+            if (entry.is_regular_file() && entry.path().extension() == fuzz::extension(kind))
+                out.push_back({kind, entry.path()});
         }
     }
     std::sort(out.begin(), out.end(), [](const Found& a, const Found& b) { return a.file < b.file; });
@@ -48,7 +49,8 @@ TEST_P(FuzzFixtureTest, LoadsOrFailsWithALoadErrorButNeverCrashes) {
     if (name.starts_with("reject-")) {
         EXPECT_EQ(outcome, fuzz::Outcome::Rejected) << name;
         EXPECT_FALSE(error.empty()) << name << ": the refusal says why";
-        EXPECT_LT(error.size(), 2000u) << name << ": one readable line, not a dump of the input: " << error.substr(0, 300);
+        EXPECT_LT(error.size(), 2000u) << name
+                                       << ": one readable line, not a dump of the input: " << error.substr(0, 300);
     } else {
         EXPECT_EQ(outcome, fuzz::Outcome::Loaded) << name << ": " << error;
     }
@@ -56,7 +58,8 @@ TEST_P(FuzzFixtureTest, LoadsOrFailsWithALoadErrorButNeverCrashes) {
 
 INSTANTIATE_TEST_SUITE_P(Found, FuzzFixtureTest, ::testing::ValuesIn(foundInputs()), [](const auto& info) {
     std::string n = info.param.kind + "_" + info.param.file.stem().string();
-    for (char& c : n) if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    for (char& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return n;
 });
 
@@ -66,7 +69,8 @@ TEST(FuzzSeedsTest, EveryKindHasSeedsThatLoad) {
         ASSERT_FALSE(seeds.empty()) << kind;
         int loaded = 0;
         for (const std::string& s : seeds) {
-            loaded += fuzz::runOne(kind, reinterpret_cast<const std::uint8_t*>(s.data()), s.size()) == fuzz::Outcome::Loaded;
+            loaded +=
+                fuzz::runOne(kind, reinterpret_cast<const std::uint8_t*>(s.data()), s.size()) == fuzz::Outcome::Loaded;
         }
         EXPECT_GT(loaded, 0) << kind << ": the mutations start from inputs that load";
     }

@@ -9,19 +9,19 @@
 #include "game/ads/Promo_Image.h"
 #include "game/effects/GlobalAudioPlayer.h"
 #include "game/effects/Mirel_CameraShake.h"
-#include "game/register/ClassWide.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelEvents.h"
 #include "game/level/LevelProgress.h"
 #include "game/level/LevelScreens.h"
 #include "game/level/PrefKeys.h"
+#include "game/menus/UIManager.h"
+#include "game/player/PlayerTransformation.h"
+#include "game/progression/LevelManager.h"
+#include "game/register/ClassWide.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/World.h"
 #include "platform/packages/character/Health.h"
-#include "game/player/PlayerTransformation.h"
-#include "game/progression/LevelManager.h"
 #include "support/TestWorld.h"
-#include "game/menus/UIManager.h"
 
 namespace {
 
@@ -45,18 +45,19 @@ struct InstanceCase {
 };
 
 std::vector<EventCase> events() {
-    return {eventCase("LevelEvents::enemyKilled", game::LevelEvents::enemyKilled),
-            eventCase("LevelEvents::bonusEarned", game::LevelEvents::bonusEarned),
-            eventCase("LevelEvents::gameStart", game::LevelEvents::gameStart),
-            eventCase("LevelEvents::pause", game::LevelEvents::pause),
-            eventCase("LevelEvents::resume", game::LevelEvents::resume),
-            eventCase("LevelEvents::skipLevel", game::LevelEvents::skipLevel),
-            eventCase("LevelEvents::coin2x", game::LevelEvents::coin2x),
-            eventCase("UIManager::gameOver", game::UIManager::gameOver),
-            eventCase("UIManager::levelUp", game::UIManager::levelUp),
-            eventCase("UIManager::watchVideoCoin", game::UIManager::watchVideoCoin),
-            eventCase("AdsSequence::onRewardedVideoAdCompletedEvent", game::AdsSequence::onRewardedVideoAdCompletedEvent),
-            eventCase("Health::damageLanded", engine::character::Health::damageLanded)};
+    return {
+        eventCase("LevelEvents::enemyKilled", game::LevelEvents::enemyKilled),
+        eventCase("LevelEvents::bonusEarned", game::LevelEvents::bonusEarned),
+        eventCase("LevelEvents::gameStart", game::LevelEvents::gameStart),
+        eventCase("LevelEvents::pause", game::LevelEvents::pause),
+        eventCase("LevelEvents::resume", game::LevelEvents::resume),
+        eventCase("LevelEvents::skipLevel", game::LevelEvents::skipLevel),
+        eventCase("LevelEvents::coin2x", game::LevelEvents::coin2x),
+        eventCase("UIManager::gameOver", game::UIManager::gameOver),
+        eventCase("UIManager::levelUp", game::UIManager::levelUp),
+        eventCase("UIManager::watchVideoCoin", game::UIManager::watchVideoCoin),
+        eventCase("AdsSequence::onRewardedVideoAdCompletedEvent", game::AdsSequence::onRewardedVideoAdCompletedEvent),
+        eventCase("Health::damageLanded", engine::character::Health::damageLanded)};
 }
 
 std::vector<InstanceCase> instances() {

@@ -24,7 +24,8 @@ inline std::string prefsText(long number) { return "write " + std::to_string(num
 inline std::string progressContent(long number) {
     std::string s = "progress " + std::to_string(number) + "\n";
     s.reserve(s.size() + kProgressFiller + 32);
-    for (std::size_t i = 0; i < kProgressFiller; ++i) s += static_cast<char>('a' + (i + static_cast<std::size_t>(number)) % 26);
+    for (std::size_t i = 0; i < kProgressFiller; ++i)
+        s += static_cast<char>('a' + (i + static_cast<std::size_t>(number)) % 26);
     s += "\nend " + std::to_string(number) + "\n";
     return s;
 }

@@ -14,18 +14,18 @@
 
 #include <unistd.h>
 
-#include "game/register/RegisterAll.h"
-#include "platform/core/Log.h"
-#include "platform/core/Paths.h"
-#include "platform/core/Prefs.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/World.h"
 #include "game/progression/LevelData.h"
 #include "game/progression/LevelManager.h"
 #include "game/progression/Player.h"
 #include "game/progression/PlayerData.h"
 #include "game/progression/SaveFiles.h"
 #include "game/progression/SaveSystem.h"
+#include "game/register/RegisterAll.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
 #include "tests/helpers/SaveRecords.h"
 
 namespace {
@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
         prefs.setInt(save_records::kPrefsKey, static_cast<int>(next));
         prefs.setString(save_records::kPrefsTextKey, save_records::prefsText(next));
         report("prefs", next);
-        if (!engine::Paths::writeFileAtomically(dir / save_records::kProgressFile, save_records::progressContent(next))) {
+        if (!engine::Paths::writeFileAtomically(dir / save_records::kProgressFile,
+                                                save_records::progressContent(next))) {
             return 5;
         }
         report("file", next);

@@ -1,9 +1,9 @@
 // The whole game against hostile ad configuration servers on loopback: one that stalls, one that
 // answers 100 MiB, one that answers broken XML, one whose promotion pictures are broken (not a PNG,
-// cut short, a redirect to a file, too wide, 100 MiB), and one that redirects to another scheme. Each time the game keeps its frames, applies nothing broken, says
-// what went wrong in one line and plays on: the bot plays from the main menu, where the configuration
-// is fetched, through the level selection into level 1 and wins it, and `--level 1 --autoplay` with
-// the hostile host kept in the preferences still wins.
+// cut short, a redirect to a file, too wide, 100 MiB), and one that redirects to another scheme. Each time the game
+// keeps its frames, applies nothing broken, says what went wrong in one line and plays on: the bot plays from the main
+// menu, where the configuration is fetched, through the level selection into level 1 and wins it, and `--level 1
+// --autoplay` with the hostile host kept in the preferences still wins.
 
 #include <chrono>
 #include <filesystem>
@@ -14,8 +14,8 @@
 
 #include "platform/core/Prefs.h"
 #include "platform/data/Image.h"
-#include "support/LoopbackServer.h"
 #include "support/Emulation.h"
+#include "support/LoopbackServer.h"
 #include "support/RunCommand.h"
 #include "support/TestWorld.h"
 
@@ -47,7 +47,8 @@ std::string exampleDocument() {
 // The example document with its promotion entries replaced by `storeLinks` and `imageLinks`.
 std::string documentWithPromotion(const std::string& storeLinks, const std::string& imageLinks) {
     std::string doc = exampleDocument();
-    for (auto [attribute, value] : {std::pair<std::string, std::string>{"storeLink=\"", storeLinks}, {"imgLinks=\"", imageLinks}}) {
+    for (auto [attribute, value] :
+         {std::pair<std::string, std::string>{"storeLink=\"", storeLinks}, {"imgLinks=\"", imageLinks}}) {
         const auto at = doc.find(attribute);
         const auto end = doc.find('"', at + attribute.size());
         doc.replace(at + attribute.size(), end - at - attribute.size(), value);
@@ -70,7 +71,8 @@ struct Hostile {
 
 const std::vector<Hostile>& hostileServers() {
     static const std::vector<Hostile> servers = {
-        {"Stall", [](LoopbackServer& s) { s.stall(kDocument); }, "/AdsXML/com.Quenmark.velstrand.xml timed out", Hostile::Applied::Offline},
+        {"Stall", [](LoopbackServer& s) { s.stall(kDocument); }, "/AdsXML/com.Quenmark.velstrand.xml timed out",
+         Hostile::Applied::Offline},
         {"HundredMiB", [](LoopbackServer& s) { s.chunked(kDocument, 100u << 20); },
          "refused: larger than the limit of 1048576 bytes", Hostile::Applied::Offline},
         {"BrokenXml",
@@ -115,8 +117,8 @@ struct HostileServerTest : ::testing::TestWithParam<Hostile> {
         return nlohmann::json::parse(in);
     }
     testing_support::RunResult run(const std::string& args, const std::string& environment = {}) {
-        return testing_support::runVelstrand("--data-dir " + (dir / "data").string() + " --ad-config-host " + server.host() +
-                                                 " --report " + (dir / "r.json").string() + " " + args,
+        return testing_support::runVelstrand("--data-dir " + (dir / "data").string() + " --ad-config-host " +
+                                                 server.host() + " --report " + (dir / "r.json").string() + " " + args,
                                              environment);
     }
     engine::Prefs prefs() const { return engine::Prefs(dir / "data" / "prefs.sqlite"); }
@@ -146,7 +148,8 @@ TEST_P(HostileServerTest, TheGameAppliesNothingBrokenSaysSoOnceAndPlaysOn) {
             // The download failed: the offline configuration, never anything from the hostile answer.
             for (const auto& slot : slots) {
                 ASSERT_EQ(slot["interstitial"].size(), 4u) << slot.dump();
-                for (const auto& v : slot["interstitial"]) EXPECT_TRUE(v.get<int>() >= 0 && v.get<int>() <= 4) << slot.dump();
+                for (const auto& v : slot["interstitial"])
+                    EXPECT_TRUE(v.get<int>() >= 0 && v.get<int>() <= 4) << slot.dump();
             }
             EXPECT_EQ(slots[3]["rewarded"], nlohmann::json::parse("[0, 1, 2]"));
             EXPECT_EQ(count(r.output, "\nError\n"), 1);
@@ -162,7 +165,8 @@ TEST_P(HostileServerTest, TheGameAppliesNothingBrokenSaysSoOnceAndPlaysOn) {
         case Hostile::Applied::Document:
             EXPECT_EQ(slots[0]["interstitial"], nlohmann::json::parse("[2, 1, 3]"));
             EXPECT_EQ(prefs().getString("ID_0"), "local-mobile-interstitial");
-            EXPECT_EQ(count(r.output, "refused: only http and https are followed"), 1) << "the picture that redirects to a file";
+            EXPECT_EQ(count(r.output, "refused: only http and https are followed"), 1)
+                << "the picture that redirects to a file";
             EXPECT_EQ(count(r.output, "is 1500 x 20 pixels, over the limit of 1024 x 1024"), 1);
             EXPECT_EQ(count(r.output, "Flood.png refused: larger than the limit of 8388608 bytes"), 1);
             break;
@@ -195,7 +199,8 @@ TEST_P(HostileWindowTest, TheMainMenuKeepsItsFramesAndQuitsOnTime) {
     // Low quality: what is measured is the wait on the network, not the software rasteriser's shading.
     const auto r = run("--scene MainMenu --max-seconds 5 --quality low", "SDL_VIDEODRIVER=offscreen");
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (r.exitCode == 2 && r.output.find("no display") != std::string::npos) GTEST_SKIP() << "no offscreen video driver: " << r.output;
+    if (r.exitCode == 2 && r.output.find("no display") != std::string::npos)
+        GTEST_SKIP() << "no offscreen video driver: " << r.output;
     ASSERT_EQ(r.exitCode, 0) << r.output.substr(0, 4000);
     EXPECT_EQ(server.hits(kDocument), 1);
     const auto rep = report();

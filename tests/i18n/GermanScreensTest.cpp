@@ -16,6 +16,9 @@
 
 #include "game/level/GameManager.h"
 #include "game/level/PrefKeys.h"
+#include "game/menus/CharacterShop.h"
+#include "game/menus/SettingsPanel.h"
+#include "game/menus/UIManager.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
@@ -24,9 +27,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
-#include "game/menus/SettingsPanel.h"
-#include "game/menus/UIManager.h"
-#include "game/menus/CharacterShop.h"
 
 namespace {
 
@@ -207,8 +207,9 @@ TEST_F(GermanScreensTest, EveryScreenReadsInGerman) {
         std::shared_ptr<game::GameEventAsset> game::UIManager::*event;
         const char* panel;
     };
-    for (const End& end : {End{&game::UIManager::EventLevelUp, "SuccessPnl"}, End{&game::UIManager::EventLevelUpRate, "RatingPnl"},
-                           End{&game::UIManager::EventGameOver, "FailPnl"}}) {
+    for (const End& end :
+         {End{&game::UIManager::EventLevelUp, "SuccessPnl"}, End{&game::UIManager::EventLevelUpRate, "RatingPnl"},
+          End{&game::UIManager::EventGameOver, "FailPnl"}}) {
         game::UIManager::raise(game::UIManager::ins.get()->*end.event);
         t.step(2);
         ASSERT_TRUE(t->find(end.panel) && t->find(end.panel)->activeInHierarchy()) << end.panel;
@@ -235,7 +236,8 @@ TEST(GermanTableTest, EveryTermIsTranslatedAndOnlyShareableWordsStayTheSame) {
     TestWorld t(TestWorld::Options::game());
     const nlohmann::json en = t->assets().readJsonAsset("i18n/en.json");
     const nlohmann::json de = t->assets().readJsonAsset("i18n/de.json");
-    const std::set<std::string> same{"hud_jets", "btn_ok", "ctl_pause", "btn_shop", "hud_form_jet", "game_title", "key_Tab", "hud_pause"};
+    const std::set<std::string> same{"hud_jets",     "btn_ok",     "ctl_pause", "btn_shop",
+                                     "hud_form_jet", "game_title", "key_Tab",   "hud_pause"};
     for (const auto& [term, text] : en.items()) {
         SCOPED_TRACE(term);
         ASSERT_TRUE(de.contains(term)) << "no German for it";

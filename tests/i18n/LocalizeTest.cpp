@@ -32,8 +32,11 @@ TEST_F(LocalizeTest, TermShowsTheLanguageOfTheSetting) {
         const char* language;
         const char* expected;
     };
-    const Case cases[] = {{"", "Skip level"}, {"en", "Skip level"}, {"de", "Level überspringen"},
-                          {"xx", "Skip level"}, {"../en", "Skip level"}};
+    const Case cases[] = {{"", "Skip level"},
+                          {"en", "Skip level"},
+                          {"de", "Level überspringen"},
+                          {"xx", "Skip level"},
+                          {"../en", "Skip level"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         tw->prefs().setString(engine::i18n::kLanguageKey, c.language);
@@ -67,7 +70,8 @@ TEST(LocalizeTableTest, ATermThatIsNoTextIsNamedAndShownInEnglish) {
         auto& table = engine::i18n::Translations::of(tw.world());
         EXPECT_EQ(table.translate("btn_skip"), "Skip level");
         EXPECT_EQ(table.translate("btn_ok"), "Gut");
-        EXPECT_TRUE(tw.log().containsSubstring("i18n/de.json: the translation of 'btn_skip' is not a text; English is shown for it"));
+        EXPECT_TRUE(tw.log().containsSubstring(
+            "i18n/de.json: the translation of 'btn_skip' is not a text; English is shown for it"));
     }
     std::filesystem::remove_all(assets);
 }

@@ -40,8 +40,8 @@ struct Observer : engine::Component {
     std::vector<std::string>* seen = nullptr;
     void onUpdate() override {
         Input* in = Input::current();
-        seen->push_back(std::to_string(in->getKeyDown("K")) + std::to_string(in->getKey("Jump")) + " " + std::to_string(in->getAxis("Mouse X")) +
-                        " " + std::to_string(in->getAxis("Horizontal")));
+        seen->push_back(std::to_string(in->getKeyDown("K")) + std::to_string(in->getKey("Jump")) + " " +
+                        std::to_string(in->getAxis("Mouse X")) + " " + std::to_string(in->getAxis("Horizontal")));
     }
 };
 

@@ -67,7 +67,8 @@ struct EmptyAssets {
 
 class InputTest : public ::testing::Test {
 protected:
-    InputTest() : world(TestWorld::Options{.assetsDir = assets.dir}), input(world->addService(std::make_unique<Input>())) {}
+    InputTest()
+        : world(TestWorld::Options{.assetsDir = assets.dir}), input(world->addService(std::make_unique<Input>())) {}
 
     void send(const SDL_Event& e) { input.handleEvent(&e); }
     void press(SDL_Scancode code) { send(keyEvent(code, true)); }
@@ -89,13 +90,20 @@ struct KeyCase {
 
 TEST_F(InputTest, KeyboardProducesTheVirtualKeysAndAxesOfTheTouchControls) {
     const KeyCase cases[] = {
-        {SDL_SCANCODE_LEFT, nullptr, "Horizontal", -1.f}, {SDL_SCANCODE_A, nullptr, "Horizontal", -1.f},
-        {SDL_SCANCODE_RIGHT, nullptr, "Horizontal", 1.f}, {SDL_SCANCODE_D, nullptr, "Horizontal", 1.f},
-        {SDL_SCANCODE_UP, nullptr, "Vertical", 1.f},      {SDL_SCANCODE_W, nullptr, "Vertical", 1.f},
-        {SDL_SCANCODE_DOWN, nullptr, "Vertical", -1.f},   {SDL_SCANCODE_S, nullptr, "Vertical", -1.f},
-        {SDL_SCANCODE_K, "K", nullptr, 0.f},              {SDL_SCANCODE_H, "H", nullptr, 0.f},
-        {SDL_SCANCODE_L, "L", nullptr, 0.f},              {SDL_SCANCODE_U, "U", nullptr, 0.f},
-        {SDL_SCANCODE_I, "I", nullptr, 0.f},              {SDL_SCANCODE_ESCAPE, "Pause", nullptr, 0.f},
+        {SDL_SCANCODE_LEFT, nullptr, "Horizontal", -1.f},
+        {SDL_SCANCODE_A, nullptr, "Horizontal", -1.f},
+        {SDL_SCANCODE_RIGHT, nullptr, "Horizontal", 1.f},
+        {SDL_SCANCODE_D, nullptr, "Horizontal", 1.f},
+        {SDL_SCANCODE_UP, nullptr, "Vertical", 1.f},
+        {SDL_SCANCODE_W, nullptr, "Vertical", 1.f},
+        {SDL_SCANCODE_DOWN, nullptr, "Vertical", -1.f},
+        {SDL_SCANCODE_S, nullptr, "Vertical", -1.f},
+        {SDL_SCANCODE_K, "K", nullptr, 0.f},
+        {SDL_SCANCODE_H, "H", nullptr, 0.f},
+        {SDL_SCANCODE_L, "L", nullptr, 0.f},
+        {SDL_SCANCODE_U, "U", nullptr, 0.f},
+        {SDL_SCANCODE_I, "I", nullptr, 0.f},
+        {SDL_SCANCODE_ESCAPE, "Pause", nullptr, 0.f},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(SDL_GetScancodeName(c.code));

@@ -31,7 +31,8 @@ SDL_Event key(SDL_Scancode code, bool down) {
 // preference store, and the input service.
 struct GameRun {
     explicit GameRun(const std::filesystem::path& folder)
-        : world(engine::WorldOptions{.assetsDir = folder / "assets", .dataDir = folder / "data", .cacheDir = folder / "cache"}),
+        : world(engine::WorldOptions{
+              .assetsDir = folder / "assets", .dataDir = folder / "data", .cacheDir = folder / "cache"}),
           input(world.addService(std::make_unique<Input>())) {
         world.tick(1.f / 60.f);  // the first frame reads the bindings
     }
@@ -54,7 +55,9 @@ struct GameRun {
 
 class RebindTest : public ::testing::Test {
 protected:
-    RebindTest() : folder(TestWorld::makeTempDir("velstrand-rebind")) { std::filesystem::create_directories(folder / "assets"); }
+    RebindTest() : folder(TestWorld::makeTempDir("velstrand-rebind")) {
+        std::filesystem::create_directories(folder / "assets");
+    }
     ~RebindTest() override { std::filesystem::remove_all(folder); }
 
     engine::LogCapture log;

@@ -61,7 +61,8 @@ TEST_F(CameraPadTest, SwipeAcrossThePadTurnsEveryFormsCamera) {
         ASSERT_TRUE(object(c.form).activeSelf());
         engine::SceneObject& pad = object(kPad);
         const engine::Vec2 start = centreOf(pad);
-        ASSERT_EQ(uiSystem()->hitTest(start).handler, pad.getComponent<engine::touch::TouchPad>()) << "nothing covers the pad's centre";
+        ASSERT_EQ(uiSystem()->hitTest(start).handler, pad.getComponent<engine::touch::TouchPad>())
+            << "nothing covers the pad's centre";
 
         const float before = cameraYaw();
         swipe();
@@ -109,7 +110,8 @@ TEST_F(CameraPadTest, WeaponButtonOverThePadFiresAndTheHiddenPadTakesNoFinger) {
 
     // With the touch controls switched off the pad is gone with them.
     input().setTouchControlsShown(tw->prefs(), false);
-    EXPECT_NE(uiSystem()->hitTest(centreOf(object(kPad))).handler, object(kPad).getComponent<engine::touch::TouchPad>());
+    EXPECT_NE(uiSystem()->hitTest(centreOf(object(kPad))).handler,
+              object(kPad).getComponent<engine::touch::TouchPad>());
     input().setTouchControlsShown(tw->prefs(), true);
 }
 

@@ -8,14 +8,14 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelEvents.h"
 #include "game/level/PrefKeys.h"
-#include "platform/core/Prefs.h"
+#include "game/menus/GameEventAsset.h"
+#include "game/menus/UIManager.h"
 #include "game/player/FlyControllerC.h"
+#include "platform/core/Prefs.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
-#include "game/menus/GameEventAsset.h"
-#include "game/menus/UIManager.h"
 
 namespace level_test {
 

@@ -3,15 +3,15 @@
 
 #include <cmath>
 
+#include "game/player/FlyControllerC.h"
 #include "level/LevelFixture.h"
+#include "platform/data/Texture.h"
 #include "platform/packages/character/CharacterController.h"
 #include "platform/packages/character/Health.h"
 #include "platform/render/Material.h"
-#include "platform/data/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "game/player/FlyControllerC.h"
 
 namespace level_test {
 namespace {

@@ -10,9 +10,9 @@
 
 #include "level/LevelFixture.h"
 #include "platform/audio/Audio.h"
-#include "platform/render/Material.h"
-#include "platform/packages/character/CharacterController.h"
 #include "platform/input/Input.h"
+#include "platform/packages/character/CharacterController.h"
+#include "platform/render/Material.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -28,9 +28,10 @@ TEST_F(LevelTest, EveryLevelOfTheGameSceneStarts) {
         bool briefing;
     };
     // Robots on foot first, the vehicles in the car, the jets in the air; every level has a briefing.
-    const Case cases[] = {{1, "PlayerRobot", true}, {2, "PlayerRobot", true}, {3, "PlayerCar", true}, {4, "PlayerCar", true},
-                          {5, "PlayerCar", true},   {6, "PlayerRobot", true}, {7, "PlayerCar", true}, {8, "PlayerJet", true},
-                          {9, "PlayerJet", true},   {10, "PlayerCar", true}};
+    const Case cases[] = {{1, "PlayerRobot", true}, {2, "PlayerRobot", true}, {3, "PlayerCar", true},
+                          {4, "PlayerCar", true},   {5, "PlayerCar", true},   {6, "PlayerRobot", true},
+                          {7, "PlayerCar", true},   {8, "PlayerJet", true},   {9, "PlayerJet", true},
+                          {10, "PlayerCar", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         tw->prefs().setInt(game::keys::kCurrentLevel, c.level);
@@ -90,7 +91,9 @@ TEST_F(LevelTest, TheFormSwitchKeysPressTheSwitchButtonsWhichShowTheirKeys) {
     ASSERT_TRUE(uiSystem->click(*panel("InstructionPnl/OkButton").getComponent<engine::ui::Button>()));
     tw.step(2);
     const std::string switches = "HUD/MainControls/SwitchButtons/";
-    auto keyShown = [&](const char* button) { return object(switches + button + "/Key").getComponent<engine::ui::Text>()->text; };
+    auto keyShown = [&](const char* button) {
+        return object(switches + button + "/Key").getComponent<engine::ui::Text>()->text;
+    };
     EXPECT_EQ(keyShown("SwitchRobot"), "1");
     EXPECT_EQ(keyShown("SwitchCar"), "2");
     EXPECT_EQ(keyShown("SwitchJet"), "3");
@@ -132,7 +135,8 @@ TEST_F(LevelTest, TheTargetCountersShowOnlyTheKindsTheLevelHasClosedUpFromTheTop
         std::vector<std::pair<float, std::string>> shownRows;
         for (const std::string& k : kinds) {
             engine::SceneObject& row = panel(hud + k);
-            if (row.activeSelf()) shownRows.emplace_back(-row.getComponent<engine::ui::RectTransform>()->anchoredPosition.y, k);
+            if (row.activeSelf())
+                shownRows.emplace_back(-row.getComponent<engine::ui::RectTransform>()->anchoredPosition.y, k);
         }
         std::sort(shownRows.begin(), shownRows.end());
         std::vector<std::string> order;
@@ -160,7 +164,8 @@ TEST_F(LevelTest, EveryFormWearsTheChosenSkinFromTheStart) {
         for (const game::PlayerModifications& m : gm().Players[form].PlayerData) {
             if (!m.MaterialVal || m.TextureVal.size() < 2) continue;
             SCOPED_TRACE(form);
-            EXPECT_EQ(m.MaterialVal->mainTexture, m.TextureVal[1]) << "not the material's default before its first switch";
+            EXPECT_EQ(m.MaterialVal->mainTexture, m.TextureVal[1])
+                << "not the material's default before its first switch";
             ++checked;
         }
     }
@@ -172,7 +177,7 @@ TEST_F(LevelTest, EnterClicksTheDefaultButtonOfEachPanelOfALevelWithNothingFocus
     // until then): Enter must still answer it, as it does on the main menu.
     struct Case {
         const char* panel;
-        const char* pressed;  // the panel's default button
+        const char* pressed;                                            // the panel's default button
         std::shared_ptr<game::GameEventAsset> game::UIManager::*event;  // null: the level's briefing
     };
     const Case cases[] = {{"InstructionPnl", "OkButton", nullptr},

@@ -4,15 +4,15 @@
 #include "game/effects/AudioPlayer.h"
 #include "game/effects/GlobalAudioPlayer.h"
 #include "level/LevelFixture.h"
-#include "platform/ui/UiSystem.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/Button.h"
-#include "platform/input/Input.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
 #include "platform/packages/character/CharacterController.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 
 namespace level_test {
 namespace {

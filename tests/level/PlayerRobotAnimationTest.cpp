@@ -30,7 +30,8 @@ protected:
     }
     /// How far ahead of the body's centre, along its facing, a point of a part is.
     float ahead(const std::string& part, const engine::Vec3& point) {
-        const engine::Vec3 d = object("PlayerRobot/" + part).transform().transformPoint(point) - robot->transform().position();
+        const engine::Vec3 d =
+            object("PlayerRobot/" + part).transform().transformPoint(point) - robot->transform().position();
         return glm::dot(d, robot->transform().forward());
     }
 

@@ -38,7 +38,8 @@ TEST_F(LevelTest, TheRatingPromptComesAfterEverySecondLevel) {
         if (rating) {
             // "Rate now" opens the game's store page first; either button goes on to the success panel.
             const bool rate = level % 4 == 0;
-            auto* button = panel(rate ? "RatingPnl/RateButton" : "RatingPnl/LaterButton").getComponent<engine::ui::Button>();
+            auto* button =
+                panel(rate ? "RatingPnl/RateButton" : "RatingPnl/LaterButton").getComponent<engine::ui::Button>();
             tw.log().clear();
             ASSERT_TRUE(engine::ui::UiSystem::of(tw.world())->click(*button));
             EXPECT_FALSE(shown("RatingPnl"));

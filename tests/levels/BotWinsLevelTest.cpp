@@ -24,7 +24,9 @@ struct LevelRun {
     int level;
     bool touch;
 };
-void PrintTo(const LevelRun& r, std::ostream* os) { *os << "level " << r.level << (r.touch ? " by touch" : " by keys"); }
+void PrintTo(const LevelRun& r, std::ostream* os) {
+    *os << "level " << r.level << (r.touch ? " by touch" : " by keys");
+}
 
 // One run per level of MainScene's table and per kind of hands: a level added to the table is tested too.
 std::vector<LevelRun> levelRuns() {
@@ -52,14 +54,16 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 };
 
-TEST(BotWinsLevelTableTest, TheGameSceneHasLevels) { EXPECT_GE(levelRuns().size(), 6u) << "MainScene's level table was not read"; }
+TEST(BotWinsLevelTableTest, TheGameSceneHasLevels) {
+    EXPECT_GE(levelRuns().size(), 6u) << "MainScene's level table was not read";
+}
 
 TEST_P(BotWinsLevelTest, TheBotWinsItAndTheRunEndsAtTheSuccessPanel) {
     const LevelRun& run = GetParam();
     const fs::path report = dir / "report.json";
-    const auto r = testing_support::runVelstrand("--headless --autoplay --seed 7 --max-seconds 600 --level " +
-                                                 std::to_string(run.level) + (run.touch ? " --touch" : "") + " --data-dir " +
-                                                 (dir / "data").string() + " --report " + report.string());
+    const auto r = testing_support::runVelstrand(
+        "--headless --autoplay --seed 7 --max-seconds 600 --level " + std::to_string(run.level) +
+        (run.touch ? " --touch" : "") + " --data-dir " + (dir / "data").string() + " --report " + report.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::ifstream in(report);
     const nlohmann::json rep = nlohmann::json::parse(in, nullptr, false);
@@ -67,7 +71,8 @@ TEST_P(BotWinsLevelTest, TheBotWinsItAndTheRunEndsAtTheSuccessPanel) {
     EXPECT_EQ(rep["level"], run.level);
     EXPECT_EQ(rep["outcome"], "success") << rep.dump(2);
     EXPECT_EQ(rep["panel"], "SuccessPnl");
-    for (const char* kind : {"robots", "cars", "tanks", "jets"}) EXPECT_LE(rep["targets_left"][kind].get<int>(), 0) << kind;
+    for (const char* kind : {"robots", "cars", "tanks", "jets"})
+        EXPECT_LE(rep["targets_left"][kind].get<int>(), 0) << kind;
     EXPECT_LT(rep["simulated_seconds"].get<double>(), 600.0) << "the run ends when the outcome panel shows";
     const nlohmann::json& bot = rep["bot"];
     EXPECT_EQ(bot["hands"], run.touch ? "touch" : "keys");
@@ -106,9 +111,9 @@ TEST_P(HumanBotWinsLevelTest, MostSeedsWinIt) {
     for (int seed = 1; seed <= kSeeds; ++seed) {
         const fs::path report = dir / ("report" + std::to_string(seed) + ".json");
         const auto r = testing_support::runVelstrand("--headless --autoplay --human --seed " + std::to_string(seed) +
-                                                     " --max-seconds 600 --level " + std::to_string(level) + " --data-dir " +
-                                                     (dir / ("data" + std::to_string(seed))).string() + " --report " +
-                                                     report.string());
+                                                     " --max-seconds 600 --level " + std::to_string(level) +
+                                                     " --data-dir " + (dir / ("data" + std::to_string(seed))).string() +
+                                                     " --report " + report.string());
         ASSERT_EQ(r.exitCode, 0) << r.output;
         std::ifstream in(report);
         const nlohmann::json rep = nlohmann::json::parse(in, nullptr, false);
@@ -120,7 +125,8 @@ TEST_P(HumanBotWinsLevelTest, MostSeedsWinIt) {
     EXPECT_GE(won, needed) << "seeds lost:" << lost;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HumanBotWinsLevelTest, ::testing::Range(1, static_cast<int>(levelRuns().size() / 2) + 1),
+INSTANTIATE_TEST_SUITE_P(Table, HumanBotWinsLevelTest,
+                         ::testing::Range(1, static_cast<int>(levelRuns().size() / 2) + 1),
                          [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
 
 }  // namespace

@@ -57,7 +57,8 @@ protected:
 
 TEST(CrossArchitectureReplayFixturesTest, BothArchitecturesHaveARecording) {
     std::vector<std::string> made;
-    for (const std::string& name : recordings()) made.push_back(readJson(kFixtures / (name + ".json")).value("architecture", ""));
+    for (const std::string& name : recordings())
+        made.push_back(readJson(kFixtures / (name + ".json")).value("architecture", ""));
     EXPECT_NE(std::find(made.begin(), made.end(), "x86_64"), made.end());
     EXPECT_NE(std::find(made.begin(), made.end(), "aarch64"), made.end());
 }
@@ -66,8 +67,9 @@ TEST_P(CrossArchitectureReplayTest, TheReplayEndsWhereTheRecordedRunEnded) {
     const nlohmann::json recorded = readJson(kFixtures / (GetParam() + ".json"));
     ASSERT_TRUE(recorded.is_object()) << GetParam() << ".json is not JSON";
     const fs::path report = dir / "report.json";
-    const auto r = testing_support::runVelstrand("--replay " + (kFixtures / (GetParam() + ".rec")).string() +
-                                                 " --data-dir " + (dir / "data").string() + " --report " + report.string());
+    const auto r =
+        testing_support::runVelstrand("--replay " + (kFixtures / (GetParam() + ".rec")).string() + " --data-dir " +
+                                      (dir / "data").string() + " --report " + report.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const nlohmann::json replayed = readJson(report);
     ASSERT_TRUE(replayed.is_object()) << r.output;

@@ -59,10 +59,11 @@ void expectNothingInTheStrip(engine::World& world, int atLeast) {
         if (!o.activeInHierarchy() || o.path().starts_with("AdNetworkOverlay")) continue;
         const auto* control = o.getComponent<engine::ui::Selectable>();
         const auto* text = o.getComponent<engine::ui::Text>();
-        if (!(control && control->isActiveAndEnabled()) && !(text && text->isActiveAndEnabled() && !text->text.empty())) continue;
+        if (!(control && control->isActiveAndEnabled()) && !(text && text->isActiveAndEnabled() && !text->text.empty()))
+            continue;
         ++checked;
-        EXPECT_FALSE(overlaps(rt->rect(), strip)) << o.path() << " at " << describe(rt->rect()) << " reaches into the banner strip "
-                                                  << describe(strip);
+        EXPECT_FALSE(overlaps(rt->rect(), strip))
+            << o.path() << " at " << describe(rt->rect()) << " reaches into the banner strip " << describe(strip);
     }
     EXPECT_GE(checked, atLeast);
 }
@@ -84,12 +85,21 @@ const std::vector<Screen>& screens() {
         {"level selection", "LevelSelection", {}, {}, 5},
         {"shop", "Shop", {}, {}, 5},
         {"loading", "Loading", {}, {}, 1},
-        {"pause", "MainMenu", {"UIManager/Canvas/RootGameplay", "UIManager/Canvas/RootGameplay/PausePnl"},
-         {"UIManager/Canvas/RootMainMenu"}, 5},
-        {"success", "MainMenu", {"UIManager/Canvas/RootGameplay", "UIManager/Canvas/RootGameplay/SuccessPnl"},
-         {"UIManager/Canvas/RootMainMenu"}, 5},
-        {"failure", "MainMenu", {"UIManager/Canvas/RootGameplay", "UIManager/Canvas/RootGameplay/FailPnl"},
-         {"UIManager/Canvas/RootMainMenu"}, 5},
+        {"pause",
+         "MainMenu",
+         {"UIManager/Canvas/RootGameplay", "UIManager/Canvas/RootGameplay/PausePnl"},
+         {"UIManager/Canvas/RootMainMenu"},
+         5},
+        {"success",
+         "MainMenu",
+         {"UIManager/Canvas/RootGameplay", "UIManager/Canvas/RootGameplay/SuccessPnl"},
+         {"UIManager/Canvas/RootMainMenu"},
+         5},
+        {"failure",
+         "MainMenu",
+         {"UIManager/Canvas/RootGameplay", "UIManager/Canvas/RootGameplay/FailPnl"},
+         {"UIManager/Canvas/RootMainMenu"},
+         5},
     };
     return s;
 }
@@ -150,8 +160,8 @@ TEST(BannerStripTest, TheBannersTheMenusAskForAppearInsideTheStrip) {
                 if (rt->object().name() != "Banner" || !rt->object().activeInHierarchy()) continue;
                 ++banners;
                 const Rect r = rt->rect();
-                EXPECT_TRUE(r.min.y >= strip.min.y - 0.5f && r.max.y <= strip.max.y + 0.5f && r.min.x >= strip.min.x - 0.5f &&
-                            r.max.x <= strip.max.x + 0.5f)
+                EXPECT_TRUE(r.min.y >= strip.min.y - 0.5f && r.max.y <= strip.max.y + 0.5f &&
+                            r.min.x >= strip.min.x - 0.5f && r.max.x <= strip.max.x + 0.5f)
                     << rt->object().path() << " at " << describe(r) << " outside the strip " << describe(strip);
             }
             return banners;
@@ -198,7 +208,8 @@ TEST(PromotionPopUpTest, ThePopUpCoversNoControlOfTheMainMenu) {
             }
             ++checked;
             const Rect r = o.getComponent<engine::ui::RectTransform>()->rect();
-            EXPECT_FALSE(overlaps(r, popUp)) << o.path() << " at " << describe(r) << " under the pop-up at " << describe(popUp);
+            EXPECT_FALSE(overlaps(r, popUp))
+                << o.path() << " at " << describe(r) << " under the pop-up at " << describe(popUp);
         }
         EXPECT_GE(checked, 8);
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/menus/HitFeedback.h"
 #include "level/LevelFixture.h"
 #include "platform/core/Screen.h"
 #include "platform/packages/character/CharacterController.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
-#include "game/menus/HitFeedback.h"
 
 namespace level_test {
 namespace {
@@ -93,7 +93,8 @@ TEST_F(HitFeedbackTest, ThePlayerHitFlashesTheScreenEdgesAndPointsTowardTheBlow)
         float right, ahead;  // where the blow comes from, from the form, in metres along the camera
         bool onRight, onTop;
     };
-    const Case cases[] = {{"from the right", 6.f, 0.f, true, false}, {"from the left", -6.f, 0.5f, false, false},
+    const Case cases[] = {{"from the right", 6.f, 0.f, true, false},
+                          {"from the left", -6.f, 0.5f, false, false},
                           {"from ahead", 0.f, 8.f, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,7 +108,8 @@ TEST_F(HitFeedbackTest, ThePlayerHitFlashesTheScreenEdgesAndPointsTowardTheBlow)
         tw.step(1);
         EXPECT_TRUE(feedback->edgesShown());
         ASSERT_TRUE(active("DamageHint"));
-        const engine::Vec2 centre = object("HUD/DamageHint").getComponent<engine::ui::RectTransform>()->screenPosition();
+        const engine::Vec2 centre =
+            object("HUD/DamageHint").getComponent<engine::ui::RectTransform>()->screenPosition();
         const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
         if (c.right != 0.f) {
             EXPECT_EQ(centre.x > w * 0.75f, c.onRight);

@@ -9,12 +9,14 @@
 
 #include "game/level/GameManager.h"
 #include "game/level/PrefKeys.h"
+#include "game/menus/HudLinks.h"
+#include "game/menus/UIManager.h"
 #include "platform/core/Prefs.h"
-#include "platform/core/World.h"
 #include "platform/core/Screen.h"
+#include "platform/core/World.h"
+#include "platform/data/Texture.h"
 #include "platform/input/Input.h"
 #include "platform/packages/i18n/Localize.h"
-#include "platform/data/Texture.h"
 #include "platform/packages/touch/TouchButton.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -23,8 +25,6 @@
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiSystem.h"
 #include "support/TestWorld.h"
-#include "game/menus/HudLinks.h"
-#include "game/menus/UIManager.h"
 
 namespace {
 
@@ -93,7 +93,8 @@ TEST(HudTemplateTest, TheCameraPadCatchesDragsWithoutBrighteningItsHalf) {
     ui->buildDrawList(list);
     ASSERT_FALSE(list.quads.empty());
     for (const engine::ui::UiQuad& q : list.quads) {
-        const bool rightHalf = q.min.x >= 639.f && q.min.x <= 641.f && q.max.x >= 1279.f && q.min.y <= 1.f && q.max.y >= 719.f;
+        const bool rightHalf =
+            q.min.x >= 639.f && q.min.x <= 641.f && q.max.x >= 1279.f && q.min.y <= 1.f && q.max.y >= 719.f;
         EXPECT_FALSE(rightHalf && q.color.a > 0.f) << "a quad over the right half, alpha " << q.color.a;
     }
 }
@@ -129,8 +130,10 @@ TEST(HudTemplateTest, EveryHudButtonShowsThePictureOfItsActionBesideItsLabel) {
         int buttons;
     };
     // The switch buttons first: the jet shows them only near the ground.
-    const Group groups[] = {{"HUD/MainControls/SwitchButtons", -1, 3}, {"PauseButton", -1, 1},
-                            {"HUD/MainControls/RobotControls", 0, 6}, {"HUD/MainControls/CarControls", 1, 4},
+    const Group groups[] = {{"HUD/MainControls/SwitchButtons", -1, 3},
+                            {"PauseButton", -1, 1},
+                            {"HUD/MainControls/RobotControls", 0, 6},
+                            {"HUD/MainControls/CarControls", 1, 4},
                             {"HUD/MainControls/JetControls", 2, 5}};
     // A picture is a texture and the part of it shown (the icons share one atlas).
     using Picture = std::pair<const engine::Texture*, std::array<float, 4>>;
@@ -149,7 +152,8 @@ TEST(HudTemplateTest, EveryHudButtonShowsThePictureOfItsActionBesideItsLabel) {
         std::vector<engine::ui::Selectable*> controls, buttons;
         group->getComponentsInChildren<engine::ui::Selectable>(controls);
         for (engine::ui::Selectable* c : controls) {
-            if (dynamic_cast<engine::ui::Button*>(c) || dynamic_cast<engine::touch::TouchButton*>(c)) buttons.push_back(c);
+            if (dynamic_cast<engine::ui::Button*>(c) || dynamic_cast<engine::touch::TouchButton*>(c))
+                buttons.push_back(c);
         }
         EXPECT_EQ(static_cast<int>(buttons.size()), g.buttons);
         engine::ui::UiDrawList list;

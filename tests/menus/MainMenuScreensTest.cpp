@@ -7,14 +7,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/core/Screen.h"
+#include "game/menus/UIManager.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 #include "support/TestWorld.h"
-#include "game/menus/UIManager.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "game/ads/AdsSequence.h"
 #include "game/level/GameManager.h"
+#include "game/menus/UIManager.h"
 #include "platform/core/SceneObject.h"
 #include "support/TestWorld.h"
-#include "game/menus/UIManager.h"
 
 namespace {
 
@@ -42,7 +42,9 @@ protected:
         game::GameManager::levelUpInProgress = false;
     }
     UIManager& ui() { return *UIManager::ins; }
-    engine::SceneObject* panel(const std::string& name) { return t->findByPath("UIManager/Canvas/RootGameplay/" + name); }
+    engine::SceneObject* panel(const std::string& name) {
+        return t->findByPath("UIManager/Canvas/RootGameplay/" + name);
+    }
 };
 
 TEST_F(MenuActionsTest, PauseLetsGameTimeCreepAndResumeRestoresIt) {
@@ -98,7 +100,8 @@ TEST_F(MenuActionsTest, ACompletedRewardedVideoPaysTheLastRequestedReward) {
         btn2x->setActive(true);
         ui().watchVideoType = c.type;
         ui().onRewardedVideoCompleted();
-        EXPECT_EQ(t.log().lines(), (std::vector<std::string>{c.line, "Sample: Event received : Rewarded Videos Complete"}));
+        EXPECT_EQ(t.log().lines(),
+                  (std::vector<std::string>{c.line, "Sample: Event received : Rewarded Videos Complete"}));
         EXPECT_EQ(raised, std::vector<std::string>{c.event});
         EXPECT_EQ(btn2x->activeSelf(), c.type != game::WatchVideoType::Coin2X);
         EXPECT_EQ(ui().watchVideoType, c.type) << "not reset after a payout";

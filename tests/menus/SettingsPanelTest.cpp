@@ -12,13 +12,17 @@
 #include "game/effects/AudioPlayer.h"
 #include "game/effects/GameSettings.h"
 #include "game/effects/GlobalAudioPlayer.h"
+#include "game/menus/PlayerSettings.h"
+#include "game/menus/SettingsPanel.h"
+#include "game/menus/UIManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Prefs.h"
-#include "platform/core/Screen.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/packages/touch/TouchButton.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -27,10 +31,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "support/TestWorld.h"
-#include "platform/render/RenderQuality.h"
-#include "game/menus/PlayerSettings.h"
-#include "game/menus/SettingsPanel.h"
-#include "game/menus/UIManager.h"
 
 namespace {
 
@@ -60,7 +60,9 @@ protected:
         EXPECT_NE(o, nullptr) << path;
         return *o;
     }
-    std::string textOf(TestWorld& t, const std::string& path) { return at(t, path).getComponent<engine::ui::Text>()->text; }
+    std::string textOf(TestWorld& t, const std::string& path) {
+        return at(t, path).getComponent<engine::ui::Text>()->text;
+    }
     /// A tap on a button of the panel, as a player's finger does it (false when it is not on screen).
     bool tap(TestWorld& t, const std::string& path) {
         auto* b = at(t, path).getComponent<engine::ui::Button>();
@@ -68,7 +70,9 @@ protected:
         t.step();
         return clicked;
     }
-    game::SettingsPanel& panel(TestWorld& t) { return *t->findByPath("Canvas/SettingsPanel")->getComponent<game::SettingsPanel>(); }
+    game::SettingsPanel& panel(TestWorld& t) {
+        return *t->findByPath("Canvas/SettingsPanel")->getComponent<game::SettingsPanel>();
+    }
 
     std::filesystem::path dataDir;
 };
@@ -112,7 +116,9 @@ TEST_F(SettingsPanelTest, VolumesReachTheMixAtOnceAndAreKeptForTheNextRun) {
         EXPECT_FLOAT_EQ(settings->MusicVolume, 0.25f);
         EXPECT_FLOAT_EQ(game::UIManager::ins->musicSlider->value(), 0.25f) << "every music slider agrees";
         EXPECT_FLOAT_EQ(t->findByPath("UIManager/Canvas/RootGameplay/PausePnl/MusicSlider")
-                            ->getComponent<engine::ui::Slider>()->value(), 0.25f);
+                            ->getComponent<engine::ui::Slider>()
+                            ->value(),
+                        0.25f);
         EXPECT_NEAR(mixLevel(t) / loud, 0.25f, 0.03f) << "the music is a quarter as loud in the mix";
 
         at(t, "SettingsPnl/Window/SoundSlider").getComponent<engine::ui::Slider>()->setValue(0.4f);
@@ -243,7 +249,8 @@ TEST_F(SettingsPanelTest, ARowTakesTheNextKeyAsItsActionsKey) {
     EXPECT_TRUE(at(t, "SettingsPnl").activeSelf()) << "back to the settings page";
     ASSERT_TRUE(tap(t, "SettingsPnl/Window/HelpButton"));
     EXPECT_FALSE(at(t, "SettingsPnl").activeSelf());
-    EXPECT_NE(textOf(t, "HelpPnl/Window/Keys").find("Jump: J\n"), std::string::npos) << "the help lists the keys as they are";
+    EXPECT_NE(textOf(t, "HelpPnl/Window/Keys").find("Jump: J\n"), std::string::npos)
+        << "the help lists the keys as they are";
     ASSERT_TRUE(tap(t, "HelpPnl/Window/BackButton"));
     ASSERT_TRUE(tap(t, "SettingsButton"));
     ASSERT_TRUE(tap(t, "SettingsPnl/Window/KeysButton"));
@@ -352,11 +359,12 @@ TEST_F(SettingsPanelTest, AKeyAnotherActionHasAsksToSwapOrKeep) {
         const char* gunsAfter;
         const char* rocketsAfter;
     };
-    const Case cases[] = {{"keep (Escape)", SDL_SCANCODE_ESCAPE, "H", "K"}, {"swap (Enter)", SDL_SCANCODE_RETURN, "K", "H"}};
+    const Case cases[] = {{"keep (Escape)", SDL_SCANCODE_ESCAPE, "H", "K"},
+                          {"swap (Enter)", SDL_SCANCODE_RETURN, "K", "H"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         ASSERT_TRUE(tap(t, "KeysPnl/Window/Rows/RowH"));  // the jet's guns
-        key(SDL_SCANCODE_K);                               // the rockets' key
+        key(SDL_SCANCODE_K);                              // the rockets' key
         ASSERT_TRUE(at(t, "KeysPnl/ConflictPnl").activeSelf()) << "the question is on screen";
         const std::string question = textOf(t, "KeysPnl/ConflictPnl/Dialog/Question");
         EXPECT_NE(question.find("Rocket / bomb"), std::string::npos) << question;

@@ -6,15 +6,15 @@
 #include "game/ads/AdsSequence.h"
 #include "game/ads/adAvailable.h"
 #include "game/level/PrefKeys.h"
+#include "game/menus/CharacterShop.h"
+#include "game/menus/UIManager.h"
+#include "game/menus/WatchVideoType.h"
 #include "platform/core/Prefs.h"
-#include "platform/packages/i18n/Localize.h"
 #include "platform/core/SceneObject.h"
+#include "platform/packages/i18n/Localize.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
-#include "game/menus/UIManager.h"
-#include "game/menus/WatchVideoType.h"
-#include "game/menus/CharacterShop.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,14 +15,14 @@
 #include <nlohmann/json.hpp>
 
 #include "game/level/PrefKeys.h"
+#include "game/menus/CharacterShop.h"
+#include "game/menus/SkinShowcase.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/TestWorld.h"
-#include "game/menus/SkinShowcase.h"
-#include "game/menus/CharacterShop.h"
 
 namespace {
 

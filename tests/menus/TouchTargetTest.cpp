@@ -17,6 +17,7 @@
 
 #include "game/level/GameManager.h"
 #include "game/level/PrefKeys.h"
+#include "game/menus/UIManager.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
@@ -33,7 +34,6 @@
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiSystem.h"
 #include "support/TestWorld.h"
-#include "game/menus/UIManager.h"
 
 namespace {
 
@@ -115,7 +115,8 @@ std::map<std::string, nlohmann::json> languageTables() {
 std::vector<std::string> textsOf(const engine::ui::Text& text, const std::map<std::string, nlohmann::json>& languages) {
     std::vector<std::string> out{text.text};
     std::vector<std::string> terms;
-    if (const auto* l = text.object().getComponent<engine::i18n::Localize>(); l && !l->term.empty()) terms.push_back(l->term);
+    if (const auto* l = text.object().getComponent<engine::i18n::Localize>(); l && !l->term.empty())
+        terms.push_back(l->term);
     const game::UIManager* menus = game::UIManager::ins.get();
     const game::GameManager* gm = game::GameManager::ins.get();
     if (menus && gm) {
@@ -126,8 +127,10 @@ std::vector<std::string> textsOf(const engine::ui::Text& text, const std::map<st
         }
         // A target counter at the largest count of its kind in the level table ("12 / 12").
         const std::pair<const engine::Ref<engine::ui::Text>*, int game::Levels::*> counters[] = {
-            {&menus->txtRoboTargets, &game::Levels::RoboTargets}, {&menus->txtCarsTargets, &game::Levels::CarTargets},
-            {&menus->txtTanksTargets, &game::Levels::TankTargets}, {&menus->txtJetsTargets, &game::Levels::JetTargets}};
+            {&menus->txtRoboTargets, &game::Levels::RoboTargets},
+            {&menus->txtCarsTargets, &game::Levels::CarTargets},
+            {&menus->txtTanksTargets, &game::Levels::TankTargets},
+            {&menus->txtJetsTargets, &game::Levels::JetTargets}};
         for (const auto& [counter, count] : counters) {
             if (counter->get() != &text) continue;
             int most = 0;
@@ -200,8 +203,9 @@ protected:
             if (!ui) break;
             const auto* control = object->getComponent<engine::ui::Selectable>();
             int reached = 0;
-            for (const engine::Vec2 at : {engine::Vec2{0.5f, 0.5f}, engine::Vec2{0.25f, 0.25f}, engine::Vec2{0.75f, 0.25f},
-                                          engine::Vec2{0.25f, 0.75f}, engine::Vec2{0.75f, 0.75f}}) {
+            for (const engine::Vec2 at :
+                 {engine::Vec2{0.5f, 0.5f}, engine::Vec2{0.25f, 0.25f}, engine::Vec2{0.75f, 0.25f},
+                  engine::Vec2{0.25f, 0.75f}, engine::Vec2{0.75f, 0.75f}}) {
                 reached += ui->hitTest(r.min + r.size() * at).handler == control ? 1 : 0;
             }
             EXPECT_EQ(reached, 5) << object->path() << " at " << describe(r) << " is covered where a finger lands";
@@ -328,8 +332,9 @@ TEST_F(TouchTargetTest, TheSettingsKeysAndHelpPagesFitEveryScreenShape) {
     std::vector<engine::ui::ScreenShape> shapes = {{"desktop 1280x720", 1280, 720, {}, 1.f}};
     shapes.insert(shapes.end(), engine::ui::phoneShapes().begin(), engine::ui::phoneShapes().end());
     shapes.insert(shapes.end(), engine::ui::tabletShapes().begin(), engine::ui::tabletShapes().end());
-    const std::pair<const char*, int> pages[] = {
-        {"Canvas/SettingsPanel/SettingsPnl", 11}, {"Canvas/SettingsPanel/KeysPnl", 21}, {"Canvas/SettingsPanel/HelpPnl", 1}};
+    const std::pair<const char*, int> pages[] = {{"Canvas/SettingsPanel/SettingsPnl", 11},
+                                                 {"Canvas/SettingsPanel/KeysPnl", 21},
+                                                 {"Canvas/SettingsPanel/HelpPnl", 1}};
     for (const auto& [page, controls] : pages) {
         for (const char* language : {"en", "de"}) {
             SCOPED_TRACE(std::string(page) + " in " + language);
@@ -385,9 +390,17 @@ TEST(DensityTest, ReadsTheSettingAndConvertsPixels) {
         const char* text;
         std::optional<float> expected;
     };
-    const Case cases[] = {{"1", 1.f}, {"2.625", 2.625f}, {"0.5", 0.5f}, {"8", 8.f}, {"0.4", std::nullopt},
-                          {"9", std::nullopt}, {"", std::nullopt}, {"x", std::nullopt}, {"2,5", std::nullopt},
-                          {"nan", std::nullopt}, {"-1", std::nullopt}};
+    const Case cases[] = {{"1", 1.f},
+                          {"2.625", 2.625f},
+                          {"0.5", 0.5f},
+                          {"8", 8.f},
+                          {"0.4", std::nullopt},
+                          {"9", std::nullopt},
+                          {"", std::nullopt},
+                          {"x", std::nullopt},
+                          {"2,5", std::nullopt},
+                          {"nan", std::nullopt},
+                          {"-1", std::nullopt}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(engine::ui::Density::parse(c.text), c.expected);

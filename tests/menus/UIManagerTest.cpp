@@ -6,16 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include "game/menus/ContainerWidth.h"
+#include "game/menus/GameEventAsset.h"
+#include "game/menus/UIManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/web/Web.h"
-#include "game/menus/ContainerWidth.h"
 #include "support/TestWorld.h"
-#include "game/menus/GameEventAsset.h"
-#include "game/menus/UIManager.h"
 
 namespace {
 
@@ -61,10 +61,10 @@ TEST_F(UIManagerTest, RootPanelsFollowSceneNamesByContainment) {
         Roots expected;
     };
     const Step steps[] = {
-        {"LevelSelection", {false, false, true}},   // neither name: nothing changes
-        {"MainMenuNight", {true, false, false}},    // contains "MainMenu"
-        {"MainScene", {false, true, false}},        // leaving the menu hides it and the in-app root
-        {"Loading", {false, false, false}},         // leaving the game scene hides the gameplay root
+        {"LevelSelection", {false, false, true}},  // neither name: nothing changes
+        {"MainMenuNight", {true, false, false}},   // contains "MainMenu"
+        {"MainScene", {false, true, false}},       // leaving the menu hides it and the in-app root
+        {"Loading", {false, false, false}},        // leaving the game scene hides the gameplay root
         {"OldMainScene2", {false, true, false}},
     };
     for (const Step& s : steps) {

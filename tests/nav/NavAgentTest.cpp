@@ -2,9 +2,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
-#include "platform/render/Camera.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/Navigation.h"
+#include "platform/render/Camera.h"
 #include "tests/nav/NavTestSupport.h"
 
 namespace {
@@ -103,8 +103,8 @@ TEST_F(NavAgents, AgentsKeepApart) {
         tw.step();
         for (std::size_t a = 0; a < agents.size(); ++a) {
             for (std::size_t b = a + 1; b < agents.size(); ++b) {
-                closest = std::min(closest, horizontalDistance(agents[a]->transform().position(),
-                                                               agents[b]->transform().position()));
+                closest = std::min(
+                    closest, horizontalDistance(agents[a]->transform().position(), agents[b]->transform().position()));
             }
         }
     }
@@ -171,7 +171,8 @@ TEST_F(NavAgents, MovingTheTransformPutsTheAgentThere) {
     tw.step();
     EXPECT_LT(horizontalDistance(agent->transform().position(), {0.f, 0.f, 6.f}), 0.2f);
     tw.advance(8.0);
-    EXPECT_LT(horizontalDistance(agent->transform().position(), {8.f, 0.f, 0.f}), 0.15f) << "and it walks on from there";
+    EXPECT_LT(horizontalDistance(agent->transform().position(), {8.f, 0.f, 0.f}), 0.15f)
+        << "and it walks on from there";
 }
 
 TEST_F(NavAgents, DisabledAgentLeavesTheCrowdAndRejoinsWhereItStands) {

@@ -18,10 +18,10 @@ TEST_F(NavCache, SecondLoadOfTheSameGeometryComesFromTheCache) {
     const auto geometry = navtest::groundAndIsland();
     useGeometry(geometry);
     EXPECT_EQ(nav->meshSource(), Navigation::MeshSource::Built);
-    const auto file = tw.dataDir() / "cache" / std::filesystem::path(
-                                                   engine::nav::NavMeshCache(tw.dataDir() / "cache")
-                                                       .fileFor(geometry.hash(nav->settings()))
-                                                       .filename());
+    const auto file =
+        tw.dataDir() / "cache" /
+        std::filesystem::path(
+            engine::nav::NavMeshCache(tw.dataDir() / "cache").fileFor(geometry.hash(nav->settings())).filename());
     ASSERT_TRUE(std::filesystem::exists(file));
     const int polygons = nav->mesh().polygonCount();
 
@@ -51,7 +51,8 @@ TEST_F(NavCache, DamagedCacheFileIsIgnoredAndRebuilt) {
     nav->onLowMemory(tw.world());  // the disk cache, not the copy kept in memory
     useGeometry(geometry);
     EXPECT_EQ(nav->meshSource(), Navigation::MeshSource::Built);
-    EXPECT_TRUE(tw.log().contains("Navigation: ignoring the damaged mesh cache " + file.string() + "; the mesh is rebuilt"));
+    EXPECT_TRUE(
+        tw.log().contains("Navigation: ignoring the damaged mesh cache " + file.string() + "; the mesh is rebuilt"));
     EXPECT_EQ(std::filesystem::file_size(file), size) << "the rebuilt mesh replaced the damaged file";
 }
 

@@ -31,9 +31,7 @@ inline engine::nav::NavGeometry groundAndIsland() {
     return g;
 }
 
-inline float horizontalDistance(const Vec3& a, const Vec3& b) {
-    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
-}
+inline float horizontalDistance(const Vec3& a, const Vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
 /// A headless world with the navigation service, its mesh made from `groundAndIsland()` unless a
 /// test gives other geometry.

@@ -47,8 +47,7 @@ nlohmann::json agentVehicle(const nlohmann::json& patrolFields = nlohmann::json:
     patrol.update(patrolFields);
     return {{"name", "Car"},
             {"position", {-10, 0, -10}},
-            {"components",
-             {{{"type", "NavAgent"}, {"acceleration", 40}, {"angularSpeed", 720}}, patrol}}};
+            {"components", {{{"type", "NavAgent"}, {"acceleration", 40}, {"angularSpeed", 720}}, patrol}}};
 }
 
 class PatrolWorld : public ::testing::Test {
@@ -157,7 +156,8 @@ TEST_F(PatrolWorld, TheInterruptFlagOrADisabledPatrolHaltsTheVehicle) {
     const Case cases[] = {
         {"flag set", [](Patrol& p) { p.interrupted = true; }},
         {"disabled", [](Patrol& p) { p.setEnabled(false); }},
-        {"flag set, then disabled", [](Patrol& p) {
+        {"flag set, then disabled",
+         [](Patrol& p) {
              p.interrupted = true;
              p.setEnabled(false);
          }},

@@ -99,30 +99,67 @@ TEST(BodySyncTest, EveryChangeBetweenStepsReachesBulletAsWhenEverythingIsDerived
         std::function<void(Scene&)> change;
     };
     const Case cases[] = {
-        {"box size", [](Scene& s) { s.wall->size = {4, 3, 1}; }},
-        {"box centre", [](Scene& s) { s.wall->center = {0, 0.5f, 0}; }},
-        {"own scale", [](Scene& s) { s.wall->transform().setLocalScale({2, 1, 1}); }},
+        {"box size",
+         [](Scene& s) {
+             s.wall->size = {4, 3, 1};
+         }},
+        {"box centre",
+         [](Scene& s) {
+             s.wall->center = {0, 0.5f, 0};
+         }},
+        {"own scale",
+         [](Scene& s) {
+             s.wall->transform().setLocalScale({2, 1, 1});
+         }},
         {"sphere radius", [](Scene& s) { s.trigger->radius = 2.5f; }},
-        {"parent moved, child untouched", [](Scene& s) { s.carrier->transform().setPosition({7, 1, 0}); }},
+        {"parent moved, child untouched",
+         [](Scene& s) {
+             s.carrier->transform().setPosition({7, 1, 0});
+         }},
         {"parent turned", [](Scene& s) { s.carrier->transform().setRotation(euler(0, 90, 0)); }},
-        {"parent scaled", [](Scene& s) { s.carrier->transform().setLocalScale({2, 2, 2}); }},
+        {"parent scaled",
+         [](Scene& s) {
+             s.carrier->transform().setLocalScale({2, 2, 2});
+         }},
         {"capsule height and axis",
          [](Scene& s) {
              s.pillar->height = 4.f;
              s.pillar->direction = CapsuleCollider::Direction::X;
          }},
         {"mesh primitive", [](Scene& s) { s.mesh->primitive = "sphere"; }},
-        {"mesh set in code", [](Scene& s) {
+        {"mesh set in code",
+         [](Scene& s) {
              s.mesh->primitive.clear();
              s.mesh->setMesh(makePrimitive(PrimitiveType::Cone));
          }},
-        {"part of a resting body moved", [](Scene& s) { s.crateLid->transform().setLocalPosition({0.5f, 0.75f, 0}); }},
-        {"part of a resting body resized", [](Scene& s) { s.crateLid->size = {2, 0.5f, 1}; }},
-        {"resting body moved by code", [](Scene& s) { s.crate->transform().setPosition({1, 5, -8}); }},
-        {"resting body pushed", [](Scene& s) { s.crate->setVelocity({1, 0, 0}); }},
-        {"kinematic body moved", [](Scene& s) { s.lift->transform().setPosition({10, 1, 10}); }},
-        {"mover centre", [](Scene& s) { s.walker->center = {0, 0.5f, 0}; }},
-        {"mover placed", [](Scene& s) { s.walker->transform().setPosition({-10, 2, -10}); }},
+        {"part of a resting body moved",
+         [](Scene& s) {
+             s.crateLid->transform().setLocalPosition({0.5f, 0.75f, 0});
+         }},
+        {"part of a resting body resized",
+         [](Scene& s) {
+             s.crateLid->size = {2, 0.5f, 1};
+         }},
+        {"resting body moved by code",
+         [](Scene& s) {
+             s.crate->transform().setPosition({1, 5, -8});
+         }},
+        {"resting body pushed",
+         [](Scene& s) {
+             s.crate->setVelocity({1, 0, 0});
+         }},
+        {"kinematic body moved",
+         [](Scene& s) {
+             s.lift->transform().setPosition({10, 1, 10});
+         }},
+        {"mover centre",
+         [](Scene& s) {
+             s.walker->center = {0, 0.5f, 0};
+         }},
+        {"mover placed",
+         [](Scene& s) {
+             s.walker->transform().setPosition({-10, 2, -10});
+         }},
     };
     // Each case: the Bullet state after every step of a run with the tracking, and of one without.
     auto run = [](const Case& c, bool track) {

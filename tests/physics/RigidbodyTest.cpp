@@ -59,10 +59,8 @@ TEST_F(RigidbodyTest, ExplosionForceFallsOffToZeroAtTheRadius) {
         float expectedSpeed;  // after one step, 1000 N on 2 kg at full strength = 10 m/s
     };
     const Case cases[] = {
-        {"at half the radius", {5, 0, 0}, false, 5.f},
-        {"near the centre", {1, 0, 0}, false, 9.f},
-        {"at the radius", {10, 0, 0}, false, 0.f},
-        {"beyond it", {0, 0, 15}, false, 0.f},
+        {"at half the radius", {5, 0, 0}, false, 5.f}, {"near the centre", {1, 0, 0}, false, 9.f},
+        {"at the radius", {10, 0, 0}, false, 0.f},     {"beyond it", {0, 0, 15}, false, 0.f},
         {"kinematic", {5, 0, 0}, true, 0.f},
     };
     for (const Case& c : cases) {

@@ -296,7 +296,8 @@ class ApartLayerTest : public PhysicsTest {
 protected:
     static constexpr int kSensorLayer = 10, kSeenLayer = 8;
     void SetUp() override {
-        for (int layer = 0; layer < 32; ++layer) physicsWorld->setLayerCollision(kSensorLayer, layer, layer == kSeenLayer);
+        for (int layer = 0; layer < 32; ++layer)
+            physicsWorld->setLayerCollision(kSensorLayer, layer, layer == kSeenLayer);
         sensor = sphere("Sensor", {0, 0, 0}, 2.f, true);
         sensor->object().setLayer(kSensorLayer);
         recorder(&sensor->object());
@@ -307,7 +308,9 @@ protected:
         }
         steps(1);
     }
-    void place(int visitor, float x) { visitors[static_cast<std::size_t>(visitor)]->transform().setPosition({x, 0, 0}); }
+    void place(int visitor, float x) {
+        visitors[static_cast<std::size_t>(visitor)]->transform().setPosition({x, 0, 0});
+    }
 
     SphereCollider* sensor = nullptr;
     std::vector<BoxCollider*> visitors;

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/Screen.h"
+#include "game/player/AimAssist.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "game/player/AimAssist.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/SceneObject.h"
-#include "platform/packages/character/Health.h"
-#include "platform/physics/BoxCollider.h"
 #include "game/player/AimAssist.h"
 #include "game/player/Projectile.h"
 #include "game/player/ProjectileController.h"
+#include "platform/core/SceneObject.h"
+#include "platform/packages/character/Health.h"
+#include "platform/physics/BoxCollider.h"
 #include "support/TestWorld.h"
 
 namespace {

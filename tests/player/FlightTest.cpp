@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "game/player/ARPGcameraC.h"
+#include "game/player/FlyControllerC.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterMover.h"
 #include "platform/render/Camera.h"
-#include "game/player/ARPGcameraC.h"
-#include "game/player/FlyControllerC.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -82,8 +82,8 @@ TEST_F(FlightTest, HoldingBoostAtTheStaminaLimitAlternatesBoostAndCruise) {
         highest = std::max(highest, jet->Stamina);
     }
     EXPECT_GE(changes, 6);
-    EXPECT_GT(lowest, 9.8f);   // never drains below the limit by more than a frame's 5 * dt
-    EXPECT_LT(highest, 10.6f); // and recovers only just above it
+    EXPECT_GT(lowest, 9.8f);    // never drains below the limit by more than a frame's 5 * dt
+    EXPECT_LT(highest, 10.6f);  // and recovers only just above it
 }
 
 TEST_F(FlightTest, SpeedFollowsStickClimbAndBoost) {
@@ -122,6 +122,7 @@ TEST_F(FlightTest, SpeedFollowsStickClimbAndBoost) {
 class CountingJet : public FlyControllerC {
 public:
     int checks = 0;
+
 protected:
     void CheckGroundDistance() override {
         ++checks;
@@ -196,7 +197,8 @@ TEST_F(FlightTest, TheHeadingIsTheCameraYaw) {
     axis("Horizontal", 1.f);
     tw().step(20);
     EXPECT_GT(cam->x, 20.f * 0.5f - 1e-3f);
-    EXPECT_NEAR(engine::deltaAngle(jet->transform().eulerAngles().y, cam->x), 0.5f, 1e-2f);  // the camera turns after the jet, so the jet is a frame behind
+    EXPECT_NEAR(engine::deltaAngle(jet->transform().eulerAngles().y, cam->x), 0.5f,
+                1e-2f);  // the camera turns after the jet, so the jet is a frame behind
 }
 
 TEST_F(FlightTest, KeySteeringIsPerSecondAtAnyFrameRate) {

@@ -7,16 +7,16 @@
 
 #include "game/level/GameManager.h"
 #include "game/level/PrefKeys.h"
-#include "platform/core/Prefs.h"
-#include "platform/core/SceneObject.h"
-#include "platform/input/Input.h"
-#include "platform/packages/character/Health.h"
+#include "game/menus/UIManager.h"
 #include "game/player/FlyControllerC.h"
 #include "game/player/PlayerTransformation.h"
 #include "game/player/Projectile.h"
 #include "game/player/ProjectileController.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
+#include "platform/packages/character/Health.h"
 #include "support/TestWorld.h"
-#include "game/menus/UIManager.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ TEST_F(JetInPlayTest, ADestroyedGroundFormNeitherFiresNorChangesForm) {
     auto* launcher = robot->getComponent<game::ProjectileController>();
     ASSERT_NE(launcher, nullptr);
     robot->getComponent<engine::character::Health>()->takeDamage(1000.f);
-    launcher->Shoot(0);  // the HUD's rocket button calls this
+    launcher->Shoot(0);                                   // the HUD's rocket button calls this
     game::PlayerTransformation::ins->TransformPlayer(2);  // and a switch button this
     tw.step();
     EXPECT_EQ(clones("Rocket"), 0);

@@ -15,8 +15,8 @@ using testing_support::runVelstrand;
 
 nlohmann::json runScript(double seconds, const std::filesystem::path& dir) {
     const auto report = dir / ("report-" + std::to_string(static_cast<int>(seconds * 10)) + ".json");
-    const auto r = runVelstrand("--headless --scene MainScene --data-dir " + (dir / "data").string() + " --max-seconds " +
-                                std::to_string(seconds) + " --script " +
+    const auto r = runVelstrand("--headless --scene MainScene --data-dir " + (dir / "data").string() +
+                                " --max-seconds " + std::to_string(seconds) + " --script " +
                                 testing_support::fixture("player/HomingRocketAndFlight.json").string() + " --report " +
                                 report.string());
     EXPECT_EQ(r.exitCode, 0) << r.output;

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/Screen.h"
+#include "game/player/AimAssist.h"
+#include "game/player/MyAttackScript.h"
+#include "game/player/Projectile.h"
+#include "game/player/ProjectileController.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/packages/character/Damage.h"
 #include "platform/packages/touch/KeyTrigger.h"
@@ -15,10 +19,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "game/player/AimAssist.h"
-#include "game/player/MyAttackScript.h"
-#include "game/player/Projectile.h"
-#include "game/player/ProjectileController.h"
 #include "support/TestWorld.h"
 
 namespace {

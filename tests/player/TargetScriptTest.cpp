@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "game/level/GameManager.h"
+#include "game/player/AimAssist.h"
+#include "game/player/TargetScript.h"
 #include "platform/core/SceneObject.h"
 #include "platform/packages/character/Health.h"
 #include "platform/render/Camera.h"
-#include "game/player/AimAssist.h"
-#include "game/player/TargetScript.h"
 #include "support/TestWorld.h"
 
 namespace {

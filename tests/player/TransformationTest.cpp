@@ -9,17 +9,17 @@
 
 #include "game/effects/Mirel_CameraShake.h"
 #include "game/level/GameManager.h"
+#include "game/menus/UIManager.h"
+#include "game/player/FlyControllerC.h"
+#include "game/player/PlayerTransformation.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Drawable.h"
 #include "platform/ui/Canvas.h"
-#include "game/player/FlyControllerC.h"
-#include "game/player/PlayerTransformation.h"
-#include "platform/core/Screen.h"
-#include "platform/input/Input.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "game/menus/UIManager.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "game/effects/AudioPlayer.h"
 #include "game/effects/GameSettings.h"
-#include "platform/core/SceneObject.h"
 #include "game/progression/LevelInit.h"
+#include "platform/core/SceneObject.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -37,7 +37,8 @@ TEST(LevelInitTest, MakesAnAudioPlayerAndStartsTheMusicASecondLater) {
 
 TEST(LevelInitTest, ASceneWithAnAudioPlayerGetsNoSecondOneAndNoMusic) {
     TestWorld t{TestWorld::Options::game()};
-    t.loadJson(nlohmann::json{{"objects", {{{"instance", "resources/AudioPlayer"}, {"name", "Player"}}, levelInit(true)}}});
+    t.loadJson(
+        nlohmann::json{{"objects", {{{"instance", "resources/AudioPlayer"}, {"name", "Player"}}, levelInit(true)}}});
     auto* init = t->find("LevelInit")->getComponent<game::LevelInit>();
     EXPECT_FALSE(init->audioplayer);
     t.advance(1.5);

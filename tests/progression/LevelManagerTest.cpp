@@ -7,19 +7,19 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/ui/Image.h"
-#include "game/level/PrefKeys.h"
-#include "platform/core/Paths.h"
-#include "platform/core/Prefs.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
-#include "platform/core/ReportFields.h"
 #include "game/level/GameManager.h"
+#include "game/level/PrefKeys.h"
+#include "game/menus/UIManager.h"
 #include "game/progression/LevelData.h"
 #include "game/progression/LevelManager.h"
 #include "game/progression/Levels.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/ReportFields.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "support/TestWorld.h"
-#include "game/menus/UIManager.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "game/level/PrefKeys.h"
+#include "game/progression/LevelData.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Prefs.h"
-#include "game/progression/LevelData.h"
 #include "support/MonoPeer.h"
 #include "support/RunCommand.h"
 #include "support/TestWorld.h"
@@ -37,7 +37,8 @@ protected:
 };
 
 TEST_F(MenuFlowTest, WinningLevelOneFromTheMainMenuUnlocksLevelTwoWithThreeStarsEverywhere) {
-    const auto r = run("--script '" + testing_support::fixture("progression/menu_flow.json").string() + "' --max-seconds 20");
+    const auto r =
+        run("--script '" + testing_support::fixture("progression/menu_flow.json").string() + "' --max-seconds 20");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const nlohmann::json rep = report();
     EXPECT_EQ(rep["scene"], "LevelSelection");
@@ -59,13 +60,15 @@ TEST_F(MenuFlowTest, WinningLevelOneFromTheMainMenuUnlocksLevelTwoWithThreeStars
     EXPECT_FALSE(d->Levels[2]);
 
     VELSTRAND_REQUIRE_MONO_PEER();
-    EXPECT_EQ(testing_support::MonoPeer::read(dir / "LevelData.dat"),
-              "LevelData Stars=[3,0,0,0,0,0,0,0,0,0] highScore=0 Levels=[1,1,0,0,0,0,0,0,0,0] IsGameStartedFirstTime=0");
+    EXPECT_EQ(
+        testing_support::MonoPeer::read(dir / "LevelData.dat"),
+        "LevelData Stars=[3,0,0,0,0,0,0,0,0,0] highScore=0 Levels=[1,1,0,0,0,0,0,0,0,0] IsGameStartedFirstTime=0");
 }
 
 TEST_F(MenuFlowTest, AfterAWonLevelTheSelectionStillAsksBeforeResetAndBackLeavesIt) {
     // The selection the next-level action returns to is its second visit in the run.
-    const auto r = run("--script '" + testing_support::fixture("progression/menu_flow_back.json").string() + "' --max-seconds 25");
+    const auto r =
+        run("--script '" + testing_support::fixture("progression/menu_flow_back.json").string() + "' --max-seconds 25");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const nlohmann::json rep = report();
     EXPECT_EQ(rep["scene"], "MainMenu") << "Back left the level selection";
@@ -80,7 +83,8 @@ TEST_F(MenuFlowTest, LevelOptionStartsAnyLevelThroughItsButtonWithoutUnlockingIt
     const nlohmann::json rep = report();
     EXPECT_EQ(rep["scene"], "MainScene");
     EXPECT_EQ(rep["level"], 3);
-    EXPECT_EQ(rep["progress"]["unlocked"], nlohmann::json({true, false, false, false, false, false, false, false, false, false}));
+    EXPECT_EQ(rep["progress"]["unlocked"],
+              nlohmann::json({true, false, false, false, false, false, false, false, false, false}));
 
     for (const char* level : {"11", "0"}) {
         r = run(std::string("--level ") + level + " --max-seconds 1");
@@ -88,7 +92,8 @@ TEST_F(MenuFlowTest, LevelOptionStartsAnyLevelThroughItsButtonWithoutUnlockingIt
     }
     EXPECT_NE(r.output.find("--level"), std::string::npos) << r.output;  // 0 is refused by the parser
     r = run("--level 11 --max-seconds 1");
-    EXPECT_NE(r.output.find("Level 11 is not in the level table: the levels are 1 to 10"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Level 11 is not in the level table: the levels are 1 to 10"), std::string::npos)
+        << r.output;
 }
 
 }  // namespace

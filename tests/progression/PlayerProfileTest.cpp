@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/Paths.h"
-#include "platform/ui/Text.h"
 #include "game/progression/Player.h"
 #include "game/progression/PlayerData.h"
 #include "game/progression/SaveSystem.h"
+#include "platform/core/Paths.h"
+#include "platform/ui/Text.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -97,7 +97,8 @@ TEST_F(PlayerProfileTest, ADamagedProfileIsKeptAsideWithOneLineAndLoadKeepsTheSh
         EXPECT_EQ(engine::Paths::readFile(aside), damaged) << "the damaged file is kept whole";
         EXPECT_FALSE(std::filesystem::exists(file()));
         int lines = 0;
-        for (const std::string& line : t.log().lines()) lines += line.find("player.dat cannot be used") != std::string::npos;
+        for (const std::string& line : t.log().lines())
+            lines += line.find("player.dat cannot be used") != std::string::npos;
         EXPECT_EQ(lines, 1);
         EXPECT_TRUE(t.log().containsSubstring("it is kept as " + aside.string()));
         player->SavePlayer();

@@ -8,13 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "game/level/PrefKeys.h"
-#include "platform/core/Paths.h"
-#include "platform/core/Prefs.h"
 #include "game/progression/LevelData.h"
 #include "game/progression/LevelManager.h"
 #include "game/progression/Player.h"
 #include "game/progression/PlayerData.h"
 #include "game/progression/SaveSystem.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Prefs.h"
 #include "support/MonoPeer.h"
 #include "support/TestWorld.h"
 
@@ -25,9 +25,7 @@ using testing_support::TestWorld;
 
 class SaveFileMonoTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        VELSTRAND_REQUIRE_MONO_PEER();
-    }
+    void SetUp() override { VELSTRAND_REQUIRE_MONO_PEER(); }
     TestWorld t{TestWorld::Options::game()};
 
     std::string q(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
@@ -38,11 +36,13 @@ TEST_F(SaveFileMonoTest, MonoReadsTheFilesTheGameWrites) {
     t.step(2);
     t->prefs().setInt(game::keys::kComplete, 1);
     game::LevelManager::ins->LevelCompleted(3);
-    EXPECT_EQ(MonoPeer::read(t.dataDir() / "LevelData.dat"),
-              "LevelData Stars=[3,0,0,0,0,0,0,0,0,0] highScore=0 Levels=[1,1,0,0,0,0,0,0,0,0] IsGameStartedFirstTime=0");
+    EXPECT_EQ(
+        MonoPeer::read(t.dataDir() / "LevelData.dat"),
+        "LevelData Stars=[3,0,0,0,0,0,0,0,0,0] highScore=0 Levels=[1,1,0,0,0,0,0,0,0,0] IsGameStartedFirstTime=0");
     game::LevelManager::ins->Reset();
-    EXPECT_EQ(MonoPeer::read(t.dataDir() / "LevelData.dat"),
-              "LevelData Stars=[0,0,0,0,0,0,0,0,0,0] highScore=0 Levels=[1,0,0,0,0,0,0,0,0,0] IsGameStartedFirstTime=1");
+    EXPECT_EQ(
+        MonoPeer::read(t.dataDir() / "LevelData.dat"),
+        "LevelData Stars=[0,0,0,0,0,0,0,0,0,0] highScore=0 Levels=[1,0,0,0,0,0,0,0,0,0] IsGameStartedFirstTime=1");
 
     auto* player = t.makeWith<game::Player>("Profile");
     player->ChangeXp(-3);
@@ -84,7 +84,9 @@ TEST_F(SaveFileMonoTest, TheGameReadsTheFilesMonoWrites) {
     EXPECT_FALSE(game::SaveSystem::LoadPlayer()) << "a record of another class";
 
     // A progress file from Mono is the game's progress.
-    ASSERT_EQ(MonoPeer::run("write-level " + q(dir / "LevelData.dat") + " 3,3,3,0,0,0,0,0,0,0 0 1,1,1,1,0,0,0,0,0,0 0").exitCode, 0);
+    ASSERT_EQ(MonoPeer::run("write-level " + q(dir / "LevelData.dat") + " 3,3,3,0,0,0,0,0,0,0 0 1,1,1,1,0,0,0,0,0,0 0")
+                  .exitCode,
+              0);
     t->loadSceneNow("LevelSelection");
     t.step(2);
     EXPECT_EQ(game::LevelManager::ins->currentLevel, 4);

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/SceneObject.h"
 #include "game/progression/CutSceneManager.h"
 #include "game/progression/Loading.h"
 #include "game/progression/loadingPanel.h"
+#include "platform/core/SceneObject.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -15,11 +15,12 @@ using testing_support::TestWorld;
 /// Seconds until the loading screen gives way to its target scene (or -1 within `limit`).
 double secondsUntilSwitch(float fillSpeed, double limit) {
     TestWorld t{TestWorld::Options::game()};
-    t.loadJson(nlohmann::json{{"objects",
-                               {{{"name", "Loader"},
-                                 {"components", {{{"type", "Loading"}, {"sceneName", "Loading"}, {"fillSpeed", fillSpeed}}}}},
-                                {{"name", "Panel"}, {"components", {{{"type", "loadingPanel"}}}}}}}},
-               "LoadingTest");
+    t.loadJson(
+        nlohmann::json{{"objects",
+                        {{{"name", "Loader"},
+                          {"components", {{{"type", "Loading"}, {"sceneName", "Loading"}, {"fillSpeed", fillSpeed}}}}},
+                         {{"name", "Panel"}, {"components", {{{"type", "loadingPanel"}}}}}}}},
+        "LoadingTest");
     t->time().timeScale = 0.25f;
     for (double s = 0; s < limit; s += TestWorld::kFrame) {
         t.step();
@@ -53,18 +54,18 @@ protected:
     TestWorld t;
 
     game::CutSceneManager* cutScene(bool timeBased, float seconds, bool completeOnDisable) {
-        t.loadJson(nlohmann::json{
-            {"objects",
-             {{{"name", "Started"}, {"active", false}},
-              {{"name", "Done"}, {"active", false}},
-              {{"name", "Cut"},
-               {"components",
-                {{{"type", "CutSceneManager"},
-                  {"timeBased", timeBased},
-                  {"time", seconds},
-                  {"completeOnDisable", completeOnDisable},
-                  {"OnStart", {{{"target", "Started"}, {"method", "setActive"}, {"arg", true}}}},
-                  {"OnComplete", {{{"target", "Done"}, {"method", "setActive"}, {"arg", true}}}}}}}}}}});
+        t.loadJson(
+            nlohmann::json{{"objects",
+                            {{{"name", "Started"}, {"active", false}},
+                             {{"name", "Done"}, {"active", false}},
+                             {{"name", "Cut"},
+                              {"components",
+                               {{{"type", "CutSceneManager"},
+                                 {"timeBased", timeBased},
+                                 {"time", seconds},
+                                 {"completeOnDisable", completeOnDisable},
+                                 {"OnStart", {{{"target", "Started"}, {"method", "setActive"}, {"arg", true}}}},
+                                 {"OnComplete", {{{"target", "Done"}, {"method", "setActive"}, {"arg", true}}}}}}}}}}});
         return t->find("Cut")->getComponent<game::CutSceneManager>();
     }
     bool started() { return t->findByPath("Started")->activeSelf(); }

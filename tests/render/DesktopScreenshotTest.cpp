@@ -21,7 +21,7 @@ TEST(DesktopScreenshotTest, RenderDemoShotShowsTheSceneUnderItsUi) {
     const auto dir = testing_support::TestWorld::makeTempDir("velstrand-shot");
     const auto file = dir / "shot.png";
     const RunResult r = runVelstrand("--scene RenderDemo --width 640 --height 360 --screenshot " + file.string() +
-                               " --screenshot-at 0.5 --data-dir " + (dir / "data").string());
+                                     " --screenshot-at 0.5 --data-dir " + (dir / "data").string());
     const bool noWindow = r.output.find("Window: no ") != std::string::npos ||
                           r.output.find("Window: could not") != std::string::npos ||
                           r.output.find("Window: the GL context") != std::string::npos;

@@ -71,8 +71,8 @@ TEST_F(FrameBudgetTest, CountsDrawsTrianglesAndTextureMemoryOfAFrame) {
     texture->rgba.assign(64 * 32 * 4, 200);
     textured->setMainTexture(texture);
     for (float x : {-3.f, 0.f, 3.f}) cube({x, 0, 0});  // one batch
-    cube({0, 2.5f, 0}, textured);                       // a second material, a second draw
-    cube({0, 0, -40});                                  // behind the camera: culled, not counted
+    cube({0, 2.5f, 0}, textured);                      // a second material, a second draw
+    cube({0, 0, -40});                                 // behind the camera: culled, not counted
     tw.step(1);
 
     const auto& s = renderer->stats();
@@ -101,7 +101,8 @@ TEST_F(FrameBudgetTest, CountsDrawsTrianglesAndTextureMemoryOfAFrame) {
 
 TEST_F(FrameBudgetTest, PeaksKeepTheBusiestFrameAndOutliveTheGpuObjects) {
     std::vector<MeshRenderer*> many;
-    for (int i = 0; i < 10; ++i) many.push_back(cube({static_cast<float>(i - 5), 0, 0}, std::make_shared<engine::render::Material>()));
+    for (int i = 0; i < 10; ++i)
+        many.push_back(cube({static_cast<float>(i - 5), 0, 0}, std::make_shared<engine::render::Material>()));
     tw.step(1);
     const int passes = renderer->stats().passDrawCalls;
     EXPECT_EQ(renderer->stats().drawCalls, 10 + passes);
@@ -143,10 +144,11 @@ TEST(PhoneBudgetTest, OverNamesEachFigureBeyondIt) {
 TEST(FrameBudgetReportTest, WindowRunsReportTheRenderFigures) {
     const auto dir = testing_support::TestWorld::makeTempDir("velstrand-budget");
     const std::string env = std::getenv("DISPLAY") ? "" : "SDL_VIDEODRIVER=offscreen";
-    const auto r = testing_support::runVelstrand("--scene MainMenu --width 320 --height 180 --screenshot " +
-                                                     (dir / "s.png").string() + " --screenshot-at 0.2 --report " +
-                                                     (dir / "report.json").string() + " --data-dir " + (dir / "data").string(),
-                                                 env);
+    const auto r =
+        testing_support::runVelstrand("--scene MainMenu --width 320 --height 180 --screenshot " +
+                                          (dir / "s.png").string() + " --screenshot-at 0.2 --report " +
+                                          (dir / "report.json").string() + " --data-dir " + (dir / "data").string(),
+                                      env);
     if (r.exitCode != 0 && r.output.find("Screenshot written") == std::string::npos &&
         r.output.find("Window: ") != std::string::npos) {
         std::filesystem::remove_all(dir);
@@ -165,9 +167,9 @@ TEST(FrameBudgetReportTest, WindowRunsReportTheRenderFigures) {
     EXPECT_EQ(render["budget"]["draw_calls"].get<int>(), engine::render::FrameBudget::kDrawCalls);
     EXPECT_EQ(render["over_budget"].get<std::string>(), "") << "the main menu fits the phone budget";
 
-    const auto headless = testing_support::runVelstrand("--headless --scene MainMenu --max-seconds 0.2 --report " +
-                                                        (dir / "headless.json").string() + " --data-dir " +
-                                                        (dir / "data").string());
+    const auto headless =
+        testing_support::runVelstrand("--headless --scene MainMenu --max-seconds 0.2 --report " +
+                                      (dir / "headless.json").string() + " --data-dir " + (dir / "data").string());
     ASSERT_EQ(headless.exitCode, 0) << headless.output;
     std::ifstream h(dir / "headless.json");
     EXPECT_FALSE(nlohmann::json::parse(h).contains("render")) << "headless runs draw nothing";

@@ -12,11 +12,13 @@
 
 #include "game/level/GameManager.h"
 #include "game/level/PrefKeys.h"
+#include "game/menus/UIManager.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderQuality.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Density.h"
 #include "platform/ui/Graphic.h"
@@ -24,10 +26,8 @@
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/ui/Button.h"
 #include "platform/web/Web.h"
 #include "render/ShotSupport.h"
-#include "game/menus/UIManager.h"
 
 namespace {
 
@@ -180,10 +180,13 @@ bool changed(const Texture& a, const Texture& b, std::size_t i) {
 
 // Index of the pixel at a screen point (pixels, origin bottom-left); rows of the picture run top first.
 std::size_t indexAt(const Texture& t, int x, int y) {
-    return (static_cast<std::size_t>(t.height - 1 - y) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x)) * 4;
+    return (static_cast<std::size_t>(t.height - 1 - y) * static_cast<std::size_t>(t.width) +
+            static_cast<std::size_t>(x)) *
+           4;
 }
 
-const Screen kComparedScreens[] = {Screen::MainMenu, Screen::LevelSelection, Screen::RunningLevel, Screen::SuccessPanel};
+const Screen kComparedScreens[] = {Screen::MainMenu, Screen::LevelSelection, Screen::RunningLevel,
+                                   Screen::SuccessPanel};
 
 TEST(GameScreensTest, MenusALevelItsSuccessPanelAndAPhoneHudShowAndLookAlikeOnBothBackEnds) {
     ScreenGuard guard;
@@ -192,8 +195,9 @@ TEST(GameScreensTest, MenusALevelItsSuccessPanelAndAPhoneHudShowAndLookAlikeOnBo
     for (int gles = 0; gles < 2; ++gles) {
         auto window = render_shots::openWindow(gles == 1);
         if (!window) {
-            GTEST_SKIP() << "No " << (gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core")
-                         << " context here (SDL_VIDEODRIVER=offscreen with Mesa's libegl-mesa0 and libgl1-mesa-dri gives both)";
+            GTEST_SKIP()
+                << "No " << (gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core")
+                << " context here (SDL_VIDEODRIVER=offscreen with Mesa's libegl-mesa0 and libgl1-mesa-dri gives both)";
         }
         ASSERT_EQ(window->gles(), gles == 1);
         engine::Screen::setSize(kW, kH);
@@ -252,7 +256,8 @@ TEST(GameScreensTest, MenusALevelItsSuccessPanelAndAPhoneHudShowAndLookAlikeOnBo
         expectNotBlank(es.withUi);
         // The menus and panels show: the UI changes a good part of the picture.
         std::size_t byUi = 0;
-        for (std::size_t i = 0; i + 3 < gl.withUi.rgba.size(); i += 4) byUi += changed(gl.withUi, gl.withoutUi, i) ? 1 : 0;
+        for (std::size_t i = 0; i + 3 < gl.withUi.rgba.size(); i += 4)
+            byUi += changed(gl.withUi, gl.withoutUi, i) ? 1 : 0;
         EXPECT_GT(byUi, static_cast<std::size_t>(w * h / 20)) << "the screen's widgets drew little";
         // Rasterisation and float precision may differ by a step at edges; the picture may not.
         const auto d = render_shots::compareImages(gl.withUi, es.withUi, 24);
@@ -289,7 +294,8 @@ TEST(GameScreensTest, TheSunsShadowDarkensTheGroundUnderThePlayerOnBothBackEnds)
         testing_support::TestWorld tw(testing_support::TestWorld::Options::game());
         startLevel(tw);
         if (HasFatalFailure()) return;
-        engine::render::RenderQuality quality = engine::render::RenderQuality::forLevel(engine::render::QualityLevel::High);
+        engine::render::RenderQuality quality =
+            engine::render::RenderQuality::forLevel(engine::render::QualityLevel::High);
         renderer->setQuality(quality);
         renderer->render(tw.world());
         ASSERT_TRUE(renderer->readPixels(shadowed[gles]));
@@ -320,7 +326,8 @@ TEST(GameScreensTest, TheSunsShadowDarkensTheGroundUnderThePlayerOnBothBackEnds)
         const int fx = static_cast<int>(feet.x), fy = static_cast<int>(feet.y);
         render_shots::keepShot(shadowed[gles], std::string("shadow-on-") + (gles ? "gles30" : "gl33"));
         render_shots::keepShot(lit[gles], std::string("shadow-off-") + (gles ? "gles30" : "gl33"));
-        EXPECT_GT(darkeningIn(shadowed[gles], lit[gles], fx, fy, 32), 3.0) << "no shadow round the feet at " << fx << ", " << fy;
+        EXPECT_GT(darkeningIn(shadowed[gles], lit[gles], fx, fy, 32), 3.0)
+            << "no shadow round the feet at " << fx << ", " << fy;
         // Far from the player, in the sky, nothing changes.
         EXPECT_LT(std::abs(darkeningIn(shadowed[gles], lit[gles], kW / 2, kH - 4, 4)), 0.5);
         renderer->releaseGpu();
@@ -345,8 +352,8 @@ void checkPhoneShot(const Shot& shot, const engine::ui::ScreenShape& shape, cons
     ASSERT_EQ(shot.withUi.width, shape.width);
     ASSERT_EQ(shot.withUi.height, shape.height);
     EXPECT_EQ(shot.glErrors, 0);
-    render_shots::keepShot(shot.withUi, "phone-" + name + "-" + std::to_string(shape.width) + "x" +
-                                            std::to_string(shape.height));
+    render_shots::keepShot(shot.withUi,
+                           "phone-" + name + "-" + std::to_string(shape.width) + "x" + std::to_string(shape.height));
     expectNotBlank(shot.withUi);
 
     std::size_t outside = 0;
@@ -417,7 +424,8 @@ TEST(GameScreensTest, AtEachPhoneShapeTheLevelSelectionAndTheShopDrawInsideTheSa
         applyShape(shape);
         auto renderer = makeRenderer();
         // The level grid and its two buttons; the shop's browse, play, home and levels buttons.
-        for (const auto& [scene, controls] : {std::pair{"LevelSelection", std::size_t{12}}, std::pair{"Shop", std::size_t{5}}}) {
+        for (const auto& [scene, controls] :
+             {std::pair{"LevelSelection", std::size_t{12}}, std::pair{"Shop", std::size_t{5}}}) {
             SCOPED_TRACE(scene);
             testing_support::TestWorld tw(testing_support::TestWorld::Options::game());
             openMenu(tw, scene);
@@ -442,13 +450,15 @@ TEST(GameScreensTest, MarkersNeverShowOnOrThroughAHudControl) {
     if (HasFatalFailure()) return;
     const engine::render::Camera* camera = engine::render::Camera::main();
     ASSERT_NE(camera, nullptr);
-    const Rect button = tw->findByPath("HUD/MainControls/RobotControls/Rocket")->getComponent<engine::ui::RectTransform>()->rect();
+    const Rect button =
+        tw->findByPath("HUD/MainControls/RobotControls/Rocket")->getComponent<engine::ui::RectTransform>()->rect();
     engine::SceneObject* crosshair = tw->findByPath("HUD/Crosshair");
     ASSERT_NE(crosshair, nullptr);
 
     // An enemy car far behind the camera, its marker lit and placed in front of the camera.
     const engine::Vec3 behind = camera->screenToWorld({kW * 0.5f, kH * 0.5f, -60.f});
-    engine::SceneObject* car = tw->instantiate(*tw->templateObject("templates/EnemyCar"), behind, engine::Quat(1.f, 0.f, 0.f, 0.f));
+    engine::SceneObject* car =
+        tw->instantiate(*tw->templateObject("templates/EnemyCar"), behind, engine::Quat(1.f, 0.f, 0.f, 0.f));
     engine::Transform* arrowTransform = car->transform().find("Arrow");
     ASSERT_NE(arrowTransform, nullptr);
     engine::SceneObject& arrow = arrowTransform->object();

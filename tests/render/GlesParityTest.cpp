@@ -30,7 +30,8 @@ std::string readFile(const fs::path& file) {
 
 TEST(GlesParityTest, EveryGlNameTheEngineUsesIsInOpenGlEs3) {
     if (!fs::exists(kEs3Header) || !fs::exists(kLoaderHeader)) {
-        GTEST_SKIP() << kEs3Header << " or " << kLoaderHeader << " is absent (libgles-dev, libepoxy-dev) to audit against";
+        GTEST_SKIP() << kEs3Header << " or " << kLoaderHeader
+                     << " is absent (libgles-dev, libepoxy-dev) to audit against";
     }
     // The ES 3.0 header declares exactly the functions and enums of ES 3.0.
     const std::string header = readFile(kEs3Header);
@@ -60,7 +61,8 @@ TEST(GlesParityTest, EveryGlNameTheEngineUsesIsInOpenGlEs3) {
             const std::string text = readFile(entry.path());
             for (auto it = std::sregex_iterator(text.begin(), text.end(), used); it != std::sregex_iterator(); ++it) {
                 const std::string name = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
-                if (anyGl.count(name) && !es3.count(name)) outside.insert(fs::relative(entry.path(), kSourceRoot).string() + ": " + name);
+                if (anyGl.count(name) && !es3.count(name))
+                    outside.insert(fs::relative(entry.path(), kSourceRoot).string() + ": " + name);
             }
         }
     }
@@ -123,10 +125,10 @@ TEST(GlesParityTest, TheBinaryShowsTheMainMenuThroughGles) {
     auto shoot = [&](const std::string& flag, const std::string& name) {
         // Offline, so that no simulated ad fills in while one run is slower than the other; the first
         // frame, because a window's clock is the wall's and the menu's showcase turns with it.
-        return testing_support::runVelstrand(flag + " --offline --scene MainMenu --width 640 --height 360 --screenshot " +
-                                                 (dir / name).string() + " --screenshot-at 0 --data-dir " +
-                                                 (dir / "data").string(),
-                                             env);
+        return testing_support::runVelstrand(
+            flag + " --offline --scene MainMenu --width 640 --height 360 --screenshot " + (dir / name).string() +
+                " --screenshot-at 0 --data-dir " + (dir / "data").string(),
+            env);
     };
     const auto es = shoot("--gles", "es.png");
     if (es.exitCode != 0 && es.output.find("Window: ") != std::string::npos &&

@@ -112,7 +112,8 @@ TEST_F(GltfModelTest, ANodesChildrenCanBeBuiltUnderAnotherObject) {
 }
 
 TEST_F(GltfModelTest, OneMeshOfAFileCanBeNamedOnARenderer) {
-    tw->loadJson(R"({"objects": [{"name": "Plate", "components": [{"type": "MeshRenderer", "mesh": {"asset": "models/Hinge:Base"}}]}]})");
+    tw->loadJson(
+        R"({"objects": [{"name": "Plate", "components": [{"type": "MeshRenderer", "mesh": {"asset": "models/Hinge:Base"}}]}]})");
     MeshRenderer* r = rendererAt("Plate");
     ASSERT_NE(r, nullptr);
     ASSERT_EQ(r->parts().size(), 1u);
@@ -139,7 +140,8 @@ TEST_F(GltfModelTest, MissingModelsAndMeshesFailTheLoadNamingThem) {
             tw->loadJson(c.scene);
             ADD_FAILURE() << c.scene << ": loaded";
         } catch (const engine::LoadError& e) {
-            for (const std::string& m : c.mentions) EXPECT_NE(std::string(e.what()).find(m), std::string::npos) << e.what();
+            for (const std::string& m : c.mentions)
+                EXPECT_NE(std::string(e.what()).find(m), std::string::npos) << e.what();
         }
     }
 }

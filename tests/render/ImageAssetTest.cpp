@@ -13,8 +13,8 @@
 namespace {
 
 using engine::Image;
-using engine::render::Material;
 using engine::Texture;
+using engine::render::Material;
 
 // Two rows: the top one red, the bottom one blue.
 Texture twoRows() {
@@ -48,8 +48,8 @@ TEST(ImageTest, RefusesWhatIsNotAnImageOrTooLarge) {
     EXPECT_FALSE(Image::decode(std::span<const std::uint8_t>(junk), "junk"));
 
     // A PNG header announcing 5000 x 5000 pixels; the size is refused before any pixel is read.
-    std::vector<std::uint8_t> huge = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                      0, 0, 0x13, 0x88, 0, 0, 0x13, 0x88, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<std::uint8_t> huge = {0x89, 'P',  'N',  'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0,
+                                      0,    0x13, 0x88, 0,   0,    0x13, 0x88, 8,    6, 0, 0, 0,  0,   0,   0,   0};
     EXPECT_FALSE(Image::decode(std::span<const std::uint8_t>(huge), "huge"));
     EXPECT_TRUE(log.containsSubstring("over the limit"));
 

@@ -11,9 +11,9 @@
 
 namespace {
 
+using engine::Texture;
 using engine::render::Material;
 using engine::render::MeshRenderer;
-using engine::Texture;
 
 std::shared_ptr<Material> plainTexture(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     auto tex = std::make_shared<Texture>();

@@ -123,7 +123,8 @@ TEST_F(MeshRendererTest, SceneDataNamesPrimitiveModelAndMaterialsTheWayDesigners
     EXPECT_EQ(r->primitive(), engine::PrimitiveType::Sphere);
     EXPECT_EQ(r->color(), Color(1, 0.5f, 0, 1));
     EXPECT_THROW(tw.loadJson(R"({"objects": [{"name": "Bad", "components": [{"type": "MeshRenderer",
-        "primitive": "Pyramid"}]}]})"), engine::LoadError);
+        "primitive": "Pyramid"}]}]})"),
+                 engine::LoadError);
 }
 
 }  // namespace

@@ -25,12 +25,12 @@
 namespace {
 
 using engine::Color;
+using engine::Texture;
 using engine::Vec3;
 using engine::render::Camera;
 using engine::render::ClearFlags;
 using engine::render::Material;
 using engine::render::MeshRenderer;
-using engine::Texture;
 
 constexpr int kWidth = 192;
 constexpr int kHeight = 108;
@@ -230,7 +230,8 @@ TEST_F(OffscreenRenderTest, PartsSharingAMaterialAreOneDraw) {
     frame();
     EXPECT_EQ(renderer->stats().meshInstances, 40);
     EXPECT_EQ(renderer->stats().meshDrawCalls, 2);
-    EXPECT_LE(renderer->stats().shadowDrawCalls, 2) << "into the shadow map one draw per mesh and cascade, whatever the material";
+    EXPECT_LE(renderer->stats().shadowDrawCalls, 2)
+        << "into the shadow map one draw per mesh and cascade, whatever the material";
 }
 
 TEST_F(OffscreenRenderTest, EachKindOfSurfaceFollowsTheCameraAndItsMaterialFromFrameToFrame) {
@@ -268,7 +269,8 @@ TEST_F(OffscreenRenderTest, EachKindOfSurfaceFollowsTheCameraAndItsMaterialFromF
             frame();
             for (std::size_t i = alone ? 1 : 0; i < (alone ? 2 : cubes.size()); ++i) {
                 const Surface& s = surfaces[i];
-                SCOPED_TRACE(std::string(s.name) + (alone ? " alone" : "") + " with the camera at x " + std::to_string(x));
+                SCOPED_TRACE(std::string(s.name) + (alone ? " alone" : "") + " with the camera at x " +
+                             std::to_string(x));
                 const Vec3 p = camera->worldToScreen(s.position);
                 EXPECT_GT(at(p.x, p.y).b, 120) << "the cube is where this frame's camera sees it";
                 EXPECT_LT(at(p.x, p.y).g, 120);
@@ -364,7 +366,7 @@ TEST_F(OffscreenRenderTest, UiQuadsOfSeveralTexturesShareADrawAndEachShowsItsOwn
         std::shared_ptr<Texture> texture;  // null: a plain green panel
         Rgb expected;
     };
-    const Panel row[] = {{red, {255, 0, 0}}, {nullptr, {0, 255, 0}}, {blue, {0, 0, 255}}, {yellow, {255, 255, 0}},
+    const Panel row[] = {{red, {255, 0, 0}}, {nullptr, {0, 255, 0}},   {blue, {0, 0, 255}},  {yellow, {255, 255, 0}},
                          {red, {255, 0, 0}}, {magenta, {255, 0, 255}}, {cyan, {0, 255, 255}}};
     constexpr int kPanels = 7;
     for (int i = 0; i < kPanels; ++i) {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/render/Renderer.h"
 #include "platform/data/Texture.h"
+#include "platform/render/Renderer.h"
 #include "tests/render/ShotSupport.h"
 
 namespace {

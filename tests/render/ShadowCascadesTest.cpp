@@ -18,7 +18,8 @@ const Vec3 kSun = glm::normalize(Vec3(0.4f, -0.8f, 0.45f));
 ShadowCascades::View viewAt(Vec3 position, float yawDegrees) {
     ShadowCascades::View v;
     v.position = position;
-    v.rotation = glm::angleAxis(glm::radians(yawDegrees), Vec3(0, 1, 0)) * glm::angleAxis(glm::radians(15.f), Vec3(1, 0, 0));
+    v.rotation =
+        glm::angleAxis(glm::radians(yawDegrees), Vec3(0, 1, 0)) * glm::angleAxis(glm::radians(15.f), Vec3(1, 0, 0));
     v.fieldOfView = 60.f;
     v.aspect = 2400.f / 1080.f;
     return v;
@@ -30,14 +31,16 @@ TEST(ShadowCascadesTest, EachCascadeHoldsItsSliceOfTheView) {
     EXPECT_FLOAT_EQ(cascades[0].farDistance, 18.f);
     EXPECT_FLOAT_EQ(cascades[1].farDistance, 85.f);
     EXPECT_LT(cascades[0].texelSize, cascades[1].texelSize) << "the near cascade is the sharp one";
-    const Vec3 forward = view.rotation * Vec3(0, 0, 1), right = view.rotation * Vec3(1, 0, 0), up = view.rotation * Vec3(0, 1, 0);
+    const Vec3 forward = view.rotation * Vec3(0, 0, 1), right = view.rotation * Vec3(1, 0, 0),
+               up = view.rotation * Vec3(0, 1, 0);
     const float t = std::tan(glm::radians(view.fieldOfView) * 0.5f);
     float nearDistance = view.nearClip;
     for (const ShadowCascades::Cascade& c : cascades) {
         for (float d : {nearDistance, c.farDistance}) {
             for (float sx : {-1.f, 1.f}) {
                 for (float sy : {-1.f, 1.f}) {
-                    const Vec3 corner = view.position + forward * d + right * (sx * t * view.aspect * d) + up * (sy * t * d);
+                    const Vec3 corner =
+                        view.position + forward * d + right * (sx * t * view.aspect * d) + up * (sy * t * d);
                     const Vec4 p = c.viewProjection * Vec4(corner, 1.f);
                     EXPECT_LE(std::abs(p.x), 1.f);
                     EXPECT_LE(std::abs(p.y), 1.f);
@@ -68,15 +71,17 @@ TEST(ShadowCascadesTest, ShadowsDoNotCrawlWhenTheCameraMovesOrTurns) {
         const struct {
             Vec3 at;
             float yaw;
-        } moves[] = {{{10.04f, 2, 3.01f}, 30.f}, {{10.5f, 2.1f, 2.2f}, 47.f}, {{9.f, 2, 3}, 211.f}, {{10, 2, 3}, 30.5f}};
+        } moves[] = {
+            {{10.04f, 2, 3.01f}, 30.f}, {{10.5f, 2.1f, 2.2f}, 47.f}, {{9.f, 2, 3}, 211.f}, {{10, 2, 3}, 30.5f}};
         for (const auto& m : moves) {
             const glm::vec2 now = texelPhase(viewAt(m.at, m.yaw), cascade);
             EXPECT_NEAR(now.x, first.x, 0.02f) << "cascade " << cascade;
             EXPECT_NEAR(now.y, first.y, 0.02f) << "cascade " << cascade;
         }
         // The size of a texel never changes with the view.
-        EXPECT_FLOAT_EQ(ShadowCascades::fit(viewAt({0, 0, 0}, 0.f), kSun, kMap)[static_cast<std::size_t>(cascade)].texelSize,
-                        ShadowCascades::fit(viewAt({50, 9, -20}, 123.f), kSun, kMap)[static_cast<std::size_t>(cascade)].texelSize);
+        EXPECT_FLOAT_EQ(
+            ShadowCascades::fit(viewAt({0, 0, 0}, 0.f), kSun, kMap)[static_cast<std::size_t>(cascade)].texelSize,
+            ShadowCascades::fit(viewAt({50, 9, -20}, 123.f), kSun, kMap)[static_cast<std::size_t>(cascade)].texelSize);
     }
 }
 

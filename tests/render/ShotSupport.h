@@ -11,8 +11,8 @@
 
 #include "platform/core/Screen.h"
 #include "platform/data/Image.h"
-#include "platform/render/Renderer.h"
 #include "platform/data/Texture.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "support/TestWorld.h"
 

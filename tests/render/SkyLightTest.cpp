@@ -53,7 +53,8 @@ TEST(SkyLightTest, PrefilteredLevelsBlurTowardsTheAverage) {
     // Level 0 is the sky itself: the top face's centre shows the zenith, the bottom face the ground.
     auto texel = [&](int level, int face, int x, int y) {
         const int n = cube.size >> level;
-        const float* t = &cube.faces[static_cast<std::size_t>(level)][static_cast<std::size_t>(face)][(static_cast<std::size_t>(y) * n + x) * 3];
+        const float* t = &cube.faces[static_cast<std::size_t>(level)][static_cast<std::size_t>(face)]
+                                    [(static_cast<std::size_t>(y) * n + x) * 3];
         return Vec3(t[0], t[1], t[2]);
     };
     const Vec3 zenith = texel(0, 2, 8, 8), nadir = texel(0, 3, 8, 8);

@@ -75,15 +75,16 @@ void LoopbackServer::stall(const std::string& path) {
 void LoopbackServer::chunked(const std::string& path, std::size_t bytes) {
     m_impl->server.Get(path, [this, path, bytes](const httplib::Request&, httplib::Response& res) {
         m_impl->count(path);
-        res.set_chunked_content_provider("text/plain", [bytes, sent = std::size_t(0)](std::size_t, httplib::DataSink& sink) mutable {
-            if (sent >= bytes) {
-                sink.done();
-                return true;
-            }
-            const std::string piece(std::min<std::size_t>(4096, bytes - sent), 'x');
-            sent += piece.size();
-            return sink.write(piece.data(), piece.size());
-        });
+        res.set_chunked_content_provider("text/plain",
+                                         [bytes, sent = std::size_t(0)](std::size_t, httplib::DataSink& sink) mutable {
+                                             if (sent >= bytes) {
+                                                 sink.done();
+                                                 return true;
+                                             }
+                                             const std::string piece(std::min<std::size_t>(4096, bytes - sent), 'x');
+                                             sent += piece.size();
+                                             return sink.write(piece.data(), piece.size());
+                                         });
     });
 }
 

@@ -29,11 +29,13 @@ PeerState& state() {
     static std::once_flag once;
     std::call_once(once, [] {
         if (runCommand("command -v mcs && command -v mono").exitCode != 0) {
-            s.reason = "Mono is not installed (mcs and mono from mono-mcs and mono-runtime; scripts/setup installs them): "
-                       "skipping the interop test against Mono's binary formatter";
+            s.reason =
+                "Mono is not installed (mcs and mono from mono-mcs and mono-runtime; scripts/setup installs them): "
+                "skipping the interop test against Mono's binary formatter";
             return;
         }
-        const std::filesystem::path source = std::filesystem::path(VELSTRAND_FIXTURES_DIR).parent_path() / "support" / "NrbfPeer.cs";
+        const std::filesystem::path source =
+            std::filesystem::path(VELSTRAND_FIXTURES_DIR).parent_path() / "support" / "NrbfPeer.cs";
         g_peerDir = TestWorld::makeTempDir("velstrand-monopeer");
         std::atexit(removePeerDir);
         s.exe = g_peerDir / "NrbfPeer.exe";

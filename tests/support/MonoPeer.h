@@ -29,12 +29,12 @@ public:
 }  // namespace testing_support
 
 /// Skips the rest of the test where the Mono peer is missing; fails it instead under CI=true.
-#define VELSTRAND_REQUIRE_MONO_PEER()                                                                       \
-    do {                                                                                                    \
-        if (!::testing_support::MonoPeer::available()) {                                                    \
-            if (::testing_support::MonoPeer::required()) {                                                  \
-                FAIL() << "CI=true needs the Mono peer: " << ::testing_support::MonoPeer::skipReason();   \
-            }                                                                                               \
-            GTEST_SKIP() << ::testing_support::MonoPeer::skipReason();                                      \
-        }                                                                                                   \
+#define VELSTRAND_REQUIRE_MONO_PEER()                                                                   \
+    do {                                                                                                \
+        if (!::testing_support::MonoPeer::available()) {                                                \
+            if (::testing_support::MonoPeer::required()) {                                              \
+                FAIL() << "CI=true needs the Mono peer: " << ::testing_support::MonoPeer::skipReason(); \
+            }                                                                                           \
+            GTEST_SKIP() << ::testing_support::MonoPeer::skipReason();                                  \
+        }                                                                                               \
     } while (false)

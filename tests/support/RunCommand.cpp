@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace testing_support {
 

@@ -2,10 +2,10 @@
 
 #include "platform/core/Assets.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <fstream>
 #include <random>
-#include <unistd.h>
 
 #include "game/register/RegisterAll.h"
 

@@ -60,7 +60,9 @@ public:
 
     /// Loads a scene from inline JSON (throws engine::LoadError like a file would).
     void loadJson(const nlohmann::json& scene, const std::string& name = "TestScene");
-    void loadJson(const char* jsonText, const std::string& name = "TestScene") { loadJson(std::string(jsonText), name); }
+    void loadJson(const char* jsonText, const std::string& name = "TestScene") {
+        loadJson(std::string(jsonText), name);
+    }
     void loadJson(const std::string& jsonText, const std::string& name = "TestScene");
     /// Loads a JSON scene from tests/fixtures/<relative>.
     void loadFixture(const std::string& relative);

@@ -95,10 +95,11 @@ TEST_F(TouchControlsTest, JoystickDeflectionFeedsTheAxesInCanvasUnits) {
         SCOPED_TRACE(c.name);
         engine::Screen::setSize(c.width, c.height);
         const float scale = static_cast<float>(c.height) / 720.f;
-        auto* stick = makeRect("Stick", &canvas->object(), {0.f, 0.f}, {0.f, 0.f}, {0.5f, 0.5f}, {200.f, 200.f},
-                               {200.f, 200.f});
+        auto* stick =
+            makeRect("Stick", &canvas->object(), {0.f, 0.f}, {0.f, 0.f}, {0.5f, 0.5f}, {200.f, 200.f}, {200.f, 200.f});
         stick->object().addComponent<engine::ui::Image>();
-        auto* knob = makeRect("Knob", &stick->object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {60.f, 60.f});
+        auto* knob =
+            makeRect("Knob", &stick->object(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {60.f, 60.f});
         auto* joystick = stick->object().addComponent<Joystick>();
         joystick->handle = knob;
 

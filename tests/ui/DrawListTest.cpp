@@ -198,7 +198,8 @@ TEST_F(DrawListTest, PlainRectanglesDrawAsTheThemePanelInNineSlices) {
     EXPECT_NEAR(covered, 300.f * 120.f, 1.f);
     EXPECT_NEAR(list.quads[0].max.x - list.quads[0].min.x, theme->corner, 1e-3f) << "the bottom-left corner";
     EXPECT_NEAR(list.quads[8].max.y - list.quads[8].min.y, theme->corner, 1e-3f) << "the top-right corner";
-    EXPECT_FLOAT_EQ(list.quads[0].uvMin.y, theme->panelUvMax().y) << "the screen's bottom row shows the panel's bottom row";
+    EXPECT_FLOAT_EQ(list.quads[0].uvMin.y, theme->panelUvMax().y)
+        << "the screen's bottom row shows the panel's bottom row";
     EXPECT_FLOAT_EQ(list.quads[0].uvMin.x, theme->panelUvMin().x);
     EXPECT_FLOAT_EQ(list.quads[8].uvMax.x, theme->panelUvMax().x) << "the top-right corner ends at the panel's";
     EXPECT_FLOAT_EQ(list.quads[8].uvMax.y, theme->panelUvMin().y);
@@ -235,7 +236,8 @@ TEST_F(DrawListTest, TheThemesWhiteTexelIsWhiteAndItsPanelInsideItsTexture) {
     ASSERT_TRUE(theme && theme->panel && theme->hasWhite());
     const engine::Texture& art = *theme->panel;
     ASSERT_EQ(art.rgba.size(), static_cast<std::size_t>(art.width * art.height * 4));
-    const std::size_t at = (static_cast<std::size_t>(theme->whiteTexel.y) * art.width + static_cast<std::size_t>(theme->whiteTexel.x)) * 4;
+    const std::size_t at =
+        (static_cast<std::size_t>(theme->whiteTexel.y) * art.width + static_cast<std::size_t>(theme->whiteTexel.x)) * 4;
     for (int channel = 0; channel < 4; ++channel) EXPECT_EQ(art.rgba[at + channel], 255) << "channel " << channel;
     EXPECT_GE(theme->panelUvMin().x, 0.f);
     EXPECT_GE(theme->panelUvMin().y, 0.f);
@@ -324,9 +326,10 @@ TEST_F(DrawListTest, WrappedTextBreaksAtSpacesToFitTheWidth) {
         EXPECT_GE(q.min.x, 565.f - 2.f);
         EXPECT_LE(q.max.x, 715.f + 2.f);
     }
-    const float rightmost = std::max_element(list.quads.begin(), list.quads.end(), [](const UiQuad& a, const UiQuad& b) {
-                                return a.max.x < b.max.x;
-                            })->max.x;
+    const float rightmost =
+        std::max_element(list.quads.begin(), list.quads.end(), [](const UiQuad& a, const UiQuad& b) {
+            return a.max.x < b.max.x;
+        })->max.x;
     EXPECT_NEAR(rightmost, 715.f, 4.f);
 
     text->wrap = false;
@@ -391,11 +394,14 @@ TEST(DrawOrderTest, BatchesTexturesAcrossQuadsApartAndKeepsOverlappingOnesInOrde
         std::vector<std::uint32_t> order;
     } cases[] = {
         {"two buttons apart: both plates, then both labels",
-         {quad(0, 10, &plates), quad(2, 8, &font), quad(20, 30, &plates), quad(22, 28, &font)}, {0, 2, 1, 3}},
+         {quad(0, 10, &plates), quad(2, 8, &font), quad(20, 30, &plates), quad(22, 28, &font)},
+         {0, 2, 1, 3}},
         {"a plate over a label stays over it",
-         {quad(0, 10, &plates), quad(2, 8, &font), quad(5, 15, &plates)}, {0, 1, 2}},
+         {quad(0, 10, &plates), quad(2, 8, &font), quad(5, 15, &plates)},
+         {0, 1, 2}},
         {"overlapping quads of one texture keep their order",
-         {quad(0, 10, &plates), quad(5, 15, &plates), quad(30, 40, &font), quad(8, 12, &plates)}, {0, 1, 3, 2}},
+         {quad(0, 10, &plates), quad(5, 15, &plates), quad(30, 40, &font), quad(8, 12, &plates)},
+         {0, 1, 3, 2}},
         {"touching edges do not overlap", {quad(0, 10, &font), quad(10, 20, &plates), quad(20, 30, &font)}, {0, 2, 1}},
         {"nothing to draw", {}, {}},
     };

@@ -25,14 +25,70 @@ struct LayoutCase {
 };
 
 const LayoutCase kCases[] = {
-    {"centred fixed size", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {200.f, 100.f}, {540.f, 310.f}, {740.f, 410.f}},
-    {"centred, moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100.f, -50.f}, {200.f, 100.f}, {640.f, 260.f}, {840.f, 360.f}},
-    {"bottom-left corner", {0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f}, {10.f, 20.f}, {100.f, 50.f}, {10.f, 20.f}, {110.f, 70.f}},
-    {"top-right corner, pivot top-right", {1.f, 1.f}, {1.f, 1.f}, {1.f, 1.f}, {-10.f, -10.f}, {100.f, 50.f}, {1170.f, 660.f}, {1270.f, 710.f}},
-    {"pivot at bottom-left of a centred anchor", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f}, {100.f, 100.f}, {640.f, 360.f}, {740.f, 460.f}},
-    {"stretched, inset by 20", {0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {-40.f, -40.f}, {20.f, 20.f}, {1260.f, 700.f}},
-    {"top bar, stretched across", {0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, 0.f}, {0.f, 80.f}, {0.f, 640.f}, {1280.f, 720.f}},
-    {"left half, stretched down", {0.f, 0.f}, {0.5f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f}, {640.f, 720.f}},
+    {"centred fixed size",
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0.f, 0.f},
+     {200.f, 100.f},
+     {540.f, 310.f},
+     {740.f, 410.f}},
+    {"centred, moved",
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {100.f, -50.f},
+     {200.f, 100.f},
+     {640.f, 260.f},
+     {840.f, 360.f}},
+    {"bottom-left corner",
+     {0.f, 0.f},
+     {0.f, 0.f},
+     {0.f, 0.f},
+     {10.f, 20.f},
+     {100.f, 50.f},
+     {10.f, 20.f},
+     {110.f, 70.f}},
+    {"top-right corner, pivot top-right",
+     {1.f, 1.f},
+     {1.f, 1.f},
+     {1.f, 1.f},
+     {-10.f, -10.f},
+     {100.f, 50.f},
+     {1170.f, 660.f},
+     {1270.f, 710.f}},
+    {"pivot at bottom-left of a centred anchor",
+     {0.5f, 0.5f},
+     {0.5f, 0.5f},
+     {0.f, 0.f},
+     {0.f, 0.f},
+     {100.f, 100.f},
+     {640.f, 360.f},
+     {740.f, 460.f}},
+    {"stretched, inset by 20",
+     {0.f, 0.f},
+     {1.f, 1.f},
+     {0.5f, 0.5f},
+     {0.f, 0.f},
+     {-40.f, -40.f},
+     {20.f, 20.f},
+     {1260.f, 700.f}},
+    {"top bar, stretched across",
+     {0.f, 1.f},
+     {1.f, 1.f},
+     {0.5f, 1.f},
+     {0.f, 0.f},
+     {0.f, 80.f},
+     {0.f, 640.f},
+     {1280.f, 720.f}},
+    {"left half, stretched down",
+     {0.f, 0.f},
+     {0.5f, 1.f},
+     {0.5f, 0.5f},
+     {0.f, 0.f},
+     {0.f, 0.f},
+     {0.f, 0.f},
+     {640.f, 720.f}},
 };
 
 class LayoutTest : public UiFixture, public ::testing::WithParamInterface<int> {};
@@ -84,7 +140,8 @@ TEST_F(UiFixture, ScreenPositionPutsThePivotOnAScreenPoint) {
     // How a crosshair follows a projected enemy: whatever its anchors, its pivot lands on the point.
     engine::Screen::setSize(1920, 1080);
     engine::ui::Canvas* canvas = makeCanvas("Canvas");
-    auto* panel = makeRect("Panel", &canvas->object(), {0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {-100.f, -100.f});
+    auto* panel =
+        makeRect("Panel", &canvas->object(), {0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {-100.f, -100.f});
     auto* cross = makeRect("Cross", &panel->object(), {1.f, 0.f}, {1.f, 0.f}, {0.5f, 0.5f}, {0.f, 0.f}, {64.f, 64.f});
     cross->setScreenPosition({300.f, 700.f});
     EXPECT_NEAR(cross->screenPosition().x, 300.f, 1e-3f);

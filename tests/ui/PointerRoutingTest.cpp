@@ -31,8 +31,8 @@ protected:
 };
 
 TEST_F(PointerRoutingTest, TopMostInteractableWidgetGetsTheClick) {
-    EXPECT_EQ(ui->clickAt(centre({20.f, 0.f})), top);  // inside both
-    EXPECT_EQ(ui->clickAt(centre({-80.f, 0.f})), bottom);  // only the bottom one is there
+    EXPECT_EQ(ui->clickAt(centre({20.f, 0.f})), top);       // inside both
+    EXPECT_EQ(ui->clickAt(centre({-80.f, 0.f})), bottom);   // only the bottom one is there
     EXPECT_EQ(ui->clickAt(centre({0.f, 200.f})), nullptr);  // on no widget
     EXPECT_EQ(topClicks, 1);
     EXPECT_EQ(bottomClicks, 1);

@@ -174,8 +174,8 @@ TEST(MainMenuPhoneShapeTest, EveryWidgetAndLetterStaysInsideTheSafeArea) {
         for (const engine::ui::RectTransform* rt : allActive<engine::ui::RectTransform>(tw.world())) {
             if (rt->object().getComponent<engine::ui::Canvas>()) continue;
             ++widgets;
-            EXPECT_TRUE(inside(rt->rect(), safe)) << rt->object().path() << " at " << describe(rt->rect())
-                                                  << " outside " << describe(safe);
+            EXPECT_TRUE(inside(rt->rect(), safe))
+                << rt->object().path() << " at " << describe(rt->rect()) << " outside " << describe(safe);
         }
         EXPECT_GE(widgets, 5) << "the title, two buttons and their labels";
 
@@ -221,7 +221,8 @@ TEST(MainMenuPhoneShapeTest, ScreenshotsShowNothingOfTheMenuInTheUnsafeStrips) {
         ASSERT_EQ(withMenu.width, shape.width);
         ASSERT_EQ(withMenu.height, shape.height);
         render_shots::keepShot(withMenu, std::string("phone-") + std::to_string(shape.width) + "x" +
-                                             std::to_string(shape.height) + "-" + std::to_string(int(shape.insets.top)));
+                                             std::to_string(shape.height) + "-" +
+                                             std::to_string(int(shape.insets.top)));
 
         // Pixels the menu changed, split by where they are; rows of the picture run top first.
         const Rect safe = SafeArea::rect();

@@ -53,7 +53,8 @@ protected:
     /// A centred, fixed-size widget with an Image (so it catches pointers) and a component T.
     template <class T>
     T* makeWidget(const std::string& name, engine::SceneObject* parent, engine::Vec2 position, engine::Vec2 size) {
-        engine::ui::RectTransform* rt = makeRect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+        engine::ui::RectTransform* rt =
+            makeRect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
         rt->object().addComponent<engine::ui::Image>();
         return rt->object().addComponent<T>();
     }

@@ -35,8 +35,13 @@ TEST_F(WidgetTest, FillAmountStaysWithinZeroAndOne) {
     auto* image = tw.makeWith<Image>("Gauge");
     const struct {
         float in, out;
-    } cases[] = {{-0.5f, 0.f}, {0.f, 0.f}, {0.25f, 0.25f}, {1.f, 1.f}, {1.7f, 1.f},
-                 {std::numeric_limits<float>::quiet_NaN(), 0.f}, {std::numeric_limits<float>::infinity(), 1.f}};
+    } cases[] = {{-0.5f, 0.f},
+                 {0.f, 0.f},
+                 {0.25f, 0.25f},
+                 {1.f, 1.f},
+                 {1.7f, 1.f},
+                 {std::numeric_limits<float>::quiet_NaN(), 0.f},
+                 {std::numeric_limits<float>::infinity(), 1.f}};
     for (const auto& c : cases) {
         image->setFillAmount(c.in);
         EXPECT_EQ(image->fillAmount(), c.out) << "set " << c.in;

@@ -139,7 +139,8 @@ TEST_F(WebFixture, ImagesDecodeWithinTheirLimits) {
     EXPECT_FALSE(page->texture());
     EXPECT_FALSE(page->error());
     int noPicture = 0;
-    for (const auto& l : tw.log().lines()) noPicture += l.starts_with("Image download " + server.url("/page.html") + " gave no picture");
+    for (const auto& l : tw.log().lines())
+        noPicture += l.starts_with("Image download " + server.url("/page.html") + " gave no picture");
     EXPECT_EQ(noPicture, 1);
 
     EXPECT_EQ(gone->errorKind(), ErrorKind::Http);
@@ -288,8 +289,8 @@ TEST_F(WebFixture, AGiantHeaderLineIsReportedAsSuch) {
 
 TEST(WebDecodeTest, AnEmptyPictureIsNotCalledOverTheLimit) {
     // A GIF whose logical screen is 0 x 0 pixels, holding one 1 x 1 frame.
-    const unsigned char gif[] = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0x80, 0, 0, 0xff, 0xff, 0xff, 0, 0, 0,
-                                 0x2c, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3b};
+    const unsigned char gif[] = {'G', 'I',  'F', '8', '9', 'a', 0, 0, 0, 0, 0x80, 0, 0, 0xff, 0xff, 0xff, 0,   0,
+                                 0,   0x2c, 0,   0,   0,   0,   1, 0, 1, 0, 0,    2, 2, 0x44, 1,    0,    0x3b};
     const engine::web::Limits limits;
     const auto d = engine::web::decodeImage(std::string_view(reinterpret_cast<const char*>(gif), sizeof gif),
                                             "http://x/empty.gif", limits);

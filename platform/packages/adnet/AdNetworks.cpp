@@ -8,10 +8,10 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "platform/packages/adnet/AdOverlay.h"
-#include "platform/packages/i18n/Translations.h"
 #include "platform/packages/adnet/MobileAds.h"
 #include "platform/packages/adnet/QuickAds.h"
 #include "platform/packages/adnet/VideoAds.h"
+#include "platform/packages/i18n/Translations.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -208,13 +208,14 @@ bool AdNetworks::showOverlay(bool rewarded, const std::string& text, std::functi
     auto* overlay = ad->addComponent<AdOverlay>();
     const float seconds = rewarded ? settings.rewardedSeconds : settings.interstitialClosableAfter;
     Ref<SceneObject> adRef(ad);
-    overlay->begin(rewarded, shown, seconds, std::move(onWatched),
-                   [this, adRef, onClosed = std::move(onClosed)](bool watched) {
-                       if (SceneObject* o = adRef.get()) m_world.remove(*o);
-                       m_overlay.reset();
-                       if (onClosed) onClosed(watched);
-                   },
-                   Ref<ui::Text>(&caption), Ref<ui::Button>(button));
+    overlay->begin(
+        rewarded, shown, seconds, std::move(onWatched),
+        [this, adRef, onClosed = std::move(onClosed)](bool watched) {
+            if (SceneObject* o = adRef.get()) m_world.remove(*o);
+            m_overlay.reset();
+            if (onClosed) onClosed(watched);
+        },
+        Ref<ui::Text>(&caption), Ref<ui::Button>(button));
     button->onClick.addListener([o = Ref<AdOverlay>(overlay)] {
         if (o) o->close();
     });

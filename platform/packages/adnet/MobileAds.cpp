@@ -36,13 +36,11 @@ bool InterstitialAd::show() {
     if (!m_loaded || n.overlayShowing()) return false;
     m_loaded = false;
     std::weak_ptr<InterstitialAd> self = weak_from_this();
-    const bool shown = n.showOverlay(
-        false, "Interstitial " + m_adUnitId, {},
-        [self, &n](bool) {
-            n.post([self] {
-                if (auto a = self.lock()) a->onAdClosed.raise();
-            });
+    const bool shown = n.showOverlay(false, "Interstitial " + m_adUnitId, {}, [self, &n](bool) {
+        n.post([self] {
+            if (auto a = self.lock()) a->onAdClosed.raise();
         });
+    });
     if (!shown) return false;
     n.post([self] {
         if (auto a = self.lock()) a->onAdOpening.raise();
@@ -50,7 +48,9 @@ bool InterstitialAd::show() {
     return true;
 }
 
-std::shared_ptr<RewardBasedVideoAd> RewardBasedVideoAd::instance() { return AdNetworks::required().sharedRewardedVideo(); }
+std::shared_ptr<RewardBasedVideoAd> RewardBasedVideoAd::instance() {
+    return AdNetworks::required().sharedRewardedVideo();
+}
 
 void RewardBasedVideoAd::loadAd(const AdRequest& request, const std::string& adUnitId) {
     ++m_loadCount;

@@ -107,7 +107,7 @@ private:
 };
 
 struct AdSize {
-    int width = 0;   ///< 0: the full width of the screen
+    int width = 0;  ///< 0: the full width of the screen
     int height = 0;
     static AdSize smartBanner() { return {0, 50}; }
 };

@@ -23,7 +23,8 @@ void QuickAds::preloadInterstitial() {
 bool QuickAds::showInterstitial() {
     if (!m_preloaded || AdNetworks::required().overlayShowing()) return false;
     m_preloaded = false;
-    if (!AdNetworks::required().showOverlay(false, "Interstitial " + m_key, {}, [this](bool) { message("HIDDENINTER"); })) {
+    if (!AdNetworks::required().showOverlay(false, "Interstitial " + m_key, {},
+                                            [this](bool) { message("HIDDENINTER"); })) {
         return false;
     }
     message("DISPLAYEDINTER");
@@ -32,16 +33,18 @@ bool QuickAds::showInterstitial() {
 
 void QuickAds::message(const std::string& text) {
     if (m_receiver.empty()) return;
-    AdNetworks::required().post([receiver = m_receiver, text] {
-        World* w = World::current();
-        SceneObject* o = w ? w->find(receiver) : nullptr;
-        if (!o) return;
-        std::vector<Component*> receivers;
-        for (const auto& c : o->components()) {
-            if (registry().findMethod(*c, "onQuickAdsMessage")) receivers.push_back(c.get());
-        }
-        for (Component* c : receivers) registry().call(*c, "onQuickAdsMessage", Arg(text));
-    }, true);
+    AdNetworks::required().post(
+        [receiver = m_receiver, text] {
+            World* w = World::current();
+            SceneObject* o = w ? w->find(receiver) : nullptr;
+            if (!o) return;
+            std::vector<Component*> receivers;
+            for (const auto& c : o->components()) {
+                if (registry().findMethod(*c, "onQuickAdsMessage")) receivers.push_back(c.get());
+            }
+            for (Component* c : receivers) registry().call(*c, "onQuickAdsMessage", Arg(text));
+        },
+        true);
 }
 
 }  // namespace engine::adnet

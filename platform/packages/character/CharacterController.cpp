@@ -11,8 +11,8 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/packages/character/Damage.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/CharacterMover.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 
@@ -276,7 +276,9 @@ int CharacterController::sweep() {
         SceneObject* body = strikeableBody(*found[static_cast<std::size_t>(i)], self, meleeTags);
         if (!body) continue;
         const auto struck = m_struck.begin() + m_struckCount;
-        if (std::find_if(m_struck.begin(), struck, [&](const Ref<SceneObject>& r) { return r.get() == body; }) != struck) continue;
+        if (std::find_if(m_struck.begin(), struck, [&](const Ref<SceneObject>& r) { return r.get() == body; }) !=
+            struck)
+            continue;
         if (offNose(nose, at, body->transform().position()) > strikeArc * 0.5f) continue;
         m_struck[static_cast<std::size_t>(m_struckCount++)] = Ref<SceneObject>(body);
         findHealth(*body)->takeDamage(m_strikeDamage, at);

@@ -17,7 +17,7 @@ class CharacterMover;
 namespace anim {
 class Animator;
 }
-}
+}  // namespace engine
 
 namespace engine::character {
 
@@ -48,31 +48,31 @@ public:
     float currentStamina = 100.f;
     float maxStamina = 100.f;
 
-    float walkSpeed = 3.f;          ///< m/s
-    float runSpeed = 6.5f;          ///< m/s, while the run key is held and stamina lasts
-    float turnSpeed = 720.f;        ///< degrees per second towards the direction of travel
-    float jumpHeight = 1.2f;        ///< metres
-    float gravity = 20.f;           ///< m/s², downwards
-    float runStaminaCost = 12.f;    ///< stamina per second of running
+    float walkSpeed = 3.f;        ///< m/s
+    float runSpeed = 6.5f;        ///< m/s, while the run key is held and stamina lasts
+    float turnSpeed = 720.f;      ///< degrees per second towards the direction of travel
+    float jumpHeight = 1.2f;      ///< metres
+    float gravity = 20.f;         ///< m/s², downwards
+    float runStaminaCost = 12.f;  ///< stamina per second of running
     float jumpStaminaCost = 10.f;
     float strikeStaminaCost = 4.f;
-    float staminaRegen = 10.f;      ///< stamina per second while not running
+    float staminaRegen = 10.f;  ///< stamina per second while not running
 
     float punchDamage = 10.f;
     float kickDamage = 20.f;
-    float strikeReach = 2.2f;       ///< metres from the body's centre to the surface of what is struck
-    float strikeArc = 120.f;        ///< degrees, the width of the swing in front of the body
-    float strikeActive = 0.15f;     ///< seconds a strike goes on hitting what comes into reach
-    float lockRange = 4.f;          ///< metres within which a strike turns to the nearest target
-    float lockCone = 120.f;         ///< degrees, the width in front within which it turns
-    float lungeDistance = 1.2f;     ///< metres at most a strike steps toward a target it turned to
+    float strikeReach = 2.2f;                     ///< metres from the body's centre to the surface of what is struck
+    float strikeArc = 120.f;                      ///< degrees, the width of the swing in front of the body
+    float strikeActive = 0.15f;                   ///< seconds a strike goes on hitting what comes into reach
+    float lockRange = 4.f;                        ///< metres within which a strike turns to the nearest target
+    float lockCone = 120.f;                       ///< degrees, the width in front within which it turns
+    float lungeDistance = 1.2f;                   ///< metres at most a strike steps toward a target it turned to
     static constexpr float kLungeStopsAt = 1.3f;  ///< metres from the target's centre a lunge stops
     /// Seconds at least between two flinches: a burst of bullets plays one, not a twitch per bullet.
     static constexpr float kFlinchEvery = 0.3f;
-    float strikeCooldown = 0.35f;   ///< seconds between two strikes
-    float keyTurnRate = 120.f;      ///< degrees per second at full "Horizontal"
-    float lookTurnRate = 2.5f;      ///< degrees per unit of the look axis (0.1 per mouse pixel)
-    float lookSensitivity = 1.f;    ///< the form's multiplier of lookTurnRate (the player's comes on top)
+    float strikeCooldown = 0.35f;  ///< seconds between two strikes
+    float keyTurnRate = 120.f;     ///< degrees per second at full "Horizontal"
+    float lookTurnRate = 2.5f;     ///< degrees per unit of the look axis (0.1 per mouse pixel)
+    float lookSensitivity = 1.f;   ///< the form's multiplier of lookTurnRate (the player's comes on top)
     std::vector<std::string> meleeTags{"Enemy"};
 
     std::string horizontalAxis = "Horizontal";

@@ -4,8 +4,8 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
-#include "platform/physics/Collider.h"
 #include "platform/packages/character/Health.h"
+#include "platform/physics/Collider.h"
 
 namespace engine::character {
 

@@ -6,14 +6,14 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
-#include "platform/physics/RaycastHit.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/packages/character/Damage.h"
 #include "platform/packages/character/Health.h"
 #include "platform/packages/minimap/MinimapMarker.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/render/Camera.h"
 
 namespace engine::character {
@@ -52,7 +52,8 @@ void FollowCamera::place(float dt) {
         // view that keeps swinging ahead of it.
         if (m_placed) {
             const float turned = std::fmod(facing - m_lastHeading + 540.f, 360.f) - 180.f;
-            if (turned * m_orbit > 0.f) m_orbit -= std::copysign(std::min(std::abs(turned), std::abs(m_orbit)), m_orbit);
+            if (turned * m_orbit > 0.f)
+                m_orbit -= std::copysign(std::min(std::abs(turned), std::abs(m_orbit)), m_orbit);
         }
     }
     m_lastHeading = facing;

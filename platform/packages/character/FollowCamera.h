@@ -29,10 +29,10 @@ namespace engine::character {
 class FollowCamera : public Component {
 public:
     Ref<SceneObject> target;
-    float distance = 6.f;      ///< metres behind
-    float height = 3.f;        ///< metres above the target's origin
-    float lookHeight = 1.2f;   ///< metres above the target's origin
-    float turnSmoothing = 6.f; ///< 1/s: how fast the heading catches up with the target's
+    float distance = 6.f;       ///< metres behind
+    float height = 3.f;         ///< metres above the target's origin
+    float lookHeight = 1.2f;    ///< metres above the target's origin
+    float turnSmoothing = 6.f;  ///< 1/s: how fast the heading catches up with the target's
     /// Added to the heading each frame, in degrees per unit of the axis ("Mouse X"); empty: none.
     /// The target turning toward that swing takes it back, so the view settles where the target went.
     std::string orbitAxis;
@@ -42,9 +42,9 @@ public:
     bool solidObstacles = false;
     static constexpr float kObstacleMargin = 0.3f;  ///< metres kept in front of such an obstacle
     static constexpr float kNearHalfWidth = 0.3f;   ///< metres either side of the line watched
-    std::string frameTag;     ///< empty: no enemy is framed
-    float frameRange = 18.f;  ///< metres from the target
-    float frameSwing = 50.f;  ///< degrees at most the view swings to frame it
+    std::string frameTag;                           ///< empty: no enemy is framed
+    float frameRange = 18.f;                        ///< metres from the target
+    float frameSwing = 50.f;                        ///< degrees at most the view swings to frame it
 
     /// Degrees the view is swung now to frame an enemy (0 when none needs it).
     float frameOffset() const { return m_frame; }
@@ -64,10 +64,10 @@ private:
     // The distance along the line from `look` toward `position` that stays clear, `full` if all of it.
     float clearance(const Vec3& look, const Vec3& position, float full) const;
 
-    float m_yaw = 0.f;     // degrees, the camera's heading
-    float m_orbit = 0.f;   // degrees added by the orbit axis
-    float m_lastHeading = 0.f;  // the target's heading at the last placing, degrees
-    float m_frame = 0.f;        // degrees of swing toward the framed enemy, smoothed
+    float m_yaw = 0.f;                  // degrees, the camera's heading
+    float m_orbit = 0.f;                // degrees added by the orbit axis
+    float m_lastHeading = 0.f;          // the target's heading at the last placing, degrees
+    float m_frame = 0.f;                // degrees of swing toward the framed enemy, smoothed
     std::vector<SceneObject*> m_found;  // reused by framing; no allocation in steady play
     bool m_placed = false;
 };

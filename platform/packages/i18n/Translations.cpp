@@ -15,7 +15,8 @@ namespace {
 bool plainLanguageName(std::string_view s) {
     if (s.empty() || s.size() > 16) return false;
     for (char c : s) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        const bool ok =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
         if (!ok) return false;
     }
     return true;
@@ -87,7 +88,8 @@ void Translations::useEnglishFor(World& world, const std::string& file, const st
     }
     for (const std::string& term : terms) {
         const bool fallback = english.is_object() && english.contains(term) && english[term].is_string();
-        logf("Localize: {}: the translation of '{}' is not a text{}", file, term, fallback ? "; English is shown for it" : "");
+        logf("Localize: {}: the translation of '{}' is not a text{}", file, term,
+             fallback ? "; English is shown for it" : "");
         if (fallback) m_table[term] = english[term].get<std::string>();
     }
 }

@@ -26,8 +26,8 @@ class MinimapController : public Component {
 public:
     /// The transform at the centre of the map (the active player form).
     Ref<SceneObject> target;
-    float range = 60.f;             ///< metres from the centre to the map's edge
-    bool rotateWithTarget = true;   ///< up on the map is where the target faces
+    float range = 60.f;            ///< metres from the centre to the map's edge
+    bool rotateWithTarget = true;  ///< up on the map is where the target faces
 
     static void describe(Describe<MinimapController>& d);
 

@@ -28,11 +28,11 @@ class WaypointRoute;
 class Patrol : public Component {
 public:
     Ref<WaypointRoute> route;
-    float speed = 8.f;            ///< m/s while patrolling; 0 keeps the agent's own speed
-    float arriveDistance = 2.f;   ///< metres over the ground
-    float waitTime = 0.f;         ///< seconds spent standing at each waypoint
-    float turnSpeed = 120.f;      ///< degrees/s, objects moved without an agent
-    bool startAtNearest = true;   ///< begin with the nearest waypoint instead of the first
+    float speed = 8.f;           ///< m/s while patrolling; 0 keeps the agent's own speed
+    float arriveDistance = 2.f;  ///< metres over the ground
+    float waitTime = 0.f;        ///< seconds spent standing at each waypoint
+    float turnSpeed = 120.f;     ///< degrees/s, objects moved without an agent
+    bool startAtNearest = true;  ///< begin with the nearest waypoint instead of the first
     bool interrupted = false;
 
     static void describe(Describe<Patrol>& d);

@@ -21,7 +21,8 @@ void WaypointRoute::gather() const {
     } else {
         for (Transform* child : transform().children()) m_points.push_back({&child->object(), child->position()});
     }
-    if (m_points.empty()) logf("WaypointRoute '{}' has no waypoints; give it waypoints or child objects", object().path());
+    if (m_points.empty())
+        logf("WaypointRoute '{}' has no waypoints; give it waypoints or child objects", object().path());
 }
 
 int WaypointRoute::count() const {

@@ -45,8 +45,8 @@ bool complete(const char* what) {
 }
 
 bool canInvalidate() {
-    static const bool can = !epoxy_is_desktop_gl() || epoxy_gl_version() >= 43 ||
-                            epoxy_has_gl_extension("GL_ARB_invalidate_subdata");
+    static const bool can =
+        !epoxy_is_desktop_gl() || epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_invalidate_subdata");
     return can;
 }
 
