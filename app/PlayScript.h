@@ -20,6 +20,7 @@ namespace app {
 ///    "seconds": away time (minimize and background only; the app comes back after it)}
 class PlayScript {
 public:
+    // NOLINTNEXTLINE(bugprone-exception-escape): its implied members only throw when memory runs out
     struct Action {
         double at = 0.0;
         std::string target;

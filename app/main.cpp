@@ -216,6 +216,7 @@ int run(Options o) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): a fault nothing caught ends the run loudly, as it should
 int main(int argc, char** argv) {
     CLI::App cli{"Velstrand: fight on foot, transform into a jet, clear the level."};
     Options options;

@@ -177,6 +177,7 @@ void Promo_Image::destroyPopUp() {
     if (engine::ui::Image* image = promoImage.get()) image->object().setActive(false);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): designers call it by name; the binding passes by value
 void Promo_Image::playLink(std::string) {
     if (!m_hasLinks || random_No < 0 || random_No >= static_cast<int>(store_Ids.size())) return;
     if (engine::web::Web* web = engine::web::Web::current()) web->openUrl(store_Ids[random_No]);

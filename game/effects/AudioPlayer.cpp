@@ -37,6 +37,7 @@ int pickClip(engine::World& world, const AudioItem& item) {
 }
 }  // namespace
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): designers call it by name; the binding passes by value
 void AudioPlayer::playSFX(std::string name) {
     bool found = false;
     for (AudioItem& item : AudioList) {
@@ -85,6 +86,7 @@ void AudioPlayer::playSFXAtPosition(const std::string& name, const engine::Vec3&
     playSFXAtPosition(name, position, transform().root());
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): designers call it by name; the binding passes by value
 void AudioPlayer::playMusic(std::string name) {
     engine::SceneObject* m = world().createObject("Music");
     music = engine::Ref<engine::SceneObject>(m);

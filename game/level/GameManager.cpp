@@ -493,6 +493,7 @@ void GameManager::CalculateStats() {
     setText(hud(&LevelScreens::failCashText), std::to_string(levelScore));
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): designers call it by name; the binding passes by value
 void GameManager::PlaySFX(std::string name) {
     if (!LevelSounds::playEffect || !LevelSounds::playEffect(name)) {
         engine::log("GameManager: no audio player for \"" + name + "\"");

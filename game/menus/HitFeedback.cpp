@@ -161,8 +161,8 @@ void HitFeedback::placeHint() {
 void HitFeedback::onLateUpdate() {
     const double now = time().time;
     for (Flash& f : m_flashes) {
-        if (f.body && (now >= f.until || !f.body->activeInHierarchy())) endFlash(f);
-        else if (!f.body && f.count) endFlash(f);
+        const bool expired = f.body && (now >= f.until || !f.body->activeInHierarchy());
+        if (expired || (!f.body && f.count)) endFlash(f);
     }
 
     if (hitMarker) {

@@ -17,6 +17,8 @@
 #include "platform/core/ReportFields.h"
 #include "platform/core/SceneObject.h"
 
+#include <ranges>
+
 namespace game {
 
 namespace {
@@ -28,8 +30,8 @@ nlohmann::json shownPanel() {
     for (const auto* root : {&ui->rootGameplay, &ui->rootMainMenu, &ui->rootInApp}) {
         if (!*root || !(*root)->activeInHierarchy()) continue;
         const auto& children = (*root)->transform().children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            if ((*it)->object().activeSelf()) return (*it)->object().name();
+        for (const auto* child : std::views::reverse(children)) {
+            if (child->object().activeSelf()) return child->object().name();
         }
         return (*root)->name();
     }

@@ -33,8 +33,9 @@ void AimAssist::onUpdate() {
 
 int AimAssist::targetIndex() const {
     const engine::render::Camera* cam = engine::render::Camera::main();
-    const engine::Vec2 centre{static_cast<float>(engine::Screen::width() / 2),
-                              static_cast<float>(engine::Screen::height() / 2)};
+    // The centre sits on a whole pixel, as the crosshair is drawn.
+    const engine::Vec2 centre{static_cast<float>(engine::Screen::width() / 2),    // NOLINT(bugprone-integer-division)
+                              static_cast<float>(engine::Screen::height() / 2)};  // NOLINT(bugprone-integer-division)
     int best = 0;
     float bestDistance = std::numeric_limits<float>::infinity();
     for (std::size_t i = 0; i < screenTargets.size(); ++i) {

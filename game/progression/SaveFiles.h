@@ -14,7 +14,7 @@ inline constexpr std::string_view kSaveLibraryName = "Velstrand, Version=1.0.0.0
 
 /// Largest save file read. Ours are a few hundred bytes; anything bigger is not ours and is not read
 /// into memory.
-inline constexpr std::uintmax_t kMaxSaveFileBytes = 64 * 1024;
+inline constexpr std::uintmax_t kMaxSaveFileBytes = std::uintmax_t{64} * 1024;
 
 /// What is found at a save file's path.
 struct SaveFileRead {

@@ -291,6 +291,7 @@ void Animator::advance(float dt) {
         ease(b, t >= 0 ? 0.0 : std::max(0.0, static_cast<double>(dt) * speed * state.speed));
     }
     // By index: a receiver may call back into this animator.
+    // NOLINTNEXTLINE(modernize-loop-convert): callbacks may append, and an index survives reallocation
     for (std::size_t i = 0; i < m_firing.size(); ++i) fireAnimationEvent(object(), *m_firing[i]);
 }
 

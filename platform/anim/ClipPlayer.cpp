@@ -110,6 +110,7 @@ void ClipPlayer::advance(float dt) {
     clip.eventsBetween(before, m_time, loop, m_firing);
     clip.apply(m_targets[static_cast<std::size_t>(m_clip)], clip.clipTime(m_time, loop));
     if (!loop && m_time >= clip.length) m_playing = false;
+    // NOLINTNEXTLINE(modernize-loop-convert): callbacks may append, and an index survives reallocation
     for (std::size_t i = 0; i < m_firing.size(); ++i) fireAnimationEvent(object(), *m_firing[i]);
 }
 

@@ -65,7 +65,7 @@ void AudioSource::unPause() {
     if (Audio* audio = serviceFor(*this, false)) audio->pauseVoices(*this, false);
 }
 
-void AudioSource::playOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
+void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
     if (!oneShot) {
         logf("AudioSource on '{}': playOneShot was given no clip; set the clip in the data", object().name());
         return;

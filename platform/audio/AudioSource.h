@@ -40,7 +40,7 @@ public:
     void pause();
     void unPause();
     /// Plays `clip` once over whatever the source plays, at `volumeScale` × `volume`.
-    void playOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1.f);
+    void playOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1.f);
     /// True while the main clip or a one-shot sounds (a paused source is not playing).
     bool isPlaying() const;
 

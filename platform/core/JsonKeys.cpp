@@ -16,7 +16,9 @@ void rejectUnknownKeys(const nlohmann::json& j, std::initializer_list<std::strin
         if (isKnown) continue;
         std::string valid;
         for (std::string_view k : known) valid += (valid.empty() ? "\"" : ", \"") + std::string(k) + "\"";
-        ctx.fail("unknown key \"" + key + "\"; valid: " + valid);
+        std::string message = "unknown key \"";
+        message.append(key).append("\"; valid: ").append(valid);
+        ctx.fail(message);
     }
 }
 

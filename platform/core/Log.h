@@ -27,7 +27,7 @@ void tell(std::string_view line);
 
 /// Largest size of one run's log file; a file also stays under an eighth of the space its folder had
 /// free when it was opened, so that rotated logs never crowd out the saves.
-inline constexpr std::uintmax_t kLogFileCapBytes = 1024 * 1024;
+inline constexpr std::uintmax_t kLogFileCapBytes = std::uintmax_t{1024} * 1024;
 inline constexpr std::size_t kEarlyLogLines = 200;
 
 template <class... Args>

@@ -98,7 +98,7 @@ std::vector<std::string> Registry::componentNames() const {
     return names;
 }
 
-TypeInfo& Registry::add(std::string name, std::type_index type) {
+TypeInfo& Registry::add(const std::string& name, std::type_index type) {
     if (auto it = m_byName.find(name); it != m_byName.end()) {
         if (it->second->type != type) throw LoadError("type name '" + name + "' is registered twice");
         *it->second = TypeInfo{};  // re-registration (tests call registerAll more than once) starts afresh

@@ -112,10 +112,10 @@ class Registry {
 public:
     /// Registers a component type; calls `T::describe(Describe<T>&)` when T has one.
     template <class T>
-    TypeInfo& component(std::string name);
+    TypeInfo& component(const std::string& name);
     /// Registers a plain record (a struct nested in components or loaded as a data asset).
     template <class T>
-    TypeInfo& record(std::string name);
+    TypeInfo& record(const std::string& name);
     template <class E>
     void enumeration(std::string name, std::vector<std::pair<std::string, int>> values) {
         m_enums[typeid(E)] = EnumInfo{std::move(name), std::move(values)};
@@ -148,7 +148,7 @@ public:
     bool call(Component& c, std::string_view method, const Arg& arg = {}) const;
 
 private:
-    TypeInfo& add(std::string name, std::type_index type);
+    TypeInfo& add(const std::string& name, std::type_index type);
 
     std::vector<std::unique_ptr<TypeInfo>> m_types;
     std::unordered_map<std::string, TypeInfo*> m_byName;
@@ -166,9 +166,9 @@ Registry& registry();
 namespace engine {
 
 template <class T>
-TypeInfo& Registry::component(std::string name) {
+TypeInfo& Registry::component(const std::string& name) {
     static_assert(std::is_base_of_v<Component, T>, "component types derive from engine::Component");
-    TypeInfo& info = add(std::move(name), typeid(T));
+    TypeInfo& info = add(name, typeid(T));
     info.isComponent = true;
     info.createComponent = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     info.castComponent = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
@@ -178,8 +178,8 @@ TypeInfo& Registry::component(std::string name) {
 }
 
 template <class T>
-TypeInfo& Registry::record(std::string name) {
-    TypeInfo& info = add(std::move(name), typeid(T));
+TypeInfo& Registry::record(const std::string& name) {
+    TypeInfo& info = add(name, typeid(T));
     info.createRecord = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
     Describe<T> d(info, *this);
     if constexpr (requires { T::describe(d); }) T::describe(d);

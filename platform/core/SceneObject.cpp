@@ -29,7 +29,8 @@ void SceneObject::setLayer(int layer) { m_layer = std::clamp(layer, 0, 31); }
 
 std::string SceneObject::path() const {
     std::string p = m_name;
-    for (const Transform* t = m_transform.parent(); t; t = t->parent()) p = t->object().name() + "/" + p;
+    for (const Transform* t = m_transform.parent(); t; t = t->parent())
+        p.insert(0, 1, '/').insert(0, t->object().name());
     return p;
 }
 
@@ -90,6 +91,7 @@ void SceneObject::createAndEnable(Component& c) {
 
 void SceneObject::activateComponents() {
     // Index loop: a hook may add components to this object.
+    // NOLINTNEXTLINE(modernize-loop-convert): callbacks may append, and an index survives reallocation
     for (std::size_t i = 0; i < m_components.size(); ++i) {
         if (!m_activeInHierarchy) return;  // a hook deactivated us again
         createAndEnable(*m_components[i]);
@@ -97,6 +99,7 @@ void SceneObject::activateComponents() {
 }
 
 void SceneObject::deactivateComponents() {
+    // NOLINTNEXTLINE(modernize-loop-convert): callbacks may append, and an index survives reallocation
     for (std::size_t i = 0; i < m_components.size(); ++i) {
         Component& c = *m_components[i];
         if (c.m_enableCalled) {

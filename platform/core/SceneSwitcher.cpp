@@ -11,6 +11,7 @@ void SceneSwitcher::describe(Describe<SceneSwitcher>& d) {
         .method("quit", &SceneSwitcher::quit);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): designers call it by name; the binding passes by value
 void SceneSwitcher::load(std::string sceneName) { world().loadScene(sceneName); }
 void SceneSwitcher::loadIndex(int buildIndex) { world().loadScene(buildIndex); }
 void SceneSwitcher::reload() { world().loadScene(world().activeScene().name); }

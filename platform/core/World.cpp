@@ -46,7 +46,7 @@ Prefs& prefs() {
     return g_current->prefs();
 }
 
-World::World(WorldOptions options) : m_headless(options.headless), m_random(options.seed) {
+World::World(const WorldOptions& options) : m_headless(options.headless), m_random(options.seed) {
     g_current = this;
     m_assets = std::make_unique<Assets>(options.assetsDir.empty() ? defaultAssetsDir() : options.assetsDir, *this);
     m_dataDir = Paths::resolveDataDir(options.dataDir);
@@ -67,7 +67,7 @@ World::World(WorldOptions options) : m_headless(options.headless), m_random(opti
         for (const auto& s : build["scenes"]) {
             const std::string name = s.is_string() ? s.get<std::string>() : std::string();
             if (name.empty() || !m_assets->exists("scenes/" + name + ".json")) {
-                throw LoadError(buildFile + ": scene '" + name + "' is not in scenes/");
+                throw LoadError(std::string(buildFile).append(": scene '").append(name).append("' is not in scenes/"));
             }
             m_buildList.push_back(name);
         }
@@ -645,6 +645,7 @@ void World::destroyObject(SceneObject& root) {
         }
     }
     for (SceneObject* o : subtree) {
+        // NOLINTNEXTLINE(modernize-loop-convert): callbacks may append, and an index survives reallocation
         for (std::size_t i = 0; i < o->m_components.size(); ++i) {
             Component& c = *o->m_components[i];
             if (c.m_removed) continue;

@@ -57,7 +57,7 @@ struct WorldCensus {
 /// One world is current at a time (`World::current()`), as game code expects class-wide access.
 class World {
 public:
-    explicit World(WorldOptions options = {});
+    explicit World(const WorldOptions& options = {});
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;

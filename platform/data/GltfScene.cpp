@@ -233,7 +233,8 @@ void readNodeTransform(const tinygltf::Node& n, GltfScene::Node& out) {
     if (n.matrix.size() == 16) {
         Mat4 m;
         for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 4; ++r) m[c][r] = static_cast<float>(n.matrix[static_cast<std::size_t>(c * 4 + r)]);
+            for (int r = 0; r < 4; ++r)
+                m[c][r] = static_cast<float>(n.matrix[static_cast<std::size_t>(c) * 4 + static_cast<std::size_t>(r)]);
         Vec3 scale, translation, skew;
         Vec4 perspective;
         Quat rotation;
@@ -423,8 +424,9 @@ int GltfScene::findNode(const std::string& name) const {
 std::string GltfScene::pathOf(int node) const {
     std::string path;
     for (int at = node; at >= 0; at = nodes[static_cast<std::size_t>(at)].parent) {
-        path = path.empty() ? nodes[static_cast<std::size_t>(at)].name
-                            : nodes[static_cast<std::size_t>(at)].name + "/" + path;
+        const std::string& name = nodes[static_cast<std::size_t>(at)].name;
+        if (path.empty()) path = name;
+        else path.insert(0, 1, '/').insert(0, name);
     }
     return path;
 }

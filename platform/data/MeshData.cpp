@@ -17,7 +17,7 @@ void MeshData::append(const MeshData& other, const Mat4& transform) {
     const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.f;
 
     positions.reserve(positions.size() + other.positions.size());
-    for (const Vec3& p : other.positions) positions.push_back(Vec3(transform * Vec4(p, 1.f)));
+    for (const Vec3& p : other.positions) positions.emplace_back(transform * Vec4(p, 1.f));
     // Keep the attribute arrays parallel to positions even when only one side has them.
     if (!other.normals.empty() || !normals.empty()) {
         normals.resize(base, vec3::up);

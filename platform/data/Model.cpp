@@ -70,7 +70,7 @@ Model Model::fromJson(const nlohmann::json& json, std::string_view file) {
         ModelPart part;
         bool hasPrimitive = false;
         for (const auto& [key, value] : p.items()) {
-            const std::string where = at + "." + key;
+            const std::string where = std::string(at).append(".").append(key);
             if (key == "name") {
                 part.name = readText(value, file, where);
             } else if (key == "primitive") {

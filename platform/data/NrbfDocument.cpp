@@ -137,6 +137,7 @@ private:
                 return true;
             case PrimitiveType::SByte:
                 if (!u64(u, 1)) return false;
+                // NOLINTNEXTLINE(bugprone-signed-char-misuse): the format's signed byte
                 v.integer = static_cast<std::int8_t>(u);
                 return true;
             case PrimitiveType::Int16:

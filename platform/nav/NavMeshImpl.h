@@ -21,7 +21,7 @@ struct NavMesh::Impl {
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;
     std::vector<dtPolyRef> polys = std::vector<dtPolyRef>(kMaxPathPolygons);
-    std::vector<float> corners = std::vector<float>(kMaxPathCorners * 3);
+    std::vector<float> corners = std::vector<float>(static_cast<std::size_t>(kMaxPathCorners) * 3);
     std::vector<unsigned char> cornerFlags = std::vector<unsigned char>(kMaxPathCorners);
     std::vector<dtPolyRef> cornerPolys = std::vector<dtPolyRef>(kMaxPathCorners);
     /// One bit per kind of bad query already logged for this mesh.

@@ -48,8 +48,8 @@ float cornerLineLength(const float* start, const float* corners, int count) {
     float total = 0.f;
     const float* previous = start;
     for (int i = 0; i < count; ++i) {
-        total += dtVdist(previous, corners + i * 3);
-        previous = corners + i * 3;
+        total += dtVdist(previous, corners + static_cast<std::ptrdiff_t>(i) * 3);
+        previous = corners + static_cast<std::ptrdiff_t>(i) * 3;
     }
     return total;
 }
@@ -480,6 +480,7 @@ void Navigation::onPhysicsStep(World&, float dt) {
     const float farSquared = m_carefulDistance * m_carefulDistance;
     const float nearDistance = std::max(0.f, m_carefulDistance - kCarefulHysteresis);
     const float nearSquared = nearDistance * nearDistance;
+    // NOLINTNEXTLINE(modernize-loop-convert): callbacks may append, and an index survives reallocation
     for (std::size_t i = 0; i < m_agents.size(); ++i) {
         NavAgent& a = *m_agents[i];
         if (a.m_crowdIndex < 0 && !place(a)) continue;

@@ -69,7 +69,7 @@ void MeshCollider::appendWorldTriangles(std::vector<Vec3>& vertices, std::vector
     const Mat4& toWorld = transform().localToWorld();
     const auto base = static_cast<int>(vertices.size());
     vertices.reserve(vertices.size() + m_mesh.positions.size());
-    for (const Vec3& p : m_mesh.positions) vertices.push_back(Vec3(toWorld * Vec4(p, 1.f)));
+    for (const Vec3& p : m_mesh.positions) vertices.emplace_back(toWorld * Vec4(p, 1.f));
     // A mirroring scale turns triangles inside out; swap two corners to keep them facing outward.
     const bool mirrored = glm::determinant(glm::mat3(toWorld)) < 0.f;
     indices.reserve(indices.size() + m_mesh.indices.size());

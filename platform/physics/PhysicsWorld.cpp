@@ -51,7 +51,8 @@ bool nearlyEqual(const Vec3& a, const Vec3& b, float tolerance) {
 // Equal to the last bit (a -0 differs from a 0): values that give the very same transform when set.
 template <class T>
 bool sameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
+    // Bit equality on purpose: a value written back unchanged must not wake the body, and -0 or NaN differ.
+    return std::memcmp(&a, &b, sizeof(T)) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
 }
 
 bool nearlyEqual(const Quat& a, const Quat& b) { return std::abs(glm::dot(a, b)) >= 1.f - 1e-7f; }
@@ -746,6 +747,7 @@ void PhysicsWorld::Impl::syncBodies() {
         if (b && b->kind != BodyKind::Mover && b->owner != registeredRigidbodyAbove(*c)) rebindScratch.push_back(c);
     }
     reparented.clear();
+    // NOLINTNEXTLINE(modernize-loop-convert): callbacks may append, and an index survives reallocation
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         Body& b = *bodies[i];
         if (b.kind == BodyKind::Rigid) {

@@ -69,11 +69,11 @@ std::size_t MeshRenderer::designedSlotCount() const {
     return 1;
 }
 
-void MeshRenderer::setMaterial(std::shared_ptr<Material> material) {
+void MeshRenderer::setMaterial(const std::shared_ptr<Material>& material) {
     m_material = material;
     // Designer slots are cleared too, so the new material shows on every part (a wreck looks burnt
     // all over), and model parts stop using their own colours.
-    m_materials.assign(designedSlotCount(), std::move(material));
+    m_materials.assign(designedSlotCount(), material);
     markDirty();
 }
 

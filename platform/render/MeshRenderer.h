@@ -68,7 +68,7 @@ public:
     /// The first slot's material.
     const std::shared_ptr<Material>& material() const { return materials().front(); }
     /// Gives every slot this material (null: the default material).
-    void setMaterial(std::shared_ptr<Material> material);
+    void setMaterial(const std::shared_ptr<Material>& material);
     /// Gives one slot a material; out-of-range slots are logged and ignored.
     void setMaterial(int slot, std::shared_ptr<Material> material);
     int slotCount() const { return static_cast<int>(materials().size()); }

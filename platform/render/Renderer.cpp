@@ -378,7 +378,7 @@ void Renderer::Impl::init() {
     shadowSorted.reserve(4096);
     unsorted.reserve(4096);
     sorted.reserve(4096);
-    uiVertices.reserve(6 * 512);
+    uiVertices.reserve(std::size_t{6} * 512);
     uiRuns.reserve(64);
     uiOrder.reserve(512);
     uiLayers.reserve(512);
@@ -824,7 +824,7 @@ void Renderer::Impl::drawShadows(World& world, const Camera& camera, const Light
         for (GLuint col = 0; col < 4; ++col) {
             glEnableVertexAttribArray(3 + col);
             glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
-                                  reinterpret_cast<const void*>(base + col * 4 * sizeof(float)));
+                                  reinterpret_cast<const void*>(base + std::size_t{col} * 4 * sizeof(float)));
             glVertexAttribDivisor(3 + col, 1);
         }
         for (GLuint loc = 7; loc <= 10; ++loc) glDisableVertexAttribArray(loc);
@@ -1235,7 +1235,7 @@ void Renderer::Impl::drawMeshes(World& world, const Camera& camera, const Mat4& 
                                   reinterpret_cast<const void*>(base + floatOffset * sizeof(float)));
             glVertexAttribDivisor(location, 1);
         };
-        for (GLuint c = 0; c < 4; ++c) attrib(3 + c, 4, c * 4);
+        for (GLuint c = 0; c < 4; ++c) attrib(3 + c, 4, std::size_t{c} * 4);
         for (GLuint c = 0; c < 3; ++c) attrib(7 + c, 3, 16 + c * 3);
         attrib(10, 4, 25);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount(), GL_UNSIGNED_INT, nullptr,

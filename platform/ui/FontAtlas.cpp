@@ -154,8 +154,8 @@ void FontAtlas::bake(Face& face, float pixelSize) {
     base = 0;
     for (const CodeRange& r : kRanges) {
         for (int i = 0; i < r.count; ++i) {
-            const stbtt_packedchar& pc = packed[static_cast<std::size_t>(base + i)];
-            Glyph& g = face.glyphs[static_cast<std::size_t>(base + i)];
+            const stbtt_packedchar& pc = packed[static_cast<std::size_t>(base) + static_cast<std::size_t>(i)];
+            Glyph& g = face.glyphs[static_cast<std::size_t>(base) + static_cast<std::size_t>(i)];
             // The packer still reserves a slot for characters the font lacks; they draw its notdef box.
             g.present = stbtt_FindGlyphIndex(&m_data->info, static_cast<int>(r.first) + i) != 0;
             g.uvMin = Vec2{pc.x0 * inv, pc.y0 * inv};

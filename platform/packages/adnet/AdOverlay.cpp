@@ -28,8 +28,8 @@ void AdOverlay::begin(bool rewarded, const std::string& label, float seconds, st
     m_left = seconds;
     m_onWatched = std::move(onWatched);
     m_onClosed = std::move(onClosed);
-    m_text = text;
-    m_close = closeButton;
+    m_text = std::move(text);
+    m_close = std::move(closeButton);
     if (m_close && !m_rewarded) m_close->interactable = m_left <= 0.f;
     refreshText();
 }
