@@ -17,8 +17,6 @@
 #include "platform/core/ReportFields.h"
 #include "platform/core/SceneObject.h"
 
-#include <ranges>
-
 namespace game {
 
 namespace {
@@ -30,8 +28,9 @@ nlohmann::json shownPanel() {
     for (const auto* root : {&ui->rootGameplay, &ui->rootMainMenu, &ui->rootInApp}) {
         if (!*root || !(*root)->activeInHierarchy()) continue;
         const auto& children = (*root)->transform().children();
-        for (const auto* child : std::views::reverse(children)) {
-            if (child->object().activeSelf()) return child->object().name();
+        // NOLINTNEXTLINE(modernize-loop-convert): clang 14 cannot compile std::views::reverse over libstdc++ 12
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            if ((*it)->object().activeSelf()) return (*it)->object().name();
         }
         return (*root)->name();
     }

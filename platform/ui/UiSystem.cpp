@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ranges>
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -145,11 +144,12 @@ void UiSystem::updateLooks() {
 // ---------------------------------------------------------------- hit-testing and pointers
 
 UiSystem::Hit UiSystem::hitTestLaidOut(Vec2 p) const {
-    for (const Element& e : std::views::reverse(m_elements)) {
-        if (!e.graphic || !e.graphic->raycastTarget) continue;
-        if (!e.screenRect.contains(p)) continue;
-        if (!takesInput(e)) return Hit{e.graphic, nullptr};  // under a modal question: caught, reaches nothing
-        return Hit{e.graphic, e.selectable};
+    // NOLINTNEXTLINE(modernize-loop-convert): clang 14 cannot compile std::views::reverse over libstdc++ 12
+    for (auto it = m_elements.rbegin(); it != m_elements.rend(); ++it) {
+        if (!it->graphic || !it->graphic->raycastTarget) continue;
+        if (!it->screenRect.contains(p)) continue;
+        if (!takesInput(*it)) return Hit{it->graphic, nullptr};  // under a modal question: caught, reaches nothing
+        return Hit{it->graphic, it->selectable};
     }
     return Hit{};
 }
@@ -272,7 +272,9 @@ bool UiSystem::pressShortcuts(const input::Input& input) {
     m_shortcutScratch = m_shortcuts;
     // Only the top-most button whose key went down is pressed: Escape on a dialog closes the dialog,
     // not also the menu under it (several virtual keys share Escape).
-    for (Button* b : std::views::reverse(m_shortcutScratch)) {
+    // NOLINTNEXTLINE(modernize-loop-convert): clang 14 cannot compile std::views::reverse over libstdc++ 12
+    for (auto it = m_shortcutScratch.rbegin(); it != m_shortcutScratch.rend(); ++it) {
+        Button* b = *it;
         if (b->isInteractable() && input.getKeyDown(b->shortcutKey)) {
             b->press();
             return true;
