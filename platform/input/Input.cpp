@@ -127,14 +127,13 @@ void Input::setKeyHeld(int key, int source, bool down) {
 }
 
 void Input::setVirtualAxis(std::string_view source, std::string_view axis, float value) {
-    if (outsideFrameTaped()) {
-        TapeEvent e;
-        e.kind = TapeEvent::Kind::Axis;
-        e.source = source;
-        e.name = axis;
-        e.value = value;
-        if (!tapeAdmits(std::move(e))) return;
-    }
+    if (!tapeLetsThrough([&](TapeEvent& e) {
+            e.kind = TapeEvent::Kind::Axis;
+            e.source = source;
+            e.name = axis;
+            e.value = value;
+        }))
+        return;
     if (!std::isfinite(value)) {
         logf("Input: axis '{}' from '{}' was given a value that is not a number; it is set to 0", axis, source);
         value = 0.f;
@@ -145,24 +144,22 @@ void Input::setVirtualAxis(std::string_view source, std::string_view axis, float
 }
 
 void Input::setVirtualKey(std::string_view source, std::string_view key, bool down) {
-    if (outsideFrameTaped()) {
-        TapeEvent e;
-        e.kind = TapeEvent::Kind::Key;
-        e.source = source;
-        e.name = key;
-        e.down = down;
-        if (!tapeAdmits(std::move(e))) return;
-    }
+    if (!tapeLetsThrough([&](TapeEvent& e) {
+            e.kind = TapeEvent::Kind::Key;
+            e.source = source;
+            e.name = key;
+            e.down = down;
+        }))
+        return;
     setKeyHeld(keyId(key), sourceId(source), down);
 }
 
 void Input::clearSource(std::string_view source) {
-    if (outsideFrameTaped()) {
-        TapeEvent e;
-        e.kind = TapeEvent::Kind::Clear;
-        e.source = source;
-        if (!tapeAdmits(std::move(e))) return;
-    }
+    if (!tapeLetsThrough([&](TapeEvent& e) {
+            e.kind = TapeEvent::Kind::Clear;
+            e.source = source;
+        }))
+        return;
     const int s = m_sourceIndex.find(source);
     if (s < 0) return;
     for (std::size_t k = 0; k < m_keys.size(); ++k) setKeyHeld(static_cast<int>(k), s, false);
@@ -170,14 +167,13 @@ void Input::clearSource(std::string_view source) {
 }
 
 void Input::scriptPointer(int id, Vec2 position, bool down) {
-    if (outsideFrameTaped()) {
-        TapeEvent e;
-        e.kind = TapeEvent::Kind::Pointer;
-        e.id = id;
-        e.position = position;
-        e.down = down;
-        if (!tapeAdmits(std::move(e))) return;
-    }
+    if (!tapeLetsThrough([&](TapeEvent& e) {
+            e.kind = TapeEvent::Kind::Pointer;
+            e.id = id;
+            e.position = position;
+            e.down = down;
+        }))
+        return;
     m_mousePosition = position;
     m_touchPoints.script(id, position, down);
 }
@@ -338,12 +334,11 @@ void Input::mouseMoved(Vec2 position) {
 
 void Input::handleEvent(const void* sdlEvent) {
     if (!sdlEvent) return;
-    if (outsideFrameTaped()) {
-        TapeEvent e;
-        e.kind = TapeEvent::Kind::Platform;
-        e.platform.assign(static_cast<const char*>(sdlEvent), sizeof(SDL_Event));
-        if (!tapeAdmits(std::move(e))) return;
-    }
+    if (!tapeLetsThrough([&](TapeEvent& e) {
+            e.kind = TapeEvent::Kind::Platform;
+            e.platform.assign(static_cast<const char*>(sdlEvent), sizeof(SDL_Event));
+        }))
+        return;
     m_pump.handleEvent(sdlEvent);
 }
 
@@ -357,12 +352,11 @@ void Input::injectTouch(TouchPhase phase, std::int64_t finger, Vec2 position) {
     event.tfinger.x = position.x / static_cast<float>(Screen::width());
     event.tfinger.y = 1.f - position.y / static_cast<float>(Screen::height());
     event.tfinger.pressure = phase == TouchPhase::Up ? 0.f : 1.f;
-    if (outsideFrameTaped()) {
-        TapeEvent e;
-        e.kind = TapeEvent::Kind::Platform;
-        e.platform.assign(reinterpret_cast<const char*>(&event), sizeof event);
-        if (!tapeAdmits(std::move(e))) return;
-    }
+    if (!tapeLetsThrough([&](TapeEvent& e) {
+            e.kind = TapeEvent::Kind::Platform;
+            e.platform.assign(reinterpret_cast<const char*>(&event), sizeof event);
+        }))
+        return;
     m_pump.handleFinger(&event);
 }
 
@@ -388,6 +382,14 @@ void Input::stopTape() {
     m_tapeMode = TapeMode::Off;
     m_recordTape = nullptr;
     m_replayTape = nullptr;
+}
+
+template <typename Fill>
+bool Input::tapeLetsThrough(Fill&& fill) {
+    if (!outsideFrameTaped()) return true;
+    TapeEvent e;
+    fill(e);
+    return tapeAdmits(std::move(e));
 }
 
 bool Input::tapeAdmits(TapeEvent&& event) {

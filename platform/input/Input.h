@@ -224,6 +224,9 @@ private:
     bool outsideFrameTaped() const { return m_tapeMode != TapeMode::Off && !m_inFrame && !m_tapeFeeding; }
     // Records the change (true: go on and apply it) or, during a replay, drops it (false).
     bool tapeAdmits(TapeEvent&& event);
+    // The same for a change `fill` describes; it builds the tape event only when one is kept.
+    template <typename Fill>
+    bool tapeLetsThrough(Fill&& fill);
     void feedFromTape(std::int64_t frame);
 
     std::int64_t m_frame = 0;
