@@ -24,28 +24,9 @@ constexpr float kMousePixelScale = 0.1f;
 constexpr float kWheelNotchScale = 0.1f;
 // A full right-stick deflection turns like a 15 pixel drag per frame.
 constexpr float kPadLookPerFrame = 1.5f;
-constexpr float kStickDeadZone = 0.2f;
-constexpr float kTriggerPressed = 0.5f;
-constexpr int kTriggerLeft = KeyBindings::kTriggerLeft;
-constexpr int kTriggerRight = KeyBindings::kTriggerRight;
-
-float deadZone(float v) {
-    if (std::fabs(v) < kStickDeadZone) return 0.f;
-    // Rescale so the output still starts at 0 just outside the dead zone.
-    return std::copysign((std::fabs(v) - kStickDeadZone) / (1.f - kStickDeadZone), v);
-}
-
 }  // namespace
 
-struct Input::Gamepad {
-    SDL_GameController* handle = nullptr;
-    int instance = -1;
-    std::array<bool, kPadButtons> buttons{};
-    Vec2 left{0.f};
-    Vec2 right{0.f};
-};
-
-Input::Input() {
+Input::Input() : m_pump(*this) {
     g_lastCreated = this;
     m_sources.reserve(16);
     m_keys.reserve(32);
@@ -64,11 +45,6 @@ Input::Input() {
 
 Input::~Input() {
     if (g_lastCreated == this) g_lastCreated = nullptr;
-    // After the window runner has shut SDL down the controllers are already closed.
-    if (m_gamepadSubsystem && SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
-        for (auto& pad : m_gamepads) SDL_GameControllerClose(pad->handle);
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    }
 }
 
 Input* Input::current() {
@@ -134,7 +110,7 @@ bool Input::getKeyUp(std::string_view virtualKey) const {
 bool Input::getPhysicalKey(std::string_view keyName) const {
     std::string name(keyName);
     SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
-    return code != SDL_SCANCODE_UNKNOWN && code < kScancodes && m_scancodeDown[code];
+    return code != SDL_SCANCODE_UNKNOWN && code < kScancodes && m_pump.scancodeDown(code);
 }
 
 // ------------------------------------------------------------------ virtual sources
@@ -151,14 +127,13 @@ void Input::setKeyHeld(int key, int source, bool down) {
 }
 
 void Input::setVirtualAxis(std::string_view source, std::string_view axis, float value) {
-    if (outsideFrameTaped()) {
-        TapeEvent e;
-        e.kind = TapeEvent::Kind::Axis;
-        e.source = source;
-        e.name = axis;
-        e.value = value;
-        if (!tapeAdmits(std::move(e))) return;
-    }
+    if (!tapeLetsThrough([&](TapeEvent& e) {
+            e.kind = TapeEvent::Kind::Axis;
+            e.source = source;
+            e.name = axis;
+            e.value = value;
+        }))
+        return;
     if (!std::isfinite(value)) {
         logf("Input: axis '{}' from '{}' was given a value that is not a number; it is set to 0", axis, source);
         value = 0.f;
@@ -169,24 +144,22 @@ void Input::setVirtualAxis(std::string_view source, std::string_view axis, float
 }
 
 void Input::setVirtualKey(std::string_view source, std::string_view key, bool down) {
-    if (outsideFrameTaped()) {
-        TapeEvent e;
-        e.kind = TapeEvent::Kind::Key;
-        e.source = source;
-        e.name = key;
-        e.down = down;
-        if (!tapeAdmits(std::move(e))) return;
-    }
+    if (!tapeLetsThrough([&](TapeEvent& e) {
+            e.kind = TapeEvent::Kind::Key;
+            e.source = source;
+            e.name = key;
+            e.down = down;
+        }))
+        return;
     setKeyHeld(keyId(key), sourceId(source), down);
 }
 
 void Input::clearSource(std::string_view source) {
-    if (outsideFrameTaped()) {
-        TapeEvent e;
-        e.kind = TapeEvent::Kind::Clear;
-        e.source = source;
-        if (!tapeAdmits(std::move(e))) return;
-    }
+    if (!tapeLetsThrough([&](TapeEvent& e) {
+            e.kind = TapeEvent::Kind::Clear;
+            e.source = source;
+        }))
+        return;
     const int s = m_sourceIndex.find(source);
     if (s < 0) return;
     for (std::size_t k = 0; k < m_keys.size(); ++k) setKeyHeld(static_cast<int>(k), s, false);
@@ -194,14 +167,13 @@ void Input::clearSource(std::string_view source) {
 }
 
 void Input::scriptPointer(int id, Vec2 position, bool down) {
-    if (outsideFrameTaped()) {
-        TapeEvent e;
-        e.kind = TapeEvent::Kind::Pointer;
-        e.id = id;
-        e.position = position;
-        e.down = down;
-        if (!tapeAdmits(std::move(e))) return;
-    }
+    if (!tapeLetsThrough([&](TapeEvent& e) {
+            e.kind = TapeEvent::Kind::Pointer;
+            e.id = id;
+            e.position = position;
+            e.down = down;
+        }))
+        return;
     m_mousePosition = position;
     m_touchPoints.script(id, position, down);
 }
@@ -283,7 +255,7 @@ std::string Input::keyBinding(std::string_view virtualKey) const { return m_bind
 void Input::refreshKeyboardTarget(const Binding& binding) {
     if (binding.sign == 0) {
         bool held = false;
-        for (int code : binding.scancodes) held = held || m_scancodeDown[static_cast<std::size_t>(code)];
+        for (int code : binding.scancodes) held = held || m_pump.scancodeDown(code);
         setKeyHeld(binding.target, m_keyboardSource, held);
         return;
     }
@@ -291,7 +263,7 @@ void Input::refreshKeyboardTarget(const Binding& binding) {
     for (const Binding& b : m_bindings.all()) {
         if (b.sign == 0 || b.target != binding.target) continue;
         bool held = false;
-        for (int code : b.scancodes) held = held || m_scancodeDown[static_cast<std::size_t>(code)];
+        for (int code : b.scancodes) held = held || m_pump.scancodeDown(code);
         if (held) value += static_cast<float>(b.sign);
     }
     m_axes[static_cast<std::size_t>(binding.target)].bySource[static_cast<std::size_t>(m_keyboardSource)] = value;
@@ -299,12 +271,8 @@ void Input::refreshKeyboardTarget(const Binding& binding) {
 
 void Input::refreshPadTarget(const Binding& binding) {
     auto padHolds = [this](const Binding& b) {
-        for (const auto& pad : m_gamepads) {
-            for (int button : b.padButtons) {
-                if (pad->buttons[static_cast<std::size_t>(button)]) return true;
-            }
-        }
-        return false;
+        return std::any_of(b.padButtons.begin(), b.padButtons.end(),
+                           [this](int button) { return m_pump.padHolds(button); });
     };
     if (binding.sign == 0) {
         setKeyHeld(binding.target, m_gamepadSource, padHolds(binding));
@@ -315,24 +283,23 @@ void Input::refreshPadTarget(const Binding& binding) {
         if (b.sign != 0 && b.target == binding.target && padHolds(b)) value += static_cast<float>(b.sign);
     }
     // The left stick drives the movement axes alongside the d-pad.
-    for (const auto& pad : m_gamepads) {
-        if (binding.target == m_horizontalAxis) value += pad->left.x;
-        if (binding.target == m_verticalAxis) value += pad->left.y;
+    for (std::size_t pad = 0; pad < m_pump.padCount(); ++pad) {
+        if (binding.target == m_horizontalAxis) value += m_pump.padLeftStick(pad).x;
+        if (binding.target == m_verticalAxis) value += m_pump.padLeftStick(pad).y;
     }
     m_axes[static_cast<std::size_t>(binding.target)].bySource[static_cast<std::size_t>(m_gamepadSource)] = value;
 }
 
 // ------------------------------------------------------------------ platform events
 
-void Input::handleKey(int scancode, bool down) {
-    if (scancode <= 0 || scancode >= kScancodes) return;
-    if (down && m_captureState == CaptureState::Waiting) {
-        // The key answers the capture and reaches no binding; its release finds it not held.
-        m_captureState = scancode == SDL_SCANCODE_ESCAPE ? CaptureState::Cancelled : CaptureState::Captured;
-        m_capturedScancode = scancode;
-        return;
-    }
-    m_scancodeDown[static_cast<std::size_t>(scancode)] = down;
+bool Input::capturesKey(int scancode) {
+    if (m_captureState != CaptureState::Waiting) return false;
+    m_captureState = scancode == SDL_SCANCODE_ESCAPE ? CaptureState::Cancelled : CaptureState::Captured;
+    m_capturedScancode = scancode;
+    return true;
+}
+
+void Input::keyboardKeyChanged(int scancode) {
     for (const Binding& b : m_bindings.all()) {
         if (std::find(b.scancodes.begin(), b.scancodes.end(), scancode) != b.scancodes.end()) {
             refreshKeyboardTarget(b);
@@ -340,170 +307,39 @@ void Input::handleKey(int scancode, bool down) {
     }
 }
 
-void Input::handlePadButton(int instance, int button, bool down) {
-    if (button < 0 || button >= kPadButtons) return;
-    for (auto& pad : m_gamepads) {
-        if (pad->instance == instance) pad->buttons[static_cast<std::size_t>(button)] = down;
-    }
+void Input::keyboardReleased() {
+    for (const Binding& b : m_bindings.all()) refreshKeyboardTarget(b);
+}
+
+void Input::padButtonChanged(int button) {
     for (const Binding& b : m_bindings.all()) {
         if (std::find(b.padButtons.begin(), b.padButtons.end(), button) != b.padButtons.end()) refreshPadTarget(b);
     }
 }
 
-void Input::handlePadAxis(int instance, int axis, float value) {
-    Gamepad* pad = nullptr;
-    for (auto& p : m_gamepads) {
-        if (p->instance == instance) pad = p.get();
-    }
-    if (!pad) return;
-    switch (axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: pad->left.x = deadZone(value); break;
-        case SDL_CONTROLLER_AXIS_LEFTY: pad->left.y = -deadZone(value); break;  // SDL's y points down
-        case SDL_CONTROLLER_AXIS_RIGHTX: pad->right.x = deadZone(value); break;
-        case SDL_CONTROLLER_AXIS_RIGHTY: pad->right.y = -deadZone(value); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: handlePadButton(instance, kTriggerLeft, value > kTriggerPressed); return;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-            handlePadButton(instance, kTriggerRight, value > kTriggerPressed);
-            return;
-        default: return;
-    }
+void Input::padSticksMoved() {
     for (const Binding& b : m_bindings.all()) {
         if (b.sign != 0 && (b.target == m_horizontalAxis || b.target == m_verticalAxis)) refreshPadTarget(b);
     }
 }
 
-void Input::openGamepad(int deviceIndex) {
-    if (!SDL_IsGameController(deviceIndex)) return;
-    SDL_GameController* handle = SDL_GameControllerOpen(deviceIndex);
-    if (!handle) {
-        logf("Input: a gamepad could not be opened ({}); reconnect it to try again", SDL_GetError());
-        return;
-    }
-    int instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(handle));
-    for (const auto& pad : m_gamepads) {
-        if (pad->instance == instance) {
-            SDL_GameControllerClose(handle);  // already open: SDL reports pads present at start twice
-            return;
-        }
-    }
-    auto pad = std::make_unique<Gamepad>();
-    pad->handle = handle;
-    pad->instance = instance;
-    m_gamepads.push_back(std::move(pad));
-}
-
-void Input::closeGamepad(int instance) {
-    auto it =
-        std::find_if(m_gamepads.begin(), m_gamepads.end(), [&](const auto& p) { return p->instance == instance; });
-    if (it == m_gamepads.end()) return;
-    SDL_GameControllerClose((*it)->handle);
-    m_gamepads.erase(it);
+void Input::padRemoved() {
     for (const Binding& b : m_bindings.all()) refreshPadTarget(b);
 }
 
-void Input::releaseDevices() {
-    m_scancodeDown.fill(false);
-    for (const Binding& b : m_bindings.all()) refreshKeyboardTarget(b);
-    if (m_mouseButtons & SDL_BUTTON_LMASK) m_touchPoints.mouseReleased();
-    m_mouseButtons = 0;
-}
-
-Vec2 Input::toScreen(float x, float y, unsigned windowId) const {
-    // SDL reports window points; the screen is measured in drawable pixels (they differ on HiDPI).
-    float scaleX = 1.f, scaleY = 1.f;
-    if (SDL_Window* window = SDL_GetWindowFromID(windowId)) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window, &w, &h);
-        if (w > 0 && h > 0) {
-            scaleX = static_cast<float>(Screen::width()) / static_cast<float>(w);
-            scaleY = static_cast<float>(Screen::height()) / static_cast<float>(h);
-        }
-    }
-    return {x * scaleX, static_cast<float>(Screen::height()) - 1.f - y * scaleY};
+void Input::mouseMoved(Vec2 position) {
+    m_mousePosition = position;
+    m_touchPoints.mouseAt(position);
 }
 
 void Input::handleEvent(const void* sdlEvent) {
     if (!sdlEvent) return;
-    if (outsideFrameTaped()) {
-        TapeEvent e;
-        e.kind = TapeEvent::Kind::Platform;
-        e.platform.assign(static_cast<const char*>(sdlEvent), sizeof(SDL_Event));
-        if (!tapeAdmits(std::move(e))) return;
-    }
-    if (!m_gamepadSubsystem) {
-        // Events mean an SDL event loop runs; only then are gamepads worth opening.
-        m_gamepadSubsystem = true;
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-            logf("Input: gamepads are unavailable ({}); keyboard, mouse and touch still work", SDL_GetError());
-            m_gamepadSubsystem = false;
-        }
-    }
-    const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
-    switch (e.type) {
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            if (e.key.repeat == 0) handleKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
-            break;
-        case SDL_MOUSEMOTION: {
-            if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events too
-            m_mousePosition =
-                toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), e.motion.windowID);
-            m_touchPoints.mouseAt(m_mousePosition);
-            if (e.motion.state & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK)) {
-                m_mouseDelta += Vec2(static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel));
-            }
-            break;
-        }
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID) break;
-            m_mousePosition =
-                toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), e.button.windowID);
-            m_touchPoints.mouseAt(m_mousePosition);
-            const std::uint32_t mask = SDL_BUTTON(e.button.button);
-            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            if (e.button.button == SDL_BUTTON_LEFT) {
-                if (down && !(m_mouseButtons & mask)) m_touchPoints.mousePressed();
-                if (!down && (m_mouseButtons & mask)) m_touchPoints.mouseReleased();
-            }
-            m_mouseButtons = down ? (m_mouseButtons | mask) : (m_mouseButtons & ~mask);
-            break;
-        }
-        case SDL_MOUSEWHEEL: {
-            float y = static_cast<float>(e.wheel.y);
-            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
-            m_wheelDelta += y;
-            break;
-        }
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: handleFinger(&e); break;
-        case SDL_CONTROLLERDEVICEADDED: openGamepad(e.cdevice.which); break;
-        case SDL_CONTROLLERDEVICEREMOVED: closeGamepad(e.cdevice.which); break;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP:
-            handlePadButton(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
-            break;
-        case SDL_CONTROLLERAXISMOTION:
-            handlePadAxis(e.caxis.which, e.caxis.axis, static_cast<float>(e.caxis.value) / 32767.f);
-            break;
-        case SDL_WINDOWEVENT:
-            // Keys released while another window had focus never reach us; drop them rather than stick.
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseDevices();
-            break;
-        default: break;
-    }
-}
-
-void Input::handleFinger(const void* sdlFingerEvent) {
-    const SDL_Event& e = *static_cast<const SDL_Event*>(sdlFingerEvent);
-    const Vec2 p{e.tfinger.x * static_cast<float>(Screen::width()),
-                 (1.f - e.tfinger.y) * static_cast<float>(Screen::height())};
-    switch (e.type) {
-        case SDL_FINGERDOWN: m_touchPoints.fingerDown(e.tfinger.fingerId, p); break;
-        case SDL_FINGERUP: m_touchPoints.fingerUp(e.tfinger.fingerId, p); break;
-        default: m_touchPoints.fingerMoved(e.tfinger.fingerId, p); break;
-    }
+    if (!tapeLetsThrough([&](TapeEvent& e) {
+            e.kind = TapeEvent::Kind::Platform;
+            e.platform.assign(static_cast<const char*>(sdlEvent), sizeof(SDL_Event));
+        }))
+        return;
+    m_pump.handleEvent(sdlEvent);
 }
 
 void Input::injectTouch(TouchPhase phase, std::int64_t finger, Vec2 position) {
@@ -516,13 +352,12 @@ void Input::injectTouch(TouchPhase phase, std::int64_t finger, Vec2 position) {
     event.tfinger.x = position.x / static_cast<float>(Screen::width());
     event.tfinger.y = 1.f - position.y / static_cast<float>(Screen::height());
     event.tfinger.pressure = phase == TouchPhase::Up ? 0.f : 1.f;
-    if (outsideFrameTaped()) {
-        TapeEvent e;
-        e.kind = TapeEvent::Kind::Platform;
-        e.platform.assign(reinterpret_cast<const char*>(&event), sizeof event);
-        if (!tapeAdmits(std::move(e))) return;
-    }
-    handleFinger(&event);
+    if (!tapeLetsThrough([&](TapeEvent& e) {
+            e.kind = TapeEvent::Kind::Platform;
+            e.platform.assign(reinterpret_cast<const char*>(&event), sizeof event);
+        }))
+        return;
+    m_pump.handleFinger(&event);
 }
 
 // ------------------------------------------------------------------ frame
@@ -547,6 +382,14 @@ void Input::stopTape() {
     m_tapeMode = TapeMode::Off;
     m_recordTape = nullptr;
     m_replayTape = nullptr;
+}
+
+template <typename Fill>
+bool Input::tapeLetsThrough(Fill&& fill) {
+    if (!outsideFrameTaped()) return true;
+    TapeEvent e;
+    fill(e);
+    return tapeAdmits(std::move(e));
 }
 
 bool Input::tapeAdmits(TapeEvent&& event) {
@@ -597,17 +440,15 @@ void Input::onInput(World& world) {
     AxisState& wheel = m_axes[static_cast<std::size_t>(m_wheelAxis)];
     const auto mouse = static_cast<std::size_t>(m_mouseSource);
     const auto pad = static_cast<std::size_t>(m_gamepadSource);
-    mouseX.bySource[mouse] = m_mouseDelta.x * kMousePixelScale;
-    mouseY.bySource[mouse] = m_mouseDelta.y * kMousePixelScale;
-    wheel.bySource[mouse] = m_wheelDelta * kWheelNotchScale;
-    Vec2 look{0.f};
-    for (const auto& p : m_gamepads) look += p->right;
+    const Vec2 mouseDelta = m_pump.takeMouseDelta();
+    mouseX.bySource[mouse] = mouseDelta.x * kMousePixelScale;
+    mouseY.bySource[mouse] = mouseDelta.y * kMousePixelScale;
+    wheel.bySource[mouse] = m_pump.takeWheelDelta() * kWheelNotchScale;
+    const Vec2 look = m_pump.padLook();
     mouseX.bySource[pad] = look.x * kPadLookPerFrame;
     mouseY.bySource[pad] = look.y * kPadLookPerFrame;
-    m_mouseDelta = Vec2(0.f);
-    m_wheelDelta = 0.f;
 
-    m_touchPoints.advance((m_mouseButtons & SDL_BUTTON_LMASK) != 0);
+    m_touchPoints.advance(m_pump.leftMouseHeld());
 }
 
 void Input::onRender(World&) { m_inFrame = false; }

@@ -10,6 +10,7 @@
 
 #include "platform/core/MathUtil.h"
 #include "platform/core/Service.h"
+#include "platform/input/EventPump.h"
 #include "platform/input/KeyBindings.h"
 #include "platform/input/NameIndex.h"
 #include "platform/input/TouchPoints.h"
@@ -40,7 +41,7 @@ struct TapeEvent;
 /// "input.bind.<Axis>.negative" and "input.bind.<Axis>.positive"; "input.pad.<Key>" holds gamepad
 /// button names ("a,rightshoulder"). Key names are SDL's key names ("Left", "A", "Escape", "Space").
 /// A menu rebinds a key by `beginKeyCapture`, then `bindKey` with what `takeCapturedKey` answers.
-class Input : public Service {
+class Input : public Service, private EventPump::Target {
 public:
     /// Preference-store key (int) of the touch controls' visibility.
     static constexpr const char* kTouchControlsPrefKey = "input.touchControls";
@@ -151,7 +152,6 @@ public:
 
 private:
     static constexpr int kScancodes = KeyBindings::kScancodes;
-    static constexpr int kPadButtons = KeyBindings::kPadButtons;
     static constexpr int kMaxSources = 64;
 
     struct KeyState {
@@ -166,7 +166,6 @@ private:
         bool unclamped = false;
     };
     using Binding = KeyBindings::Binding;
-    struct Gamepad;
 
     int sourceId(std::string_view name);
     int keyId(std::string_view name);
@@ -176,18 +175,20 @@ private:
     void setKeyHeld(int key, int source, bool down);
     void refreshKeyboardTarget(const Binding& binding);
     void refreshPadTarget(const Binding& binding);
-    void releaseDevices();
     void applyDefaults();
     void applyBinding(std::string_view bindingName, const std::string& keyNames, const std::string& padNames,
                       std::string_view prefsKey);
     std::int64_t edgeFrame() const { return m_inFrame ? m_frame : m_frame + 1; }
-    void handleKey(int scancode, bool down);
-    void handleFinger(const void* sdlFingerEvent);
-    void handlePadButton(int instance, int button, bool down);
-    void handlePadAxis(int instance, int axis, float value);
-    void openGamepad(int deviceIndex);
-    void closeGamepad(int instance);
-    Vec2 toScreen(float x, float y, unsigned windowId) const;
+
+    // ---- EventPump::Target: what the devices drive ----
+    bool capturesKey(int scancode) override;
+    void keyboardKeyChanged(int scancode) override;
+    void keyboardReleased() override;
+    void padButtonChanged(int button) override;
+    void padSticksMoved() override;
+    void padRemoved() override;
+    void mouseMoved(Vec2 position) override;
+    TouchPoints& touchPoints() override { return m_touchPoints; }
 
     NameIndex m_sourceIndex;
     NameIndex m_keyIndex;
@@ -213,22 +214,19 @@ private:
     int m_horizontalAxis = 0;
     int m_verticalAxis = 0;
 
-    std::array<bool, kScancodes> m_scancodeDown{};
-    std::vector<std::unique_ptr<Gamepad>> m_gamepads;
-    bool m_gamepadSubsystem = false;
-
-    Vec2 m_mouseDelta{0.f};  // pixels since the last frame, y up
-    float m_wheelDelta = 0.f;
-    std::uint32_t m_mouseButtons = 0;  // SDL button mask
     Vec2 m_mousePosition{0.f};
 
     TouchPoints m_touchPoints;
+    EventPump m_pump;
 
     enum class TapeMode : std::uint8_t { Off, Record, Replay };
     // True for a change handed in from outside a frame while a tape records or replays.
     bool outsideFrameTaped() const { return m_tapeMode != TapeMode::Off && !m_inFrame && !m_tapeFeeding; }
     // Records the change (true: go on and apply it) or, during a replay, drops it (false).
     bool tapeAdmits(TapeEvent&& event);
+    // The same for a change `fill` describes; it builds the tape event only when one is kept.
+    template <typename Fill>
+    bool tapeLetsThrough(Fill&& fill);
     void feedFromTape(std::int64_t frame);
 
     std::int64_t m_frame = 0;
